@@ -1,0 +1,155 @@
+#include "core/CommonData.h"
+
+#include "core/Log.h"
+#include "core/SettingsStore.h"
+
+#include <QUuid>
+
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace sorvel {
+namespace {
+
+icu::UnicodeString toIcu(const QString &s)
+{
+    return icu::UnicodeString(reinterpret_cast<const char16_t *>(s.utf16()), static_cast<int32_t>(s.size()));
+}
+
+QString fromIcu(const icu::UnicodeString &s)
+{
+    return QString(reinterpret_cast<const QChar *>(s.getBuffer()), s.length());
+}
+
+// A formatter made for one call: default locale, the machine's time zone, strict reading.
+std::unique_ptr<icu::SimpleDateFormat> makeFormatter(const QString &pattern)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatter = std::make_unique<icu::SimpleDateFormat>(toIcu(pattern), icu::Locale::getDefault(), status);
+    if (U_FAILURE(status))
+        return nullptr;
+    formatter->adoptTimeZone(icu::TimeZone::createDefault());
+    formatter->setLenient(false);
+    return formatter;
+}
+
+std::optional<UDate> parseWhole(icu::SimpleDateFormat &formatter, const icu::UnicodeString &text)
+{
+    // ICU's parse() accepts trailing text in any mode; a reading counts only when it consumed
+    // the whole input.
+    if (text.isEmpty())
+        return std::nullopt;
+    icu::ParsePosition position(0);
+    const UDate date = formatter.parse(text, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != text.length())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<UDate> readWithKnownPatterns(const QString &dateStr)
+{
+    const icu::UnicodeString text = toIcu(dateStr);
+    for (const char *pattern : kDatePatterns) {
+        auto formatter = makeFormatter(QLatin1String(pattern));
+        if (!formatter)
+            continue;
+        if (auto date = parseWhole(*formatter, text))
+            return date;
+    }
+    return std::nullopt;
+}
+
+QString formatUDate(UDate date, const QString &pattern)
+{
+    auto formatter = makeFormatter(pattern);
+    if (!formatter)
+        return {};
+    icu::UnicodeString out;
+    formatter->format(date, out);
+    return fromIcu(out);
+}
+
+bool isHostAllowed(char16_t c)
+{
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+        return true;
+    return std::u16string_view(u"!$&'()*+,-.:;=[]_~").find(c) != std::u16string_view::npos;
+}
+
+} // namespace
+
+QString getInstallUUID()
+{
+    SettingsStore &store = SettingsStore::shared();
+    if (auto stored = store.textValue(SV_UUID_KEY))
+        return *stored;
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    store.setText(SV_UUID_KEY, uuid);
+    return uuid;
+}
+
+std::optional<QString> encodeURLString(const QString &text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(text.size() * 3);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (isHostAllowed(c)) {
+            out += QChar(c);
+            continue;
+        }
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text.at(i + 1).unicode());
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            SV_ERROR("[CommonData] Error, Could't Encode URL Parameters.");
+            return std::nullopt;
+        }
+        const QByteArray bytes = QString::fromUcs4(&code, 1).toUtf8();
+        for (const char byte : bytes) {
+            const auto b = static_cast<unsigned char>(byte);
+            out += QLatin1Char('%');
+            out += QLatin1Char(kHex[b >> 4]);
+            out += QLatin1Char(kHex[b & 0xF]);
+        }
+    }
+    return out;
+}
+
+QString transformDateStringToDateString(const QString &dateStr, const QString &formatStr)
+{
+    if (auto date = readWithKnownPatterns(dateStr))
+        return formatUDate(*date, formatStr);
+    SV_ERROR("[MetalMeasuingDelegate] Error, Could't transform DateFormat.");
+    return QString();
+}
+
+QDateTime transformDateStringToDate(const QString &dateStr)
+{
+    if (auto date = readWithKnownPatterns(dateStr))
+        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*date));
+    return QDateTime::currentDateTime();
+}
+
+std::optional<QDateTime> readDate(const QString &text, const QString &pattern)
+{
+    auto formatter = makeFormatter(pattern);
+    if (!formatter)
+        return std::nullopt;
+    if (auto date = parseWhole(*formatter, toIcu(text)))
+        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*date));
+    return std::nullopt;
+}
+
+QString formatDate(const QDateTime &moment, const QString &pattern)
+{
+    return formatUDate(static_cast<UDate>(moment.toMSecsSinceEpoch()), pattern);
+}
+
+} // namespace sorvel

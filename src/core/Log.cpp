@@ -1,0 +1,202 @@
+#include "core/Log.h"
+
+#include "core/Paths.h"
+
+#include <QDir>
+
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+#include <mutex>
+
+namespace sorvel::log {
+namespace {
+
+constexpr const char *kLogFileName = "sorvel.log";
+constexpr std::size_t kLogFileBytes = 1024 * 1024;
+constexpr std::size_t kLogFileCount = 3;
+
+// The level as an upper-case word ("INFO", "ERROR"); spdlog's own names are lower case.
+class LevelWordFlag final : public spdlog::custom_flag_formatter
+{
+public:
+    void format(const spdlog::details::log_msg &msg, const std::tm &, spdlog::memory_buf_t &dest) override
+    {
+        const std::string_view word = levelWord(msg.level);
+        dest.append(word.data(), word.data() + word.size());
+    }
+
+    std::unique_ptr<custom_flag_formatter> clone() const override
+    {
+        return std::make_unique<LevelWordFlag>();
+    }
+
+private:
+    static std::string_view levelWord(spdlog::level::level_enum level)
+    {
+        switch (level) {
+        case spdlog::level::trace: return "VERBOSE";
+        case spdlog::level::debug: return "DEBUG";
+        case spdlog::level::info: return "INFO";
+        case spdlog::level::warn: return "WARNING";
+        case spdlog::level::err:
+        case spdlog::level::critical: return "ERROR";
+        case spdlog::level::off:
+        case spdlog::level::n_levels: break;
+        }
+        return "";
+    }
+};
+
+struct State {
+    std::mutex mutex;
+    std::shared_ptr<spdlog::logger> logger = [] {
+        auto l = std::make_shared<spdlog::logger>("sorvel");
+        // Nothing is taken before set-up, so no message is built either.
+        l->set_level(spdlog::level::off);
+        return l;
+    }();
+    QString filePath;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+std::string escapePattern(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '%')
+            out += '%';
+    }
+    return out;
+}
+
+} // namespace
+
+std::string linePattern(const QString &installId)
+{
+    // U+F8FF, blank, level word, " [", id, "] [", local date and time, "] ", message.
+    return "\xEF\xA3\xBF %* [" + escapePattern(installId.toStdString()) + "] [%Y-%m-%d %H:%M:%S] %v";
+}
+
+std::unique_ptr<spdlog::formatter> makeFormatter(const QString &installId, const std::string &suffix)
+{
+    auto formatter = std::make_unique<spdlog::pattern_formatter>(spdlog::pattern_time_type::local,
+                                                                 std::string("\n"));
+    formatter->add_flag<LevelWordFlag>('*').set_pattern(linePattern(installId) + suffix);
+    return formatter;
+}
+
+void init(const Options &options)
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+
+    std::vector<spdlog::sink_ptr> sinks;
+    QString fileError;
+    s.filePath.clear();
+    if (options.file) {
+        const QString dir = options.fileDirectory.isEmpty() ? stateDir() : options.fileDirectory;
+        const QString path = dir + QLatin1Char('/') + QLatin1String(kLogFileName);
+        if (!QDir().mkpath(dir)) {
+            fileError = QStringLiteral("[Log] Error, Could not create the log folder %1.").arg(dir);
+        } else {
+            try {
+                auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+                    path.toStdString(), kLogFileBytes, kLogFileCount);
+                // The file also names the call site, which helps when a log comes with a bug report.
+                file->set_formatter(makeFormatter(options.installId, " (%s:%# %!)"));
+                sinks.push_back(file);
+                s.filePath = path;
+            } catch (const spdlog::spdlog_ex &e) {
+                fileError = QStringLiteral("[Log] Error, Could not open the log file %1: %2.")
+                                .arg(path, QString::fromLocal8Bit(e.what()));
+            }
+        }
+    }
+    spdlog::sink_ptr console;
+    switch (options.console) {
+    case Console::StandardOutput:
+        console = std::make_shared<spdlog::sinks::stdout_sink_mt>();
+        break;
+    case Console::StandardError:
+        console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+        break;
+    case Console::None:
+        break;
+    }
+    if (console) {
+        console->set_formatter(makeFormatter(options.installId));
+        sinks.push_back(console);
+    }
+
+    auto logger = std::make_shared<spdlog::logger>("sorvel", sinks.begin(), sinks.end());
+    logger->set_level(spdlog::level::trace);
+    logger->flush_on(spdlog::level::trace);
+    std::atomic_store(&s.logger, logger);
+
+    if (!fileError.isEmpty())
+        logger->log(spdlog::source_loc{__FILE__, __LINE__, static_cast<const char *>(__func__)},
+                    spdlog::level::err, fileError.toStdString());
+}
+
+void addSink(const spdlog::sink_ptr &sink)
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    // spdlog's sink list is not guarded against concurrent logging: swap in a new logger.
+    auto sinks = s.logger->sinks();
+    sinks.push_back(sink);
+    auto logger = std::make_shared<spdlog::logger>("sorvel", sinks.begin(), sinks.end());
+    logger->set_level(s.logger->level());
+    logger->flush_on(spdlog::level::trace);
+    std::atomic_store(&s.logger, logger);
+}
+
+void removeSink(const spdlog::sink_ptr &sink)
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    auto sinks = s.logger->sinks();
+    std::erase(sinks, sink);
+    auto logger = std::make_shared<spdlog::logger>("sorvel", sinks.begin(), sinks.end());
+    logger->set_level(s.logger->level());
+    logger->flush_on(spdlog::level::trace);
+    std::atomic_store(&s.logger, logger);
+}
+
+void shutdown()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    s.logger->flush();
+    auto logger = std::make_shared<spdlog::logger>("sorvel");
+    logger->set_level(spdlog::level::off);
+    std::atomic_store(&s.logger, logger);
+    s.filePath.clear();
+}
+
+spdlog::logger &logger()
+{
+    // Loggers replaced by addSink()/removeSink() are kept alive for the rest of the run, so a
+    // reference handed to a thread that is still writing never dangles.
+    static thread_local std::shared_ptr<spdlog::logger> holder;
+    holder = std::atomic_load(&state().logger);
+    return *holder;
+}
+
+QString logFilePath()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    return s.filePath;
+}
+
+} // namespace sorvel::log

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/sink.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The process-wide logging facility.
+//
+// Every line carries the source file, the function and the line of the call. The message
+// expression is evaluated only when the facility takes the line (before set-up, or with
+// logging switched off, it is never built). Safe from every thread; each destination writes
+// its lines in the order it received them.
+//
+//   SV_INFO("[PopOverViewController] Action, Reload Today Information.");
+//   SV_ERROR(QStringLiteral("[CommonData] Error, %1.").arg(reason));
+
+namespace sorvel::log {
+
+enum class Console { StandardOutput, StandardError, None };
+
+struct Options {
+    QString installId;                       // shown in every line
+    Console console = Console::StandardOutput;
+    bool file = true;                        // rotating file under the XDG state folder
+    QString fileDirectory;                   // empty: stateDir()
+};
+
+// The line layout both destinations use: U+F8FF, the level word, the install id, the local
+// time of the call and the message.
+std::string linePattern(const QString &installId);
+
+// A formatter for that layout, for a sink made outside this file (tests, collectors).
+// The suffix is appended to the pattern (spdlog flags allowed), e.g. " (%s:%#)".
+std::unique_ptr<spdlog::formatter> makeFormatter(const QString &installId, const std::string &suffix = {});
+
+// Builds the destinations. Call once at start-up; calling again replaces them.
+void init(const Options &options);
+
+// Adds or removes a destination after init() (for example a collector of error lines).
+void addSink(const spdlog::sink_ptr &sink);
+void removeSink(const spdlog::sink_ptr &sink);
+
+// Writes everything still buffered and drops all destinations.
+void shutdown();
+
+spdlog::logger &logger();
+
+// Full path of the log file, empty when the file destination is off or could not be opened.
+QString logFilePath();
+
+namespace detail {
+inline std::string_view text(std::string_view s) { return s; }
+inline std::string text(const QString &s) { return s.toStdString(); }
+inline std::string_view text(const char *s) { return s; }
+} // namespace detail
+
+} // namespace sorvel::log
+
+#define SV_LOG_AT(level_, ...)                                                                   \
+    do {                                                                                         \
+        auto &sv_logger_ = ::sorvel::log::logger();                                              \
+        if (sv_logger_.should_log(level_))                                                       \
+            sv_logger_.log(::spdlog::source_loc{__FILE__, __LINE__, static_cast<const char *>(__func__)}, \
+                           level_, ::sorvel::log::detail::text(__VA_ARGS__));                    \
+    } while (false)
+
+#define SV_INFO(...) SV_LOG_AT(::spdlog::level::info, __VA_ARGS__)
+#define SV_ERROR(...) SV_LOG_AT(::spdlog::level::err, __VA_ARGS__)

@@ -1,0 +1,201 @@
+#include "core/ServiceConfig.h"
+
+#include "core/Log.h"
+#include "core/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace sorvel {
+
+namespace {
+const ServiceConfig::Field kFields[] = {
+    {"portal_service_key", "SORVEL_PORTAL_SERVICE_KEY", &ServiceConfig::portalServiceKey, ServiceConfig::Kind::Secret},
+    {"kakao_rest_key", "SORVEL_KAKAO_REST_KEY", &ServiceConfig::kakaoRestKey, ServiceConfig::Kind::Secret},
+    {"openweather_appid", "SORVEL_OPENWEATHER_APPID", &ServiceConfig::openWeatherAppId, ServiceConfig::Kind::Secret},
+    {"kakao_base_url", "SORVEL_KAKAO_BASE_URL", &ServiceConfig::kakaoBaseUrl, ServiceConfig::Kind::BaseUrl},
+    {"airkorea_base_url", "SORVEL_AIRKOREA_BASE_URL", &ServiceConfig::airKoreaBaseUrl, ServiceConfig::Kind::BaseUrl},
+    {"portal_base_url", "SORVEL_PORTAL_BASE_URL", &ServiceConfig::portalBaseUrl, ServiceConfig::Kind::BaseUrl},
+    {"openweather_base_url", "SORVEL_OPENWEATHER_BASE_URL", &ServiceConfig::openWeatherBaseUrl, ServiceConfig::Kind::BaseUrl},
+    {"openweather_icon_base_url", "SORVEL_OPENWEATHER_ICON_BASE_URL", &ServiceConfig::openWeatherIconBaseUrl,
+     ServiceConfig::Kind::BaseUrl},
+    {"application_id", "SORVEL_APPLICATION_ID", &ServiceConfig::applicationId, ServiceConfig::Kind::Text},
+    {"donation_url", "SORVEL_DONATION_URL", &ServiceConfig::donationUrl, ServiceConfig::Kind::BaseUrl},
+    {"donation_image_url", "SORVEL_DONATION_IMAGE_URL", &ServiceConfig::donationImageUrl, ServiceConfig::Kind::BaseUrl},
+};
+} // namespace
+
+std::span<const ServiceConfig::Field> ServiceConfig::fields()
+{
+    return kFields;
+}
+
+namespace {
+
+QMutex g_currentMutex;
+ServiceConfig &currentStorage()
+{
+    static ServiceConfig config;
+    return config;
+}
+
+const ServiceConfig::Field *fieldByFileName(QStringView name)
+{
+    for (const auto &field : kFields) {
+        if (name == QLatin1String(field.fileName))
+            return &field;
+    }
+    return nullptr;
+}
+
+// Applies one value; a bad base address keeps the default. "where" names the source.
+void apply(ServiceConfig &config, const ServiceConfig::Field &field, const QString &value, const QString &where)
+{
+    if (field.kind == ServiceConfig::Kind::BaseUrl && !value.isEmpty()) {
+        const auto url = normalizeBaseUrl(value);
+        if (!url) {
+            SV_ERROR(QStringLiteral("[ServiceConfig] Error, %1: %2 is not an http or https address; the default is used.")
+                         .arg(where, QLatin1String(field.fileName)));
+            return;
+        }
+        config.*field.member = *url;
+        return;
+    }
+    config.*field.member = value;
+}
+
+// "value   # comment" -> "value"; quotes keep a value's blanks.
+QString cleanValue(QString value)
+{
+    static const QRegularExpression inlineComment(QStringLiteral("\\s+#.*$"));
+    value.remove(inlineComment);
+    value = value.trimmed();
+    if (value.size() >= 2 && ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+                              || (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\''))))) {
+        value = value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<QString> normalizeBaseUrl(const QString &text)
+{
+    QString trimmed = text.trimmed();
+    while (trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        || url.host().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty()) {
+        return std::nullopt;
+    }
+    return trimmed;
+}
+
+QString ServiceConfig::defaultFilePath()
+{
+    return configDir() + QStringLiteral("/services.conf");
+}
+
+ServiceConfig ServiceConfig::load(const QString &filePath)
+{
+    ServiceConfig config;
+    QFile file(filePath);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            SV_ERROR(QStringLiteral("[ServiceConfig] Error, Could not read %1; using the defaults.").arg(filePath));
+        } else {
+            int lineNumber = 0;
+            while (!file.atEnd()) {
+                ++lineNumber;
+                const QString line = QString::fromUtf8(file.readLine()).trimmed();
+                if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';'))
+                    || (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))) {
+                    continue;
+                }
+                const auto eq = line.indexOf(QLatin1Char('='));
+                const QString where = QStringLiteral("%1 line %2").arg(filePath).arg(lineNumber);
+                const Field *field = eq > 0 ? fieldByFileName(QStringView(line).left(eq).trimmed()) : nullptr;
+                if (!field) {
+                    SV_ERROR(QStringLiteral("[ServiceConfig] Error, %1 is not a known \"name = value\" setting; it is ignored.")
+                                 .arg(where));
+                    continue;
+                }
+                apply(config, *field, cleanValue(line.mid(eq + 1)), where);
+            }
+        }
+    }
+    for (const auto &field : kFields) {
+        if (qEnvironmentVariableIsSet(field.environment))
+            apply(config, field, qEnvironmentVariable(field.environment).trimmed(),
+                  QString::fromLatin1(field.environment));
+    }
+    return config;
+}
+
+bool ServiceConfig::writeTemplateIfMissing(const QString &filePath)
+{
+    if (QFileInfo::exists(filePath))
+        return true;
+    if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
+        return false;
+    QFile file(filePath);
+    // Created owner-only from the start: the file is meant to hold the service keys.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        return false;
+    }
+    const ServiceConfig defaults;
+    QByteArray text =
+        "# Sorvel service configuration. Lines are \"name = value\"; '#' starts a comment.\n"
+        "# Each setting can be overridden by the environment variable named beside it.\n"
+        "# Keep this file private (mode 0600): it holds your service keys.\n\n"
+        "# Public data portal (data.go.kr) service key, in the encoded form the portal shows.\n"
+        "# portal_service_key =              # SORVEL_PORTAL_SERVICE_KEY\n"
+        "# Kakao Developers REST API key.\n"
+        "# kakao_rest_key =                  # SORVEL_KAKAO_REST_KEY\n"
+        "# OpenWeatherMap API key (app id).\n"
+        "# openweather_appid =               # SORVEL_OPENWEATHER_APPID\n\n"
+        "# Provider base addresses (scheme, host, optional port and path prefix, no trailing slash).\n";
+    for (const auto &field : kFields) {
+        if (field.kind == Kind::Secret)
+            continue;
+        text += "# " + QByteArray(field.fileName) + " = " + (defaults.*field.member).toUtf8() + "    # "
+                + field.environment + "\n";
+    }
+    return file.write(text) == text.size();
+}
+
+ServiceConfig ServiceConfig::current()
+{
+    QMutexLocker lock(&g_currentMutex);
+    return currentStorage();
+}
+
+void ServiceConfig::setCurrent(const ServiceConfig &config)
+{
+    QMutexLocker lock(&g_currentMutex);
+    currentStorage() = config;
+}
+
+std::optional<QString> ServiceConfig::requireKey(const QString ServiceConfig::*member)
+{
+    const ServiceConfig config = current();
+    const QString value = config.*member;
+    if (!value.isEmpty())
+        return value;
+    for (const auto &field : kFields) {
+        if (field.member == member) {
+            SV_ERROR(QStringLiteral("[ServiceConfig] Error, The service key %1 is not set; set it in %2 or in %3.")
+                         .arg(QLatin1String(field.fileName), defaultFilePath(), QLatin1String(field.environment)));
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace sorvel

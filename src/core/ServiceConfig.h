@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <span>
+
+namespace sorvel {
+
+// Configuration that is not a user setting: service keys, provider base addresses, the
+// application id and the donation addresses. Read from $XDG_CONFIG_HOME/sorvel/services.conf
+// ("name = value" lines, '#' comments) and overridden by SORVEL_* environment variables.
+//
+// Keys are secrets: they are never logged or printed, and the file is created with mode 0600.
+struct ServiceConfig {
+    QString portalServiceKey;   // public data portal key, already percent-encoded, used verbatim
+    QString kakaoRestKey;       // sent as "Authorization: KakaoAK <key>"
+    QString openWeatherAppId;   // the appid query value
+
+    // Base addresses: scheme, host, optional port and optional path prefix, no trailing slash.
+    QString kakaoBaseUrl = QStringLiteral("https://dapi.kakao.com");
+    QString airKoreaBaseUrl = QStringLiteral("http://openapi.airkorea.or.kr/openapi/services/rest");
+    QString portalBaseUrl = QStringLiteral("https://apis.data.go.kr");
+    QString openWeatherBaseUrl = QStringLiteral("https://api.openweathermap.org");
+    QString openWeatherIconBaseUrl = QStringLiteral("http://openweathermap.org");
+
+    QString applicationId = QStringLiteral("kr.sorvel.Sorvel");
+    QString donationUrl;
+    QString donationImageUrl;
+
+    // One row per setting: the name in the file, the environment variable, the field, and
+    // whether the value is a secret, a base address or a plain text.
+    enum class Kind { Secret, BaseUrl, Text };
+    struct Field {
+        const char *fileName;
+        const char *environment;
+        QString ServiceConfig::*member;
+        Kind kind;
+    };
+    static std::span<const Field> fields();
+
+    // The file, then the environment. Problems (unreadable file, malformed line, bad base
+    // address) are logged by file name and line, never with a value, and leave the default.
+    static ServiceConfig load(const QString &filePath);
+    static QString defaultFilePath();
+
+    // Creates the file with commented placeholders and mode 0600 when there is none.
+    static bool writeTemplateIfMissing(const QString &filePath);
+
+    // The configuration of this process (thread-safe copy); initially the defaults.
+    static ServiceConfig current();
+    static void setCurrent(const ServiceConfig &config);
+
+    // The key's value, or nothing and one error line naming the setting (not the value).
+    static std::optional<QString> requireKey(const QString ServiceConfig::*member);
+};
+
+// A base address as the configuration accepts it: http or https, a host, an optional port and
+// path, no query or fragment. The text is returned without trailing slashes.
+std::optional<QString> normalizeBaseUrl(const QString &text);
+
+} // namespace sorvel

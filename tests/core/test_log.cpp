@@ -1,0 +1,117 @@
+#include "core/Log.h"
+
+#include "support/TestSupport.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <spdlog/details/log_msg.h>
+
+#include <thread>
+
+using namespace sorvel;
+
+namespace {
+
+std::string render(const QString &id, spdlog::level::level_enum level, const QDateTime &when, const char *message)
+{
+    auto formatter = log::makeFormatter(id);
+    spdlog::details::log_msg msg(spdlog::source_loc{"f.cpp", 1, "fn"}, "sorvel", level, message);
+    msg.time = std::chrono::system_clock::time_point(std::chrono::milliseconds(when.toMSecsSinceEpoch()));
+    spdlog::memory_buf_t buf;
+    formatter->format(msg, buf);
+    return std::string(buf.data(), buf.size());
+}
+
+} // namespace
+
+TEST(LogLayout, ExactConsoleLine)
+{
+    const QString id = QStringLiteral("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
+    struct Case {
+        spdlog::level::level_enum level;
+        QDateTime when; // UTC; the line shows Seoul time
+        const char *message;
+        const char *expected;
+    } cases[] = {
+        {spdlog::level::info, QDateTime(QDate(2020, 6, 15), QTime(5, 3, 7), Qt::UTC),
+         "[PopOverViewController] Action, Reload Today Information.",
+         "\xEF\xA3\xBF INFO [3F2504E0-4F89-41D3-9A0C-0305E82C3301] [2020-06-15 14:03:07] "
+         "[PopOverViewController] Action, Reload Today Information.\n"},
+        {spdlog::level::err, QDateTime(QDate(2021, 3, 1), QTime(0, 5, 3), Qt::UTC),
+         "[CommonData] Error, Could't Encode URL Parameters.",
+         "\xEF\xA3\xBF ERROR [3F2504E0-4F89-41D3-9A0C-0305E82C3301] [2021-03-01 09:05:03] "
+         "[CommonData] Error, Could't Encode URL Parameters.\n"},
+        // A message outside the scheme (the platform's own description) keeps the same layout.
+        {spdlog::level::err, QDateTime(QDate(2021, 12, 31), QTime(15, 0, 0), Qt::UTC), "100% done",
+         "\xEF\xA3\xBF ERROR [3F2504E0-4F89-41D3-9A0C-0305E82C3301] [2022-01-01 00:00:00] 100% done\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(render(id, c.level, c.when, c.message), c.expected);
+}
+
+TEST(Log, MessageBuiltOnlyWhenTaken)
+{
+    int built = 0;
+    auto message = [&built] {
+        ++built;
+        return QStringLiteral("[Test] Action, Built.");
+    };
+    log::shutdown(); // no destinations, as before start-up
+    SV_INFO(message());
+    EXPECT_EQ(built, 0);
+    log::init({QStringLiteral("ID"), log::Console::None, false, {}});
+    test::LogCapture capture;
+    SV_INFO(message());
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(capture.messages(), QStringList{QStringLiteral("[Test] Action, Built.")});
+}
+
+TEST(Log, CarriesCallSite)
+{
+    struct Sink final : spdlog::sinks::base_sink<std::mutex> {
+        spdlog::source_loc where;
+        void sink_it_(const spdlog::details::log_msg &msg) override { where = msg.source; }
+        void flush_() override {}
+    };
+    auto sink = std::make_shared<Sink>();
+    log::addSink(sink);
+    const int line = __LINE__ + 1;
+    SV_ERROR("[Test] Error, Where.");
+    log::removeSink(sink);
+    EXPECT_STREQ(sink->where.funcname, "TestBody");
+    EXPECT_EQ(sink->where.line, line);
+    EXPECT_TRUE(std::string_view(sink->where.filename).ends_with("test_log.cpp"));
+}
+
+// Lines from several threads arrive whole, and each thread's lines in its own order.
+TEST(Log, ConcurrentLinesAreNeverTorn)
+{
+    test::LogCapture capture;
+    constexpr int kThreads = 4;
+    constexpr int kLines = 500;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i)
+                SV_INFO(QStringLiteral("[Thread%1] Action, Line %2 of a longer message to make tearing visible.").arg(t).arg(i));
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+
+    static const QRegularExpression shape(QStringLiteral(
+        "^\\x{F8FF} INFO \\[[0-9A-F-]{36}\\] \\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] "
+        "\\[Thread(\\d)\\] Action, Line (\\d+) of a longer message to make tearing visible\\.$"));
+    int next[kThreads] = {};
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), std::size_t(kThreads * kLines));
+    for (const auto &line : lines) {
+        const auto match = shape.match(line.formatted);
+        ASSERT_TRUE(match.hasMatch()) << line.formatted.toStdString();
+        const int t = match.captured(1).toInt();
+        EXPECT_EQ(match.captured(2).toInt(), next[t]++);
+    }
+}

@@ -1,0 +1,117 @@
+#include "core/SettingsStore.h"
+
+#include "support/TestSupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using namespace sorvel;
+
+TEST(SettingsStore, AbsentValuesReadAsZeroOrNothing)
+{
+    test::TemporarySettings settings;
+    SettingsStore &store = SettingsStore::shared();
+    for (const char *key : {SV_REFRESH_TIME_KEY, SV_COORDINATE_LATITUDE_KEY, SV_COORDINATE_LONGITUDE_KEY})
+        EXPECT_EQ(store.doubleValue(key), 0.0) << key;
+    for (const char *key : {SV_STATION_AIR_DEFAULT_KEY, SV_STATION_WATER_DEFAULT_KEY})
+        EXPECT_EQ(store.integerValue(key), 0) << key;
+    EXPECT_EQ(store.textValue(SV_UUID_KEY), std::nullopt);
+}
+
+TEST(SettingsStore, TypedValuesSurviveAReopen)
+{
+    test::TemporarySettings settings;
+    {
+        SettingsStore store(settings.filePath());
+        store.setDouble(SV_REFRESH_TIME_KEY, 360.0);
+        store.setDouble(SV_COORDINATE_LATITUDE_KEY, 37.5665);
+        store.setDouble(SV_COORDINATE_LONGITUDE_KEY, -0.5);
+        store.setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
+        store.setInteger(SV_STATION_WATER_DEFAULT_KEY, 333);
+        store.setText(SV_UUID_KEY, QStringLiteral("ABC"));
+    }
+    SettingsStore reopened(settings.filePath());
+    EXPECT_EQ(reopened.doubleValue(SV_REFRESH_TIME_KEY), 360.0);
+    EXPECT_EQ(reopened.doubleValue(SV_COORDINATE_LATITUDE_KEY), 37.5665);
+    EXPECT_EQ(reopened.doubleValue(SV_COORDINATE_LONGITUDE_KEY), -0.5);
+    EXPECT_EQ(reopened.integerValue(SV_STATION_AIR_DEFAULT_KEY), 3);
+    EXPECT_EQ(reopened.integerValue(SV_STATION_WATER_DEFAULT_KEY), 333);
+    EXPECT_EQ(reopened.textValue(SV_UUID_KEY), QStringLiteral("ABC"));
+    // A boxed number reads back through either typed getter.
+    EXPECT_EQ(reopened.integerValue(SV_REFRESH_TIME_KEY), 360);
+    EXPECT_EQ(reopened.doubleValue(SV_STATION_AIR_DEFAULT_KEY), 3.0);
+}
+
+TEST(SettingsStore, UnreadableValuesReadAsZero)
+{
+    test::TemporarySettings settings;
+    QFile file(settings.filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nSV_REFRESH_TIME_KEY=soon\nSV_STATION_AIR_DEFAULT_KEY=3.9\n"
+               "SV_COORDINATE_LATITUDE_KEY=nan\nSV_STATION_WATER_DEFAULT_KEY=\n");
+    file.close();
+    SettingsStore store(settings.filePath());
+    EXPECT_EQ(store.doubleValue(SV_REFRESH_TIME_KEY), 0.0);
+    EXPECT_EQ(store.integerValue(SV_STATION_AIR_DEFAULT_KEY), 3);
+    EXPECT_EQ(store.doubleValue(SV_COORDINATE_LATITUDE_KEY), 0.0);
+    EXPECT_EQ(store.integerValue(SV_STATION_WATER_DEFAULT_KEY), 0);
+}
+
+// A folder that cannot be made (its parent is a file, so not even root can): one error line
+// naming the file, no crash, and the values read as absent.
+TEST(SettingsStore, UnwritableFolderIsReportedOnce)
+{
+    test::TemporarySettings settings;
+    QFile blocker(settings.dir() + QStringLiteral("/not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = blocker.fileName() + QStringLiteral("/sorvel.conf");
+    test::LogCapture log;
+    SettingsStore store(path);
+    store.setDouble(SV_REFRESH_TIME_KEY, 60.0);
+    store.setDouble(SV_REFRESH_TIME_KEY, 60.0);
+    ASSERT_EQ(log.errors().size(), 1);
+    EXPECT_TRUE(log.errors().front().contains(path));
+}
+
+TEST(SettingsStore, MalformedFileIsKeptAndReported)
+{
+    test::TemporarySettings settings;
+    const QByteArray original = "[General]\nSV_STATION_AIR_DEFAULT_KEY=5\n[broken\n\"=\n";
+    QFile file(settings.filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(original);
+    file.close();
+    test::LogCapture log;
+    SettingsStore store(settings.filePath());
+    EXPECT_EQ(store.integerValue(SV_STATION_AIR_DEFAULT_KEY), 5);
+    store.setInteger(SV_STATION_AIR_DEFAULT_KEY, 2);
+    EXPECT_EQ(log.errors().size(), 1);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), original);
+}
+
+TEST(SettingsStore, ConcurrentReadersAndWriters)
+{
+    test::TemporarySettings settings;
+    SettingsStore store(settings.filePath());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&store, t] {
+            for (int i = 0; i < 200; ++i) {
+                store.setDouble(SV_COORDINATE_LATITUDE_KEY, 37.0 + t);
+                const double lat = store.doubleValue(SV_COORDINATE_LATITUDE_KEY);
+                EXPECT_TRUE(lat >= 37.0 && lat <= 40.0) << lat;
+                store.setInteger(SV_STATION_AIR_DEFAULT_KEY, t + 1);
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    const double lat = store.doubleValue(SV_COORDINATE_LATITUDE_KEY);
+    EXPECT_TRUE(lat == 37.0 || lat == 38.0 || lat == 39.0 || lat == 40.0);
+}
