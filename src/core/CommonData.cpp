@@ -10,7 +10,9 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace sorvel {
 namespace {
@@ -25,16 +27,28 @@ QString fromIcu(const icu::UnicodeString &s)
     return QString(reinterpret_cast<const QChar *>(s.getBuffer()), s.length());
 }
 
-// A formatter made for one call: default locale, the machine's time zone, strict reading.
-std::unique_ptr<icu::SimpleDateFormat> makeFormatter(const QString &pattern)
+// A formatter for one call: default locale, the machine's current time zone, strict reading.
+// Building a SimpleDateFormat loads the locale's symbols (about 0.1 ms), so each thread keeps
+// one per pattern and locale and sets the current time zone on it at every call; nothing is
+// shared between threads and no state carries over from one call to the next.
+icu::SimpleDateFormat *formatterFor(const QString &pattern)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    auto formatter = std::make_unique<icu::SimpleDateFormat>(toIcu(pattern), icu::Locale::getDefault(), status);
-    if (U_FAILURE(status))
-        return nullptr;
-    formatter->adoptTimeZone(icu::TimeZone::createDefault());
-    formatter->setLenient(false);
-    return formatter;
+    thread_local std::map<std::pair<QString, std::string>, std::unique_ptr<icu::SimpleDateFormat>> cache;
+    const icu::Locale &locale = icu::Locale::getDefault();
+    auto &slot = cache[{pattern, std::string(locale.getName())}];
+    if (!slot) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto formatter = std::make_unique<icu::SimpleDateFormat>(toIcu(pattern), locale, status);
+        if (U_FAILURE(status))
+            return nullptr;
+        formatter->setLenient(false);
+        slot = std::move(formatter);
+    }
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+    icu::UnicodeString current, wanted;
+    if (slot->getTimeZone().getID(current) != zone->getID(wanted))
+        slot->adoptTimeZone(zone.release());
+    return slot.get();
 }
 
 std::optional<UDate> parseWhole(icu::SimpleDateFormat &formatter, const icu::UnicodeString &text)
@@ -54,7 +68,7 @@ std::optional<UDate> readWithKnownPatterns(const QString &dateStr)
 {
     const icu::UnicodeString text = toIcu(dateStr);
     for (const char *pattern : kDatePatterns) {
-        auto formatter = makeFormatter(QLatin1String(pattern));
+        icu::SimpleDateFormat *formatter = formatterFor(QLatin1String(pattern));
         if (!formatter)
             continue;
         if (auto date = parseWhole(*formatter, text))
@@ -65,7 +79,7 @@ std::optional<UDate> readWithKnownPatterns(const QString &dateStr)
 
 QString formatUDate(UDate date, const QString &pattern)
 {
-    auto formatter = makeFormatter(pattern);
+    icu::SimpleDateFormat *formatter = formatterFor(pattern);
     if (!formatter)
         return {};
     icu::UnicodeString out;
@@ -139,7 +153,7 @@ QDateTime transformDateStringToDate(const QString &dateStr)
 
 std::optional<QDateTime> readDate(const QString &text, const QString &pattern)
 {
-    auto formatter = makeFormatter(pattern);
+    icu::SimpleDateFormat *formatter = formatterFor(pattern);
     if (!formatter)
         return std::nullopt;
     if (auto date = parseWhole(*formatter, toIcu(text)))
