@@ -69,5 +69,15 @@ inline std::string_view text(const char *s) { return s; }
                            level_, ::sorvel::log::detail::text(__VA_ARGS__));                    \
     } while (false)
 
+// A line with an explicit call site (file, line, function), for code that logs on behalf of an
+// operation, such as a reply handled after the operation returned.
+#define SV_LOG_SITE(level_, file_, line_, function_, ...)                                        \
+    do {                                                                                         \
+        auto &sv_logger_ = ::sorvel::log::logger();                                              \
+        if (sv_logger_.should_log(level_))                                                       \
+            sv_logger_.log(::spdlog::source_loc{file_, line_, function_}, level_,                 \
+                           ::sorvel::log::detail::text(__VA_ARGS__));                            \
+    } while (false)
+
 #define SV_INFO(...) SV_LOG_AT(::spdlog::level::info, __VA_ARGS__)
 #define SV_ERROR(...) SV_LOG_AT(::spdlog::level::err, __VA_ARGS__)

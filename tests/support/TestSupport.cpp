@@ -95,3 +95,113 @@ void LogCapture::clear()
 }
 
 } // namespace sorvel::test
+
+#include "services/HttpClient.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace sorvel::test {
+
+QByteArray fixture(const QString &relativePath)
+{
+    QFile file(QStringLiteral(SORVEL_FIXTURES_DIR "/") + relativePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing fixture " << relativePath.toStdString();
+        return {};
+    }
+    return file.readAll();
+}
+
+namespace {
+
+QJsonValue mutateValue(const QJsonValue &node, QStringList steps, const std::optional<QJsonValue> &value)
+{
+    static const QRegularExpression indexStep(QStringLiteral("^\\[(\\d+)\\]$"));
+    const QString step = steps.takeFirst();
+    const auto index = indexStep.match(step);
+    if (index.hasMatch()) {
+        QJsonArray array = node.toArray();
+        const int i = index.captured(1).toInt();
+        if (steps.isEmpty()) {
+            if (value)
+                array[i] = *value;
+            else
+                array.removeAt(i);
+        } else {
+            array[i] = mutateValue(array.at(i), steps, value);
+        }
+        return array;
+    }
+    QJsonObject object = node.toObject();
+    if (steps.isEmpty()) {
+        if (value)
+            object[step] = *value;
+        else
+            object.remove(step);
+    } else {
+        object[step] = mutateValue(object.value(step), steps, value);
+    }
+    return object;
+}
+
+} // namespace
+
+QByteArray mutateJson(const QByteArray &json, const QString &path, std::optional<QJsonValue> value)
+{
+    // "a.b[0].c" -> a, b, [0], c
+    QStringList steps;
+    static const QRegularExpression token(QStringLiteral("[^.\\[\\]]+|\\[\\d+\\]"));
+    for (auto it = token.globalMatch(path); it.hasNext();)
+        steps << it.next().captured(0);
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    const QJsonValue root = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    const QJsonValue mutated = mutateValue(root, steps, value);
+    return mutated.isArray() ? QJsonDocument(mutated.toArray()).toJson() : QJsonDocument(mutated.toObject()).toJson();
+}
+
+bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
+{
+    return QTest::qWaitFor(predicate, timeoutMs);
+}
+
+bool settle(int timeoutMs)
+{
+    const bool done = QTest::qWaitFor([] { return net::pendingRequests() == 0; }, timeoutMs);
+    QCoreApplication::processEvents();
+    return done;
+}
+
+void ProviderTest::SetUp()
+{
+    ASSERT_TRUE(server.start());
+    previousConfig = ServiceConfig::current();
+    previousTimeout = net::transferTimeout();
+    ServiceConfig config;
+    config.kakaoRestKey = QString::fromLatin1(kKakaoKey);
+    config.openWeatherAppId = QString::fromLatin1(kOpenWeatherAppId);
+    config.portalServiceKey = QString::fromLatin1(kPortalKey);
+    config.kakaoBaseUrl = server.baseUrl();
+    config.airKoreaBaseUrl = server.baseUrl() + QStringLiteral("/openapi/services/rest");
+    config.portalBaseUrl = server.baseUrl();
+    config.openWeatherBaseUrl = server.baseUrl();
+    config.openWeatherIconBaseUrl = server.baseUrl();
+    ServiceConfig::setCurrent(config);
+    net::setTransferTimeout(1500);
+    log = std::make_unique<LogCapture>();
+}
+
+void ProviderTest::TearDown()
+{
+    settle(3000);
+    log.reset();
+    net::setTransferTimeout(previousTimeout);
+    ServiceConfig::setCurrent(previousConfig);
+}
+
+} // namespace sorvel::test

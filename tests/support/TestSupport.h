@@ -50,3 +50,54 @@ private:
 };
 
 } // namespace sorvel::test
+
+#include "core/ServiceConfig.h"
+#include "support/FakeProviderServer.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace sorvel::test {
+
+// Made-up keys: tests never carry real ones.
+inline constexpr const char *kKakaoKey = "0123456789abcdef0123456789abcdef";
+inline constexpr const char *kOpenWeatherAppId = "fedcba9876543210fedcba9876543210";
+// A portal key in its percent-encoded form, with the escapes that must reach the wire unchanged.
+inline constexpr const char *kPortalKey = "TEST%2BKEY%2Fmade%2Bup%3D%3D";
+
+// Contents of a file under tests/fixtures.
+QByteArray fixture(const QString &relativePath);
+
+// A JSON text with one value replaced or removed. The path names object keys and array
+// indexes: "documents[0].x". With no value the key is removed.
+QByteArray mutateJson(const QByteArray &json, const QString &path, std::optional<QJsonValue> value = std::nullopt);
+
+// Runs the event loop until the predicate holds or the time is up.
+bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
+
+// Runs the event loop until no request is in flight (and then a little longer).
+bool settle(int timeoutMs = 5000);
+
+// A fake provider server on 127.0.0.1 with every provider's base address pointing at it, the
+// made-up keys, a short transfer time-out and a log capture.
+class ProviderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    fake::FakeProviderServer server;
+    std::unique_ptr<LogCapture> log;
+    ServiceConfig previousConfig;
+    int previousTimeout = 0;
+};
+
+} // namespace sorvel::test

@@ -1,0 +1,66 @@
+#include "services/GeographicTransform.h"
+
+#include "core/NumberText.h"
+#include "core/ServiceConfig.h"
+#include "services/ServiceCall.h"
+
+namespace sorvel {
+
+QString queryText(CoordinateSystem system)
+{
+    switch (system) {
+    case CoordinateSystem::WGS84: return QStringLiteral("WGS84");
+    case CoordinateSystem::WCONGNAMUL: return QStringLiteral("WCONGNAMUL");
+    case CoordinateSystem::CONGNAMUL: return QStringLiteral("CONGNAMUL");
+    case CoordinateSystem::WTM: return QStringLiteral("WTM");
+    case CoordinateSystem::TM: return QStringLiteral("TM");
+    }
+    return {};
+}
+
+void decode(json::Reader &r, GeographicTransform::Meta &out)
+{
+    out.totalCount = r.integer("total_count");
+}
+
+void decode(json::Reader &r, GeographicTransform::Documents &out)
+{
+    out.mapX = r.decimal("y");
+    out.mapY = r.decimal("x");
+}
+
+void decode(json::Reader &r, GeographicTransform::Geographic &out)
+{
+    out.meta = r.record<GeographicTransform::Meta>("meta");
+    out.documents = r.list<GeographicTransform::Documents>("documents");
+}
+
+QString GeographicTransform::requestUrl(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante)
+{
+    return ServiceConfig::current().kakaoBaseUrl + QStringLiteral("/v2/local/geo/transcoord.json")
+           + QStringLiteral("?x=") + decimalText(coordiante.longitude) + QStringLiteral("&y=")
+           + decimalText(coordiante.latitude) + QStringLiteral("&input_coord=") + queryText(input)
+           + QStringLiteral("&output_coord=") + queryText(output);
+}
+
+std::optional<GeographicTransform::Geographic> GeographicTransform::decodeReply(const QJsonValue &reply)
+{
+    return json::decodeDocument<Geographic>(reply);
+}
+
+void GeographicTransform::transformGeoGraphic(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante,
+                                              std::function<void(Geographic)> handler)
+{
+    static constexpr services::CallSite site{__FILE__, __LINE__, "transformGeoGraphic(input:output:coordiante:handler:)"};
+    // The one client whose receive line is written at info level; it writes no success line.
+    static constexpr services::LogLines lines{
+        "[GeographicTransform] Error, Colud't Convert Transform Geographic.", spdlog::level::info,
+        "[GeographicTransform] Error, Could't JSONSerialize.", nullptr};
+    const QString url = requestUrl(input, output, coordiante);
+    const auto authorization = services::kakaoAuthorization();
+    if (!authorization)
+        return;
+    services::fetchJson<Geographic>(site, lines, url, {{"Authorization", *authorization}}, std::move(handler));
+}
+
+} // namespace sorvel

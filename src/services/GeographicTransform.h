@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/Coordinate.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace sorvel {
+
+// The coordinate systems of the Kakao Local API, written into a query by their names.
+enum class CoordinateSystem { WGS84, WCONGNAMUL, CONGNAMUL, WTM, TM };
+QString queryText(CoordinateSystem system);
+
+// Converts a position between coordinate systems (Kakao Local API, transcoord). The dashboard
+// turns WGS84 into the TM plane coordinates that the AirKorea station service expects.
+class GeographicTransform
+{
+public:
+    struct Meta {
+        qint64 totalCount = 0;
+    };
+    // Bound crosswise: mapX holds the reply's "y", mapY its "x".
+    struct Documents {
+        double mapX = 0.0;
+        double mapY = 0.0;
+    };
+    struct Geographic {
+        Meta meta;
+        QList<Documents> documents;
+    };
+
+    static void transformGeoGraphic(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante,
+                                    std::function<void(Geographic)> handler);
+
+    static QString requestUrl(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante);
+    static std::optional<Geographic> decodeReply(const QJsonValue &reply);
+};
+
+} // namespace sorvel

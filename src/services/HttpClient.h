@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace sorvel::net {
+
+using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+enum class BodyKind { Json, Bytes };
+
+// What the HTTP exchange hands on: the parsed JSON value (JSON clients; a top-level scalar is
+// kept, null for an empty 204/205 body) or the raw bytes, and the status.
+struct Response {
+    int status = 0;
+    QJsonValue json;
+    QByteArray bytes;
+};
+
+// Called once on the GUI thread: a response, or nothing when the exchange failed (transport
+// failure, a text that is not a URL, time-out, an empty body with a status other than 204 and
+// 205, a JSON body that is not JSON). An HTTP error status is not a failure: its body is handed
+// on for decoding like any other.
+using Completion = std::function<void(std::optional<Response>)>;
+
+// GET of a URL given as text with exactly the given headers (the network stack adds only its
+// own defaults). Callable from any thread: the request is started asynchronously on the GUI
+// thread, whose one QNetworkAccessManager does the exchange. Every request ends: a transfer
+// that stalls longer than the time-out fails.
+void get(const QString &urlText, const Headers &headers, BodyKind kind, Completion completion);
+
+// Transfer time-out of every later request; 60 s unless changed (tests shorten it).
+void setTransferTimeout(int milliseconds);
+int transferTimeout();
+
+// Requests started and not yet completed, for callers that wait until everything settled.
+int pendingRequests();
+
+// The GUI thread's manager (made on first use).
+QNetworkAccessManager &networkManager();
+
+} // namespace sorvel::net

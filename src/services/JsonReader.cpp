@@ -1,0 +1,135 @@
+#include "services/JsonReader.h"
+
+#include <cmath>
+
+namespace sorvel::json {
+
+std::optional<qint64> toInteger(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    // Integral values that fit are kept as 64-bit integers by the parser, exactly.
+    const qint64 a = value.toInteger(0);
+    const qint64 b = value.toInteger(1);
+    if (a == b)
+        return a;
+    // Otherwise the number is a double: integral and inside the 64-bit range, or nothing.
+    const double d = value.toDouble();
+    if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+        return static_cast<qint64>(d);
+    return std::nullopt;
+}
+
+Reader::Reader(const QJsonObject &object, QString path)
+    : m_object(object)
+    , m_path(std::move(path))
+{
+}
+
+QString Reader::pathOf(const char *key) const
+{
+    return m_path.isEmpty() ? QString::fromUtf8(key) : m_path + QLatin1Char('.') + QString::fromUtf8(key);
+}
+
+void Reader::fail(const QString &what)
+{
+    if (m_error.isEmpty())
+        m_error = what.isEmpty() ? m_path : what;
+}
+
+std::optional<QJsonValue> Reader::raw(const char *key) const
+{
+    const auto it = m_object.constFind(QLatin1String(key));
+    if (it == m_object.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+std::optional<QJsonValue> Reader::required(const char *key)
+{
+    auto value = raw(key);
+    if (!value) {
+        fail(pathOf(key) + QStringLiteral(": missing"));
+        return std::nullopt;
+    }
+    if (value->isNull()) {
+        fail(pathOf(key) + QStringLiteral(": null"));
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<QJsonValue> Reader::optional(const char *key) const
+{
+    auto value = raw(key);
+    if (!value || value->isNull() || value->isUndefined())
+        return std::nullopt;
+    return value;
+}
+
+QString Reader::text(const char *key)
+{
+    if (auto value = required(key)) {
+        if (value->isString())
+            return value->toString();
+        fail(pathOf(key) + QStringLiteral(": not a string"));
+    }
+    return {};
+}
+
+std::optional<QString> Reader::optionalText(const char *key)
+{
+    auto value = optional(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->isString()) {
+        fail(pathOf(key) + QStringLiteral(": not a string"));
+        return std::nullopt;
+    }
+    return value->toString();
+}
+
+qint64 Reader::integer(const char *key)
+{
+    if (auto value = required(key)) {
+        if (auto i = toInteger(*value))
+            return *i;
+        fail(pathOf(key) + QStringLiteral(": not an integer"));
+    }
+    return 0;
+}
+
+std::optional<qint64> Reader::optionalInteger(const char *key)
+{
+    auto value = optional(key);
+    if (!value)
+        return std::nullopt;
+    auto i = toInteger(*value);
+    if (!i)
+        fail(pathOf(key) + QStringLiteral(": not an integer"));
+    return i;
+}
+
+double Reader::decimal(const char *key)
+{
+    if (auto value = required(key)) {
+        if (value->isDouble())
+            return value->toDouble();
+        fail(pathOf(key) + QStringLiteral(": not a number"));
+    }
+    return 0.0;
+}
+
+std::optional<double> Reader::optionalDecimal(const char *key)
+{
+    auto value = optional(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->isDouble()) {
+        fail(pathOf(key) + QStringLiteral(": not a number"));
+        return std::nullopt;
+    }
+    return value->toDouble();
+}
+
+} // namespace sorvel::json

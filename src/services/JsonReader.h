@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace sorvel::json {
+
+// Strict, typed reading of a JSON object into a record.
+//
+// Keys are matched exactly, unknown keys are ignored, and nothing is converted between texts
+// and numbers. A required field must be present, not null and of its type; an optional field
+// may be absent or null. The first failure is remembered with its path (error()), after which
+// every read returns a default, so a decoder reads all its fields and checks ok() once.
+//
+// Records decode through a free function found by argument-dependent lookup:
+//     void decode(sorvel::json::Reader &reader, MyRecord &out);
+class Reader
+{
+public:
+    explicit Reader(const QJsonObject &object, QString path = {});
+
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+
+    QString text(const char *key);
+    std::optional<QString> optionalText(const char *key);
+    qint64 integer(const char *key);
+    std::optional<qint64> optionalInteger(const char *key);
+    double decimal(const char *key);
+    std::optional<double> optionalDecimal(const char *key);
+
+    template<class T> T record(const char *key);
+    template<class T> std::optional<T> optionalRecord(const char *key);
+    template<class T> QList<T> list(const char *key);
+
+    // The value itself, for fields with rules of their own. Absent when the key is missing.
+    std::optional<QJsonValue> raw(const char *key) const;
+
+    // Records a failure at this reader's path (the first one wins).
+    void fail(const QString &what);
+
+private:
+    // The value of a field that must be present and not null, or nothing (and a failure).
+    std::optional<QJsonValue> required(const char *key);
+    // The value of a field that may be absent or null: nothing when it is.
+    std::optional<QJsonValue> optional(const char *key) const;
+    QString pathOf(const char *key) const;
+
+    template<class T> bool decodeValue(const QJsonValue &value, const QString &path, T &out);
+
+    QJsonObject m_object;
+    QString m_path;
+    QString m_error;
+};
+
+// A JSON number that is integral and fits in 64 bits (3.0 is 3; 10000.5 and 1e20 are not).
+std::optional<qint64> toInteger(const QJsonValue &value);
+
+// Decodes a whole reply: the top level must be an object. Returns the record, or nothing with
+// the reason in *error.
+template<class T> std::optional<T> decodeDocument(const QJsonValue &value, QString *error = nullptr);
+
+// --- template implementations ---------------------------------------------------------------
+
+template<class T> bool Reader::decodeValue(const QJsonValue &value, const QString &path, T &out)
+{
+    if (!value.isObject()) {
+        fail(path + QStringLiteral(": not an object"));
+        return false;
+    }
+    Reader nested(value.toObject(), path);
+    decode(nested, out);
+    if (!nested.ok()) {
+        if (ok())
+            m_error = nested.error();
+        return false;
+    }
+    return true;
+}
+
+template<class T> T Reader::record(const char *key)
+{
+    T out{};
+    if (auto value = required(key))
+        decodeValue(*value, pathOf(key), out);
+    return out;
+}
+
+template<class T> std::optional<T> Reader::optionalRecord(const char *key)
+{
+    auto value = optional(key);
+    if (!value)
+        return std::nullopt;
+    T out{};
+    if (!decodeValue(*value, pathOf(key), out))
+        return std::nullopt;
+    return out;
+}
+
+template<class T> QList<T> Reader::list(const char *key)
+{
+    QList<T> out;
+    auto value = required(key);
+    if (!value)
+        return out;
+    if (!value->isArray()) {
+        fail(pathOf(key) + QStringLiteral(": not an array"));
+        return out;
+    }
+    const QJsonArray array = value->toArray();
+    out.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        T element{};
+        if (!decodeValue(array.at(i), pathOf(key) + QStringLiteral("[%1]").arg(i), element))
+            return {};
+        out.append(std::move(element));
+    }
+    return out;
+}
+
+template<class T> std::optional<T> decodeDocument(const QJsonValue &value, QString *error)
+{
+    if (!value.isObject()) {
+        if (error)
+            *error = QStringLiteral("the reply is not a JSON object");
+        return std::nullopt;
+    }
+    Reader reader(value.toObject());
+    T out{};
+    decode(reader, out);
+    if (!reader.ok()) {
+        if (error)
+            *error = reader.error();
+        return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace sorvel::json

@@ -1,0 +1,141 @@
+#include "services/HttpClient.h"
+
+#include "support/TestSupport.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace sorvel;
+using fake::FakeProviderServer;
+using Reply = FakeProviderServer::Reply;
+using Misbehaviour = FakeProviderServer::Misbehaviour;
+
+namespace {
+
+class HttpClientTest : public test::ProviderTest
+{
+protected:
+    // One GET; returns whether it completed, and the response if it did not fail.
+    std::optional<net::Response> exchange(const QString &url, net::BodyKind kind = net::BodyKind::Json,
+                                          bool *completed = nullptr)
+    {
+        bool done = false;
+        std::optional<net::Response> result;
+        net::get(url, {}, kind, [&](std::optional<net::Response> response) {
+            done = true;
+            result = std::move(response);
+        });
+        EXPECT_TRUE(test::waitUntil([&] { return done; }, 5000)) << url.toStdString();
+        if (completed)
+            *completed = done;
+        return result;
+    }
+};
+
+} // namespace
+
+// The failure rules of the exchange, for JSON bodies.
+TEST_F(HttpClientTest, FailureRules)
+{
+    struct Case {
+        const char *name;
+        Reply reply;
+        bool fails;
+        QJsonValue json; // when it does not fail
+        int status;
+    } cases[] = {
+        {"object", Reply::json(R"({"a":1})"), false, QJsonObject{{QStringLiteral("a"), 1}}, 200},
+        {"bare number is still JSON", Reply::json("42"), false, QJsonValue(42), 200},
+        {"bare null is still JSON", Reply::json("null"), false, QJsonValue(QJsonValue::Null), 200},
+        {"error status goes on to decoding", Reply::json(R"({"errorType":"x"})", 401), false,
+         QJsonObject{{QStringLiteral("errorType"), QStringLiteral("x")}}, 401},
+        {"server error with a JSON body", Reply::json("[]", 500), false, QJsonArray(), 500},
+        {"204 empty is null", Reply::empty(204), false, QJsonValue(QJsonValue::Null), 204},
+        {"205 empty is null", Reply::empty(205), false, QJsonValue(QJsonValue::Null), 205},
+        {"200 empty", Reply::empty(200), true, {}, 0},
+        {"404 empty", Reply::empty(404), true, {}, 0},
+        {"not JSON", Reply::text("<html>oops</html>", "text/html", 500), true, {}, 0},
+        {"truncated body", Reply::misbehave(Misbehaviour::TruncateBody, R"({"meta":{"total_count":1}})"), true, {}, 0},
+        {"connection closed", Reply::misbehave(Misbehaviour::CloseConnection), true, {}, 0},
+    };
+    for (const auto &c : cases) {
+        server.setReply(QStringLiteral("/case"), c.reply);
+        const auto response = exchange(server.baseUrl() + QStringLiteral("/case"));
+        EXPECT_EQ(!response, c.fails) << c.name;
+        if (response && !c.fails) {
+            EXPECT_EQ(response->json, c.json) << c.name;
+            EXPECT_EQ(response->status, c.status) << c.name;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, BytesAreHandedOnUnparsed)
+{
+    server.setReply(QStringLiteral("/xml"), Reply::xml("<response/>"));
+    const auto response = exchange(server.baseUrl() + QStringLiteral("/xml"), net::BodyKind::Bytes);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->bytes, QByteArray("<response/>"));
+    server.setReply(QStringLiteral("/xml"), Reply::empty(204));
+    const auto empty = exchange(server.baseUrl() + QStringLiteral("/xml"), net::BodyKind::Bytes);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->bytes.isEmpty());
+}
+
+TEST_F(HttpClientTest, TextThatIsNotAUrlFailsWithoutARequest)
+{
+    for (const QString &text : {QStringLiteral("not a url"), QStringLiteral("http://"),
+                                server.baseUrl() + QStringLiteral("/a b"), QString()}) {
+        EXPECT_FALSE(exchange(text)) << text.toStdString();
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// A reply that never comes ends in a failure after the transfer time-out.
+TEST_F(HttpClientTest, HangingRequestTimesOut)
+{
+    net::setTransferTimeout(300);
+    server.setReply(QStringLiteral("/hang"), Reply::misbehave(Misbehaviour::Hang));
+    bool completed = false;
+    EXPECT_FALSE(exchange(server.baseUrl() + QStringLiteral("/hang"), net::BodyKind::Json, &completed));
+    EXPECT_TRUE(completed);
+}
+
+// Encoded text reaches the wire exactly as given: the portal key's escapes and a Korean name.
+TEST_F(HttpClientTest, RequestTargetIsSentAsGiven)
+{
+    server.setReply(QStringLiteral("/q"), Reply::json("{}"));
+    const QByteArray query = "serviceKey=TEST%2BKEY%2Fmade%2Bup%3D%3D&stationName=%EC%A2%85%EB%A1%9C%EA%B5%AC&x=126.9";
+    ASSERT_TRUE(exchange(server.baseUrl() + QStringLiteral("/q?") + QString::fromLatin1(query)));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().front().target, "/q?" + query);
+    EXPECT_EQ(server.requests().front().method, "GET");
+}
+
+TEST_F(HttpClientTest, HeadersInOrderAndCompletionOnGuiThreadFromAnyThread)
+{
+    server.setReply(QStringLiteral("/h"), Reply::json("{}"));
+    QThread *completionThread = nullptr;
+    bool done = false;
+    std::thread caller([&] {
+        net::get(server.baseUrl() + QStringLiteral("/h"), {{"Content-Type", "application/json;charset=UTF-8"}, {"Authorization", "KakaoAK abc"}},
+                 net::BodyKind::Json, [&](std::optional<net::Response>) {
+                     completionThread = QThread::currentThread();
+                     done = true;
+                 });
+    });
+    caller.join();
+    ASSERT_TRUE(test::waitUntil([&] { return done; }));
+    EXPECT_EQ(completionThread, QCoreApplication::instance()->thread());
+    const auto headers = server.requests().front().headers;
+    qsizetype contentType = -1, authorization = -1;
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        if (headers[i].first.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            contentType = i;
+        if (headers[i].first.compare("Authorization", Qt::CaseInsensitive) == 0)
+            authorization = i;
+    }
+    ASSERT_GE(contentType, 0);
+    EXPECT_GT(authorization, contentType);
+    EXPECT_EQ(server.requests().front().header("Authorization"), "KakaoAK abc");
+}
