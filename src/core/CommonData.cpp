@@ -87,33 +87,30 @@ QString formatUDate(UDate date, const QString &pattern)
     return fromIcu(out);
 }
 
+bool isAlphaNumeric(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
 bool isHostAllowed(char16_t c)
 {
-    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
-        return true;
-    return std::u16string_view(u"!$&'()*+,-.:;=[]_~").find(c) != std::u16string_view::npos;
+    return isAlphaNumeric(c) || std::u16string_view(u"!$&'()*+,-.:;=[]_~").find(c) != std::u16string_view::npos;
 }
 
-} // namespace
-
-QString getInstallUUID()
+// The unreserved characters of RFC 3986: the only ones that mean the same in every part of a URL.
+bool isUnreserved(char16_t c)
 {
-    SettingsStore &store = SettingsStore::shared();
-    if (auto stored = store.textValue(SV_UUID_KEY))
-        return *stored;
-    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    store.setText(SV_UUID_KEY, uuid);
-    return uuid;
+    return isAlphaNumeric(c) || c == u'-' || c == u'.' || c == u'_' || c == u'~';
 }
 
-std::optional<QString> encodeURLString(const QString &text)
+std::optional<QString> percentEncode(const QString &text, bool (*allowed)(char16_t))
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     QString out;
     out.reserve(text.size() * 3);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
-        if (isHostAllowed(c)) {
+        if (allowed(c)) {
             out += QChar(c);
             continue;
         }
@@ -134,6 +131,28 @@ std::optional<QString> encodeURLString(const QString &text)
         }
     }
     return out;
+}
+
+} // namespace
+
+QString getInstallUUID()
+{
+    SettingsStore &store = SettingsStore::shared();
+    if (auto stored = store.textValue(SV_UUID_KEY))
+        return *stored;
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    store.setText(SV_UUID_KEY, uuid);
+    return uuid;
+}
+
+std::optional<QString> encodeURLString(const QString &text)
+{
+    return percentEncode(text, isHostAllowed);
+}
+
+std::optional<QString> encodeQueryValue(const QString &text)
+{
+    return percentEncode(text, isUnreserved);
 }
 
 QString transformDateStringToDateString(const QString &dateStr, const QString &formatStr)

@@ -16,6 +16,11 @@ QString getInstallUUID();
 // line, when the text cannot be encoded (it holds a lone UTF-16 surrogate).
 std::optional<QString> encodeURLString(const QString &text);
 
+// Percent-encodes a text for use as one query value: everything but the unreserved characters
+// (ASCII letters, digits and -._~), so that '&', '=', '+' and '#' can never start another
+// query piece. Same failure as encodeURLString().
+std::optional<QString> encodeQueryValue(const QString &text);
+
 // The three patterns the date helpers try, in this order.
 inline constexpr const char *kDatePatterns[] = {"yyyyMMddkkmmSS", "yyyy-MM-dd kk:mm", "yyyyMMddkk"};
 

@@ -20,21 +20,31 @@ std::optional<qint64> toInteger(const QJsonValue &value)
     return std::nullopt;
 }
 
-Reader::Reader(const QJsonObject &object, QString path)
+Reader::Reader(const QJsonObject &object)
     : m_object(object)
-    , m_path(std::move(path))
 {
+}
+
+QString Reader::path() const
+{
+    if (!m_parent)
+        return {};
+    QString out = m_parent->pathOf(m_key);
+    if (m_index >= 0)
+        out += QStringLiteral("[%1]").arg(m_index);
+    return out;
 }
 
 QString Reader::pathOf(const char *key) const
 {
-    return m_path.isEmpty() ? QString::fromUtf8(key) : m_path + QLatin1Char('.') + QString::fromUtf8(key);
+    const QString own = path();
+    return own.isEmpty() ? QString::fromUtf8(key) : own + QLatin1Char('.') + QString::fromUtf8(key);
 }
 
 void Reader::fail(const QString &what)
 {
     if (m_error.isEmpty())
-        m_error = what.isEmpty() ? m_path : what;
+        m_error = what.isEmpty() ? path() : what;
 }
 
 std::optional<QJsonValue> Reader::raw(const char *key) const

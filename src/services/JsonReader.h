@@ -22,7 +22,7 @@ namespace sorvel::json {
 class Reader
 {
 public:
-    explicit Reader(const QJsonObject &object, QString path = {});
+    explicit Reader(const QJsonObject &object);
 
     bool ok() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
@@ -49,12 +49,16 @@ private:
     std::optional<QJsonValue> required(const char *key);
     // The value of a field that may be absent or null: nothing when it is.
     std::optional<QJsonValue> optional(const char *key) const;
+    // The path of this reader's object, built only when a failure is reported.
+    QString path() const;
     QString pathOf(const char *key) const;
 
-    template<class T> bool decodeValue(const QJsonValue &value, const QString &path, T &out);
+    template<class T> bool decodeValue(const QJsonValue &value, const char *key, qsizetype index, T &out);
 
     QJsonObject m_object;
-    QString m_path;
+    const Reader *m_parent = nullptr; // the reader of the enclosing object
+    const char *m_key = nullptr;      // this object's key in it
+    qsizetype m_index = -1;           // and its index, when it is a list element
     QString m_error;
 };
 
@@ -67,13 +71,16 @@ template<class T> std::optional<T> decodeDocument(const QJsonValue &value, QStri
 
 // --- template implementations ---------------------------------------------------------------
 
-template<class T> bool Reader::decodeValue(const QJsonValue &value, const QString &path, T &out)
+template<class T> bool Reader::decodeValue(const QJsonValue &value, const char *key, qsizetype index, T &out)
 {
     if (!value.isObject()) {
-        fail(path + QStringLiteral(": not an object"));
+        fail(pathOf(key) + (index >= 0 ? QStringLiteral("[%1]").arg(index) : QString()) + QStringLiteral(": not an object"));
         return false;
     }
-    Reader nested(value.toObject(), path);
+    Reader nested(value.toObject());
+    nested.m_parent = this;
+    nested.m_key = key;
+    nested.m_index = index;
     decode(nested, out);
     if (!nested.ok()) {
         if (ok())
@@ -87,7 +94,7 @@ template<class T> T Reader::record(const char *key)
 {
     T out{};
     if (auto value = required(key))
-        decodeValue(*value, pathOf(key), out);
+        decodeValue(*value, key, -1, out);
     return out;
 }
 
@@ -97,7 +104,7 @@ template<class T> std::optional<T> Reader::optionalRecord(const char *key)
     if (!value)
         return std::nullopt;
     T out{};
-    if (!decodeValue(*value, pathOf(key), out))
+    if (!decodeValue(*value, key, -1, out))
         return std::nullopt;
     return out;
 }
@@ -116,7 +123,7 @@ template<class T> QList<T> Reader::list(const char *key)
     out.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
         T element{};
-        if (!decodeValue(array.at(i), pathOf(key) + QStringLiteral("[%1]").arg(i), element))
+        if (!decodeValue(array.at(i), key, i, element))
             return {};
         out.append(std::move(element));
     }

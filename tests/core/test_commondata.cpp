@@ -94,6 +94,14 @@ TEST(EncodeURLString, HostAllowedSetPassesEverythingElseIsEscaped)
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST(EncodeQueryValue, OnlyUnreservedPass)
+{
+    EXPECT_EQ(encodeQueryValue(QStringLiteral("1168000000")), QStringLiteral("1168000000"));
+    EXPECT_EQ(encodeQueryValue(QStringLiteral("a-b._~")), QStringLiteral("a-b._~"));
+    EXPECT_EQ(encodeQueryValue(QStringLiteral("1&serviceKey=x+y#z")), QStringLiteral("1%26serviceKey%3Dx%2By%23z"));
+    EXPECT_EQ(encodeQueryValue(QStringLiteral("종로구")), QStringLiteral("%EC%A2%85%EB%A1%9C%EA%B5%AC"));
+}
+
 TEST(EncodeURLString, LoneSurrogateCannotBeEncoded)
 {
     test::LogCapture log;

@@ -196,6 +196,19 @@ void ProviderTest::SetUp()
     log = std::make_unique<LogCapture>();
 }
 
+ProviderTest::Outcome ProviderTest::exchange(const QString &path, const fake::FakeProviderServer::Reply &reply,
+                                             const std::function<void(std::function<void()>)> &call)
+{
+    server.setReply(path, reply);
+    log->clear();
+    Outcome outcome;
+    call([&outcome] { ++outcome.calls; });
+    EXPECT_TRUE(settle());
+    outcome.lines = log->messages();
+    outcome.errors = log->errors();
+    return outcome;
+}
+
 void ProviderTest::TearDown()
 {
     settle(3000);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -7,8 +8,19 @@
 #include <spdlog/sinks/base_sink.h>
 
 #include <memory>
+#include <ostream>
 #include <mutex>
 #include <vector>
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
+    *os << '"' << bytes.toStdString() << '"';
+}
 
 namespace sorvel::test {
 
@@ -93,6 +105,15 @@ class ProviderTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // What one client call did against one reply: handler calls and the lines written.
+    struct Outcome {
+        int calls = 0;
+        QStringList lines;
+        QStringList errors;
+    };
+    Outcome exchange(const QString &path, const fake::FakeProviderServer::Reply &reply,
+                     const std::function<void(std::function<void()> handled)> &call);
 
     fake::FakeProviderServer server;
     std::unique_ptr<LogCapture> log;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace sorvel {
+
+// One day's measurements of one heavy metal at the eight regional stations (public data
+// portal, MetalMeasuringResultService, JSON).
+class MetalMeasuring
+{
+public:
+    // The eight regional stations; the raw value is the service's STATIONCODE.
+    enum class MeasuringStation {
+        SeoulMetropolitan = 1,
+        Baengnyeongdo = 2,
+        JeollaDoProvince = 3,
+        ChungcheongDoProvince = 4,
+        JejuDoProvince = 5,
+        GyeongsangProvinces = 6,
+        GyeonggiDoProvince = 7,
+        ChungcheongnamDoProvince = 8,
+    };
+    static constexpr std::array<MeasuringStation, 8> allCases{
+        MeasuringStation::SeoulMetropolitan,     MeasuringStation::Baengnyeongdo,
+        MeasuringStation::JeollaDoProvince,      MeasuringStation::ChungcheongDoProvince,
+        MeasuringStation::JejuDoProvince,        MeasuringStation::GyeongsangProvinces,
+        MeasuringStation::GyeonggiDoProvince,    MeasuringStation::ChungcheongnamDoProvince,
+    };
+    // No station outside 1 to 8.
+    static std::optional<MeasuringStation> station(qint64 rawValue);
+    static constexpr int rawValue(MeasuringStation station) { return int(station); }
+
+    struct MetalMeasuringHeader {
+        QString code;
+        QString message;
+    };
+    struct MetalMeasuringItem {
+        QString sDate;      // "SDATE", yyyyMMddkkmmSS
+        qint64 stationCode = 0;
+        QString itemCode;
+        QString timeCode;
+        double value = 0.0; // ng/m3
+    };
+    struct MetalMeasuringService {
+        MetalMeasuringHeader header;
+        QList<MetalMeasuringItem> item;
+        qint64 numOfRows = 0;
+        qint64 pageNo = 0;
+        qint64 totalCount = 0;
+        std::optional<qint64> rows;
+    };
+    struct MetalMeasuringResponse {
+        MetalMeasuringService metalService;
+    };
+
+    // The day that contains `date` in the user's time zone; metal false asks for lead (90303),
+    // true for 90319.
+    static void measuringMetalAir(const QDateTime &date, bool metal, std::function<void(MetalMeasuringResponse)> handler);
+
+    static QString requestUrl(const QDateTime &date, bool metal, const QString &serviceKey);
+    static std::optional<MetalMeasuringResponse> decodeReply(const QJsonValue &reply);
+};
+
+// Seconds since 1970 (UTC, fractions kept) of a measurement time written "yyyyMMddkkmmSS" in
+// the user's time zone; 0 and an error line when the text does not fit the whole pattern.
+double transformUnitOfTime(const QString &dateStr);
+
+} // namespace sorvel

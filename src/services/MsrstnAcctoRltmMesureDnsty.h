@@ -1,0 +1,68 @@
+#pragma once
+
+#include "services/PortalEnvelope.h"
+
+#include <functional>
+#include <optional>
+
+namespace sorvel {
+
+// The recent hourly measurements of one AirKorea station (XML), one row per time of
+// measurement. The envelope is strict; the rows are read by a tolerant reader in which a value
+// that is not a number reads as 0 and is remembered as not measured.
+class MsrstnAcctoRltmMesureDnsty
+{
+public:
+    // The element names the row reader knows: ten envelope names, then the row's fields.
+    enum class XMLKeys {
+        response, header, body, resultCode, resultMsg, items, item, numOfRows, pageNo, totalCount,
+        dataTime, mangName, so2Value, coValue, o3Value, no2Value, pm10Value, pm10Value24, pm25Value, pm25Value24,
+        khaiValue, khaiGrade, so2Grade, coGrade, o3Grade, no2Grade, pm10Grade, pm25Grade, pm10Grade1h, pm25Grade1h,
+    };
+    static std::optional<XMLKeys> xmlKey(QStringView name);
+    static QString xmlKeyName(XMLKeys key);
+
+    struct MsrstnAcctoAttribute {
+        QString dataTime;
+        QString mangName;
+        double so2Value = 0.0;
+        double coValue = 0.0;
+        double o3Value = 0.0;
+        double no2Value = 0.0;
+        qint64 pm10Value = 0;
+        qint64 pm10Value24 = 0;
+        qint64 pm25Value = 0;
+        qint64 pm25Value24 = 0;
+        qint64 khaiValue = 0;
+        qint64 khaiGrade = 0;
+        qint64 so2Grade = 0;
+        qint64 coGrade = 0;
+        qint64 o3Grade = 0;
+        qint64 no2Grade = 0;
+        qint64 pm10Grade = 0;
+        qint64 pm25Grade = 0;
+        qint64 pm10Grade1h = 0;
+        qint64 pm25Grade1h = 0;
+
+        // Whether a value or grade was carried as a number. A pollutant value that was not:
+        // its element was absent, or the service wrote "-" or nothing while the instrument was
+        // down. The value itself reads 0.
+        bool isMeasured(XMLKeys key) const;
+        void setMeasured(XMLKeys key, bool measured);
+
+    private:
+        quint64 m_measured = 0; // one bit per XMLKeys value
+    };
+    using MsrstnAcctoHeader = portal::Header;
+    using MsrstnAcctoBody = portal::Body<MsrstnAcctoAttribute>;
+    using MsrstnAcctoResponse = portal::Response<MsrstnAcctoAttribute>;
+
+    static void getMsrstnAcctoRltmMesureDnsty(const QString &stationName, std::function<void(MsrstnAcctoResponse)> handler);
+
+    static QString requestUrl(const QString &encodedStationName, const QString &serviceKey);
+    static std::optional<MsrstnAcctoResponse> decodeReply(const QByteArray &body);
+    // One row from its item element.
+    static MsrstnAcctoAttribute deserialize(const xml::Element &item);
+};
+
+} // namespace sorvel

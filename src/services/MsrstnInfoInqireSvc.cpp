@@ -1,0 +1,41 @@
+#include "services/MsrstnInfoInqireSvc.h"
+
+#include "core/NumberText.h"
+#include "core/ServiceConfig.h"
+#include "services/ServiceCall.h"
+
+namespace sorvel {
+
+QString MsrstnInfoInqireSvc::requestUrl(double tmX, double tmY, const QString &serviceKey)
+{
+    return ServiceConfig::current().airKoreaBaseUrl + QStringLiteral("/MsrstnInfoInqireSvc/getNearbyMsrstnList")
+           + QStringLiteral("?tmX=") + decimalText(tmX) + QStringLiteral("&tmY=") + decimalText(tmY)
+           + QStringLiteral("&ServiceKey=") + serviceKey;
+}
+
+std::optional<MsrstnInfoInqireSvc::MsrstnResponse> MsrstnInfoInqireSvc::decodeReply(const QByteArray &body)
+{
+    return portal::decodeXml<MsrstnItem>(body, [](const xml::Element &element, MsrstnItem &item) {
+        xml::Reader r(element);
+        item.addr = r.text("addr");
+        item.stationName = r.text("stationName");
+        item.tm = r.decimal("tm");
+        return r.ok();
+    });
+}
+
+void MsrstnInfoInqireSvc::getNearbyMsrstnList(double tmX, double tmY, std::function<void(MsrstnResponse)> handler)
+{
+    static constexpr services::CallSite site{__FILE__, __LINE__, "getNearbyMsrstnList(tmX:tmY:handler:)"};
+    static constexpr services::LogLines lines{"[MsrstnInfoInqireSvc] Error, Colud't Receive MsrstnInfoInqireSvc API.",
+                                              spdlog::level::err, "[MsrstnInfoInqireSvc] Error, Could't XML Decode.",
+                                              nullptr};
+    const auto key = ServiceConfig::requireKey(&ServiceConfig::portalServiceKey);
+    if (!key)
+        return;
+    services::fetch<MsrstnResponse>(
+        site, lines, requestUrl(tmX, tmY, *key), {}, net::BodyKind::Bytes,
+        [](const net::Response &response) { return decodeReply(response.bytes); }, std::move(handler));
+}
+
+} // namespace sorvel

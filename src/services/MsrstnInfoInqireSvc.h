@@ -1,0 +1,29 @@
+#pragma once
+
+#include "services/PortalEnvelope.h"
+
+#include <functional>
+
+namespace sorvel {
+
+// The AirKorea stations nearest to a point in TM plane coordinates (XML). The dashboard asks
+// the first station for its measurements.
+class MsrstnInfoInqireSvc
+{
+public:
+    struct MsrstnItem {
+        QString addr;
+        QString stationName;
+        double tm = 0.0;
+    };
+    using MsrstnHeader = portal::Header;
+    using MsrstnBody = portal::Body<MsrstnItem>;
+    using MsrstnResponse = portal::Response<MsrstnItem>;
+
+    static void getNearbyMsrstnList(double tmX, double tmY, std::function<void(MsrstnResponse)> handler);
+
+    static QString requestUrl(double tmX, double tmY, const QString &serviceKey);
+    static std::optional<MsrstnResponse> decodeReply(const QByteArray &body);
+};
+
+} // namespace sorvel

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "services/JsonReader.h"
+#include "services/XmlReader.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The envelope in which the public data portal wraps its rows:
+//     response / header / resultCode, resultMsg
+//     response / body / items / item (repeated), numOfRows, pageNo, totalCount
+// read from XML (AirKorea) or from its JSON form (K-water). The result code is handed on
+// without being examined.
+namespace sorvel::portal {
+
+struct Header {
+    QString resultCode;
+    QString resultMsg;
+};
+
+template<class Item> struct Body {
+    QList<Item> items;
+    qint64 numOfRows = 0;
+    qint64 pageNo = 0;
+    qint64 totalCount = 0;
+};
+
+template<class Item> struct Response {
+    Header header;
+    Body<Item> body;
+};
+
+// --- XML ------------------------------------------------------------------------------------
+
+// Reads `response` (the root element), its header and body; every item under items goes
+// through `decodeItem`. No items element gives an empty list.
+template<class Item>
+std::optional<Response<Item>> decodeXml(const QByteArray &bytes,
+                                        const std::function<bool(const xml::Element &, Item &)> &decodeItem,
+                                        QString *error = nullptr)
+{
+    const auto fail = [error](const QString &why) -> std::optional<Response<Item>> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    const auto document = xml::parse(bytes);
+    if (!document)
+        return fail(QStringLiteral("not XML"));
+    if (document->name != QLatin1String("response"))
+        return fail(QStringLiteral("the root element is %1, not response").arg(document->name));
+    xml::Reader root(*document);
+    const xml::Element *header = root.required("header");
+    const xml::Element *body = root.required("body");
+    if (!root.ok())
+        return fail(root.error());
+
+    Response<Item> out;
+    xml::Reader h(*header, QStringLiteral("response/header"));
+    out.header.resultCode = h.text("resultCode");
+    out.header.resultMsg = h.text("resultMsg");
+    xml::Reader b(*body, QStringLiteral("response/body"));
+    out.body.items = b.list<Item>("items", "item", decodeItem);
+    out.body.numOfRows = b.integer("numOfRows");
+    out.body.pageNo = b.integer("pageNo");
+    out.body.totalCount = b.integer("totalCount");
+    if (!h.ok())
+        return fail(h.error());
+    if (!b.ok())
+        return fail(b.error());
+    return out;
+}
+
+// --- JSON -----------------------------------------------------------------------------------
+
+template<class Item> struct ItemHolder {
+    QList<Item> item;
+};
+
+inline void decode(json::Reader &r, Header &out)
+{
+    out.resultCode = r.text("resultCode");
+    out.resultMsg = r.text("resultMsg");
+}
+
+template<class Item> void decode(json::Reader &r, ItemHolder<Item> &out)
+{
+    out.item = r.template list<Item>("item");
+}
+
+template<class Item> void decode(json::Reader &r, Body<Item> &out)
+{
+    out.items = r.template record<ItemHolder<Item>>("items").item;
+    out.numOfRows = r.integer("numOfRows");
+    out.pageNo = r.integer("pageNo");
+    out.totalCount = r.integer("totalCount");
+}
+
+template<class Item> void decode(json::Reader &r, Response<Item> &out)
+{
+    out.header = r.template record<Header>("header");
+    out.body = r.template record<Body<Item>>("body");
+}
+
+template<class Item> struct Document {
+    Response<Item> response;
+};
+
+template<class Item> void decode(json::Reader &r, Document<Item> &out)
+{
+    out.response = r.template record<Response<Item>>("response");
+}
+
+// The JSON form: {"response": {"header": {...}, "body": {"items": {"item": [...]}, ...}}}.
+template<class Item> std::optional<Response<Item>> decodeJson(const QJsonValue &value, QString *error = nullptr)
+{
+    auto document = json::decodeDocument<Document<Item>>(value, error);
+    if (!document)
+        return std::nullopt;
+    return std::move(document->response);
+}
+
+} // namespace sorvel::portal

@@ -1,0 +1,44 @@
+#include "services/WaterFcltyList.h"
+
+#include "core/ServiceConfig.h"
+#include "services/ServiceCall.h"
+
+namespace sorvel {
+
+void decode(json::Reader &r, WaterFcltyList::WaterFcltyListItem &out)
+{
+    out.fcltyMngNm = r.text("fcltyMngNm");
+    out.sujCode = r.integer("sujCode");
+}
+
+QString WaterFcltyList::requestUrl(const QString &serviceKey)
+{
+    return ServiceConfig::current().portalBaseUrl + QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist")
+           + QStringLiteral("?serviceKey=") + serviceKey
+           + QStringLiteral("&fcltyDivCode=2&numOfRows=100&pageNo=1&_type=json");
+}
+
+std::optional<WaterFcltyList::WaterFcltyListResponse> WaterFcltyList::decodeReply(const QJsonValue &reply)
+{
+    return portal::decodeJson<WaterFcltyListItem>(reply);
+}
+
+void WaterFcltyList::getWaterFcltyList(std::function<void(WaterFcltyListResponse)> handler)
+{
+    static constexpr services::CallSite site{__FILE__, __LINE__, "getWaterFcltyList(handler:)"};
+    static constexpr services::LogLines lines{"[WaterFcltyList] Error, Colud't Receive WaterFcltyList API.",
+                                              spdlog::level::err, "[WaterFcltyList] Error, Could't Serialization JSON.",
+                                              nullptr};
+    const auto key = ServiceConfig::requireKey(&ServiceConfig::portalServiceKey);
+    if (!key)
+        return;
+    services::fetch<WaterFcltyListResponse>(
+        site, lines, requestUrl(*key), {}, net::BodyKind::Json,
+        [](const net::Response &response) { return decodeReply(response.json); }, std::move(handler),
+        [](const WaterFcltyListResponse &reply) {
+            return services::countedLine("[WaterFcltyList] Success, Receive [", reply.body.totalCount,
+                                         " Count] is WaterFcltyList API.");
+        });
+}
+
+} // namespace sorvel

@@ -1,0 +1,95 @@
+#include "services/WaterQualityList.h"
+
+#include "core/CommonData.h"
+#include "core/ServiceConfig.h"
+#include "services/ServiceCall.h"
+
+#include <atomic>
+
+namespace sorvel {
+namespace {
+
+std::atomic<std::FILE *> g_diagnostics{stdout};
+
+} // namespace
+
+double lenientDecimal(const std::optional<QJsonValue> &value)
+{
+    if (!value)
+        return 0.0;
+    if (value->isDouble())
+        return value->toDouble();
+    if (value->isString())
+        return xml::readDecimal(value->toString()).value_or(0.0);
+    return 0.0;
+}
+
+void decode(json::Reader &r, WaterQualityList::WaterQualityListItem &out)
+{
+    out.clUnit = r.text("clUnit");
+    out.clVal = lenientDecimal(r.raw("clVal"));
+    out.fcltyAddr = r.text("fcltyAddr");
+    out.fcltyMngNm = r.text("fcltyMngNm");
+    out.fcltyMngNo = r.integer("fcltyMngNo");
+    out.liIndDivName = r.text("liIndDivName");
+    out.no = r.integer("no");
+    out.occrrncDt = r.integer("occrrncDt");
+    out.phUnit = r.text("phUnit");
+    out.phVal = lenientDecimal(r.raw("phVal"));
+    out.tbUnit = r.text("tbUnit");
+    out.tbVal = lenientDecimal(r.raw("tbVal"));
+}
+
+void WaterQualityList::setDiagnosticStream(std::FILE *stream)
+{
+    g_diagnostics = stream;
+}
+
+QString WaterQualityList::requestUrl(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
+                                     const QString &serviceKey)
+{
+    const QString pattern = QStringLiteral("yyyy-MM-dd");
+    return ServiceConfig::current().portalBaseUrl + QStringLiteral("/B500001/rwis/waterQuality/list")
+           + QStringLiteral("?serviceKey=") + serviceKey + QStringLiteral("&stDt=") + formatDate(beginDate, pattern)
+           + QStringLiteral("&stTm=00") + QStringLiteral("&edDt=") + formatDate(endDate, pattern)
+           + QStringLiteral("&edTm=24") + QStringLiteral("&fcltyMngNo=&sujCode=") + QString::number(fcode)
+           + QStringLiteral("&liIndDiv=1&numOfRows=50&pageNo=1&_type=json");
+}
+
+std::optional<WaterQualityList::WaterQualityListResponse> WaterQualityList::decodeReply(const QJsonValue &reply,
+                                                                                        QString *error)
+{
+    return portal::decodeJson<WaterQualityListItem>(reply, error);
+}
+
+void WaterQualityList::getWaterQualityList(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
+                                           std::function<void(WaterQualityListResponse)> handler)
+{
+    static constexpr services::CallSite site{__FILE__, __LINE__,
+                                             "getWaterQualityList(beginDate:endDate:fcode:handler:)"};
+    static constexpr services::LogLines lines{"[WaterQualityList] Error, Colud't Receive WaterQualityList API.",
+                                              spdlog::level::err,
+                                              "[WaterQualityList] Error, Could't Serialization JSON.", nullptr};
+    const auto key = ServiceConfig::requireKey(&ServiceConfig::portalServiceKey);
+    if (!key)
+        return;
+    services::fetch<WaterQualityListResponse>(
+        site, lines, requestUrl(beginDate, endDate, fcode, *key), {}, net::BodyKind::Json,
+        [](const net::Response &response) {
+            QString error;
+            auto decoded = decodeReply(response.json, &error);
+            if (!decoded) {
+                // Printed beside the log, as a line of its own.
+                std::FILE *stream = g_diagnostics.load();
+                std::fprintf(stream, "WaterQualityList: the reply does not fit: %s\n", error.toUtf8().constData());
+                std::fflush(stream);
+            }
+            return decoded;
+        },
+        std::move(handler), [](const WaterQualityListResponse &reply) {
+            return services::countedLine("[WaterQualityList] Success, Receive [", reply.body.totalCount,
+                                         " Count] is WaterQualityList API.");
+        });
+}
+
+} // namespace sorvel

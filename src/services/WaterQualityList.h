@@ -1,0 +1,51 @@
+#pragma once
+
+#include "services/PortalEnvelope.h"
+
+#include <QDateTime>
+
+#include <cstdio>
+#include <functional>
+
+namespace sorvel {
+
+// The tap-water measurements (turbidity, residual chlorine, pH) of one K-water facility over
+// a range of days (public data portal, JSON). The three measured values are read leniently.
+class WaterQualityList
+{
+public:
+    struct WaterQualityListItem {
+        QString clUnit;
+        double clVal = 0.0; // residual chlorine
+        QString fcltyAddr;
+        QString fcltyMngNm;
+        qint64 fcltyMngNo = 0;
+        QString liIndDivName;
+        qint64 no = 0;
+        qint64 occrrncDt = 0; // yyyyMMddHH as a number
+        QString phUnit;
+        double phVal = 0.0;
+        QString tbUnit;
+        double tbVal = 0.0; // turbidity
+    };
+    using WaterQualityListHeader = portal::Header;
+    using WaterQualityListBody = portal::Body<WaterQualityListItem>;
+    using WaterQualityListResponse = portal::Response<WaterQualityListItem>;
+
+    static void getWaterQualityList(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
+                                    std::function<void(WaterQualityListResponse)> handler);
+
+    static QString requestUrl(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
+                              const QString &serviceKey);
+    static std::optional<WaterQualityListResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);
+
+    // Where a decoding failure is described (standard output unless changed; the command-line
+    // modes that print JSON move it to standard error).
+    static void setDiagnosticStream(std::FILE *stream);
+};
+
+// A measured value as the water service sends it: a JSON number, a text that reads whole as a
+// C-locale decimal, or else 0.
+double lenientDecimal(const std::optional<QJsonValue> &value);
+
+} // namespace sorvel

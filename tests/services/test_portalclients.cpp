@@ -1,0 +1,292 @@
+// The public data portal's JSON clients (heavy metals, health indices, water) over real HTTP.
+#include "services/HealthWeatherIndex.h"
+#include "services/MetalMeasuring.h"
+#include "services/WaterFcltyList.h"
+#include "services/WaterQualityList.h"
+
+#include "support/TestSupport.h"
+
+#include <QTemporaryFile>
+
+#include <gtest/gtest.h>
+
+using namespace sorvel;
+using Reply = fake::FakeProviderServer::Reply;
+
+namespace {
+
+const QJsonValue kNull(QJsonValue::Null);
+const QString kMetalPath = QStringLiteral("/1480523/MetalMeasuringResultService/MetalService");
+const QString kFoodPath = QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx");
+const QString kColdPath = QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx");
+const QString kFcltyPath = QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist");
+const QString kQualityPath = QStringLiteral("/B500001/rwis/waterQuality/list");
+
+// 5 March 2021, 14:07 in Seoul (the tests run in Asia/Seoul).
+const QDateTime kMarch5 = QDateTime(QDate(2021, 3, 5), QTime(14, 7));
+
+struct Mutation {
+    const char *path;
+    std::optional<QJsonValue> value;
+    bool decodes;
+};
+
+class PortalClients : public test::ProviderTest
+{
+protected:
+    template<class Record, class Operation>
+    std::optional<Record> call(const QString &path, const Reply &reply, Operation operation, Outcome *outcome = nullptr)
+    {
+        std::optional<Record> got;
+        const Outcome o = exchange(path, reply, [&](auto handled) {
+            operation([&got, handled](Record record) {
+                got = std::move(record);
+                handled();
+            });
+        });
+        if (outcome)
+            *outcome = o;
+        return got;
+    }
+
+    QByteArray queryAfterKey(const QString &path) const
+    {
+        const auto requests = server.requestsTo(path);
+        if (requests.isEmpty())
+            return {};
+        const QByteArray query = requests.last().query;
+        const QByteArray keyPiece = QByteArray("serviceKey=") + test::kPortalKey;
+        EXPECT_TRUE(query.startsWith(keyPiece)) << query.constData();
+        return query.mid(keyPiece.size());
+    }
+};
+
+} // namespace
+
+TEST_F(PortalClients, MetalRequestsTheLocalDay)
+{
+    using Response = MetalMeasuring::MetalMeasuringResponse;
+    const Reply good = Reply::json(test::fixture(QStringLiteral("portal/metal.json")));
+    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, false, h); });
+    EXPECT_EQ(queryAfterKey(kMetalPath), "&pageNo=1&numOfRows=100&resultType=JSON&date=20210305&itemcode=90303&timecode=RH02");
+    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, true, h); });
+    EXPECT_EQ(queryAfterKey(kMetalPath), "&pageNo=1&numOfRows=100&resultType=JSON&date=20210305&itemcode=90319&timecode=RH02");
+    // 23:30 in Seoul on 31 December is 14:30 UTC the same day; 00:30 on 1 January is still 31 December in UTC.
+    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(QDateTime(QDate(2021, 12, 31), QTime(23, 30)), false, h); });
+    EXPECT_TRUE(queryAfterKey(kMetalPath).contains("&date=20211231&"));
+    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(QDateTime(QDate(2022, 1, 1), QTime(0, 30)), false, h); });
+    EXPECT_TRUE(queryAfterKey(kMetalPath).contains("&date=20220101&"));
+}
+
+TEST_F(PortalClients, MetalReply)
+{
+    using Response = MetalMeasuring::MetalMeasuringResponse;
+    const QByteArray good = test::fixture(QStringLiteral("portal/metal.json"));
+    const auto operation = [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, false, h); };
+    Outcome outcome;
+    const auto reply = call<Response>(kMetalPath, Reply::json(good), operation, &outcome);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[MetalMeasuring] Success, Receive [48 Count] is Metal Measuring Air API.")});
+    const auto &items = reply->metalService.item;
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0].value, 12.3456);
+    EXPECT_EQ(items[1].stationCode, 7);
+    EXPECT_EQ(items[2].value, 3.0);
+    EXPECT_EQ(reply->metalService.rows, std::nullopt);
+
+    const Mutation mutations[] = {
+        {"MetalService.rows", QJsonValue(7), true},
+        {"MetalService.rows", kNull, true},
+        {"MetalService.item[0].STATIONCODE", QJsonValue(9), true},
+        {"MetalService.header.code", QJsonValue(QStringLiteral("99")), true},
+        {"MetalService.item", QJsonValue(QJsonArray()), true},
+        {"MetalService.item", QJsonValue(QJsonObject{{QStringLiteral("SDATE"), QStringLiteral("20210305010000")}}), false},
+        {"MetalService.item[0].STATIONCODE", QJsonValue(QStringLiteral("1")), false},
+        {"MetalService.item[0].VALUE", QJsonValue(QStringLiteral("0.012")), false},
+        {"MetalService.totalCount", std::nullopt, false},
+        {"MetalService.rows", QJsonValue(7.5), false},
+    };
+    for (const auto &m : mutations) {
+        const auto r = call<Response>(kMetalPath, Reply::json(test::mutateJson(good, QString::fromLatin1(m.path), m.value)), operation, &outcome);
+        EXPECT_EQ(r.has_value(), m.decodes) << m.path;
+        if (!m.decodes) {
+            EXPECT_EQ(outcome.errors, QStringList{QStringLiteral("[MetalMeasuring] Error, Could't Serialization JSON.")}) << m.path;
+        }
+    }
+    const auto withRows = call<Response>(kMetalPath, Reply::json(test::mutateJson(good, QStringLiteral("MetalService.rows"), QJsonValue(7))), operation);
+    ASSERT_TRUE(withRows);
+    EXPECT_EQ(withRows->metalService.rows, 7);
+    const auto empty = call<Response>(kMetalPath, Reply::json(test::mutateJson(good, QStringLiteral("MetalService.item"), QJsonValue(QJsonArray()))), operation, &outcome);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(outcome.lines.front().contains(QStringLiteral("[48 Count]")));
+}
+
+TEST_F(PortalClients, MeasuringStationsAndTimeUnit)
+{
+    EXPECT_EQ(MetalMeasuring::allCases.size(), 8u);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(MetalMeasuring::rawValue(MetalMeasuring::allCases[std::size_t(i)]), i + 1);
+    EXPECT_EQ(MetalMeasuring::station(0), std::nullopt);
+    EXPECT_EQ(MetalMeasuring::station(9), std::nullopt);
+    EXPECT_EQ(MetalMeasuring::station(7), MetalMeasuring::MeasuringStation::GyeonggiDoProvince);
+
+    EXPECT_EQ(transformUnitOfTime(QStringLiteral("20210305143000")),
+              double(QDateTime(QDate(2021, 3, 5), QTime(5, 30), Qt::UTC).toSecsSinceEpoch()));
+    EXPECT_EQ(transformUnitOfTime(QStringLiteral("20210305143025")),
+              double(QDateTime(QDate(2021, 3, 5), QTime(5, 30), Qt::UTC).toSecsSinceEpoch()) + 0.25);
+    for (const QString &bad : {QStringLiteral("2021030514"), QString()}) {
+        log->clear();
+        EXPECT_EQ(transformUnitOfTime(bad), 0.0);
+        EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[MetalMeasuingDelegate] Error, Could't transform DateFormat.")});
+    }
+}
+
+TEST_F(PortalClients, HealthIndexTwins)
+{
+    using Response = health::Response;
+    const QByteArray good = test::fixture(QStringLiteral("portal/foodpoisoning.json"));
+    Outcome outcome;
+    const auto food = call<Response>(kFoodPath, Reply::json(good), [](auto h) {
+        FoodPoisoning::getFoodPoisoningIdx(QStringLiteral("1168000000"), kMarch5, h);
+    }, &outcome);
+    ASSERT_TRUE(food);
+    EXPECT_EQ(food->response.body.items.item[0].today, QStringLiteral("55"));
+    EXPECT_EQ(food->response.body.items.item[0].theDayAfterTomorrow, QStringLiteral("71"));
+    EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[FoodPoisoning] Success, Receive [1 Count] is Food Poisoning API.")});
+    EXPECT_EQ(queryAfterKey(kFoodPath), "&pageNo=1&numOfRows=10&dataType=JSON&areaNo=1168000000&time=2021030514");
+
+    call<Response>(kColdPath, Reply::json(good), [](auto h) {
+        CommonCold::getFoodPoisoningIdx(QStringLiteral("1168000000"), QDateTime(QDate(2021, 3, 5), QTime(0, 30)), h);
+    }, &outcome);
+    EXPECT_EQ(queryAfterKey(kColdPath), "&pageNo=1&numOfRows=10&dataType=JSON&areaNo=1168000000&time=2021030500");
+    EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[CommonCold] Success, Receive [1 Count] is Common Cold API.")});
+
+    // The area code comes from another service: it can never add query pieces of its own.
+    call<Response>(kColdPath, Reply::json(good), [](auto h) {
+        CommonCold::getFoodPoisoningIdx(QStringLiteral("11 68&serviceKey=evil"), kMarch5, h);
+    });
+    EXPECT_TRUE(queryAfterKey(kColdPath).contains("&areaNo=11%2068%26serviceKey%3Devil&time="));
+    EXPECT_EQ(server.requestsTo(kColdPath).last().query.count("serviceKey="), 1);
+
+    const Mutation mutations[] = {
+        {"response.body.items.item[0].today", QJsonValue(55), false},
+        {"response.body.items.item[0].today", QJsonValue(QString()), true},
+        {"response.body.dataType", std::nullopt, false},
+        {"response.body.items", QJsonValue(QJsonArray()), false},
+        {"response.body.items.item", QJsonValue(QJsonObject()), false},
+        {"response.header.resultCode", QJsonValue(QStringLiteral("03")), true},
+    };
+    for (const auto &m : mutations) {
+        const auto r = call<Response>(kFoodPath, Reply::json(test::mutateJson(good, QString::fromLatin1(m.path), m.value)), [](auto h) {
+            FoodPoisoning::getFoodPoisoningIdx(QStringLiteral("1168000000"), kMarch5, h);
+        }, &outcome);
+        EXPECT_EQ(r.has_value(), m.decodes) << m.path;
+        if (!m.decodes) {
+            EXPECT_EQ(outcome.errors, QStringList{QStringLiteral("[FoodPoisoning] Error, Could't Serialization JSON.")});
+        }
+    }
+}
+
+TEST_F(PortalClients, WaterFacilityList)
+{
+    using Response = WaterFcltyList::WaterFcltyListResponse;
+    const QByteArray good = test::fixture(QStringLiteral("portal/fcltylist.json"));
+    const auto operation = [](auto h) { WaterFcltyList::getWaterFcltyList(h); };
+    Outcome outcome;
+    const auto reply = call<Response>(kFcltyPath, Reply::json(good), operation, &outcome);
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->body.items.size(), 2);
+    EXPECT_EQ(reply->body.items[0].fcltyMngNm, QStringLiteral("뚝도정수장"));
+    EXPECT_EQ(reply->body.items[1].sujCode, 334);
+    EXPECT_EQ(queryAfterKey(kFcltyPath), "&fcltyDivCode=2&numOfRows=100&pageNo=1&_type=json");
+    EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[WaterFcltyList] Success, Receive [2 Count] is WaterFcltyList API.")});
+
+    // 250 reported, 100 listed: the hundred arrive, the count is the reported one, no second page.
+    QJsonArray hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred.append(QJsonObject{{QStringLiteral("fcltyMngNm"), QStringLiteral("정수장%1").arg(i)}, {QStringLiteral("sujCode"), i}});
+    const QByteArray big = test::mutateJson(test::mutateJson(good, QStringLiteral("response.body.items.item"), QJsonValue(hundred)),
+                                            QStringLiteral("response.body.totalCount"), QJsonValue(250));
+    server.clearRequests();
+    const auto many = call<Response>(kFcltyPath, Reply::json(big), operation, &outcome);
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->body.items.size(), 100);
+    EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[WaterFcltyList] Success, Receive [250 Count] is WaterFcltyList API.")});
+    EXPECT_EQ(server.requests().size(), 1);
+
+    const Mutation mutations[] = {
+        {"response.body.items.item", QJsonValue(QJsonObject{{QStringLiteral("fcltyMngNm"), QStringLiteral("a")}, {QStringLiteral("sujCode"), 1}}), false},
+        {"response.body.items.item", QJsonValue(QJsonArray{QJsonObject{{QStringLiteral("fcltyMngNm"), QStringLiteral("a")}, {QStringLiteral("sujCode"), 1}}}), true},
+        {"response.body.items.item[0].sujCode", QJsonValue(QStringLiteral("333")), false},
+        {"response.body.totalCount", std::nullopt, false},
+    };
+    for (const auto &m : mutations) {
+        const auto r = call<Response>(kFcltyPath, Reply::json(test::mutateJson(good, QString::fromLatin1(m.path), m.value)), operation, &outcome);
+        EXPECT_EQ(r.has_value(), m.decodes) << m.path;
+        if (!m.decodes) {
+            EXPECT_EQ(outcome.errors, QStringList{QStringLiteral("[WaterFcltyList] Error, Could't Serialization JSON.")});
+        }
+    }
+}
+
+TEST_F(PortalClients, WaterQualityListLenientValues)
+{
+    using Response = WaterQualityList::WaterQualityListResponse;
+    const QByteArray good = test::fixture(QStringLiteral("portal/waterquality.json"));
+    const auto operation = [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); };
+    Outcome outcome;
+    const auto reply = call<Response>(kQualityPath, Reply::json(good), operation, &outcome);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(queryAfterKey(kQualityPath),
+              "&stDt=2021-03-05&stTm=00&edDt=2021-03-05&edTm=24&fcltyMngNo=&sujCode=333&liIndDiv=1&numOfRows=50&pageNo=1&_type=json");
+    EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[WaterQualityList] Success, Receive [2 Count] is WaterQualityList API.")});
+    ASSERT_EQ(reply->body.items.size(), 2);
+    EXPECT_EQ(reply->body.items[0].clVal, 0.54);
+    EXPECT_EQ(reply->body.items[0].phVal, 7.1);  // a number given as text
+    EXPECT_EQ(reply->body.items[0].occrrncDt, 2021030514);
+    EXPECT_EQ(reply->body.items[0].fcltyMngNo, 4000000010);
+    EXPECT_EQ(reply->body.items[1].clVal, 0.0);  // "-"
+    EXPECT_EQ(reply->body.items[1].tbVal, 0.0);  // null
+
+    call<Response>(kQualityPath, Reply::json(good), [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 0, h); });
+    EXPECT_TRUE(queryAfterKey(kQualityPath).contains("&sujCode=0&"));
+
+    const struct {
+        std::optional<QJsonValue> clVal;
+        double expected;
+    } lenient[] = {
+        {QJsonValue(0.54), 0.54}, {QJsonValue(QStringLiteral("0.54")), 0.54}, {QJsonValue(QString()), 0.0},
+        {QJsonValue(QStringLiteral("-")), 0.0}, {QJsonValue(QStringLiteral(" 0.54")), 0.0}, {kNull, 0.0},
+        {std::nullopt, 0.0}, {QJsonValue(true), 0.0}, {QJsonValue(QJsonArray{1}), 0.0},
+    };
+    for (const auto &c : lenient) {
+        const auto r = call<Response>(kQualityPath, Reply::json(test::mutateJson(good, QStringLiteral("response.body.items.item[0].clVal"), c.clVal)), operation);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->body.items[0].clVal, c.expected);
+    }
+}
+
+// A strict field that does not fit: the error is printed (outside the log) before the
+// decoding line, and the handler is not called.
+TEST_F(PortalClients, WaterQualityListDecodingFailureIsPrinted)
+{
+    using Response = WaterQualityList::WaterQualityListResponse;
+    const QByteArray good = test::fixture(QStringLiteral("portal/waterquality.json"));
+    QTemporaryFile printed;
+    ASSERT_TRUE(printed.open());
+    std::FILE *stream = std::fopen(printed.fileName().toLocal8Bit().constData(), "w");
+    WaterQualityList::setDiagnosticStream(stream);
+    Outcome outcome;
+    const auto r1 = call<Response>(kQualityPath, Reply::json(test::mutateJson(good, QStringLiteral("response.body.items.item[0].occrrncDt"), QJsonValue(QStringLiteral("2021030514")))),
+                                   [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); }, &outcome);
+    EXPECT_FALSE(r1);
+    EXPECT_EQ(outcome.errors, QStringList{QStringLiteral("[WaterQualityList] Error, Could't Serialization JSON.")});
+    const auto r2 = call<Response>(kQualityPath, Reply::json(test::mutateJson(good, QStringLiteral("response.body.items.item"), QJsonValue(QJsonObject()))),
+                                   [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); });
+    EXPECT_FALSE(r2);
+    WaterQualityList::setDiagnosticStream(stdout);
+    std::fclose(stream);
+    const QByteArray text = printed.readAll();
+    EXPECT_EQ(text.count('\n'), 2);
+    EXPECT_TRUE(text.contains("occrrncDt")) << text.constData();
+}
