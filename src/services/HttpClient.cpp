@@ -150,4 +150,10 @@ int pendingRequests()
     return g_pending.load();
 }
 
+std::shared_ptr<void> holdPending()
+{
+    ++g_pending;
+    return std::shared_ptr<void>(nullptr, [](void *) { --g_pending; });
+}
+
 } // namespace sorvel::net

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -43,6 +44,11 @@ int transferTimeout();
 
 // Requests started and not yet completed, for callers that wait until everything settled.
 int pendingRequests();
+
+// Counts as one pending request while any copy of the token lives: a follow-up that is queued
+// after one reply and starts the next request holds one, so that nothing looks settled in
+// between.
+std::shared_ptr<void> holdPending();
 
 // The GUI thread's manager (made on first use).
 QNetworkAccessManager &networkManager();

@@ -1,0 +1,134 @@
+// One whole dashboard refresh against the fake provider server on 127.0.0.1 (all requests,
+// decoding and model updates), next to the bare HTTP round trips of the same replies in the
+// same order of dependency. The ratio is the cost of Sorvel's own work. Target: <= 1.2x.
+#include "core/Log.h"
+#include "core/ServiceConfig.h"
+#include "core/SettingsStore.h"
+#include "dashboard/PopOverViewController.h"
+#include "services/HttpClient.h"
+#include "support/FakeProviderServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+using Reply = sorvel::fake::FakeProviderServer::Reply;
+
+namespace {
+
+QByteArray readFixture(const char *name)
+{
+    QFile file(QStringLiteral(SORVEL_FIXTURES_DIR "/") + QLatin1String(name));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+struct Environment {
+    sorvel::fake::FakeProviderServer server;
+    QTemporaryDir settings;
+    QString base;
+
+    Environment()
+    {
+        server.start();
+        base = server.baseUrl();
+        const std::pair<const char *, Reply> replies[] = {
+            {"/v2/local/geo/transcoord.json", Reply::json(readFixture("kakao/transcoord.json"))},
+            {"/v2/local/geo/coord2regioncode.json", Reply::json(readFixture("kakao/coord2regioncode.json"))},
+            {"/v2/local/geo/coord2address.json", Reply::json(readFixture("kakao/coord2address.json"))},
+            {"/data/2.5/weather", Reply::json(readFixture("openweather/seoul.json"))},
+            {"/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList", Reply::xml(readFixture("airkorea/nearby.xml"))},
+            {"/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty", Reply::xml(readFixture("airkorea/realtime.xml"))},
+            {"/1480523/MetalMeasuringResultService/MetalService", Reply::json(readFixture("portal/metal.json"))},
+            {"/1360000/HealthWthrIdxService/getFoodPoisoningIdx", Reply::json(readFixture("portal/foodpoisoning.json"))},
+            {"/1360000/HealthWthrIdxService/getColdIdx", Reply::json(readFixture("portal/foodpoisoning.json"))},
+            {"/B500001/rwis/waterQuality/list", Reply::json(readFixture("portal/waterquality.json"))},
+        };
+        for (const auto &[path, reply] : replies)
+            server.setReply(QString::fromLatin1(path), reply);
+        sorvel::ServiceConfig config;
+        config.kakaoRestKey = QStringLiteral("0123456789abcdef0123456789abcdef");
+        config.openWeatherAppId = QStringLiteral("fedcba9876543210fedcba9876543210");
+        config.portalServiceKey = QStringLiteral("BENCH%2BKEY%3D%3D");
+        config.kakaoBaseUrl = config.portalBaseUrl = config.openWeatherBaseUrl = config.openWeatherIconBaseUrl = base;
+        config.airKoreaBaseUrl = base + QStringLiteral("/openapi/services/rest");
+        sorvel::ServiceConfig::setCurrent(config);
+        sorvel::SettingsStore::shared().setFilePath(settings.filePath(QStringLiteral("sorvel.conf")));
+        sorvel::SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 37.5665);
+        sorvel::SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 126.978);
+    }
+};
+
+Environment *g_env = nullptr;
+
+void settle()
+{
+    while (sorvel::net::pendingRequests() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+}
+
+void BM_FullRefresh(benchmark::State &state)
+{
+    sorvel::PopOverViewController controller;
+    for (auto _ : state) {
+        controller.requestTodayInformation();
+        settle();
+    }
+    state.counters["requests"] = double(g_env->server.requests().size()) / double(state.iterations());
+    g_env->server.clearRequests();
+}
+BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same eleven exchanges in the same order of dependency, bytes only.
+void BM_BareRoundTrips(benchmark::State &state)
+{
+    const QString base = g_env->base;
+    const auto get = [](const QString &url, std::function<void()> next = {}) {
+        sorvel::net::get(url, {}, sorvel::net::BodyKind::Bytes, [next](std::optional<sorvel::net::Response>) {
+            if (next)
+                next();
+        });
+    };
+    for (auto _ : state) {
+        get(base + QStringLiteral("/v2/local/geo/coord2address.json?x=126.978&y=37.5665&input_coord=WGS84"));
+        get(base + QStringLiteral("/v2/local/geo/transcoord.json?x=126.978&y=37.5665&input_coord=WGS84&output_coord=TM"), [&] {
+            get(base + QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList?tmX=1&tmY=2"), [&] {
+                get(base + QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty?stationName=a"));
+            });
+        });
+        get(base + QStringLiteral("/v2/local/geo/coord2regioncode.json?x=126.978&y=37.5665"), [&] {
+            get(base + QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx?areaNo=1"));
+            get(base + QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx?areaNo=1"));
+        });
+        get(base + QStringLiteral("/data/2.5/weather?lat=37.5665&lon=126.978"));
+        get(base + QStringLiteral("/1480523/MetalMeasuringResultService/MetalService?date=1"), [&] {
+            get(base + QStringLiteral("/1480523/MetalMeasuringResultService/MetalService?date=2"));
+        });
+        get(base + QStringLiteral("/B500001/rwis/waterQuality/list?sujCode=0"));
+        settle();
+    }
+    state.counters["requests"] = double(g_env->server.requests().size()) / double(state.iterations());
+    g_env->server.clearRequests();
+}
+BENCHMARK(BM_BareRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::setenv("TZ", "Asia/Seoul", 1);
+    QCoreApplication app(argc, argv);
+    sorvel::log::init({QStringLiteral("BENCH"), sorvel::log::Console::None, false, {}});
+    Environment env;
+    g_env = &env;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

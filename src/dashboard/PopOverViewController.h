@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/Coordinate.h"
+#include "core/NotificationCenter.h"
+#include "dashboard/DashboardModel.h"
+#include "services/HealthWeatherIndex.h"
+#include "services/OpenWeather.h"
+#include "services/TransformRoadAddress.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QTimer>
+
+#include <optional>
+#include <utility>
+
+namespace sorvel {
+
+// The dashboard's logic: the refresh cycle (timer, location notification, reload) and the four
+// sections that turn replies into label texts, dots and table rows. It writes into a
+// DashboardModel and the three shared table data sources; it knows no widget.
+class PopOverViewController : public QObject
+{
+    Q_OBJECT
+public:
+    // What the four detail buttons open, by their tags 1000 to 4000.
+    enum class DetailKind { FoodPoisoning = 0, CommonCold = 1, HeavyMetalChart = 2, AirPollutionChart = 3 };
+    enum class HealthIndex { FoodPoisoning, CommonCold };
+
+    explicit PopOverViewController(QObject *parent = nullptr);
+    ~PopOverViewController() override;
+
+    DashboardModel &model() { return m_model; }
+    const DashboardModel &model() const { return m_model; }
+
+    // Lifecycle. viewDidLoad() runs once; viewWillAppear() restarts the cycle on every later
+    // showing (a closed dashboard must not stop refreshing for good); viewDidDisappear() stops
+    // the timer, the location updates and the observer.
+    void viewDidLoad();
+    void viewWillAppear();
+    void viewDidDisappear();
+    bool isRunning() const { return m_running; }
+
+    // The refresh period in milliseconds: the stored value read as minutes (60 when it is not
+    // positive).
+    static int refreshPeriodMs();
+    void setRefreshDispatchTimer();
+    const QTimer *refreshTimer() const { return m_refreshTimer; }
+
+    void receiveCoreLocation(const NotificationCenter::Notification &notification);
+    void reloadTodayInformation();
+    bool requestTodayInformation(std::optional<Coordinate> coordinate = std::nullopt);
+
+    // Sections.
+    void setAddressInformation(const QList<TransformRoadAddress::KakaoAKDocuments> &documents);
+    void setWeatherInformation(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured);
+    void measureAirDust(double mapX, double mapY);
+    void measureAirMetal(bool type);
+    void measureHealthIndex(const QString &areaCode);
+    void setHealthIndexInformation(const health::Response &reply, HealthIndex index);
+    void measureWaterQuality();
+
+    static QString windDirectionName(qint64 degree);
+    static std::pair<QString, StatusDot> foodPoisoningLevel(qint64 value);
+    static std::pair<QString, StatusDot> commonColdLevel(qint64 value);
+    // The OpenWeatherMap icon address, or nothing for an icon code that is not letters and digits.
+    static std::optional<QString> weatherIconAddress(const QString &icon);
+
+    // Detail screens: the kind of a button tag (nothing and an error line for other tags), the
+    // screen's identifier, and the lead series of the chosen station.
+    static std::optional<DetailKind> detailKind(int tag);
+    static QString detailIdentifier(DetailKind kind);
+    static QList<QPointF> leadSeries();
+
+    static const QString kNotMeasured; // "해당 정보가 측정되지 않았습니다."
+
+private:
+    Coordinate storedOrGiven(const std::optional<Coordinate> &given) const;
+    void registerNotification();
+    void unregisterNotification();
+    void startCycle();
+
+    DashboardModel m_model;
+    QPointer<QTimer> m_refreshTimer;
+    std::optional<NotificationCenter::Token> m_observer;
+    bool m_loaded = false;
+    bool m_running = false;
+};
+
+} // namespace sorvel

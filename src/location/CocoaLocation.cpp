@@ -1,0 +1,145 @@
+#include "location/CocoaLocation.h"
+
+#include "core/Log.h"
+#include "core/NotificationCenter.h"
+#include "core/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QVariantList>
+
+#include <cmath>
+
+namespace sorvel {
+
+CocoaLocation &CocoaLocation::shared()
+{
+    static CocoaLocation *instance = [] {
+        auto *location = new CocoaLocation;
+        location->moveToThread(QCoreApplication::instance()->thread());
+        return location;
+    }();
+    return *instance;
+}
+
+std::optional<Coordinate> CocoaLocation::parseFixedPosition(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okLat = false, okLon = false;
+    const double latitude = parts[0].trimmed().toDouble(&okLat);
+    const double longitude = parts[1].trimmed().toDouble(&okLon);
+    if (!okLat || !okLon || !std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90.0
+        || std::fabs(longitude) > 180.0) {
+        return std::nullopt;
+    }
+    return Coordinate{latitude, longitude};
+}
+
+std::optional<Coordinate> CocoaLocation::fixedPosition()
+{
+    const auto text = SettingsStore::shared().textValue(SV_LOCATION_FIXED_KEY);
+    return text ? parseFixedPosition(*text) : std::nullopt;
+}
+
+QGeoPositionInfoSource *CocoaLocation::defaultSource(QObject *parent)
+{
+    const QString track = qEnvironmentVariable("SORVEL_NMEA_TRACK");
+    if (!track.isEmpty()) {
+        if (!QFileInfo::exists(track))
+            return nullptr;
+        return QGeoPositionInfoSource::createSource(QStringLiteral("nmea"),
+                                                    {{QStringLiteral("nmea.source"), QFileInfo(track).absoluteFilePath()}},
+                                                    parent);
+    }
+    return QGeoPositionInfoSource::createDefaultSource(parent);
+}
+
+void CocoaLocation::setSourceFactory(SourceFactory factory)
+{
+    m_updating = false;
+    delete m_source;
+    m_factory = std::move(factory);
+}
+
+QString CocoaLocation::describe(QGeoPositionInfoSource::Error error)
+{
+    switch (error) {
+    case QGeoPositionInfoSource::AccessError:
+        return QStringLiteral("The application is not allowed to use the location service.");
+    case QGeoPositionInfoSource::ClosedError:
+        return QStringLiteral("The location service was closed.");
+    case QGeoPositionInfoSource::UpdateTimeoutError:
+        return QStringLiteral("The location service found no position in time.");
+    case QGeoPositionInfoSource::UnknownSourceError:
+    case QGeoPositionInfoSource::NoError:
+        break;
+    }
+    return QStringLiteral("The location service failed.");
+}
+
+void CocoaLocation::attach(QGeoPositionInfoSource *source)
+{
+    m_source = source;
+    source->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
+    connect(source, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo &info) {
+        if (!m_updating)
+            return;
+        QList<Coordinate> locations;
+        if (info.isValid())
+            locations.append({info.coordinate().latitude(), info.coordinate().longitude()});
+        locationManagerDidUpdateLocations(locations);
+    });
+    connect(source, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error error) {
+        if (m_updating)
+            locationManagerDidFailWithError(describe(error));
+    });
+}
+
+void CocoaLocation::start()
+{
+    SV_INFO("[CocoaLocation] Action, Starting get CoreLocation.");
+    m_updating = true;
+    if (const auto fixed = fixedPosition()) {
+        locationManagerDidUpdateLocations({*fixed});
+        return;
+    }
+    if (!m_source) {
+        QGeoPositionInfoSource *source = m_factory ? m_factory(this) : defaultSource(this);
+        if (!source) {
+            locationManagerDidFailWithError(QStringLiteral("No location service is available; set a fixed position in the settings."));
+            return;
+        }
+        attach(source);
+    }
+    m_source->startUpdates();
+    // Some sources stay silent without a fix; asking once with a time-out turns that into a failure line.
+    if (m_updating && m_source)
+        m_source->requestUpdate(kFirstFixTimeoutMs);
+}
+
+void CocoaLocation::stop()
+{
+    SV_INFO("[CocoaLocation] Action, Stoping get CoreLocation.");
+    m_updating = false;
+    if (m_source)
+        m_source->stopUpdates();
+}
+
+void CocoaLocation::locationManagerDidUpdateLocations(const QList<Coordinate> &locations)
+{
+    SV_INFO("[CocoaLocation] Action, Update CoreLocation.");
+    QVariant value;
+    if (!locations.isEmpty())
+        value = QVariantList{locations.last().latitude, locations.last().longitude};
+    const QString name = QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION);
+    NotificationCenter::defaultCenter().post(name, QVariantMap{{name, value}});
+}
+
+void CocoaLocation::locationManagerDidFailWithError(const QString &localizedDescription)
+{
+    SV_ERROR(localizedDescription);
+}
+
+} // namespace sorvel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "services/MsrstnAcctoRltmMesureDnsty.h"
+#include "views/TableDataSource.h"
+
+#include <QList>
+#include <QPointF>
+
+namespace sorvel {
+
+// The air-pollution table: one row per hourly measurement of the nearest station, seven
+// columns, each pollutant graded by the service's grade.
+class DustMeasuringDelegate : public TableDataSource
+{
+    Q_OBJECT
+public:
+    using Item = MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute;
+    enum Column { MeasureDate, MeasureDust, MeasureMicroDust, SO2, CO, O3, NO2 };
+
+    static DustMeasuringDelegate &shared();
+    DustMeasuringDelegate();
+
+    const QList<Item> &items() const { return m_items; }
+    // Replaces the rows and reloads the table.
+    void setItems(const QList<Item> &items);
+
+    static DotImage getMeasureGradeImage(qint64 grade);
+    // "yyyy-MM-dd kk:mm" -> "MM-dd HH:mm"; the empty text and an error line when it does not fit.
+    static QString transformDateFormat(const QString &date);
+    // Today's PM10 (or PM2.5) series for the chart: (seconds since 1970, value), in the reverse
+    // of the stored order. Values the service reported as not measured are left out.
+    QList<QPointF> getTodayMeasureValues(bool isPM10) const;
+
+protected:
+    int itemCount() const override { return int(m_items.size()); }
+    Cell makeCell(int column, int row) const override;
+    void reportUnknownColumn() const override;
+
+private:
+    QList<Item> m_items;
+};
+
+} // namespace sorvel

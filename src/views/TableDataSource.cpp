@@ -1,0 +1,75 @@
+#include "views/TableDataSource.h"
+
+namespace sorvel {
+
+QString statusDotName(StatusDot dot)
+{
+    switch (dot) {
+    case StatusDot::Available: return QStringLiteral("available");
+    case StatusDot::PartiallyAvailable: return QStringLiteral("partiallyAvailable");
+    case StatusDot::Unavailable: return QStringLiteral("unavailable");
+    case StatusDot::None: return QStringLiteral("none");
+    }
+    return {};
+}
+
+TableDataSource::TableDataSource(QStringList columnIdentifiers, QStringList columnTitles, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_identifiers(std::move(columnIdentifiers))
+    , m_titles(std::move(columnTitles))
+{
+}
+
+std::optional<Cell> TableDataSource::cell(const QString &columnIdentifier, int row) const
+{
+    const auto column = m_identifiers.indexOf(columnIdentifier);
+    if (column < 0) {
+        reportUnknownColumn();
+        return std::nullopt;
+    }
+    if (row < 0 || row >= itemCount())
+        return std::nullopt;
+    return makeCell(int(column), row);
+}
+
+int TableDataSource::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : itemCount();
+}
+
+int TableDataSource::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_identifiers.size());
+}
+
+QVariant TableDataSource::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return makeCell(index.column(), index.row()).text;
+    case StatusDotRole: {
+        const Cell c = makeCell(index.column(), index.row());
+        return c.hasImage && c.dot ? QVariant(int(*c.dot)) : QVariant();
+    }
+    case HasImageRole:
+        return makeCell(index.column(), index.row()).hasImage;
+    default:
+        return {};
+    }
+}
+
+QVariant TableDataSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_identifiers.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_titles.value(section);
+    if (role == ColumnIdentifierRole)
+        return m_identifiers.at(section);
+    return {};
+}
+
+} // namespace sorvel

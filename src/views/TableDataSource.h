@@ -1,0 +1,55 @@
+#pragma once
+
+#include "views/StatusDot.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <optional>
+
+namespace sorvel {
+
+// What one table cell shows: a text, and for columns that carry one, a status dot (or
+// explicitly no image, which clears what the cell showed before).
+struct Cell {
+    QString text;
+    bool hasImage = false;
+    DotImage dot;
+};
+
+// The common shape of the dashboard's three table data sources: an item model whose columns
+// are fixed identifiers, each cell computed from one row by the subclass.
+class TableDataSource : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        StatusDotRole = Qt::UserRole + 1, // int(StatusDot), or invalid for no image
+        HasImageRole,                     // whether the column's cells carry an image at all
+        ColumnIdentifierRole,             // header: the column identifier
+    };
+
+    explicit TableDataSource(QStringList columnIdentifiers, QStringList columnTitles, QObject *parent = nullptr);
+
+    const QStringList &columnIdentifiers() const { return m_identifiers; }
+
+    // The cell of a column given by its identifier; nothing (and the source's error line) for
+    // an identifier that is not one of its columns.
+    std::optional<Cell> cell(const QString &columnIdentifier, int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    virtual int itemCount() const = 0;
+    virtual Cell makeCell(int column, int row) const = 0;
+    virtual void reportUnknownColumn() const = 0;
+
+private:
+    QStringList m_identifiers;
+    QStringList m_titles;
+};
+
+} // namespace sorvel

@@ -1,0 +1,67 @@
+#include "views/WaterMeasuringDelegate.h"
+
+#include "core/CommonData.h"
+#include "core/Log.h"
+#include "core/NumberText.h"
+
+namespace sorvel {
+
+WaterMeasuringDelegate &WaterMeasuringDelegate::shared()
+{
+    static WaterMeasuringDelegate *instance = new WaterMeasuringDelegate;
+    return *instance;
+}
+
+WaterMeasuringDelegate::WaterMeasuringDelegate()
+    : TableDataSource({QStringLiteral("COL_WATER_DATE"), QStringLiteral("COL_WATER_TYPE"),
+                       QStringLiteral("COL_WATER_FACT_NAME"), QStringLiteral("COL_WATER_NTU"),
+                       QStringLiteral("COL_WATER_CL"), QStringLiteral("COL_WATER_PH")},
+                      {QStringLiteral("측정시간"), QStringLiteral("구분"), QStringLiteral("시설명"),
+                       QStringLiteral("탁도"), QStringLiteral("잔류염소"), QStringLiteral("수소이온농도")})
+{
+}
+
+void WaterMeasuringDelegate::setItems(const QList<Item> &items)
+{
+    beginResetModel();
+    m_items = items;
+    endResetModel();
+}
+
+DotImage WaterMeasuringDelegate::getWaterLimitImage(int columnType, double value)
+{
+    double limit = 0.0;
+    switch (columnType) {
+    case WaterNtu: limit = 0.5; break;
+    case WaterCl: limit = 4.0; break;
+    case WaterPh: limit = 8.5; break;
+    default: return std::nullopt;
+    }
+    return value >= limit ? StatusDot::Unavailable : StatusDot::Available;
+}
+
+Cell WaterMeasuringDelegate::makeCell(int column, int row) const
+{
+    const Item &item = m_items.at(row);
+    const auto value = [column](double v, const QString &unit) {
+        return Cell{fixedText(v, 3) + QLatin1Char(' ') + unit, true, getWaterLimitImage(column, v)};
+    };
+    switch (Column(column)) {
+    case WaterDate:
+        return Cell{transformDateStringToDateString(QString::number(item.occrrncDt), QStringLiteral("kk:mm")), false,
+                    std::nullopt};
+    case WaterType: return Cell{item.liIndDivName, false, std::nullopt};
+    case WaterFactName: return Cell{item.fcltyMngNm, false, std::nullopt};
+    case WaterNtu: return value(item.tbVal, item.tbUnit);
+    case WaterCl: return value(item.clVal, item.clUnit);
+    case WaterPh: return value(item.phVal, item.phUnit);
+    }
+    return {};
+}
+
+void WaterMeasuringDelegate::reportUnknownColumn() const
+{
+    SV_ERROR("[WaterMeasuringDelegate] Error, Invaild ColumnIdentifier Type.");
+}
+
+} // namespace sorvel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "services/WaterQualityList.h"
+#include "views/TableDataSource.h"
+
+#include <QList>
+
+namespace sorvel {
+
+// The water-quality table: the chosen facility's measurements, the three values with a dot that
+// turns red at a fixed upper limit.
+class WaterMeasuringDelegate : public TableDataSource
+{
+    Q_OBJECT
+public:
+    using Item = WaterQualityList::WaterQualityListItem;
+    enum Column { WaterDate, WaterType, WaterFactName, WaterNtu, WaterCl, WaterPh };
+
+    static WaterMeasuringDelegate &shared();
+    WaterMeasuringDelegate();
+
+    const QList<Item> &items() const { return m_items; }
+    void setItems(const QList<Item> &items);
+
+    // Red at or above the column's limit (turbidity 0.5, chlorine 4.0, pH 8.5), else green; no
+    // image for the other columns.
+    static DotImage getWaterLimitImage(int columnType, double value);
+
+protected:
+    int itemCount() const override { return int(m_items.size()); }
+    Cell makeCell(int column, int row) const override;
+    void reportUnknownColumn() const override;
+
+private:
+    QList<Item> m_items;
+};
+
+} // namespace sorvel

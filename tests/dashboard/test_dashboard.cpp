@@ -1,0 +1,302 @@
+// Whole refreshes against the fake provider server, read back from the dashboard model and the
+// three table data sources.
+#include "core/CommonData.h"
+#include "core/NotificationCenter.h"
+#include "core/SettingsStore.h"
+#include "dashboard/PopOverViewController.h"
+#include "dashboard/ViewServices.h"
+#include "location/CocoaLocation.h"
+#include "services/HttpClient.h"
+#include "views/DustMeasuringDelegate.h"
+#include "views/MetalMeasuringDelegate.h"
+#include "views/WaterMeasuringDelegate.h"
+
+#include "support/TestSupport.h"
+
+#include <QAbstractItemModelTester>
+
+#include <gtest/gtest.h>
+
+using namespace sorvel;
+using Reply = fake::FakeProviderServer::Reply;
+using Misbehaviour = fake::FakeProviderServer::Misbehaviour;
+
+namespace {
+
+const QString kWeatherPath = QStringLiteral("/data/2.5/weather");
+const QString kMetalPath = QStringLiteral("/1480523/MetalMeasuringResultService/MetalService");
+const QString kAddressPath = QStringLiteral("/v2/local/geo/coord2address.json");
+
+// The fixtures' measurement day moved to today, so that today's series are not empty.
+QByteArray asToday(QByteArray body)
+{
+    const QDate today = QDate::currentDate();
+    body.replace("2021-03-05", today.toString(QStringLiteral("yyyy-MM-dd")).toLatin1());
+    body.replace("20210305", today.toString(QStringLiteral("yyyyMMdd")).toLatin1());
+    return body;
+}
+
+class DashboardTest : public test::ProviderTest
+{
+protected:
+    void SetUp() override
+    {
+        test::ProviderTest::SetUp();
+        settings = std::make_unique<test::TemporarySettings>();
+        // No position source in tests: the stored coordinate is what counts.
+        CocoaLocation::shared().setSourceFactory([](QObject *) { return nullptr; });
+        DustMeasuringDelegate::shared().setItems({});
+        MetalMeasuringDelegate::shared().setItems({});
+        MetalMeasuringDelegate::shared().setPreviousMetalAverage({});
+        WaterMeasuringDelegate::shared().setItems({});
+        serveAll();
+        SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 37.5665);
+        SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 126.978);
+    }
+    void TearDown() override
+    {
+        controller.viewDidDisappear();
+        test::ProviderTest::TearDown();
+        settings.reset();
+    }
+
+    void serveAll()
+    {
+        server.setReply(QStringLiteral("/v2/local/geo/transcoord.json"), Reply::json(test::fixture(QStringLiteral("kakao/transcoord.json"))));
+        server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::json(test::fixture(QStringLiteral("kakao/coord2regioncode.json"))));
+        server.setReply(kAddressPath, Reply::json(test::fixture(QStringLiteral("kakao/coord2address.json"))));
+        server.setReply(kWeatherPath, Reply::json(test::fixture(QStringLiteral("openweather/seoul.json"))));
+        server.setReply(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList"), Reply::xml(test::fixture(QStringLiteral("airkorea/nearby.xml"))));
+        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"), Reply::xml(asToday(test::fixture(QStringLiteral("airkorea/realtime.xml")))));
+        server.setReply(kMetalPath, Reply::json(asToday(test::fixture(QStringLiteral("portal/metal.json")))));
+        server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx"), Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json"))));
+        const QByteArray cold = test::mutateJson(test::mutateJson(test::fixture(QStringLiteral("portal/foodpoisoning.json")),
+            QStringLiteral("response.body.items.item[0].today"), QJsonValue(QStringLiteral("2"))),
+            QStringLiteral("response.body.items.item[0].tomorrow"), QJsonValue(QStringLiteral("3")));
+        server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx"), Reply::json(cold));
+        server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), Reply::json(test::fixture(QStringLiteral("portal/waterquality.json"))));
+    }
+
+    QString text(const char *outlet) const { return controller.model().label(QString::fromLatin1(outlet)).text.value_or(QStringLiteral("<unset>")); }
+    Cell cell(const TableDataSource &table, const char *column, int row) const
+    {
+        return table.cell(QString::fromLatin1(column), row).value_or(Cell{QStringLiteral("<none>"), false, std::nullopt});
+    }
+
+    std::unique_ptr<test::TemporarySettings> settings;
+    PopOverViewController controller;
+};
+
+} // namespace
+
+TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
+{
+    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
+    SettingsStore::shared().setInteger(SV_STATION_WATER_DEFAULT_KEY, 333);
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+
+    EXPECT_EQ(text("addressRoadLabel"), QStringLiteral("📍 도로명주소 - 서울특별시 중구 세종대로 110"));
+    EXPECT_EQ(text("addressAdminStrativeLabel"), QStringLiteral("📍 행정주소 - 서울 중구 태평로1가 31"));
+    EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("박무")); // the last weather entry
+    EXPECT_EQ(controller.model().weatherIcon(), server.baseUrl() + QStringLiteral("/img/wn/50d@2x.png"));
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(text("weatherMinTemperatureLabel"), QStringLiteral("19.66˚"));
+    EXPECT_EQ(text("weatherMaxTemperatureLabel"), QStringLiteral("22.78˚"));
+    EXPECT_EQ(text("weatherSunRiseLabel"), QStringLiteral("05:06"));
+    EXPECT_EQ(text("weatherSunSetLabel"), QStringLiteral("19:50"));
+    EXPECT_EQ(text("weatherHumidityLabel"), QStringLiteral("78.0%"));
+    EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("3.6hPa [S]"));
+    EXPECT_EQ(text("weatherRainLabel"), QStringLiteral("1H - 0.25mm, 3H - 0.0mm"));
+    EXPECT_EQ(text("weatherSnowLabel"), QStringLiteral("해당 정보가 측정되지 않았습니다."));
+    EXPECT_EQ(text("foodPoisoningTodayLabel"), QStringLiteral("[오늘] 주의"));
+    EXPECT_EQ(text("foodPoisoningTomorrowLabel"), QStringLiteral("[내일] 주의"));
+    EXPECT_EQ(text("foodPoisoningAfterLabel"), QStringLiteral("[모레] 경고"));
+    EXPECT_EQ(text("commonColdTodayLabel"), QStringLiteral("[오늘] 높음"));
+    EXPECT_EQ(text("commonColdTomorrowLabel"), QStringLiteral("[내일] 매우높음"));
+    EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningTodayImageView")), DotImage(StatusDot::None));
+    EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningAfterImageView")), DotImage(StatusDot::PartiallyAvailable));
+    EXPECT_EQ(controller.model().image(QStringLiteral("commonColdTomorrowImageView")), DotImage(StatusDot::Unavailable));
+    for (const QString &outlet : DashboardModel::labelOutlets())
+        EXPECT_FALSE(controller.model().label(outlet).hidden) << outlet.toStdString();
+
+    // The dust table: the real-time rows of the first station, in the reply's order.
+    const auto &dust = DustMeasuringDelegate::shared();
+    ASSERT_EQ(dust.rowCount(), 3);
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM-dd"));
+    EXPECT_EQ(cell(dust, "COL_MEASURE_DATE", 0).text, today + QStringLiteral(" 14:00"));
+    EXPECT_EQ(cell(dust, "COL_MEASURE_DUST", 0).text, QStringLiteral("42 ㎍/㎥"));
+    EXPECT_EQ(cell(dust, "COL_MEASURE_DUST", 0).dot, DotImage(StatusDot::None)); // grade 2
+    EXPECT_EQ(cell(dust, "COL_SO2", 0).text, QStringLiteral("0.003 ppm"));
+    EXPECT_EQ(cell(dust, "COL_SO2", 0).dot, DotImage(StatusDot::Available));
+    EXPECT_EQ(cell(dust, "COL_MEASURE_DUST", 1).text, QStringLiteral("-")); // not measured
+    EXPECT_EQ(cell(dust, "COL_MEASURE_DUST", 1).dot, std::nullopt);
+    EXPECT_EQ(cell(dust, "COL_NO2", 2).text, QStringLiteral("-"));
+    const auto pm10 = dust.getTodayMeasureValues(true);
+    ASSERT_EQ(pm10.size(), 2); // 13:00 was not measured
+    EXPECT_EQ(transformTimeInterval(pm10[0].x()), QStringLiteral("12:00"));
+    EXPECT_EQ(pm10[0].y(), 35.0);
+    EXPECT_EQ(transformTimeInterval(pm10[1].x()), QStringLiteral("14:00"));
+    EXPECT_EQ(dust.getTodayMeasureValues(false).size(), 3);
+
+    // The metal table: today's items reversed, graded against the previous day's averages.
+    const auto &metal = MetalMeasuringDelegate::shared();
+    ASSERT_EQ(metal.rowCount(), 3);
+    EXPECT_EQ(cell(metal, "COL_METAL_VALUE", 2).text, QStringLiteral("12.346 ng/m3"));
+    EXPECT_EQ(cell(metal, "COL_STATION_NAME", 2).text, QStringLiteral("수도권측정소"));
+    EXPECT_EQ(cell(metal, "COL_MEASURE_DATE", 0).text, QStringLiteral("02:00"));
+    EXPECT_EQ(cell(metal, "COL_STATUS_IMAGE", 0).dot, DotImage(StatusDot::PartiallyAvailable)); // 3 < avg 7.67
+    EXPECT_EQ(cell(metal, "COL_STATUS_IMAGE", 2).dot, DotImage(StatusDot::Unavailable));        // 12.35 >= avg
+    const auto lead = PopOverViewController::leadSeries();
+    ASSERT_EQ(lead.size(), 2);
+    EXPECT_EQ(lead[0].y(), 12.3456);
+    EXPECT_EQ(transformTimeInterval(lead[0].x()), QStringLiteral("01:00"));
+
+    // The water table.
+    const auto &water = WaterMeasuringDelegate::shared();
+    ASSERT_EQ(water.rowCount(), 2);
+    EXPECT_EQ(cell(water, "COL_WATER_CL", 0).text, QStringLiteral("0.540 mg/L"));
+    EXPECT_EQ(cell(water, "COL_WATER_CL", 0).dot, DotImage(StatusDot::Available));
+    EXPECT_EQ(cell(water, "COL_WATER_DATE", 0).text, QStringLiteral("14:00"));
+    EXPECT_EQ(cell(water, "COL_WATER_DATE", 1).text, QStringLiteral("24:00"));
+    EXPECT_EQ(cell(water, "COL_WATER_FACT_NAME", 1).text, QStringLiteral("뚝도정수장"));
+
+    // The requests carried the stored coordinate and the stored facility.
+    EXPECT_TRUE(server.requestsTo(kAddressPath).first().query.startsWith("x=126.978&y=37.5665"));
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/B500001/rwis/waterQuality/list")).first().query.contains("&sujCode=333&"));
+    // The station lookup received the conversion's x as tmX.
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList")).first().query.startsWith("tmX=198056.3&tmY=451430.1"));
+    EXPECT_TRUE(log->errors().filter(QStringLiteral("Error, Invaild XMLKeys Type.")).size() == 1);
+}
+
+TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)
+{
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    ASSERT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
+    ASSERT_EQ(WaterMeasuringDelegate::shared().rowCount(), 2);
+
+    server.setReply(kWeatherPath, Reply::text("<html>Internal Server Error</html>", "text/html", 500));
+    server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), Reply::misbehave(Misbehaviour::CloseConnection));
+    server.setReply(kAddressPath, Reply::json(test::mutateJson(test::fixture(QStringLiteral("kakao/coord2address.json")),
+                                                               QStringLiteral("documents[0].road_address"), QJsonValue(QJsonValue::Null))));
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(WaterMeasuringDelegate::shared().rowCount(), 2);
+    EXPECT_TRUE(controller.model().label(QStringLiteral("addressRoadLabel")).hidden);
+    EXPECT_TRUE(log->errors().contains(QStringLiteral("[OpenWeather] Error, Colud't Receive Open Weather API.")));
+    EXPECT_TRUE(log->errors().contains(QStringLiteral("[WaterQualityList] Error, Colud't Receive WaterQualityList API.")));
+}
+
+TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
+{
+    controller.measureAirMetal(false);
+    ASSERT_TRUE(test::settle());
+    const auto requests = server.requestsTo(kMetalPath);
+    ASSERT_EQ(requests.size(), 2);
+    const QByteArray yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    EXPECT_TRUE(requests[0].query.contains("&date=" + yesterday + "&"));
+    EXPECT_TRUE(requests[1].query.contains("&date=" + today + "&"));
+
+    // No previous-day reply: today's values are never asked for, and nothing is left waiting.
+    server.clearRequests();
+    net::setTransferTimeout(300);
+    server.setReply(kMetalPath, Reply::misbehave(Misbehaviour::Hang));
+    controller.measureAirMetal(false);
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(kMetalPath).size(), 1);
+    EXPECT_EQ(MetalMeasuringDelegate::shared().rowCount(), 3); // the earlier rows stay
+}
+
+TEST_F(DashboardTest, OverlappingRefreshesEndWithTheLaterReplies)
+{
+    const QByteArray weather = test::fixture(QStringLiteral("openweather/seoul.json"));
+    server.enqueueReply(kWeatherPath, Reply::json(test::mutateJson(weather, QStringLiteral("main.temp"), QJsonValue(10.5))).delayedBy(400));
+    server.enqueueReply(kWeatherPath, Reply::json(weather));
+    controller.requestTodayInformation();
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("10.5 ℃"));
+}
+
+TEST_F(DashboardTest, NotifiedCoordinateIsWhatTheReloadUses)
+{
+    controller.viewDidLoad();
+    ASSERT_TRUE(test::settle());
+    server.clearRequests();
+    const QString name = QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION);
+    NotificationCenter::defaultCenter().post(name, QVariantMap{{name, QVariantList{35.1796, 129.0756}}});
+    EXPECT_TRUE(server.requests().isEmpty()); // a location only updates the stored coordinate
+    controller.reloadTodayInformation();
+    ASSERT_TRUE(test::settle());
+    for (const QString &path : {kAddressPath, QStringLiteral("/v2/local/geo/transcoord.json"), QStringLiteral("/v2/local/geo/coord2regioncode.json")})
+        EXPECT_TRUE(server.requestsTo(path).first().query.startsWith("x=129.0756&y=35.1796")) << path.toStdString();
+    EXPECT_TRUE(server.requestsTo(kWeatherPath).first().query.startsWith("lat=35.1796&lon=129.0756&"));
+
+    // A notification without a coordinate changes nothing.
+    log->clear();
+    NotificationCenter::defaultCenter().post(name, QVariantMap{{name, QVariant()}});
+    NotificationCenter::defaultCenter().post(name, std::nullopt);
+    EXPECT_EQ(log->errors(), QStringList(2, QStringLiteral("[PopOverViewController] Error, Empty Notification UserInfo Dictionary.")));
+    EXPECT_EQ(SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY), 35.1796);
+}
+
+TEST_F(DashboardTest, CloseAndReopenRestartTheCycle)
+{
+    const QString name = QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION);
+    SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, 60.0);
+    controller.viewDidLoad();
+    ASSERT_TRUE(controller.refreshTimer());
+    EXPECT_EQ(controller.refreshTimer()->interval(), 60 * 60 * 1000);
+    EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(name), 1);
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1); // the first firing is at once
+
+    controller.viewDidDisappear();
+    EXPECT_FALSE(controller.refreshTimer());
+    EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(name), 0);
+    EXPECT_FALSE(CocoaLocation::shared().isUpdating());
+
+    controller.viewWillAppear();
+    ASSERT_TRUE(controller.refreshTimer());
+    EXPECT_TRUE(controller.refreshTimer()->isActive());
+    EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(name), 1);
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 2);
+    const QStringList lines = log->messages();
+    EXPECT_EQ(lines.count(QStringLiteral("[PopOverViewController] Success, Register NotificationCenter.")), 2);
+    EXPECT_EQ(lines.count(QStringLiteral("[PopOverViewController] Success, UnRegister NotificationCenter.")), 1);
+    EXPECT_EQ(lines.count(QStringLiteral("[PopOverViewController] Action, Refresh Sorvel Data.")), 2);
+}
+
+TEST_F(DashboardTest, RefreshPeriodIsStoredMinutes)
+{
+    const std::pair<double, int> cases[] = {{60, 3600000}, {360, 21600000}, {0.5, 30000}, {0, 3600000}, {-5, 3600000}};
+    for (const auto &[stored, ms] : cases) {
+        SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, stored);
+        EXPECT_EQ(PopOverViewController::refreshPeriodMs(), ms) << stored;
+    }
+}
+
+TEST_F(DashboardTest, ChainsWhoseFirstRequestFailsStartNothing)
+{
+    net::setTransferTimeout(300);
+    server.setReply(QStringLiteral("/v2/local/geo/transcoord.json"), Reply::misbehave(Misbehaviour::Hang));
+    server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::json(R"({"meta":{"total_count":0},"documents":[]})"));
+    server.setReply(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList"),
+                    Reply::xml("<response><header><resultCode>00</resultCode><resultMsg>OK</resultMsg></header><body><items/>"
+                               "<numOfRows>10</numOfRows><pageNo>1</pageNo><totalCount>0</totalCount></body></response>"));
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList")).isEmpty());
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx")).isEmpty());
+
+    // A station reply without stations: one error line, no real-time request.
+    controller.measureAirDust(451430.1, 198056.3);
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(log->errors().contains(QStringLiteral("[PopOverViewController] Error, Empty Measure Station Name.")));
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty")).isEmpty());
+    EXPECT_EQ(net::pendingRequests(), 0);
+}

@@ -1,0 +1,347 @@
+// The sections' and tables' rules on single values.
+#include "dashboard/PopOverViewController.h"
+#include "dashboard/ViewServices.h"
+#include "location/CocoaLocation.h"
+#include "core/NotificationCenter.h"
+#include "core/SettingsStore.h"
+#include "views/DustMeasuringDelegate.h"
+#include "views/MetalMeasuringDelegate.h"
+#include "views/WaterMeasuringDelegate.h"
+
+#include "support/TestSupport.h"
+
+#include <QAbstractItemModelTester>
+
+#include <gtest/gtest.h>
+
+using namespace sorvel;
+
+TEST(Sections, WindDirections)
+{
+    const std::pair<qint64, const char *> cases[] = {
+        {0, "N"}, {21, "N"}, {22, "NNE"}, {43, "NNE"}, {44, "NE"}, {66, "ENE"}, {89, "E"}, {180, "S"}, {200, "S"},
+        {336, "NNW"}, {358, "NNW"}, {359, "N"}, {360, "N"}, {720, "N"}, {-1, "N"}, {-90, "N"},
+    };
+    for (const auto &[degree, word] : cases)
+        EXPECT_EQ(PopOverViewController::windDirectionName(degree), QString::fromLatin1(word)) << degree;
+}
+
+TEST(Sections, HealthLevels)
+{
+    const std::tuple<qint64, const char *, StatusDot> food[] = {
+        {85, "경고", StatusDot::PartiallyAvailable}, {86, "위험", StatusDot::Unavailable}, {70, "주의", StatusDot::None},
+        {71, "경고", StatusDot::PartiallyAvailable}, {54, "관심", StatusDot::Available}, {55, "주의", StatusDot::None},
+    };
+    for (const auto &[value, name, dot] : food)
+        EXPECT_EQ(PopOverViewController::foodPoisoningLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
+    const std::tuple<qint64, const char *, StatusDot> cold[] = {
+        {0, "낮음", StatusDot::Available}, {1, "보통", StatusDot::None}, {2, "높음", StatusDot::PartiallyAvailable},
+        {3, "매우높음", StatusDot::Unavailable}, {4, "낮음", StatusDot::Available}, {-1, "낮음", StatusDot::Available},
+    };
+    for (const auto &[value, name, dot] : cold)
+        EXPECT_EQ(PopOverViewController::commonColdLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
+}
+
+TEST(Sections, HealthIndexTextsThatAreNotWholeNumbersCountAsZero)
+{
+    PopOverViewController controller;
+    health::Response reply;
+    reply.response.body.items.item = {{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("d"), QStringLiteral("60"),
+                                       QStringLiteral("90"), QString()}};
+    controller.setHealthIndexInformation(reply, PopOverViewController::HealthIndex::FoodPoisoning);
+    EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTodayLabel")).text, QStringLiteral("[오늘] 주의"));
+    EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTomorrowLabel")).text, QStringLiteral("[내일] 위험"));
+    EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningAfterLabel")).text, QStringLiteral("[모레] 관심"));
+    EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningTomorrowImageView")), DotImage(StatusDot::Unavailable));
+    reply.response.body.items.item[0].today = QStringLiteral("2.5");
+    controller.setHealthIndexInformation(reply, PopOverViewController::HealthIndex::CommonCold);
+    EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] 낮음"));
+    // An empty list keeps what was shown.
+    reply.response.body.items.item.clear();
+    controller.setHealthIndexInformation(reply, PopOverViewController::HealthIndex::CommonCold);
+    EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] 낮음"));
+}
+
+TEST(Sections, WeatherTexts)
+{
+    PopOverViewController controller;
+    OpenWeather::OpenWeatherResponse weather;
+    weather.main.temp = 21;
+    weather.wind = {3.6, 200};
+    weather.rain = OpenWeather::OpenWeatherRain{std::nullopt, 2.0};
+    weather.snow = OpenWeather::OpenWeatherRain{1.0, 2.5};
+    weather.sys.sunrise = 1592166000;
+    weather.weather = {{1, QStringLiteral("Rain"), QStringLiteral("비"), QStringLiteral("../x")}};
+    controller.setWeatherInformation(weather, PopOverViewController::kNotMeasured);
+    const auto text = [&](const char *outlet) { return *controller.model().label(QString::fromLatin1(outlet)).text; };
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("3.6hPa [S]"));
+    EXPECT_EQ(text("weatherRainLabel"), QStringLiteral("해당 정보가 측정되지 않았습니다."));
+    EXPECT_EQ(text("weatherSnowLabel"), QStringLiteral("1H - 1.0mm, 3H - 2.5mm"));
+    EXPECT_EQ(text("weatherSunRiseLabel"), QStringLiteral("05:20"));
+    EXPECT_EQ(controller.model().weatherIcon(), std::nullopt); // an icon code that is not letters and digits
+    weather.weather.clear();
+    controller.setWeatherInformation(weather, PopOverViewController::kNotMeasured);
+    EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("N/A"));
+}
+
+TEST(Sections, AddressLabelsHideButNeverUnhide)
+{
+    PopOverViewController controller;
+    TransformRoadAddress::KakaoAKDocuments onlyLot;
+    onlyLot.address = TransformRoadAddress::KakaoAKAddress{QStringLiteral("서울 중구 태평로1가 31"), {}, {}, {}, {}, {}, {}, {}};
+    controller.setAddressInformation({onlyLot});
+    EXPECT_TRUE(controller.model().label(QStringLiteral("addressRoadLabel")).hidden);
+    EXPECT_EQ(controller.model().label(QStringLiteral("addressAdminStrativeLabel")).text, QStringLiteral("📍 행정주소 - 서울 중구 태평로1가 31"));
+    onlyLot.roadAddress = TransformRoadAddress::KakaoAKRoadAddress{QStringLiteral("세종대로 110"), {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    controller.setAddressInformation({onlyLot});
+    EXPECT_TRUE(controller.model().label(QStringLiteral("addressRoadLabel")).hidden);
+    EXPECT_EQ(controller.model().label(QStringLiteral("addressRoadLabel")).text, QStringLiteral("📍 도로명주소 - 세종대로 110"));
+    controller.setAddressInformation({});
+    EXPECT_TRUE(controller.model().label(QStringLiteral("addressAdminStrativeLabel")).hidden);
+}
+
+TEST(Tables, DustGradesAndTexts)
+{
+    test::LogCapture log;
+    DustMeasuringDelegate table;
+    using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
+    DustMeasuringDelegate::Item row;
+    row.dataTime = QStringLiteral("2020-06-01 09:00");
+    row.pm10Value = 35;
+    row.coValue = 1;
+    for (Keys key : {Keys::pm10Value, Keys::pm25Value, Keys::so2Value, Keys::coValue, Keys::o3Value, Keys::no2Value})
+        row.setMeasured(key, true);
+    const std::pair<qint64, DotImage> grades[] = {{0, StatusDot::Available}, {1, StatusDot::Available}, {2, StatusDot::None},
+                                                  {3, StatusDot::PartiallyAvailable}, {4, StatusDot::Unavailable},
+                                                  {5, std::nullopt}, {-1, std::nullopt}};
+    for (const auto &[grade, dot] : grades) {
+        row.pm10Grade = grade;
+        table.setItems({row});
+        const Cell c = *table.cell(QStringLiteral("COL_MEASURE_DUST"), 0);
+        EXPECT_EQ(c.dot, dot) << grade;
+        EXPECT_EQ(c.text, QStringLiteral("35 ㎍/㎥"));
+        EXPECT_EQ(table.data(table.index(0, 1), TableDataSource::StatusDotRole).isValid(), dot.has_value());
+    }
+    EXPECT_EQ(table.cell(QStringLiteral("COL_CO"), 0)->text, QStringLiteral("1.0 ppm"));
+    EXPECT_EQ(table.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text, QStringLiteral("06-01 09:00"));
+    EXPECT_TRUE(log.errors().isEmpty());
+
+    row.dataTime = QStringLiteral("2020060109");
+    table.setItems({row});
+    EXPECT_EQ(table.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text, QString());
+    EXPECT_EQ(table.cell(QStringLiteral("COL_PM1"), 0), std::nullopt);
+    EXPECT_EQ(log.errors(), (QStringList{QStringLiteral("[DustMeasuringDelegate] Error, Could't formatted Date."),
+                                         QStringLiteral("[DustMeasuringDelegate] Error, Invaild ColumnIdentifier Type.")}));
+}
+
+TEST(Tables, DustSeriesIsTodayInReverse)
+{
+    DustMeasuringDelegate table;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    QList<DustMeasuringDelegate::Item> rows;
+    for (const QString &time : {today + QStringLiteral(" 13:00"), today + QStringLiteral(" 12:00"), yesterday + QStringLiteral(" 23:00"), today + QStringLiteral(" 11:00")}) {
+        DustMeasuringDelegate::Item row;
+        row.dataTime = time;
+        row.pm10Value = time.right(5).left(2).toInt();
+        row.pm25Value = 7;
+        row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value, true);
+        row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm25Value, true);
+        rows << row;
+    }
+    table.setItems(rows);
+    const auto series = table.getTodayMeasureValues(true);
+    ASSERT_EQ(series.size(), 3);
+    EXPECT_EQ(series[0].y(), 11.0);
+    EXPECT_EQ(series[2].y(), 13.0);
+    EXPECT_EQ(transformTimeInterval(series[1].x()), QStringLiteral("12:00"));
+    EXPECT_EQ(table.getTodayMeasureValues(false)[0].y(), 7.0);
+    table.setItems({});
+    EXPECT_TRUE(table.getTodayMeasureValues(true).isEmpty());
+}
+
+TEST(Tables, MetalGrading)
+{
+    test::LogCapture log;
+    MetalMeasuringDelegate table;
+    EXPECT_EQ(table.getMeasureStatusImage(1.0, 1), std::nullopt);
+    EXPECT_EQ(log.errors(), QStringList{QStringLiteral("[MetalMeasuingDelegate] Error, Empty Privious Metal Average Value.")});
+
+    MetalMeasuringDelegate::Item a, b, c;
+    a.stationCode = 1; a.value = 1.0;
+    b.stationCode = 1; b.value = 3.0;
+    c.stationCode = 2; c.value = 10.0;
+    table.setPreviousMetalAverage({a, b, c});
+    EXPECT_EQ(table.staionAverageResult().value(MetalMeasuring::MeasuringStation::SeoulMetropolitan), 2.0);
+    EXPECT_EQ(table.staionAverageResult().value(MetalMeasuring::MeasuringStation::Baengnyeongdo), 10.0);
+    EXPECT_FALSE(table.staionAverageResult().contains(MetalMeasuring::MeasuringStation::JejuDoProvince)); // no 0/0
+    const std::pair<double, DotImage> grades[] = {{1.5, StatusDot::PartiallyAvailable}, {2.0, StatusDot::Unavailable},
+                                                  {3.1, StatusDot::Unavailable}, {0.0, StatusDot::Available},
+                                                  {-1.0, StatusDot::Available}, {std::nan(""), StatusDot::None}};
+    for (const auto &[value, dot] : grades)
+        EXPECT_EQ(table.getMeasureStatusImage(value, 1), dot) << value;
+
+    log.clear();
+    MetalMeasuringDelegate::Item odd;
+    odd.stationCode = 9;
+    odd.value = 0;
+    odd.sDate = QStringLiteral("2021030514");
+    table.setItems({odd});
+    EXPECT_EQ(table.cell(QStringLiteral("COL_STATION_NAME"), 0)->text, QStringLiteral("N/A"));
+    EXPECT_EQ(table.cell(QStringLiteral("COL_STATUS_IMAGE"), 0)->dot, std::nullopt);
+    EXPECT_EQ(table.cell(QStringLiteral("COL_METAL_VALUE"), 0)->text, QStringLiteral("0.000 ng/m3"));
+    EXPECT_EQ(table.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text, QStringLiteral("N/A"));
+    EXPECT_EQ(table.cell(QStringLiteral("COL_X"), 0), std::nullopt);
+    EXPECT_EQ(log.errors(), (QStringList{QStringLiteral("[MetalMeasuingDelegate] Error, Invalid MeasuringStation Type."),
+                                         QStringLiteral("[MetalMeasuingDelegate] Error, Invaild Measuring Station."),
+                                         QStringLiteral("[MetalMeasuingDelegate] Error, Could't transform DateFormat."),
+                                         QStringLiteral("[MetalMeasuingDelegate] Error, Could't Get NSTableColumn Identifier.")}));
+    EXPECT_EQ(MetalMeasuringDelegate::transformUnitOfTime(QStringLiteral("20210305143000")), QStringLiteral("14:30"));
+}
+
+TEST(Tables, MetalLeadSeriesOfTheChosenStation)
+{
+    test::TemporarySettings settings;
+    auto &table = MetalMeasuringDelegate::shared();
+    QList<MetalMeasuringDelegate::Item> items;
+    for (int code = 1; code <= 8; ++code) {
+        for (int hour : {3, 2}) {
+            MetalMeasuringDelegate::Item item;
+            item.stationCode = code;
+            item.value = code * 10 + hour;
+            item.sDate = QStringLiteral("202103050%1000000").arg(hour);
+            items << item;
+        }
+    }
+    MetalMeasuringDelegate::Item broken;
+    broken.stationCode = 3;
+    broken.value = 99;
+    broken.sDate = QStringLiteral("soon");
+    items.prepend(broken);
+    table.setItems(items);
+    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
+    const auto series = PopOverViewController::leadSeries();
+    ASSERT_EQ(series.size(), 3);
+    EXPECT_EQ(series[0].y(), 32.0);
+    EXPECT_EQ(series[1].y(), 33.0);
+    EXPECT_EQ(series[2], QPointF(0.0, 99.0)); // an unreadable time is x = 0
+    table.setItems({});
+}
+
+TEST(Tables, WaterLimits)
+{
+    test::LogCapture log;
+    WaterMeasuringDelegate table;
+    const std::tuple<int, double, DotImage> limits[] = {
+        {WaterMeasuringDelegate::WaterNtu, 0.49, StatusDot::Available}, {WaterMeasuringDelegate::WaterNtu, 0.5, StatusDot::Unavailable},
+        {WaterMeasuringDelegate::WaterCl, 3.999, StatusDot::Available}, {WaterMeasuringDelegate::WaterCl, 4.0, StatusDot::Unavailable},
+        {WaterMeasuringDelegate::WaterPh, 8.49, StatusDot::Available},  {WaterMeasuringDelegate::WaterPh, 8.5, StatusDot::Unavailable},
+        {WaterMeasuringDelegate::WaterPh, 5.0, StatusDot::Available},   {WaterMeasuringDelegate::WaterType, 9.0, std::nullopt},
+    };
+    for (const auto &[column, value, dot] : limits)
+        EXPECT_EQ(WaterMeasuringDelegate::getWaterLimitImage(column, value), dot) << column << " " << value;
+    WaterMeasuringDelegate::Item item;
+    item.tbVal = 0.1234;
+    item.tbUnit = QStringLiteral("NTU");
+    item.occrrncDt = 2021030514;
+    table.setItems({item});
+    EXPECT_EQ(table.cell(QStringLiteral("COL_WATER_NTU"), 0)->text, QStringLiteral("0.123 NTU"));
+    EXPECT_EQ(table.cell(QStringLiteral("COL_WATER_CL"), 0)->text, QStringLiteral("0.000 "));
+    EXPECT_EQ(table.cell(QStringLiteral("COL_WATER_DATE"), 0)->text, QStringLiteral("14:00"));
+    EXPECT_FALSE(table.cell(QStringLiteral("COL_WATER_DATE"), 0)->hasImage);
+    EXPECT_EQ(table.cell(QStringLiteral("COL_NOPE"), 0), std::nullopt);
+    EXPECT_EQ(log.errors(), QStringList{QStringLiteral("[WaterMeasuringDelegate] Error, Invaild ColumnIdentifier Type.")});
+}
+
+// The three sources behave as item models through a reset with rows and back to none.
+TEST(Tables, AreWellBehavedItemModels)
+{
+    DustMeasuringDelegate dust;
+    MetalMeasuringDelegate metal;
+    WaterMeasuringDelegate water;
+    QAbstractItemModelTester t1(&dust, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester t2(&metal, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester t3(&water, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    dust.setItems({DustMeasuringDelegate::Item{}, DustMeasuringDelegate::Item{}});
+    metal.setItems({MetalMeasuringDelegate::Item{}});
+    metal.setPreviousMetalAverage({});
+    water.setItems({WaterMeasuringDelegate::Item{}});
+    EXPECT_EQ(dust.columnCount(), 7);
+    EXPECT_EQ(metal.columnCount(), 4);
+    EXPECT_EQ(water.columnCount(), 6);
+    EXPECT_EQ(dust.headerData(1, Qt::Horizontal, TableDataSource::ColumnIdentifierRole), QStringLiteral("COL_MEASURE_DUST"));
+    dust.setItems({});
+    metal.setItems({});
+    water.setItems({});
+}
+
+TEST(ViewServices, StationChoiceAndTimeOfDay)
+{
+    test::TemporarySettings settings;
+    test::LogCapture log;
+    EXPECT_EQ(getMeasureMetalStationCode(), MetalMeasuring::MeasuringStation::GyeonggiDoProvince);
+    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
+    EXPECT_EQ(getMeasureMetalStationCode(), MetalMeasuring::MeasuringStation::JeollaDoProvince);
+    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 9);
+    EXPECT_EQ(getMeasureMetalStationCode(), MetalMeasuring::MeasuringStation::GyeonggiDoProvince);
+    EXPECT_EQ(log.errors(), QStringList(2, QStringLiteral("[BaseViewController] Error, Empty Measure Air Metal Station Code.")));
+    EXPECT_EQ(transformTimeInterval(0), QStringLiteral("09:00"));
+}
+
+TEST(DetailLauncher, TagsAndIdentifiers)
+{
+    test::LogCapture log;
+    using Kind = PopOverViewController::DetailKind;
+    EXPECT_EQ(PopOverViewController::detailKind(1000), Kind::FoodPoisoning);
+    EXPECT_EQ(PopOverViewController::detailKind(4000), Kind::AirPollutionChart);
+    EXPECT_EQ(PopOverViewController::detailIdentifier(Kind::CommonCold), QStringLiteral("AdditionInformationViewController"));
+    EXPECT_EQ(PopOverViewController::detailIdentifier(Kind::HeavyMetalChart), QStringLiteral("AdditionChartViewController"));
+    EXPECT_TRUE(log.errors().isEmpty());
+    EXPECT_EQ(PopOverViewController::detailKind(5000), std::nullopt);
+    EXPECT_EQ(log.errors(), QStringList{QStringLiteral("[PopOverViewController] Error, Invaild NSButton Tag.")});
+}
+
+// The location service turns each update into one notification with the newest coordinate.
+TEST(Location, UpdatesBecomeNotifications)
+{
+    test::TemporarySettings settings;
+    test::LogCapture log;
+    const QString name = QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION);
+    QList<QVariant> received;
+    const auto token = NotificationCenter::defaultCenter().addObserver(name, [&](const NotificationCenter::Notification &n) {
+        received << n.userInfo->value(name);
+    });
+    auto &location = CocoaLocation::shared();
+    location.locationManagerDidUpdateLocations({{1, 2}, {3, 4}, {37.5, 127.0}});
+    location.locationManagerDidUpdateLocations({});
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received[0].toList(), (QVariantList{37.5, 127.0}));
+    EXPECT_FALSE(received[1].isValid());
+
+    log.clear();
+    location.locationManagerDidFailWithError(QStringLiteral("Location services are off."));
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.errors(), QStringList{QStringLiteral("Location services are off.")});
+    EXPECT_EQ(received.size(), 2);
+
+    // No source at all: one error line, and the stored coordinate stays.
+    SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 36.0);
+    location.setSourceFactory([](QObject *) { return nullptr; });
+    log.clear();
+    location.start();
+    EXPECT_EQ(log.errors().size(), 1);
+    EXPECT_EQ(SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY), 36.0);
+
+    // A fixed position is delivered at once.
+    SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("35.1796, 129.0756"));
+    location.start();
+    ASSERT_EQ(received.size(), 3);
+    EXPECT_EQ(received[2].toList(), (QVariantList{35.1796, 129.0756}));
+    location.stop();
+    NotificationCenter::defaultCenter().removeObserver(token);
+
+    const std::pair<const char *, bool> fixed[] = {{"37.5,127", true}, {"91,0", false}, {"north", false}, {"37.5", false}, {"0,181", false}};
+    for (const auto &[text, ok] : fixed)
+        EXPECT_EQ(CocoaLocation::parseFixedPosition(QString::fromLatin1(text)).has_value(), ok) << text;
+}
