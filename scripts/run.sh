@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Sorvel. Arguments go to sorvel.
+# Installs what is missing, builds, and starts Sorvel on its embedded demo provider.
+# Arguments, when given, go to sorvel instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-deps.sh
 ./scripts/build.sh
-exec "${SORVEL_BUILD_DIR:-build}/src/sorvel" "$@"
+SORVEL="${SORVEL_BUILD_DIR:-build}/src/sorvel"
+if [ "$#" -gt 0 ]; then
+  exec "$SORVEL" "$@"
+fi
+exec "$SORVEL" --once --demo

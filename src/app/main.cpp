@@ -1,39 +1,28 @@
+#include "app/CommandLine.h"
 #include "app/SignalWatcher.h"
 #include "core/CommonData.h"
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <cstdio>
 
 namespace {
 
-QString environmentHelp()
+void printTo(std::FILE *stream, const QString &text)
 {
-    QString text = QStringLiteral("Configuration (file %1, each line overridable by the environment):\n")
-                       .arg(sorvel::ServiceConfig::defaultFilePath());
-    for (const auto &field : sorvel::ServiceConfig::fields())
-        text += QStringLiteral("  %1  (%2)\n").arg(QLatin1String(field.environment), QLatin1String(field.fileName));
-    return text;
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The resident application: settings, logging, and the event loop until the session ends it.
+int runResident(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sorvel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Sorvel: weather, address, air pollution, lead in the air, health indices and tap-water\n"
-                       "quality for your position in South Korea, in the system tray.\n\n")
-        + environmentHelp());
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.process(app);
 
     const QString configFile = sorvel::ServiceConfig::defaultFilePath();
     sorvel::ServiceConfig::writeTemplateIfMissing(configFile);
@@ -58,4 +47,30 @@ int main(int argc, char *argv[])
     const int code = app.exec();
     sorvel::log::shutdown();
     return code;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const auto parsed = sorvel::cli::parse(arguments);
+    if (const auto *error = std::get_if<QString>(&parsed)) {
+        printTo(stderr, QStringLiteral("sorvel: %1\n\n").arg(*error) + sorvel::cli::usage());
+        return 2;
+    }
+    const auto &options = std::get<sorvel::cli::Options>(parsed);
+    if (options.help) {
+        printTo(stdout, sorvel::cli::usage());
+        return 0;
+    }
+    if (options.version) {
+        printTo(stdout, QStringLiteral("sorvel %1\n").arg(QStringLiteral(SORVEL_VERSION)));
+        return 0;
+    }
+    if (options.once || options.waybar)
+        return sorvel::cli::runHeadless(argc, argv, options);
+    return runResident(argc, argv);
 }

@@ -1,0 +1,213 @@
+#include "app/CommandLine.h"
+
+#include "core/CommonData.h"
+#include "core/Log.h"
+#include "core/ServiceConfig.h"
+#include "core/SettingsStore.h"
+#include "dashboard/DashboardExport.h"
+#include "dashboard/PopOverViewController.h"
+#include "demo/DemoProvider.h"
+#include "location/CocoaLocation.h"
+#include "services/HttpClient.h"
+#include "services/WaterQualityList.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+
+#include <spdlog/sinks/base_sink.h>
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <unistd.h>
+
+namespace sorvel::cli {
+namespace {
+
+QList<QCommandLineOption> options()
+{
+    return {
+        {QStringLiteral("once"), QStringLiteral("Refresh once without any window, print the dashboard and exit.")},
+        {QStringLiteral("json"), QStringLiteral("With --once: print the dashboard as one JSON object.")},
+        {QStringLiteral("waybar"), QStringLiteral("Refresh once and print one line for a waybar custom module.")},
+        {QStringLiteral("demo"), QStringLiteral("Use the embedded demo provider instead of the real services (no keys needed).")},
+        {QStringLiteral("at"), QStringLiteral("Show the dashboard for this position instead of the stored one."), QStringLiteral("LAT,LON")},
+        {QStringLiteral("timeout"), QStringLiteral("With --once or --waybar: stop waiting for replies after S seconds (default 30)."), QStringLiteral("S")},
+    };
+}
+
+void configure(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Sorvel: weather, address, air pollution, lead in the air, health indices and tap-water\n"
+                       "quality for your position in South Korea, in the system tray.\n\n"
+                       "Configuration: %1 (mode 0600); each setting can be\n"
+                       "overridden by its environment variable: ").arg(ServiceConfig::defaultFilePath())
+        + [] {
+              QStringList names;
+              for (const auto &field : ServiceConfig::fields())
+                  names << QLatin1String(field.environment);
+              return names.join(QStringLiteral(", "));
+          }()
+        + QStringLiteral("."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions(options());
+}
+
+// The error lines written while the refresh ran, for the JSON "errors".
+class ErrorCollector final : public spdlog::sinks::base_sink<std::mutex>
+{
+public:
+    QStringList take()
+    {
+        std::lock_guard lock(mutex_);
+        return std::exchange(m_errors, {});
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg &msg) override
+    {
+        if (msg.level >= spdlog::level::err)
+            m_errors << QString::fromUtf8(msg.payload.data(), qsizetype(msg.payload.size()));
+    }
+    void flush_() override {}
+
+private:
+    QStringList m_errors;
+};
+
+void print(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+QString usage()
+{
+    QCommandLineParser parser;
+    configure(parser);
+    return parser.helpText();
+}
+
+std::variant<Coordinate, QString> parseCoordinate(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    bool okLat = false, okLon = false;
+    const double latitude = parts.size() == 2 ? parts[0].trimmed().toDouble(&okLat) : 0.0;
+    const double longitude = parts.size() == 2 ? parts[1].trimmed().toDouble(&okLon) : 0.0;
+    if (!okLat || !okLon || !std::isfinite(latitude) || !std::isfinite(longitude))
+        return QStringLiteral("--at %1: expected LAT,LON in decimal degrees, for example --at 37.5665,126.978").arg(text);
+    if (std::fabs(latitude) > 90.0)
+        return QStringLiteral("--at %1: the latitude must lie between -90 and 90").arg(text);
+    if (std::fabs(longitude) > 180.0)
+        return QStringLiteral("--at %1: the longitude must lie between -180 and 180").arg(text);
+    return Coordinate{latitude, longitude};
+}
+
+std::variant<Options, QString> parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    configure(parser);
+    if (!parser.parse(arguments))
+        return parser.errorText();
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first());
+    Options out;
+    out.help = parser.isSet(QStringLiteral("help"));
+    out.version = parser.isSet(QStringLiteral("version"));
+    out.once = parser.isSet(QStringLiteral("once"));
+    out.json = parser.isSet(QStringLiteral("json"));
+    out.waybar = parser.isSet(QStringLiteral("waybar"));
+    out.demo = parser.isSet(QStringLiteral("demo"));
+    if (out.once && out.waybar)
+        return QStringLiteral("--once and --waybar cannot be used together");
+    if (out.json && !out.once)
+        return QStringLiteral("--json needs --once");
+    if (parser.isSet(QStringLiteral("at"))) {
+        auto at = parseCoordinate(parser.value(QStringLiteral("at")));
+        if (auto *error = std::get_if<QString>(&at))
+            return *error;
+        out.at = std::get<Coordinate>(at);
+    }
+    if (parser.isSet(QStringLiteral("timeout"))) {
+        if (!out.once && !out.waybar)
+            return QStringLiteral("--timeout needs --once or --waybar");
+        bool ok = false;
+        const double seconds = parser.value(QStringLiteral("timeout")).toDouble(&ok);
+        if (!ok || !(seconds > 0.0) || seconds > 3600.0)
+            return QStringLiteral("--timeout %1: expected a number of seconds above 0 and at most 3600").arg(parser.value(QStringLiteral("timeout")));
+        out.timeoutSeconds = seconds;
+    }
+    return out;
+}
+
+int runHeadless(int argc, char **argv, const Options &options)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("sorvel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));
+
+    const QString configFile = ServiceConfig::defaultFilePath();
+    ServiceConfig::writeTemplateIfMissing(configFile);
+    // Standard output carries only the dashboard: the log goes to standard error.
+    log::init({getInstallUUID(), log::Console::StandardError, true, {}});
+    SV_INFO("[AppDelegate] Success, Initialize Logging Facility.");
+    WaterQualityList::setDiagnosticStream(stderr);
+    ServiceConfig::setCurrent(ServiceConfig::load(configFile));
+
+    std::optional<demo::DemoProvider> demoProvider;
+    if (options.demo) {
+        demoProvider.emplace();
+        if (!demoProvider->start()) {
+            print(stderr, QStringLiteral("sorvel: the demo provider could not listen on 127.0.0.1\n"));
+            return 1;
+        }
+        ServiceConfig::setCurrent(demoProvider->configuration());
+    }
+
+    Coordinate coordinate;
+    if (options.at) {
+        coordinate = *options.at;
+    } else if (const auto fixed = CocoaLocation::fixedPosition()) {
+        coordinate = *fixed;
+    } else {
+        coordinate = {SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY),
+                      SettingsStore::shared().doubleValue(SV_COORDINATE_LONGITUDE_KEY)};
+        if (options.demo && coordinate == Coordinate{})
+            coordinate = {demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude};
+    }
+
+    auto collector = std::make_shared<ErrorCollector>();
+    log::addSink(collector);
+    PopOverViewController controller;
+    controller.model().setDemo(options.demo);
+    controller.requestTodayInformation(coordinate);
+    const QDeadlineTimer deadline(qint64(options.timeoutSeconds * 1000.0));
+    while (net::pendingRequests() > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    QCoreApplication::processEvents();
+    if (net::pendingRequests() > 0)
+        SV_ERROR(QStringLiteral("[Sorvel] Error, Gave up waiting for %1 replies after %2 seconds.")
+                     .arg(net::pendingRequests())
+                     .arg(options.timeoutSeconds));
+    const QStringList errors = collector->take();
+    log::removeSink(collector);
+
+    if (options.waybar) {
+        print(stdout, QString::fromUtf8(QJsonDocument(dashboard_export::toWaybar(controller.model())).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+    } else if (options.json) {
+        print(stdout, QString::fromUtf8(QJsonDocument(dashboard_export::toJson(controller.model(), coordinate, errors)).toJson(QJsonDocument::Indented)));
+    } else {
+        print(stdout, dashboard_export::toText(controller.model(), coordinate, ::isatty(STDOUT_FILENO) == 1));
+    }
+    log::shutdown();
+    return 0;
+}
+
+} // namespace sorvel::cli

@@ -1,0 +1,332 @@
+#include "dashboard/DashboardExport.h"
+
+#include "core/NumberText.h"
+#include "dashboard/PopOverViewController.h"
+#include "views/DustMeasuringDelegate.h"
+#include "views/MetalMeasuringDelegate.h"
+#include "views/WaterMeasuringDelegate.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace sorvel::dashboard_export {
+namespace {
+
+QJsonValue orNull(const std::optional<QString> &text)
+{
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue dotValue(const std::optional<DotImage> &dot)
+{
+    return dot && *dot ? QJsonValue(statusDotName(**dot)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonArray tableJson(const TableDataSource &table)
+{
+    QJsonArray rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QJsonObject cells;
+        for (const QString &column : table.columnIdentifiers()) {
+            const auto cell = table.cell(column, row);
+            cells.insert(column, QJsonObject{{QStringLiteral("text"), cell ? QJsonValue(cell->text) : QJsonValue(QJsonValue::Null)},
+                                             {QStringLiteral("image"), cell && cell->hasImage ? dotValue(cell->dot) : QJsonValue(QJsonValue::Null)}});
+        }
+        rows.append(cells);
+    }
+    return rows;
+}
+
+QJsonArray seriesJson(const QList<QPointF> &points)
+{
+    QJsonArray out;
+    for (const QPointF &p : points)
+        out.append(QJsonArray{p.x(), p.y()});
+    return out;
+}
+
+QString labelText(const DashboardModel &model, const char *outlet)
+{
+    const auto label = model.label(QString::fromLatin1(outlet));
+    return label.hidden ? QString() : label.text.value_or(QString());
+}
+
+// --- text panel -----------------------------------------------------------------------------
+
+bool isWide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3)
+           || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
+           || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool isZeroWidth(char32_t c)
+{
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x200B || c == 0x200D;
+}
+
+QString padded(const QString &text, int width)
+{
+    return text + QString(std::max(0, width - displayWidth(text)), QLatin1Char(' '));
+}
+
+QString dotSymbol(const DotImage &dot, bool colour)
+{
+    if (!dot)
+        return colour ? QStringLiteral(" ") : QString();
+    if (!colour) {
+        switch (*dot) {
+        case StatusDot::Available: return QStringLiteral("green");
+        case StatusDot::PartiallyAvailable: return QStringLiteral("yellow");
+        case StatusDot::Unavailable: return QStringLiteral("red");
+        case StatusDot::None: return QStringLiteral("empty");
+        }
+    }
+    switch (*dot) {
+    case StatusDot::Available: return QStringLiteral("\x1b[32m●\x1b[0m");
+    case StatusDot::PartiallyAvailable: return QStringLiteral("\x1b[33m●\x1b[0m");
+    case StatusDot::Unavailable: return QStringLiteral("\x1b[31m●\x1b[0m");
+    case StatusDot::None: return QStringLiteral("○");
+    }
+    return {};
+}
+
+// The cell with its dot: "● 42 ㎍/㎥" on a terminal, "42 ㎍/㎥ (green)" otherwise.
+QString cellText(const Cell &cell, bool colour)
+{
+    if (!cell.hasImage)
+        return cell.text;
+    if (colour)
+        return dotSymbol(cell.dot, true) + QLatin1Char(' ') + cell.text;
+    const QString word = dotSymbol(cell.dot, false);
+    if (cell.text.isEmpty())
+        return word;
+    return word.isEmpty() ? cell.text : cell.text + QStringLiteral(" (") + word + QLatin1Char(')');
+}
+
+// Colour codes take no cells.
+int visibleWidth(const QString &text)
+{
+    QString plain = text;
+    static const QRegularExpression escape(QStringLiteral("\x1b\\[[0-9;]*m"));
+    plain.remove(escape);
+    return displayWidth(plain);
+}
+
+// Rows of cells as aligned lines, two blanks between columns, indented by two.
+QString alignedRows(const QList<QStringList> &rows)
+{
+    int columns = 0;
+    for (const QStringList &row : rows)
+        columns = std::max(columns, int(row.size()));
+    QList<int> widths(columns, 0);
+    for (const QStringList &row : rows)
+        for (int c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], visibleWidth(row[c]));
+    QString out;
+    for (const QStringList &row : rows) {
+        QString line = QStringLiteral("  ");
+        for (int c = 0; c < row.size(); ++c) {
+            line += row[c] + QString(std::max(0, widths[c] - visibleWidth(row[c])), QLatin1Char(' '));
+            if (c + 1 < row.size())
+                line += QStringLiteral("  ");
+        }
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        out += line + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString tableText(const TableDataSource &table, bool colour)
+{
+    QList<QStringList> rows;
+    QStringList header;
+    for (int c = 0; c < table.columnCount(); ++c)
+        header << table.headerData(c, Qt::Horizontal).toString();
+    rows << header;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList row;
+        for (const QString &column : table.columnIdentifiers())
+            row << cellText(table.cell(column, r).value_or(Cell{}), colour);
+        rows << row;
+    }
+    QString out = alignedRows(rows);
+    if (table.rowCount() == 0)
+        out += QStringLiteral("  (없음)\n");
+    return out;
+}
+
+// The most recent row with a measured PM10 value, if any.
+const DustMeasuringDelegate::Item *latestPm10()
+{
+    for (const auto &item : DustMeasuringDelegate::shared().items()) {
+        if (item.isMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value))
+            return &item;
+    }
+    return nullptr;
+}
+
+QString gradeName(qint64 grade)
+{
+    switch (grade) {
+    case 1: return QStringLiteral("좋음");
+    case 2: return QStringLiteral("보통");
+    case 3: return QStringLiteral("나쁨");
+    case 4: return QStringLiteral("매우나쁨");
+    default: return QStringLiteral("-");
+    }
+}
+
+QString gradeClass(qint64 grade)
+{
+    switch (grade) {
+    case 1: return QStringLiteral("good");
+    case 2: return QStringLiteral("moderate");
+    case 3: return QStringLiteral("bad");
+    case 4: return QStringLiteral("very-bad");
+    default: return QStringLiteral("unknown");
+    }
+}
+
+} // namespace
+
+int displayWidth(const QString &text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (isZeroWidth(c))
+            continue;
+        width += isWide(c) ? 2 : 1;
+    }
+    return width;
+}
+
+QJsonObject toJson(const DashboardModel &model, const Coordinate &coordinate, const QStringList &errors)
+{
+    QJsonObject labels;
+    for (const QString &outlet : DashboardModel::labelOutlets()) {
+        const auto label = model.label(outlet);
+        labels.insert(outlet, QJsonObject{{QStringLiteral("text"), orNull(label.text)}, {QStringLiteral("hidden"), label.hidden}});
+    }
+    QJsonObject images;
+    for (const QString &outlet : DashboardModel::imageOutlets())
+        images.insert(outlet, dotValue(model.image(outlet)));
+    return QJsonObject{
+        {QStringLiteral("demo"), model.isDemo()},
+        {QStringLiteral("coordinate"), QJsonObject{{QStringLiteral("latitude"), coordinate.latitude}, {QStringLiteral("longitude"), coordinate.longitude}}},
+        {QStringLiteral("labels"), labels},
+        {QStringLiteral("images"), images},
+        {QStringLiteral("weatherIcon"), orNull(model.weatherIcon())},
+        {QStringLiteral("tables"), QJsonObject{{QStringLiteral("airDustMeasuringTableView"), tableJson(DustMeasuringDelegate::shared())},
+                                               {QStringLiteral("airMetalMeasuingTableView"), tableJson(MetalMeasuringDelegate::shared())},
+                                               {QStringLiteral("waterTableView"), tableJson(WaterMeasuringDelegate::shared())}}},
+        {QStringLiteral("series"), QJsonObject{{QStringLiteral("pm10"), seriesJson(DustMeasuringDelegate::shared().getTodayMeasureValues(true))},
+                                               {QStringLiteral("pm25"), seriesJson(DustMeasuringDelegate::shared().getTodayMeasureValues(false))},
+                                               {QStringLiteral("lead"), seriesJson(PopOverViewController::leadSeries())}}},
+        {QStringLiteral("errors"), QJsonArray::fromStringList(errors)},
+    };
+}
+
+QString toText(const DashboardModel &model, const Coordinate &coordinate, bool colour)
+{
+    const QString bold = colour ? QStringLiteral("\x1b[1m") : QString();
+    const QString reset = colour ? QStringLiteral("\x1b[0m") : QString();
+    QString out = bold + QStringLiteral("Sorvel") + reset + QStringLiteral(" · ") + decimalText(coordinate.latitude)
+                  + QStringLiteral(", ") + decimalText(coordinate.longitude) + (model.isDemo() ? QStringLiteral("  [DEMO]") : QString())
+                  + QLatin1Char('\n');
+    for (const char *outlet : {"addressRoadLabel", "addressAdminStrativeLabel"}) {
+        const QString text = labelText(model, outlet);
+        if (!text.isEmpty())
+            out += text + QLatin1Char('\n');
+    }
+
+    out += QLatin1Char('\n') + bold + QStringLiteral("날씨") + reset + QLatin1Char('\n');
+    const std::pair<const char *, const char *> weather[] = {
+        {"상태", "weatherStateLabel"},       {"기온", "weatherTemperatureLabel"}, {"최저", "weatherMinTemperatureLabel"},
+        {"최고", "weatherMaxTemperatureLabel"}, {"일출", "weatherSunRiseLabel"},   {"일몰", "weatherSunSetLabel"},
+        {"습도", "weatherHumidityLabel"},    {"바람", "weatherWindLabel"},        {"강우", "weatherRainLabel"},
+        {"강설", "weatherSnowLabel"},
+    };
+    for (const auto &[name, outlet] : weather)
+        out += QStringLiteral("  ") + padded(QString::fromUtf8(name), 6) + labelText(model, outlet) + QLatin1Char('\n');
+
+    out += QLatin1Char('\n') + bold + QStringLiteral("보건기상지수") + reset + QLatin1Char('\n');
+    QList<QStringList> health;
+    for (const auto &[name, prefix] : {std::pair{"식중독", "foodPoisoning"}, std::pair{"감기", "commonCold"}}) {
+        QStringList row{QString::fromUtf8(name)};
+        for (const char *day : {"Today", "Tomorrow", "After"}) {
+            const QString base = QLatin1String(prefix) + QLatin1String(day);
+            const auto dot = model.image(base + QStringLiteral("ImageView")).value_or(std::nullopt);
+            const QString text = model.label(base + QStringLiteral("Label")).text.value_or(QString());
+            row << cellText(Cell{text, dot.has_value(), dot}, colour);
+        }
+        health << row;
+    }
+    out += alignedRows(health);
+
+    out += QLatin1Char('\n') + bold + QStringLiteral("대기오염 (측정소 실시간)") + reset + QLatin1Char('\n')
+           + tableText(DustMeasuringDelegate::shared(), colour);
+    out += QLatin1Char('\n') + bold + QStringLiteral("중금속 대기정보 (납)") + reset + QLatin1Char('\n')
+           + tableText(MetalMeasuringDelegate::shared(), colour);
+    out += QLatin1Char('\n') + bold + QStringLiteral("수돗물 수질") + reset + QLatin1Char('\n')
+           + tableText(WaterMeasuringDelegate::shared(), colour);
+    return out;
+}
+
+QJsonObject toWaybar(const DashboardModel &model)
+{
+    const QString temperature = model.label(QStringLiteral("weatherTemperatureLabel")).text.value_or(QStringLiteral("-"));
+    const auto *row = latestPm10();
+    QString text = temperature + QStringLiteral(" · PM10 ");
+    QString cssClass = QStringLiteral("unknown");
+    int percentage = 0;
+    if (row) {
+        text += QString::number(row->pm10Value) + QLatin1Char(' ') + gradeName(row->pm10Grade);
+        qint64 worst = row->pm10Grade >= 1 && row->pm10Grade <= 4 ? row->pm10Grade : 0;
+        if (row->isMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm25Value) && row->pm25Grade >= 1 && row->pm25Grade <= 4)
+            worst = std::max(worst, row->pm25Grade);
+        cssClass = gradeClass(worst);
+        percentage = int(std::clamp<qint64>(row->pm10Value * 100 / 150, 0, 100));
+    } else {
+        text += QStringLiteral("-");
+    }
+
+    QStringList tooltip;
+    for (const char *outlet : {"addressRoadLabel", "addressAdminStrativeLabel"}) {
+        const QString t = labelText(model, outlet);
+        if (!t.isEmpty())
+            tooltip << t;
+    }
+    tooltip << labelText(model, "weatherStateLabel") + QStringLiteral(" ") + temperature + QStringLiteral(" (")
+                   + labelText(model, "weatherMinTemperatureLabel") + QStringLiteral(" / ") + labelText(model, "weatherMaxTemperatureLabel")
+                   + QStringLiteral("), 습도 ") + labelText(model, "weatherHumidityLabel") + QStringLiteral(", 바람 ")
+                   + labelText(model, "weatherWindLabel");
+    const auto &dust = DustMeasuringDelegate::shared();
+    if (dust.rowCount() > 0) {
+        QStringList pollutants;
+        const std::pair<const char *, const char *> columns[] = {{"PM10", "COL_MEASURE_DUST"}, {"PM2.5", "COL_MEASURE_MICRO_DUST"},
+                                                                 {"SO2", "COL_SO2"}, {"CO", "COL_CO"}, {"O3", "COL_O3"}, {"NO2", "COL_NO2"}};
+        for (const auto &[name, column] : columns)
+            pollutants << QString::fromLatin1(name) + QLatin1Char(' ') + dust.cell(QString::fromLatin1(column), 0)->text;
+        tooltip << dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text + QStringLiteral(" ") + pollutants.join(QStringLiteral(", "));
+    }
+    tooltip << QStringLiteral("식중독 ") + labelText(model, "foodPoisoningTodayLabel") + QStringLiteral(" · 감기 ")
+                   + labelText(model, "commonColdTodayLabel");
+    const auto &water = WaterMeasuringDelegate::shared();
+    if (water.rowCount() > 0) {
+        const auto cell = [&](const char *column) { return water.cell(QString::fromLatin1(column), 0)->text; };
+        tooltip << cell("COL_WATER_FACT_NAME") + QStringLiteral(" ") + cell("COL_WATER_DATE") + QStringLiteral(" 탁도 ") + cell("COL_WATER_NTU")
+                       + QStringLiteral(", 잔류염소 ") + cell("COL_WATER_CL") + QStringLiteral(", pH ") + cell("COL_WATER_PH");
+    }
+    if (model.isDemo())
+        tooltip << QStringLiteral("DEMO");
+    return QJsonObject{{QStringLiteral("text"), text},
+                       {QStringLiteral("tooltip"), tooltip.join(QLatin1Char('\n'))},
+                       {QStringLiteral("class"), cssClass},
+                       {QStringLiteral("percentage"), percentage}};
+}
+
+} // namespace sorvel::dashboard_export

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/ServiceConfig.h"
+#include "support/FakeProviderServer.h"
+
+#include <QDate>
+
+namespace sorvel::demo {
+
+// The embedded demo provider: the fake provider server on 127.0.0.1 answering every service
+// Sorvel uses with plausible data generated for the asked position and the current day. The
+// same position and day always give the same data, so it can be tested.
+class DemoProvider
+{
+public:
+    DemoProvider();
+
+    bool start();
+    QString baseUrl() const { return m_server.baseUrl(); }
+    fake::FakeProviderServer &server() { return m_server; }
+
+    // A configuration that points every provider at this server, with made-up keys.
+    ServiceConfig configuration() const;
+
+    // The reply for one request (also used directly by tests).
+    std::optional<fake::FakeProviderServer::Reply> reply(const fake::FakeProviderServer::Request &request) const;
+
+    // Where the demo places a user that has no position yet: Seoul City Hall.
+    static constexpr double kDefaultLatitude = 37.5665;
+    static constexpr double kDefaultLongitude = 126.978;
+
+private:
+    fake::FakeProviderServer m_server;
+};
+
+} // namespace sorvel::demo

@@ -1,0 +1,270 @@
+// The command-line modes, run as separate processes.
+#include "dashboard/PopOverViewController.h"
+#include "demo/DemoProvider.h"
+#include "views/StatusDot.h"
+
+#include "support/TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace sorvel;
+using Reply = fake::FakeProviderServer::Reply;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs sorvel with its own XDG folders; the event loop keeps turning meanwhile, so a fake
+// server in this process can answer it.
+Result runSorvel(const QStringList &arguments, const QTemporaryDir &home, const QMap<QString, QString> &environment = {})
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto &field : ServiceConfig::fields())
+        env.remove(QString::fromLatin1(field.environment));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Seoul"));
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(SORVEL_BINARY), arguments);
+    Result result;
+    if (!process.waitForStarted(10000))
+        return result;
+    test::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 60000);
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QJsonObject parseWhole(const QByteArray &out)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(out, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << "standard output is not one JSON document: " << out.left(200).constData();
+    return document.object();
+}
+
+// The level names each dot stands for, to check labels against images.
+QString dotOfFoodLevel(const QString &name)
+{
+    for (qint64 v : {90, 80, 60, 10}) {
+        const auto [level, dot] = PopOverViewController::foodPoisoningLevel(v);
+        if (level == name)
+            return statusDotName(dot);
+    }
+    return {};
+}
+
+QString dotOfColdLevel(const QString &name)
+{
+    for (qint64 v : {0, 1, 2, 3}) {
+        const auto [level, dot] = PopOverViewController::commonColdLevel(v);
+        if (level == name)
+            return statusDotName(dot);
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
+{
+    QTemporaryDir home;
+    const Result result = runSorvel({QStringLiteral("--once"), QStringLiteral("--json"), QStringLiteral("--demo"),
+                                     QStringLiteral("--at"), QStringLiteral("37.5665,126.978")}, home);
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    const QJsonObject dashboard = parseWhole(result.out);
+    EXPECT_TRUE(dashboard.value(QStringLiteral("demo")).toBool());
+    EXPECT_EQ(dashboard.value(QStringLiteral("coordinate")).toObject().value(QStringLiteral("latitude")).toDouble(), 37.5665);
+    EXPECT_TRUE(result.err.contains("[AppDelegate] Success, Initialize Logging Facility.")) << "the log goes to standard error";
+
+    const QJsonObject labels = dashboard.value(QStringLiteral("labels")).toObject();
+    EXPECT_EQ(labels.size(), 18);
+    for (auto it = labels.begin(); it != labels.end(); ++it) {
+        EXPECT_TRUE(it.value().toObject().value(QStringLiteral("text")).isString()) << it.key().toStdString();
+        EXPECT_FALSE(it.value().toObject().value(QStringLiteral("hidden")).toBool()) << it.key().toStdString();
+    }
+    EXPECT_EQ(labels.value(QStringLiteral("addressRoadLabel")).toObject().value(QStringLiteral("text")).toString(),
+              QStringLiteral("📍 도로명주소 - 서울특별시 중구 세종대로 110"));
+
+    // Each health label's level goes with its dot.
+    const QJsonObject images = dashboard.value(QStringLiteral("images")).toObject();
+    EXPECT_EQ(images.size(), 6);
+    for (const QString &day : {QStringLiteral("Today"), QStringLiteral("Tomorrow"), QStringLiteral("After")}) {
+        const QString food = labels.value(QStringLiteral("foodPoisoning%1Label").arg(day)).toObject().value(QStringLiteral("text")).toString();
+        EXPECT_EQ(images.value(QStringLiteral("foodPoisoning%1ImageView").arg(day)).toString(), dotOfFoodLevel(food.mid(5)));
+        const QString cold = labels.value(QStringLiteral("commonCold%1Label").arg(day)).toObject().value(QStringLiteral("text")).toString();
+        EXPECT_EQ(images.value(QStringLiteral("commonCold%1ImageView").arg(day)).toString(), dotOfColdLevel(cold.mid(5)));
+    }
+    EXPECT_TRUE(dashboard.value(QStringLiteral("weatherIcon")).toString().endsWith(QStringLiteral("@2x.png")));
+
+    const QJsonObject tables = dashboard.value(QStringLiteral("tables")).toObject();
+    const std::pair<const char *, int> shapes[] = {{"airDustMeasuringTableView", 7}, {"airMetalMeasuingTableView", 4}, {"waterTableView", 6}};
+    for (const auto &[name, columns] : shapes) {
+        const QJsonArray rows = tables.value(QString::fromLatin1(name)).toArray();
+        EXPECT_FALSE(rows.isEmpty()) << name;
+        for (const QJsonValue &row : rows)
+            EXPECT_EQ(row.toObject().size(), columns) << name;
+    }
+    // Dust: a value shown as "-" was not measured and has no dot; every other value has its dot.
+    int unmeasured = 0;
+    for (const QJsonValue &row : tables.value(QStringLiteral("airDustMeasuringTableView")).toArray()) {
+        const QJsonObject cell = row.toObject().value(QStringLiteral("COL_MEASURE_DUST")).toObject();
+        if (cell.value(QStringLiteral("text")).toString() == QLatin1String("-")) {
+            ++unmeasured;
+            EXPECT_TRUE(cell.value(QStringLiteral("image")).isNull());
+        } else {
+            EXPECT_TRUE(cell.value(QStringLiteral("text")).toString().endsWith(QStringLiteral(" ㎍/㎥")));
+            EXPECT_TRUE(cell.value(QStringLiteral("image")).isString());
+        }
+        EXPECT_TRUE(row.toObject().value(QStringLiteral("COL_MEASURE_DATE")).toObject().value(QStringLiteral("image")).isNull());
+    }
+    EXPECT_GT(unmeasured, 0) << "the demo sends some rows with an instrument down";
+    // Water: the dot follows the limit.
+    for (const QJsonValue &row : tables.value(QStringLiteral("waterTableView")).toArray()) {
+        const QJsonObject cell = row.toObject().value(QStringLiteral("COL_WATER_NTU")).toObject();
+        const double value = cell.value(QStringLiteral("text")).toString().section(QLatin1Char(' '), 0, 0).toDouble();
+        EXPECT_EQ(cell.value(QStringLiteral("image")).toString(), value >= 0.5 ? QStringLiteral("unavailable") : QStringLiteral("available"));
+    }
+    // Metal: every station has yesterday's average, so every row has a dot.
+    for (const QJsonValue &row : tables.value(QStringLiteral("airMetalMeasuingTableView")).toArray())
+        EXPECT_TRUE(row.toObject().value(QStringLiteral("COL_STATUS_IMAGE")).toObject().value(QStringLiteral("image")).isString());
+
+    const QJsonObject series = dashboard.value(QStringLiteral("series")).toObject();
+    EXPECT_FALSE(series.value(QStringLiteral("pm25")).toArray().isEmpty());
+    EXPECT_FALSE(series.value(QStringLiteral("lead")).toArray().isEmpty());
+    EXPECT_EQ(series.value(QStringLiteral("lead")).toArray().first().toArray().size(), 2);
+    for (const QJsonValue &error : dashboard.value(QStringLiteral("errors")).toArray())
+        EXPECT_EQ(error.toString(), QStringLiteral("[MsrstnAcctoRltmMesureDnsty] Error, Invaild XMLKeys Type."));
+}
+
+// Against a fake provider whose water service fails: the rest is filled, the water table is
+// empty and its line is among the errors.
+TEST(CommandLine, OnceJsonWithOneServiceFailing)
+{
+    fake::FakeProviderServer server;
+    ASSERT_TRUE(server.start());
+    const std::pair<const char *, Reply> replies[] = {
+        {"/v2/local/geo/transcoord.json", Reply::json(test::fixture(QStringLiteral("kakao/transcoord.json")))},
+        {"/v2/local/geo/coord2regioncode.json", Reply::json(test::fixture(QStringLiteral("kakao/coord2regioncode.json")))},
+        {"/v2/local/geo/coord2address.json", Reply::json(test::fixture(QStringLiteral("kakao/coord2address.json")))},
+        {"/data/2.5/weather", Reply::json(test::fixture(QStringLiteral("openweather/seoul.json")))},
+        {"/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList", Reply::xml(test::fixture(QStringLiteral("airkorea/nearby.xml")))},
+        {"/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty", Reply::xml(test::fixture(QStringLiteral("airkorea/realtime.xml")))},
+        {"/1480523/MetalMeasuringResultService/MetalService", Reply::json(test::fixture(QStringLiteral("portal/metal.json")))},
+        {"/1360000/HealthWthrIdxService/getFoodPoisoningIdx", Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json")))},
+        {"/1360000/HealthWthrIdxService/getColdIdx", Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json")))},
+        {"/B500001/rwis/waterQuality/list", Reply::text("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html", 500)},
+    };
+    for (const auto &[path, reply] : replies)
+        server.setReply(QString::fromLatin1(path), reply);
+    QTemporaryDir home;
+    const Result result = runSorvel({QStringLiteral("--once"), QStringLiteral("--json"), QStringLiteral("--at"), QStringLiteral("37.5665,126.978")}, home,
+                                    {{QStringLiteral("SORVEL_KAKAO_REST_KEY"), QString::fromLatin1(test::kKakaoKey)},
+                                     {QStringLiteral("SORVEL_OPENWEATHER_APPID"), QString::fromLatin1(test::kOpenWeatherAppId)},
+                                     {QStringLiteral("SORVEL_PORTAL_SERVICE_KEY"), QString::fromLatin1(test::kPortalKey)},
+                                     {QStringLiteral("SORVEL_KAKAO_BASE_URL"), server.baseUrl()},
+                                     {QStringLiteral("SORVEL_OPENWEATHER_BASE_URL"), server.baseUrl()},
+                                     {QStringLiteral("SORVEL_OPENWEATHER_ICON_BASE_URL"), server.baseUrl()},
+                                     {QStringLiteral("SORVEL_PORTAL_BASE_URL"), server.baseUrl()},
+                                     {QStringLiteral("SORVEL_AIRKOREA_BASE_URL"), server.baseUrl() + QStringLiteral("/openapi/services/rest")}});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    const QJsonObject dashboard = parseWhole(result.out);
+    EXPECT_FALSE(dashboard.value(QStringLiteral("demo")).toBool());
+    const QJsonObject labels = dashboard.value(QStringLiteral("labels")).toObject();
+    EXPECT_EQ(labels.value(QStringLiteral("weatherTemperatureLabel")).toObject().value(QStringLiteral("text")).toString(), QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(labels.value(QStringLiteral("foodPoisoningTodayLabel")).toObject().value(QStringLiteral("text")).toString(), QStringLiteral("[오늘] 주의"));
+    const QJsonObject tables = dashboard.value(QStringLiteral("tables")).toObject();
+    EXPECT_EQ(tables.value(QStringLiteral("airDustMeasuringTableView")).toArray().size(), 3);
+    EXPECT_EQ(tables.value(QStringLiteral("airMetalMeasuingTableView")).toArray().size(), 3);
+    EXPECT_TRUE(tables.value(QStringLiteral("waterTableView")).toArray().isEmpty());
+    EXPECT_TRUE(dashboard.value(QStringLiteral("errors")).toArray().contains(QStringLiteral("[WaterQualityList] Error, Colud't Receive WaterQualityList API.")));
+    // No key reaches either output.
+    for (const QByteArray &stream : {result.out, result.err}) {
+        EXPECT_FALSE(stream.contains(test::kKakaoKey));
+        EXPECT_FALSE(stream.contains(test::kPortalKey));
+        EXPECT_FALSE(stream.contains(test::kOpenWeatherAppId));
+    }
+}
+
+TEST(CommandLine, BadArgumentsExitTwoWithAMessage)
+{
+    QTemporaryDir home;
+    const struct {
+        QStringList arguments;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("--once"), QStringLiteral("--at"), QStringLiteral("north")}, "expected LAT,LON"},
+        {{QStringLiteral("--once"), QStringLiteral("--at"), QStringLiteral("91,0")}, "latitude must lie between -90 and 90"},
+        {{QStringLiteral("--once"), QStringLiteral("--at"), QStringLiteral("37.5")}, "expected LAT,LON"},
+        {{QStringLiteral("--once"), QStringLiteral("--timeout"), QStringLiteral("-1")}, "--timeout -1"},
+        {{QStringLiteral("--json")}, "--json needs --once"},
+        {{QStringLiteral("--frobnicate")}, "frobnicate"},
+    };
+    for (const auto &c : cases) {
+        const Result result = runSorvel(c.arguments, home);
+        EXPECT_EQ(result.exitCode, 2) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+        const QByteArray firstLine = result.err.left(result.err.indexOf('\n'));
+        EXPECT_TRUE(firstLine.startsWith("sorvel: ") && firstLine.contains(c.message)) << result.err.constData();
+        EXPECT_TRUE(result.err.contains("Usage:"));
+    }
+}
+
+TEST(CommandLine, WaybarIsOneLineOfJson)
+{
+    QTemporaryDir home;
+    const Result result = runSorvel({QStringLiteral("--waybar"), QStringLiteral("--demo"), QStringLiteral("--at"), QStringLiteral("35.1796,129.0756")}, home);
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    EXPECT_EQ(result.out.count('\n'), 1);
+    const QJsonObject line = parseWhole(result.out);
+    EXPECT_TRUE(line.value(QStringLiteral("text")).toString().contains(QStringLiteral("℃ · PM10 ")));
+    EXPECT_TRUE(line.value(QStringLiteral("tooltip")).toString().contains(QStringLiteral("부산광역시 연제구")));
+    EXPECT_TRUE(QStringList({QStringLiteral("good"), QStringLiteral("moderate"), QStringLiteral("bad"), QStringLiteral("very-bad"), QStringLiteral("unknown")})
+                    .contains(line.value(QStringLiteral("class")).toString()));
+    const int percentage = line.value(QStringLiteral("percentage")).toInt(-1);
+    EXPECT_TRUE(percentage >= 0 && percentage <= 100);
+}
+
+TEST(CommandLine, TextPanelWithoutTerminalUsesWords)
+{
+    QTemporaryDir home;
+    const Result result = runSorvel({QStringLiteral("--once"), QStringLiteral("--demo")}, home);
+    ASSERT_EQ(result.exitCode, 0);
+    const QString text = QString::fromUtf8(result.out);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Sorvel · 37.5665, 126.978  [DEMO]\n"))) << "the demo starts in Seoul";
+    EXPECT_FALSE(text.contains(QLatin1Char('\x1b')));
+    EXPECT_TRUE(text.contains(QStringLiteral("(green)")) || text.contains(QStringLiteral("(yellow)")));
+}
+
+// The same position and day give the same data.
+TEST(DemoProvider, Deterministic)
+{
+    demo::DemoProvider a, b;
+    fake::FakeProviderServer::Request request;
+    for (const auto &[path, query] : {std::pair{"/data/2.5/weather", "lat=36.35&lon=127.38&appid=x&lang=kr&units=metric"},
+                                      std::pair{"/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty", "serviceKey=x&stationName=%EC%A4%91%EA%B5%AC"},
+                                      std::pair{"/B500001/rwis/waterQuality/list", "serviceKey=x&sujCode=334"}}) {
+        request.path = QString::fromLatin1(path);
+        request.query = query;
+        const auto first = a.reply(request);
+        ASSERT_TRUE(first) << path;
+        EXPECT_EQ(first->body, b.reply(request)->body) << path;
+        EXPECT_EQ(first->status, 200);
+    }
+    request.path = QStringLiteral("/nowhere");
+    EXPECT_FALSE(a.reply(request));
+}
