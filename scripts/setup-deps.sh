@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-svg-dev libqt6svg6 qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-qpa-plugins libgl-dev
   libicu-dev libspdlog-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth trayer xdotool x11-utils time locales
+  xvfb xauth trayer xdotool x11-utils time locales fonts-nanum fonts-noto-color-emoji fontconfig
 )
 
 missing=()

@@ -1,11 +1,16 @@
+#include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/SignalWatcher.h"
 #include "core/CommonData.h"
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
+#include "demo/DemoProvider.h"
+#include "location/CocoaLocation.h"
+#include "views/BaseViewController.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -17,32 +22,62 @@ void printTo(std::FILE *stream, const QString &text)
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
 }
 
-// The resident application: settings, logging, and the event loop until the session ends it.
-int runResident(int argc, char **argv)
+bool hasDisplay()
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("sorvel"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The resident application: the tray icon and the dashboard, until the user quits or the
+// session ends it.
+int runResident(int argc, char **argv, const sorvel::cli::Options &options)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("sorvel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Sorvel"));
+    QApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
+    sorvel::initResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
 
     const QString configFile = sorvel::ServiceConfig::defaultFilePath();
     sorvel::ServiceConfig::writeTemplateIfMissing(configFile);
 
-    // Start-up order: the install id first, then logging that carries it.
-    const QString installId = sorvel::getInstallUUID();
-    sorvel::log::init({installId, sorvel::log::Console::StandardOutput, true, {}});
-    SV_INFO("[AppDelegate] Success, Initialize Logging Facility.");
-
-    sorvel::ServiceConfig::setCurrent(sorvel::ServiceConfig::load(configFile));
-
-    sorvel::SettingsStore &store = sorvel::SettingsStore::shared();
-    if (store.doubleValue(SV_REFRESH_TIME_KEY) == 0.0)
-        store.setDouble(SV_REFRESH_TIME_KEY, 60.0);
+    sorvel::AppDelegate delegate(options.demo);
+    std::optional<sorvel::demo::DemoProvider> demoProvider;
+    bool demoFailed = false;
+    delegate.setAfterLogging([&] {
+        const sorvel::ServiceConfig config = sorvel::ServiceConfig::load(configFile);
+        QGuiApplication::setDesktopFileName(config.applicationId);
+        sorvel::ServiceConfig::setCurrent(config);
+        if (!options.demo)
+            return;
+        demoProvider.emplace();
+        if (!demoProvider->start()) {
+            demoFailed = true;
+            return;
+        }
+        sorvel::ServiceConfig::setCurrent(demoProvider->configuration());
+        // A first start has no position yet: the demo begins in Seoul.
+        sorvel::SettingsStore &store = sorvel::SettingsStore::shared();
+        if (store.doubleValue(SV_COORDINATE_LATITUDE_KEY) == 0.0 && store.doubleValue(SV_COORDINATE_LONGITUDE_KEY) == 0.0
+            && !sorvel::CocoaLocation::fixedPosition()) {
+            store.setDouble(SV_COORDINATE_LATITUDE_KEY, sorvel::demo::DemoProvider::kDefaultLatitude);
+            store.setDouble(SV_COORDINATE_LONGITUDE_KEY, sorvel::demo::DemoProvider::kDefaultLongitude);
+        }
+    });
+    delegate.applicationDidFinishLaunching();
+    if (demoFailed) {
+        printTo(stderr, QStringLiteral("sorvel: the demo provider could not listen on 127.0.0.1\n"));
+        return 1;
+    }
 
     sorvel::SignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &sorvel::SignalWatcher::terminationRequested, &app, [](int) {
         SV_INFO("[AppDelegate] Action, Quit Sorvel.");
         QCoreApplication::quit();
     });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { sorvel::CocoaLocation::shared().stop(); });
 
     const int code = app.exec();
     sorvel::log::shutdown();
@@ -72,5 +107,12 @@ int main(int argc, char *argv[])
     }
     if (options.once || options.waybar)
         return sorvel::cli::runHeadless(argc, argv, options);
-    return runResident(argc, argv);
+    if (!hasDisplay()) {
+        printTo(stderr, QStringLiteral("sorvel: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+                                       "showing the dashboard once in the terminal instead.\n"));
+        sorvel::cli::Options once = options;
+        once.once = true;
+        return sorvel::cli::runHeadless(argc, argv, once);
+    }
+    return runResident(argc, argv, options);
 }

@@ -59,6 +59,8 @@ struct State {
         return l;
     }();
     QString filePath;
+    // Destinations added with addSink(); they survive a later init().
+    std::vector<spdlog::sink_ptr> extra;
 };
 
 State &state()
@@ -137,6 +139,7 @@ void init(const Options &options)
         sinks.push_back(console);
     }
 
+    sinks.insert(sinks.end(), s.extra.begin(), s.extra.end());
     auto logger = std::make_shared<spdlog::logger>("sorvel", sinks.begin(), sinks.end());
     logger->set_level(spdlog::level::trace);
     logger->flush_on(spdlog::level::trace);
@@ -152,6 +155,7 @@ void addSink(const spdlog::sink_ptr &sink)
     State &s = state();
     std::lock_guard lock(s.mutex);
     // spdlog's sink list is not guarded against concurrent logging: swap in a new logger.
+    s.extra.push_back(sink);
     auto sinks = s.logger->sinks();
     sinks.push_back(sink);
     auto logger = std::make_shared<spdlog::logger>("sorvel", sinks.begin(), sinks.end());
@@ -164,6 +168,7 @@ void removeSink(const spdlog::sink_ptr &sink)
 {
     State &s = state();
     std::lock_guard lock(s.mutex);
+    std::erase(s.extra, sink);
     auto sinks = s.logger->sinks();
     std::erase(sinks, sink);
     auto logger = std::make_shared<spdlog::logger>("sorvel", sinks.begin(), sinks.end());
@@ -177,6 +182,7 @@ void shutdown()
     State &s = state();
     std::lock_guard lock(s.mutex);
     s.logger->flush();
+    s.extra.clear();
     auto logger = std::make_shared<spdlog::logger>("sorvel");
     logger->set_level(spdlog::level::off);
     std::atomic_store(&s.logger, logger);

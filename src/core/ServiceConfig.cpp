@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QUrl>
 
 namespace sorvel {
@@ -168,6 +169,49 @@ bool ServiceConfig::writeTemplateIfMissing(const QString &filePath)
                 + field.environment + "\n";
     }
     return file.write(text) == text.size();
+}
+
+bool ServiceConfig::saveValues(const QString &filePath, const QList<std::pair<QString, QString>> &values)
+{
+    for (const auto &[name, value] : values) {
+        if (!fieldByFileName(name) || value.contains(QRegularExpression(QStringLiteral("[\\s#]"))))
+            return false;
+    }
+    if (!writeTemplateIfMissing(filePath))
+        return false;
+    QFile in(filePath);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+    in.close();
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (const auto &[name, value] : values) {
+        const QRegularExpression setting(QStringLiteral("^\\s*#?\\s*%1\\s*=").arg(QRegularExpression::escape(name)));
+        const QString line = name + QStringLiteral(" = ") + value;
+        // An active line wins over a commented placeholder.
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!setting.match(lines[i]).hasMatch())
+                continue;
+            if (!lines[i].trimmed().startsWith(QLatin1Char('#'))) {
+                at = i;
+                break;
+            }
+            if (at < 0)
+                at = i;
+        }
+        if (at >= 0)
+            lines[at] = line;
+        else
+            lines << line;
+    }
+    QSaveFile out(filePath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return out.commit() && QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 ServiceConfig ServiceConfig::current()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <optional>
@@ -29,6 +30,9 @@ struct ServiceConfig {
     QString donationUrl;
     QString donationImageUrl;
 
+    // Set by the embedded demo provider: the keys and addresses above are its made-up ones.
+    bool demo = false;
+
     // One row per setting: the name in the file, the environment variable, the field, and
     // whether the value is a secret, a base address or a plain text.
     enum class Kind { Secret, BaseUrl, Text };
@@ -47,6 +51,11 @@ struct ServiceConfig {
 
     // Creates the file with commented placeholders and mode 0600 when there is none.
     static bool writeTemplateIfMissing(const QString &filePath);
+
+    // Writes settings into the file (by their file names), keeping its other lines and comments:
+    // an existing line or commented placeholder of the name is replaced, others are appended.
+    // The file stays owner-only. Values must be one word (no blanks, '#' or line breaks).
+    static bool saveValues(const QString &filePath, const QList<std::pair<QString, QString>> &values);
 
     // The configuration of this process (thread-safe copy); initially the defaults.
     static ServiceConfig current();

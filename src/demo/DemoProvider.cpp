@@ -509,6 +509,7 @@ ServiceConfig DemoProvider::configuration() const
     config.portalBaseUrl = base;
     config.openWeatherBaseUrl = base;
     config.openWeatherIconBaseUrl = base;
+    config.demo = true;
     return config;
 }
 

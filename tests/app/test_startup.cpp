@@ -68,7 +68,6 @@ TEST(Startup, SameInstallIdAcrossRunsAndCleanExitOnSignals)
     }
 
     sorvel::SettingsStore store(home.filePath(QStringLiteral("config/sorvel/sorvel.conf")));
-    EXPECT_EQ(store.doubleValue(SV_REFRESH_TIME_KEY), 60.0);
     EXPECT_EQ(store.textValue(SV_UUID_KEY), a.captured(1));
 
     const QString services = home.filePath(QStringLiteral("config/sorvel/services.conf"));

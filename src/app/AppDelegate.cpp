@@ -1,0 +1,241 @@
+#include "app/AppDelegate.h"
+
+#include "core/CommonData.h"
+#include "core/Log.h"
+#include "core/SettingsStore.h"
+#include "location/CocoaLocation.h"
+#include "views/DustMeasuringDelegate.h"
+#include "views/PopOverView.h"
+#include "views/SettingViewController.h"
+
+
+#include <QApplication>
+#include <QMenu>
+#include <QPalette>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace sorvel {
+
+AppDelegate::AppDelegate(bool demo, QObject *parent)
+    : QObject(parent)
+    , m_demo(demo)
+    , m_trayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+{
+    initResources();
+    // Made with the delegate: the popover (empty until start-up gives it its content) and the
+    // status item.
+    m_statusItem = new QSystemTrayIcon(this);
+}
+
+AppDelegate::~AppDelegate()
+{
+    delete m_popOver;
+    delete m_settings;
+}
+
+void AppDelegate::setTrayRetry(int attempts, int intervalMs)
+{
+    m_trayAttempts = attempts;
+    m_trayIntervalMs = intervalMs;
+}
+
+bool AppDelegate::isDarkAppearance(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
+}
+
+QString AppDelegate::statusBarIconName(bool dark)
+{
+    return dark ? QStringLiteral("AppStatusBarIconWhite") : QStringLiteral("AppStatusBarIconBlack");
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    initAppDelegate();
+}
+
+void AppDelegate::initAppDelegate()
+{
+    const QString installId = getInstallUUID();
+    log::init({installId, log::Console::StandardOutput, true, {}});
+    SV_INFO("[AppDelegate] Success, Initialize Logging Facility.");
+    if (m_afterLogging)
+        m_afterLogging();
+    // A tray host that starts with the session may appear a moment after us.
+    waitForTray(m_trayAttempts);
+}
+
+void AppDelegate::waitForTray(int attemptsLeft)
+{
+    if (m_trayAvailable()) {
+        finishLaunching(true);
+        return;
+    }
+    if (attemptsLeft <= 1) {
+        finishLaunching(false);
+        return;
+    }
+    QTimer::singleShot(m_trayIntervalMs, this, [this, attemptsLeft] { waitForTray(attemptsLeft - 1); });
+}
+
+void AppDelegate::finishLaunching(bool trayAvailable)
+{
+    m_hasTray = trayAvailable;
+    m_popOver = freshController();
+    m_popOver->controller().model().setDemo(m_demo);
+    connect(m_popOver, &PopOverView::settingsRequested, this, &AppDelegate::openSettings);
+    connect(m_popOver, &PopOverView::hidden, this, [this] {
+        // A popup also closes on a click outside it (the tray icon included).
+        if (m_hasTray)
+            SV_INFO("[AppDelegate] Action, Close PopOverViewController.");
+        m_lastClosed = QDateTime::currentDateTimeUtc();
+    });
+
+    if (!trayAvailable) {
+        SV_ERROR("[AppDelegate] Fail, Could't get NSStatusBar Item.");
+        // No status item: the dashboard becomes an ordinary window, so Sorvel stays visible.
+        m_popOver->setWindowFlags(Qt::Window);
+        m_popOver->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
+        m_popOver->resize(760, 600);
+        m_popOver->show();
+        setUpLocationManager();
+        emit launched();
+        return;
+    }
+
+    // The icon follows the appearance at start-up, once.
+    const bool dark = isDarkAppearance(QApplication::palette());
+    m_statusItem->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(dark))));
+    connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            showPopUpView();
+    });
+    m_menu = new QMenu;
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), QStringLiteral("새로 고침"), this, [this] {
+        m_popOver->controller().reloadTodayInformation();
+    });
+    m_menu->addAction(QStringLiteral("대시보드 열기"), this, &AppDelegate::openDashboard);
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("configure")), QStringLiteral("설정…"), this, &AppDelegate::openSettings);
+    m_menu->addSeparator();
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("application-exit")), QStringLiteral("끝내기"), qApp, &QCoreApplication::quit);
+    m_statusItem->setContextMenu(m_menu);
+    m_statusItem->setToolTip(QStringLiteral("Sorvel"));
+    m_statusItem->show();
+    SV_INFO("[AppDelegate] Success, Set NSStatusBar Button Image and Action.");
+
+    m_popOver->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
+    DashboardModel &model = m_popOver->controller().model();
+    connect(&model, &DashboardModel::labelChanged, this, &AppDelegate::updateToolTip);
+    connect(&DustMeasuringDelegate::shared(), &QAbstractItemModel::modelReset, this, &AppDelegate::updateToolTip);
+
+    SettingsStore &store = SettingsStore::shared();
+    if (store.doubleValue(SV_REFRESH_TIME_KEY) == 0.0)
+        store.setDouble(SV_REFRESH_TIME_KEY, 60.0);
+
+    setUpLocationManager();
+    // The dashboard starts refreshing in the background at once; showing it only shows it.
+    m_popOver->controller().viewDidLoad();
+    emit launched();
+}
+
+void AppDelegate::setUpLocationManager()
+{
+    // The location service is made now; its updates start with the dashboard.
+    CocoaLocation::shared();
+}
+
+bool AppDelegate::isPopoverShown() const
+{
+    return m_popOver && m_popOver->isVisible();
+}
+
+QRect AppDelegate::statusItemRect() const
+{
+    QRect rect = m_statusItem ? m_statusItem->geometry() : QRect();
+    if (!rect.isValid()) {
+        // Some hosts do not tell where the icon is: take the top right corner of the screen.
+        const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
+        rect = QRect(screen.right() - 24, screen.top(), 24, 1);
+    }
+    return rect;
+}
+
+void AppDelegate::showPopUpView()
+{
+    if (!m_hasTray || !m_popOver) {
+        SV_ERROR("[AppDelegate] Fail, Could't get NSStatusBar Item.");
+        return;
+    }
+    if (m_popOver->isVisible()) {
+        m_popOver->hide(); // the hidden signal writes the close line
+        return;
+    }
+    // A click on the icon while the popup was open closes it through Qt's outside-click handling
+    // and then arrives here as well: that click meant "close".
+    if (m_lastClosed.isValid() && m_lastClosed.msecsTo(QDateTime::currentDateTimeUtc()) < 300)
+        return;
+    const QRect icon = statusItemRect();
+    const QScreen *screen = QApplication::screenAt(icon.center());
+    const bool iconAtBottom = screen && icon.center().y() > screen->geometry().center().y();
+    m_popOver->resize(m_popOver->sizeHint().expandedTo(QSize(720, 560)));
+    BaseViewController::placeNextTo(m_popOver, icon, iconAtBottom ? BaseViewController::Edge::Above : BaseViewController::Edge::Below);
+    m_popOver->show();
+    m_popOver->activateWindow();
+    SV_INFO("[AppDelegate] Action, Show PopOverViewController.");
+}
+
+void AppDelegate::openDashboard()
+{
+    if (!m_popOver)
+        return;
+    if (!m_hasTray) {
+        m_popOver->show();
+        m_popOver->raise();
+        m_popOver->activateWindow();
+        return;
+    }
+    if (!m_popOver->isVisible())
+        showPopUpView();
+}
+
+void AppDelegate::openSettings()
+{
+    if (!m_settings) {
+        m_settings = qobject_cast<SettingViewController *>(storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("SettingViewController")));
+        if (!m_settings)
+            return;
+        m_settings->setAttribute(Qt::WA_DeleteOnClose);
+        m_settings->setWindowFlags(Qt::Window);
+        m_settings->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
+    }
+    if (m_popOver && m_hasTray)
+        m_popOver->hide();
+    m_settings->show();
+    m_settings->raise();
+    m_settings->activateWindow();
+}
+
+void AppDelegate::updateToolTip()
+{
+    if (!m_statusItem || !m_popOver)
+        return;
+    const DashboardModel &model = m_popOver->controller().model();
+    QStringList lines{m_demo ? QStringLiteral("Sorvel — DEMO") : QStringLiteral("Sorvel")};
+    const auto place = model.label(QStringLiteral("addressRoadLabel"));
+    if (place.text && !place.hidden)
+        lines << place.text->section(QStringLiteral(" - "), 1);
+    QStringList now;
+    if (const auto temperature = model.label(QStringLiteral("weatherTemperatureLabel")).text)
+        now << *temperature;
+    const auto &dust = DustMeasuringDelegate::shared();
+    if (dust.rowCount() > 0)
+        now << QStringLiteral("PM10 ") + dust.cell(QStringLiteral("COL_MEASURE_DUST"), 0)->text;
+    if (!now.isEmpty())
+        lines << now.join(QStringLiteral(" · "));
+    m_statusItem->setToolTip(lines.join(QLatin1Char('\n')));
+}
+
+} // namespace sorvel

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QMenu;
+class QPalette;
+class QSystemTrayIcon;
+
+namespace sorvel {
+
+class PopOverView;
+class SettingViewController;
+
+// The application shell: the tray icon (the status item) that toggles the dashboard popover,
+// its menu and tooltip, and the start-up order. Without a tray the dashboard is an ordinary
+// window, so Sorvel is never invisible.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AppDelegate(bool demo = false, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // Start-up: logging, the status item (waiting briefly for a tray to appear), the popover's
+    // content, the default refresh period, the location service.
+    void applicationDidFinishLaunching();
+    void initAppDelegate();
+    // Toggles the popover; the status item's action.
+    void showPopUpView();
+
+    void openDashboard();
+    void openSettings();
+
+    QSystemTrayIcon *statusItem() const { return m_statusItem; }
+    PopOverView *popOver() const { return m_popOver; }
+    bool isPopoverShown() const;
+    bool hasTray() const { return m_hasTray; }
+
+    // Dark when the window colour's lightness is below one half.
+    static bool isDarkAppearance(const QPalette &palette);
+    static QString statusBarIconName(bool dark);
+
+    // How the tray is looked for (tests replace it), and how long to keep looking.
+    void setTrayAvailability(std::function<bool()> available) { m_trayAvailable = std::move(available); }
+    void setTrayRetry(int attempts, int intervalMs);
+
+    // Runs right after logging is set up, before anything else starts (loading the service
+    // configuration, so that its problems are logged).
+    void setAfterLogging(std::function<void()> step) { m_afterLogging = std::move(step); }
+
+signals:
+    // Start-up has finished (with or without a tray).
+    void launched();
+
+private:
+    void waitForTray(int attemptsLeft);
+    void finishLaunching(bool trayAvailable);
+    void setUpLocationManager();
+    void updateToolTip();
+    QRect statusItemRect() const;
+
+    bool m_demo = false;
+    QSystemTrayIcon *m_statusItem = nullptr;
+    PopOverView *m_popOver = nullptr;
+    QMenu *m_menu = nullptr;
+    QPointer<SettingViewController> m_settings;
+    std::function<bool()> m_trayAvailable;
+    std::function<void()> m_afterLogging;
+    int m_trayAttempts = 8;
+    int m_trayIntervalMs = 250;
+    bool m_hasTray = false;
+    QDateTime m_lastClosed;
+};
+
+} // namespace sorvel

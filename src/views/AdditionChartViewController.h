@@ -1,0 +1,46 @@
+#pragma once
+
+#include "views/BaseViewController.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+
+#include <memory>
+
+namespace Ui {
+class AdditionChartViewController;
+}
+
+class QChartView;
+
+namespace sorvel {
+
+// The chart screen: today's fine dust (PM10 above, PM2.5 below) or the lead values of the
+// chosen station, as smooth lines over a filled area with point circles and a time axis.
+class AdditionChartViewController : public BaseViewController
+{
+    Q_OBJECT
+public:
+    explicit AdditionChartViewController(QWidget *parent = nullptr);
+    ~AdditionChartViewController() override;
+
+    void setChartInformation(bool isAirDust);
+    void setLineChart(const QString &title, const QString &label, const QList<QPointF> &values, const QColor &color,
+                      const QColor &circleColor, bool isBottom);
+
+    static QString contentsText(bool isAirDust);
+    // The x-axis labels: the time of day of each tick, by transformTimeInterval().
+    static QList<std::pair<double, QString>> timeAxisTicks(double minimum, double maximum, int count = 6);
+
+    Ui::AdditionChartViewController &ui() { return *m_ui; }
+    // What the last setLineChart() put into each box, for tests.
+    const QList<QPointF> &drawnValues(bool isBottom) const { return isBottom ? m_bottomValues : m_topValues; }
+
+private:
+    std::unique_ptr<Ui::AdditionChartViewController> m_ui;
+    QList<QPointF> m_topValues;
+    QList<QPointF> m_bottomValues;
+};
+
+} // namespace sorvel

@@ -1,0 +1,174 @@
+#include "views/AdditionInformationViewController.h"
+
+#include "ui_AdditionInformationViewController.h"
+
+#include "core/Log.h"
+#include "views/DotDecorationModel.h"
+
+#include <QHeaderView>
+
+namespace sorvel {
+namespace {
+
+QString bullets(std::initializer_list<const char *> lines)
+{
+    QStringList out;
+    for (const char *line : lines)
+        out << QStringLiteral("\uF8FF ") + QString::fromUtf8(line);
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString bulletsForDisplay(QString text)
+{
+    return text.replace(QChar(0xF8FF), QChar(0x2022));
+}
+
+AdditionStepModel::AdditionStepModel()
+    : TableDataSource({QStringLiteral("AdditionStepColumn"), QStringLiteral("AdditionIndexRangeColumn"), QStringLiteral("AdditionRespondColumn")},
+                      {QStringLiteral("단계"), QStringLiteral("지수 범위"), QStringLiteral("대응 요령")})
+{
+}
+
+void AdditionStepModel::setSteps(const QList<AddtionInfoData> &steps)
+{
+    beginResetModel();
+    m_steps = steps;
+    endResetModel();
+}
+
+QVariant AdditionStepModel::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::DisplayRole)
+        return bulletsForDisplay(TableDataSource::data(index, role).toString());
+    return TableDataSource::data(index, role);
+}
+
+Cell AdditionStepModel::makeCell(int column, int row) const
+{
+    const AddtionInfoData &step = m_steps.at(row);
+    switch (column) {
+    case 0: return Cell{step.stepValue, true, step.stepImage};
+    case 1: return Cell{step.indexRangeValue, false, std::nullopt};
+    default: return Cell{step.respondValue, false, std::nullopt};
+    }
+}
+
+void AdditionStepModel::reportUnknownColumn() const
+{
+    SV_ERROR("[AdditionInformationViewController] Error, Could't Get NSTableColumn Identifier.");
+}
+
+AdditionInformationViewController::AdditionInformationViewController(QWidget *parent)
+    : BaseViewController(parent)
+    , m_ui(std::make_unique<Ui::AdditionInformationViewController>())
+{
+    m_ui->setupUi(this);
+    QFont title = m_ui->titleLabel->font();
+    title.setPointSizeF(title.pointSizeF() * 1.35);
+    title.setBold(true);
+    m_ui->titleLabel->setFont(title);
+    m_ui->referenceLabel->setForegroundRole(QPalette::PlaceholderText);
+
+    auto *proxy = new DotDecorationModel(this);
+    proxy->setSourceModel(&m_model);
+    QTableView *table = m_ui->stepInformationTableView;
+    table->setModel(proxy);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setWordWrap(true);
+    table->setIconSize(QSize(14, 14));
+    table->setShowGrid(false);
+    table->setAlternatingRowColors(true);
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    resize(1120, 480);
+}
+
+AdditionInformationViewController::~AdditionInformationViewController() = default;
+
+void AdditionInformationViewController::setAdditionInformation(AdditionIndexType type)
+{
+    m_model.setSteps({});
+    m_ui->titleLabel->setText(titleText(type));
+    m_ui->informationLabel->setText(bulletsForDisplay(informationText(type)));
+    m_ui->referenceLabel->setText(referenceText(type));
+    m_model.setSteps(steps(type));
+    QPointer<AdditionInformationViewController> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, type] {
+            if (!self)
+                return;
+            QTableView *table = self->m_ui->stepInformationTableView;
+            table->reset();
+            const int respond = int(self->m_model.columnIdentifiers().indexOf(QStringLiteral("AdditionRespondColumn")));
+            table->resizeColumnToContents(0);
+            table->resizeColumnToContents(1);
+            table->horizontalHeader()->resizeSection(respond, type == AdditionIndexType::foodPoisoning ? 1024 : 512);
+            table->resizeRowsToContents();
+            for (int row = 0; row < self->m_model.rowCount(); ++row)
+                table->setRowHeight(row, table->rowHeight(row) + 10);
+        },
+        Qt::QueuedConnection);
+}
+
+QString AdditionInformationViewController::titleText(AdditionIndexType type)
+{
+    return type == AdditionIndexType::foodPoisoning ? QStringLiteral("식중독지수") : QStringLiteral("감기가능지수");
+}
+
+QString AdditionInformationViewController::informationText(AdditionIndexType type)
+{
+    if (type == AdditionIndexType::foodPoisoning) {
+        return QStringLiteral("식중독지수는 식품의약품안전처가 여름철 식중독을 예방하기 위해 개발한 수치로, 기온과 미생물이 "
+                              "증식하는 데 걸리는 시간의 관계를 바탕으로 식중독이 발생할 가능성을 백분율로 나타냅니다.\n\n"
+                              "출처 : 두산백과 「식중독지수」");
+    }
+    return QStringLiteral("감기가능지수는 최저기온, 일교차, 현지기압, 상대습도 같은 기상 조건에 따라 감기에 걸릴 가능성을 "
+                          "나타낸 지수로, 감기 환자와 주요 기상 요소의 관계를 통계적으로 분석하여 산출합니다.\n\n"
+                          "출처 : 두산백과 「감기가능지수」");
+}
+
+QString AdditionInformationViewController::referenceText(AdditionIndexType type)
+{
+    return type == AdditionIndexType::foodPoisoning
+               ? QStringLiteral("※ 의학자문 : 서울대학교병원 감염내과, 식품의약품안전처 식중독예방과 자문위원")
+               : QStringLiteral("※ 의학자문 : 서울대학교병원 가정의학과, 기상청 보건기상 자문위원");
+}
+
+QList<AddtionInfoData> AdditionInformationViewController::steps(AdditionIndexType type)
+{
+    if (type == AdditionIndexType::foodPoisoning) {
+        return {
+            {StatusDot::Unavailable, QStringLiteral("위험"), QStringLiteral("86 이상"),
+             bullets({"식중독 발생 가능성이 매우 높으므로 각별한 경계가 필요합니다.",
+                      "설사, 구토 등 식중독 의심 증상이 있으면 가까운 의료기관을 찾아 의사의 지시를 따릅니다.",
+                      "식중독이 의심되는 사람은 즉시 음식 조리를 중단해야 합니다."})},
+            {StatusDot::PartiallyAvailable, QStringLiteral("경고"), QStringLiteral("71 이상 86 미만"),
+             bullets({"식중독 발생 가능성이 높으므로 경계가 필요합니다.",
+                      "조리도구는 세균이 번식하지 않도록 세척·소독하고, 유통기한과 보관 방법을 확인하며 음식의 조리와 보관에 각별히 주의합니다."})},
+            {StatusDot::None, QStringLiteral("주의"), QStringLiteral("55 이상 71 미만"),
+             bullets({"식중독 발생 가능성이 중간 단계이므로 주의가 필요합니다.",
+                      "음식은 중심 온도 75℃(어패류 85℃)에서 1분 이상 익히고, 운반할 때는 아이스박스 등을 이용해 10℃ 이하로 보관합니다."})},
+            {StatusDot::Available, QStringLiteral("관심"), QStringLiteral("55 미만"),
+             bullets({"식중독 발생 가능성은 낮지만 늘 관심을 가져야 합니다.",
+                      "화장실 사용 후, 귀가 후, 조리 전에는 손 씻기를 생활화합니다."})},
+        };
+    }
+    return {
+        {StatusDot::Unavailable, QStringLiteral("매우위험"), QStringLiteral("N/A"),
+         bullets({"외출과 과로를 삼갑니다.", "외출할 때는 마스크, 목도리 등으로 보온하여 체온을 유지합니다.",
+                  "머리나 몸이 젖었다면 완전히 말린 뒤 외출합니다."})},
+        {StatusDot::PartiallyAvailable, QStringLiteral("높음"), QStringLiteral("N/A"),
+         bullets({"잠을 충분히 자고 과로하지 않습니다.", "체온을 유지하고 실내 온도와 습도를 알맞게 맞춥니다."})},
+        {StatusDot::None, QStringLiteral("보통"), QStringLiteral("N/A"),
+         bullets({"규칙적인 생활 습관을 유지합니다.", "물을 충분히 마시고 외출 후에는 손발을 씻습니다."})},
+        {StatusDot::Available, QStringLiteral("낮음"), QStringLiteral("N/A"), bullets({"규칙적인 생활 습관을 유지합니다."})},
+    };
+}
+
+} // namespace sorvel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "views/BaseViewController.h"
+#include "views/TableDataSource.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace Ui {
+class AdditionInformationViewController;
+}
+
+namespace sorvel {
+
+// One step of a health index: its dot, name, range of values and the advice for it.
+struct AddtionInfoData {
+    DotImage stepImage;
+    QString stepValue;
+    QString indexRangeValue;
+    QString respondValue; // lines that begin with U+F8FF and a blank, joined by line feeds
+};
+
+// The step table of the index detail screen.
+class AdditionStepModel : public TableDataSource
+{
+    Q_OBJECT
+public:
+    AdditionStepModel();
+    void setSteps(const QList<AddtionInfoData> &steps);
+    const QList<AddtionInfoData> &steps() const { return m_steps; }
+    QVariant data(const QModelIndex &index, int role) const override;
+
+protected:
+    int itemCount() const override { return int(m_steps.size()); }
+    Cell makeCell(int column, int row) const override;
+    void reportUnknownColumn() const override;
+
+private:
+    QList<AddtionInfoData> m_steps;
+};
+
+// The bullet character of the advice and explanation texts. Linux fonts have no glyph for this
+// private-use character, so views draw it as a bullet.
+QString bulletsForDisplay(QString text);
+
+// The screen that explains a health index step by step.
+class AdditionInformationViewController : public BaseViewController
+{
+    Q_OBJECT
+public:
+    enum class AdditionIndexType { foodPoisoning = 0, commonCold = 1 };
+
+    explicit AdditionInformationViewController(QWidget *parent = nullptr);
+    ~AdditionInformationViewController() override;
+
+    void setAdditionInformation(AdditionIndexType type);
+
+    static QString titleText(AdditionIndexType type);
+    static QString informationText(AdditionIndexType type);
+    static QString referenceText(AdditionIndexType type);
+    static QList<AddtionInfoData> steps(AdditionIndexType type);
+
+    Ui::AdditionInformationViewController &ui() { return *m_ui; }
+    AdditionStepModel &addtionData() { return m_model; }
+
+private:
+    std::unique_ptr<Ui::AdditionInformationViewController> m_ui;
+    AdditionStepModel m_model;
+};
+
+} // namespace sorvel

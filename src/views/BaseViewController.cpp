@@ -1,0 +1,123 @@
+#include "views/BaseViewController.h"
+
+#include "core/Log.h"
+#include "services/HttpClient.h"
+#include "views/AdditionChartViewController.h"
+#include "views/AdditionInformationViewController.h"
+#include "views/PopOverView.h"
+#include "views/SettingViewController.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+
+static void initSorvelResources()
+{
+    Q_INIT_RESOURCE(sorvel);
+}
+
+namespace sorvel {
+
+void initResources()
+{
+    static const bool once = [] {
+        initSorvelResources();
+        return true;
+    }();
+    Q_UNUSED(once);
+}
+
+BaseViewController::BaseViewController(QWidget *parent)
+    : QWidget(parent)
+{
+    initResources();
+}
+
+BaseViewController *storyboard::instantiate(const QString &storyboardName, const QString &identifier)
+{
+    if (storyboardName != QLatin1String("Main"))
+        return nullptr;
+    if (identifier == QLatin1String("PopOverViewController"))
+        return new PopOverView;
+    if (identifier == QLatin1String("AdditionInformationViewController"))
+        return new AdditionInformationViewController;
+    if (identifier == QLatin1String("AdditionChartViewController"))
+        return new AdditionChartViewController;
+    if (identifier == QLatin1String("SettingViewController"))
+        return new SettingViewController;
+    return nullptr;
+}
+
+void BaseViewController::placeNextTo(QWidget *window, const QRect &anchor, Edge edge)
+{
+    window->adjustSize();
+    QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QSize size = window->size().boundedTo(available.size());
+    window->resize(size);
+    QPoint at;
+    switch (edge) {
+    case Edge::Right:
+        at = QPoint(anchor.right() + 4, anchor.center().y() - size.height() / 2);
+        if (at.x() + size.width() > available.right())
+            at.setX(anchor.left() - 4 - size.width());
+        break;
+    case Edge::Below:
+        at = QPoint(anchor.center().x() - size.width() / 2, anchor.bottom() + 4);
+        break;
+    case Edge::Above:
+        at = QPoint(anchor.center().x() - size.width() / 2, anchor.top() - 4 - size.height());
+        break;
+    }
+    at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
+    window->move(at);
+}
+
+void BaseViewController::showPopOverStoryboard(QWidget *sender, const QString &identifier, const QString &storyboardName,
+                                               std::function<void(BaseViewController *)> handler)
+{
+    BaseViewController *controller = storyboard::instantiate(storyboardName, identifier);
+    if (!controller) {
+        SV_ERROR("[BaseViewController] Error, Could't Action InstantiateController.");
+        return;
+    }
+    QPointer<QWidget> anchor(sender);
+    QPointer<BaseViewController> presented(controller);
+    QMetaObject::invokeMethod(
+        qApp,
+        [anchor, presented, handler = std::move(handler)] {
+            if (!presented)
+                return;
+            // Transient: a click outside closes it, and closing ends it.
+            presented->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+            presented->setAttribute(Qt::WA_DeleteOnClose);
+            const QRect rect = anchor ? QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()) : QRect();
+            placeNextTo(presented, rect, Edge::Right);
+            presented->show();
+            if (handler)
+                handler(presented);
+        },
+        Qt::QueuedConnection);
+}
+
+void BaseViewController::downloadImage(const QString &url, QLabel *imageView)
+{
+    QPointer<QLabel> view(imageView);
+    net::get(url, {}, net::BodyKind::Bytes, [view](std::optional<net::Response> response) {
+        if (!response || response->bytes.isEmpty()) {
+            SV_ERROR("[BaseViewController] Error, Empty Download NSImage Data.");
+            return;
+        }
+        if (!view)
+            return;
+        QPixmap image;
+        image.loadFromData(response->bytes);
+        view->setPixmap(image);
+    });
+}
+
+} // namespace sorvel

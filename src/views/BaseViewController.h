@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace sorvel {
+
+// The common base of the application's screens: presenting another screen of the interface
+// file as a popover, and loading a web image into an image view.
+class BaseViewController : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BaseViewController(QWidget *parent = nullptr);
+
+    // Makes the controller `identifier` of the interface file `storyboardName`, presents it
+    // next to `sender` (on its right-hand edge) as a transient popover that closes on a click
+    // outside it, and then hands it to `handler`. Deferred to the event loop; an identifier
+    // that names no controller logs an error and presents nothing.
+    static void showPopOverStoryboard(QWidget *sender, const QString &identifier, const QString &storyboardName,
+                                      std::function<void(BaseViewController *)> handler);
+
+    // GET of `url`; the decoded image replaces the view's image (a body that is no image clears
+    // it); no body at all keeps the old image and logs an error.
+    static void downloadImage(const QString &url, QLabel *imageView);
+
+    enum class Edge { Right, Below, Above };
+    // Places a top-level widget next to a rectangle in global coordinates, kept on that screen.
+    static void placeNextTo(QWidget *window, const QRect &anchor, Edge edge);
+};
+
+// Registers the icons compiled into the program (the resource file lives in a static library).
+void initResources();
+
+// The interface file: makes the controller of an identifier. Only "Main" exists.
+namespace storyboard {
+BaseViewController *instantiate(const QString &storyboardName, const QString &identifier);
+} // namespace storyboard
+
+} // namespace sorvel

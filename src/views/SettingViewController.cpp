@@ -1,0 +1,313 @@
+#include "views/SettingViewController.h"
+
+#include "ui_SettingViewController.h"
+
+#include "core/Log.h"
+#include "core/NumberText.h"
+#include "core/ServiceConfig.h"
+#include "core/SettingsStore.h"
+#include "location/CocoaLocation.h"
+#include "services/HttpClient.h"
+#include "services/MetalMeasuring.h"
+#include "views/MetalMeasuringDelegate.h"
+
+#include <QDesktopServices>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QUrl>
+
+#include <cmath>
+
+namespace sorvel {
+
+const QList<OpenSourceModel::Entry> &OpenSourceModel::openSources()
+{
+    // The HTTP client, the XML reader, the logging facility and the chart kit, as built here.
+    static const QList<Entry> entries{
+        {QStringLiteral("Qt Network"), QStringLiteral("LGPL-3.0-only"), QStringLiteral("https://doc.qt.io/qt-6/qtnetwork-index.html")},
+        {QStringLiteral("Qt Core QXmlStreamReader"), QStringLiteral("LGPL-3.0-only"), QStringLiteral("https://doc.qt.io/qt-6/qxmlstreamreader.html")},
+        {QStringLiteral("spdlog"), QStringLiteral("MIT"), QStringLiteral("https://github.com/gabime/spdlog")},
+        {QStringLiteral("Qt Charts"), QStringLiteral("GPL-3.0-only"), QStringLiteral("https://doc.qt.io/qt-6/qtcharts-index.html")},
+    };
+    return entries;
+}
+
+OpenSourceModel::OpenSourceModel()
+    : TableDataSource({QStringLiteral("COL_OPEN_SOURCE_NAME"), QStringLiteral("COL_OPEN_SOURCE_TYPE")},
+                      {QStringLiteral("이름"), QStringLiteral("라이선스")})
+{
+}
+
+Cell OpenSourceModel::makeCell(int column, int row) const
+{
+    const Entry &entry = openSources().at(row);
+    return Cell{column == 0 ? entry.name : entry.type, false, std::nullopt};
+}
+
+void OpenSourceModel::reportUnknownColumn() const
+{
+    SV_ERROR("[SettingViewController] Error, Could't Make NSTableVewCell.");
+}
+
+SettingViewController::SettingViewController(QWidget *parent)
+    : BaseViewController(parent)
+    , m_ui(std::make_unique<Ui::SettingViewController>())
+{
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("SettingViewController"));
+    QTableView *table = m_ui->licenseTableView;
+    table->setModel(&m_openSources);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->resizeColumnsToContents();
+    table->setFixedHeight(table->verticalHeader()->length() + table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth());
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(table, &QTableView::doubleClicked, this, [this] { talbeViewDoubleClick(); });
+
+    m_ui->airFacilityButton->clear();
+    m_ui->waterFacilityButton->clear();
+    m_ui->refreshTimeButton->clear();
+    setAirFacilityItems(true);
+    requestWaterFacilities(true);
+    setRefreshTimeItems(true);
+    enableDonate();
+
+    for (QComboBox *box : {m_ui->airFacilityButton, m_ui->waterFacilityButton, m_ui->refreshTimeButton})
+        connect(box, &QComboBox::activated, this, [this, box] { selectPopUpButtonItem(box); });
+    connect(m_ui->reloadWaterButton, &QToolButton::clicked, this, &SettingViewController::reloadAction);
+    connect(m_ui->donateButton, &QPushButton::clicked, this, &SettingViewController::donateAction);
+
+    // Position source.
+    const auto fixed = CocoaLocation::fixedPosition();
+    m_ui->fixedLocationRadio->setChecked(fixed.has_value());
+    m_ui->automaticLocationRadio->setChecked(!fixed);
+    if (fixed) {
+        m_ui->latitudeEdit->setText(decimalText(fixed->latitude));
+        m_ui->longitudeEdit->setText(decimalText(fixed->longitude));
+    }
+    const auto syncLocationFields = [this] {
+        m_ui->latitudeEdit->setEnabled(m_ui->fixedLocationRadio->isChecked());
+        m_ui->longitudeEdit->setEnabled(m_ui->fixedLocationRadio->isChecked());
+    };
+    syncLocationFields();
+    connect(m_ui->fixedLocationRadio, &QRadioButton::toggled, this, syncLocationFields);
+    connect(m_ui->applyLocationButton, &QPushButton::clicked, this, &SettingViewController::applyLocation);
+    connect(m_ui->automaticLocationRadio, &QRadioButton::clicked, this, &SettingViewController::applyLocation);
+
+    // Keys: never shown; a configured key is only said to be there.
+    const ServiceConfig config = ServiceConfig::current();
+    const std::tuple<QLineEdit *, QString, const char *> keys[] = {
+        {m_ui->portalKeyEdit, config.portalServiceKey, "data.go.kr에서 서비스 활용 신청 후 일반 인증키(Encoding)"},
+        {m_ui->kakaoKeyEdit, config.kakaoRestKey, "developers.kakao.com 내 애플리케이션 > 앱 키 > REST API 키"},
+        {m_ui->openWeatherKeyEdit, config.openWeatherAppId, "home.openweathermap.org/api_keys 의 API key"},
+    };
+    for (const auto &[edit, value, where] : keys) {
+        edit->setToolTip(QString::fromUtf8(where));
+        if (config.demo)
+            edit->setPlaceholderText(QStringLiteral("데모 모드 — 키 없이 동작합니다"));
+        else if (!value.isEmpty())
+            edit->setPlaceholderText(QStringLiteral("설정됨 — 바꾸려면 새 키를 입력하세요"));
+    }
+    connect(m_ui->saveKeysButton, &QPushButton::clicked, this, &SettingViewController::saveKeys);
+    resize(560, 680);
+}
+
+SettingViewController::~SettingViewController() = default;
+
+void SettingViewController::setAirFacilityItems(bool isSelect)
+{
+    for (const auto station : MetalMeasuring::allCases) {
+        const int code = MetalMeasuring::rawValue(station);
+        m_ui->airFacilityButton->addItem(MetalMeasuringDelegate::getMeasureStation(code), code);
+    }
+    if (isSelect) {
+        const int index = m_ui->airFacilityButton->findData(int(SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY)));
+        if (index >= 0)
+            m_ui->airFacilityButton->setCurrentIndex(index);
+    }
+}
+
+void SettingViewController::setWaterFacilityItems(const QList<WaterFcltyList::WaterFcltyListItem> &items, bool isSelect)
+{
+    m_ui->waterFacilityButton->clear();
+    for (const auto &item : items)
+        m_ui->waterFacilityButton->addItem(item.fcltyMngNm, QVariant::fromValue(item.sujCode));
+    if (isSelect) {
+        const int index = m_ui->waterFacilityButton->findData(QVariant::fromValue(SettingsStore::shared().integerValue(SV_STATION_WATER_DEFAULT_KEY)));
+        if (index >= 0)
+            m_ui->waterFacilityButton->setCurrentIndex(index);
+    }
+}
+
+void SettingViewController::setRefreshTimeItems(bool isSelect)
+{
+    for (int hours : {1, 2, 4, 6, 8, 10})
+        m_ui->refreshTimeButton->addItem(QStringLiteral("%1시간 주기로 정보를 갱신합니다.").arg(hours), hours);
+    if (isSelect) {
+        const double stored = SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY);
+        const int index = m_ui->refreshTimeButton->findData(int(std::trunc(stored / 60.0)));
+        if (index >= 0)
+            m_ui->refreshTimeButton->setCurrentIndex(index);
+    }
+}
+
+void SettingViewController::requestWaterFacilities(bool isSelect)
+{
+    QPointer<SettingViewController> self(this);
+    WaterFcltyList::getWaterFcltyList([self, isSelect](WaterFcltyList::WaterFcltyListResponse reply) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, items = reply.body.items, isSelect] {
+                if (self)
+                    self->setWaterFacilityItems(items, isSelect);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SettingViewController::selectPopUpButtonItem(QComboBox *sender)
+{
+    const int tag = sender ? sender->property("tag").toInt() : 0;
+    if (tag != 1000 && tag != 2000 && tag != 3000) {
+        SV_ERROR("[SettingViewController] Error, Invaild NSPopUpButton Tag.");
+        return;
+    }
+    if (sender->currentIndex() < 0)
+        return;
+    const QString title = sender->currentText();
+    SettingsStore &store = SettingsStore::shared();
+    switch (tag) {
+    case 1000:
+        store.setInteger(SV_STATION_AIR_DEFAULT_KEY, sender->currentData().toLongLong());
+        SV_INFO(QStringLiteral("[SettingViewController] Action, Save Default Air Facility. - ") + title);
+        break;
+    case 2000:
+        store.setInteger(SV_STATION_WATER_DEFAULT_KEY, sender->currentData().toLongLong());
+        SV_INFO(QStringLiteral("[SettingViewController] Action, Save Default Water Facility. - ") + title);
+        break;
+    case 3000:
+        store.setDouble(SV_REFRESH_TIME_KEY, sender->currentData().toDouble() * 60.0);
+        SV_INFO(QStringLiteral("[SettingViewController] Action, Save Default Refresh Time. - ") + title);
+        break;
+    }
+}
+
+void SettingViewController::reloadAction()
+{
+    SV_INFO("[SettingViewController] Action, Reload Water Facility Items.");
+    requestWaterFacilities(false);
+}
+
+void SettingViewController::openAddress(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    // Only web pages are opened; anything else in the configuration is ignored.
+    if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+        QDesktopServices::openUrl(url);
+}
+
+void SettingViewController::donateAction()
+{
+    SV_INFO("[SettingViewController] Action, Click Paypal Donate.");
+    openAddress(ServiceConfig::current().donationUrl);
+}
+
+void SettingViewController::talbeViewDoubleClick()
+{
+    const QModelIndexList selected = m_ui->licenseTableView->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    openAddress(OpenSourceModel::openSources().at(selected.first().row()).url);
+}
+
+void SettingViewController::enableDonate()
+{
+    const ServiceConfig config = ServiceConfig::current();
+    // Without a donation page there is nothing to offer.
+    m_ui->donateButton->setVisible(!config.donationUrl.isEmpty());
+    m_ui->donateButton->setEnabled(!config.donationUrl.isEmpty());
+    if (config.donationUrl.isEmpty() || config.donationImageUrl.isEmpty())
+        return;
+    QPointer<SettingViewController> self(this);
+    net::get(config.donationImageUrl, {}, net::BodyKind::Bytes, [self](std::optional<net::Response> response) {
+        if (!response || response->bytes.isEmpty()) {
+            SV_ERROR("[SettingViewController] Error, Could't get Image Data.");
+            return;
+        }
+        if (!self)
+            return;
+        QPixmap image;
+        if (image.loadFromData(response->bytes)) {
+            self->m_ui->donateButton->setIcon(QIcon(image));
+            self->m_ui->donateButton->setIconSize(image.deviceIndependentSize().toSize().boundedTo(QSize(160, 48)));
+        }
+    });
+}
+
+void SettingViewController::applyLocation()
+{
+    QLabel *message = m_ui->locationMessageLabel;
+    if (m_ui->automaticLocationRadio->isChecked()) {
+        SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QString());
+        message->setText(QStringLiteral("시스템 위치 서비스를 사용합니다."));
+    } else {
+        bool okLat = false, okLon = false;
+        const double latitude = m_ui->latitudeEdit->text().trimmed().toDouble(&okLat);
+        const double longitude = m_ui->longitudeEdit->text().trimmed().toDouble(&okLon);
+        if (!okLat || !okLon) {
+            message->setText(QStringLiteral("위도와 경도를 숫자(도 단위)로 입력하세요. 예: 37.5665, 126.978"));
+            return;
+        }
+        if (std::fabs(latitude) > 90.0 || std::fabs(longitude) > 180.0) {
+            message->setText(QStringLiteral("위도는 -90~90, 경도는 -180~180 사이여야 합니다."));
+            return;
+        }
+        SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, decimalText(latitude) + QLatin1Char(',') + decimalText(longitude));
+        message->setText(QStringLiteral("고정 위치 %1, %2 를 사용합니다.").arg(decimalText(latitude), decimalText(longitude)));
+    }
+    // A running location service picks the new source up at once.
+    CocoaLocation &location = CocoaLocation::shared();
+    if (location.isUpdating()) {
+        location.stop();
+        location.start();
+    }
+}
+
+void SettingViewController::saveKeys()
+{
+    QList<std::pair<QString, QString>> values;
+    const std::pair<QLineEdit *, const char *> fields[] = {
+        {m_ui->portalKeyEdit, "portal_service_key"}, {m_ui->kakaoKeyEdit, "kakao_rest_key"}, {m_ui->openWeatherKeyEdit, "openweather_appid"}};
+    for (const auto &[edit, name] : fields) {
+        const QString value = edit->text().trimmed();
+        if (!value.isEmpty())
+            values.append({QString::fromLatin1(name), value});
+    }
+    if (values.isEmpty()) {
+        m_ui->keysMessageLabel->setText(QStringLiteral("바꿀 키를 입력하세요."));
+        return;
+    }
+    const QString path = ServiceConfig::defaultFilePath();
+    if (!ServiceConfig::saveValues(path, values)) {
+        m_ui->keysMessageLabel->setText(QStringLiteral("저장하지 못했습니다: 키에 빈칸이나 #이 없는지 확인하세요."));
+        SV_ERROR(QStringLiteral("[SettingViewController] Error, Could not save the service keys to %1.").arg(path));
+        return;
+    }
+    for (const auto &[edit, name] : fields) {
+        if (!edit->text().trimmed().isEmpty()) {
+            edit->clear();
+            edit->setPlaceholderText(QStringLiteral("설정됨 — 바꾸려면 새 키를 입력하세요"));
+        }
+    }
+    // The demo keeps its own made-up configuration until it ends.
+    const bool demo = ServiceConfig::current().demo;
+    if (!demo)
+        ServiceConfig::setCurrent(ServiceConfig::load(path));
+    SV_INFO("[SettingViewController] Action, Save Service Keys.");
+    m_ui->keysMessageLabel->setText(demo ? QStringLiteral("저장했습니다. 데모 모드를 끝내면 적용됩니다.") : QStringLiteral("저장했습니다."));
+}
+
+} // namespace sorvel

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "services/WaterFcltyList.h"
+#include "views/BaseViewController.h"
+#include "views/TableDataSource.h"
+
+#include <memory>
+
+namespace Ui {
+class SettingViewController;
+}
+
+class QComboBox;
+
+namespace sorvel {
+
+// The open-source components Sorvel builds on.
+class OpenSourceModel : public TableDataSource
+{
+    Q_OBJECT
+public:
+    struct Entry {
+        QString name;
+        QString type; // licence
+        QString url;  // project page
+    };
+    static const QList<Entry> &openSources();
+    OpenSourceModel();
+
+protected:
+    int itemCount() const override { return int(openSources().size()); }
+    Cell makeCell(int column, int row) const override;
+    void reportUnknownColumn() const override;
+};
+
+// The settings screen: default heavy-metal station, water facility and refresh period (stored
+// at once), the position source, the service keys, the open-source list and the donate button.
+class SettingViewController : public BaseViewController
+{
+    Q_OBJECT
+public:
+    explicit SettingViewController(QWidget *parent = nullptr);
+    ~SettingViewController() override;
+
+    void selectPopUpButtonItem(QComboBox *sender);
+    void reloadAction();
+    void donateAction();
+    void talbeViewDoubleClick();
+
+    void setAirFacilityItems(bool isSelect);
+    void setWaterFacilityItems(const QList<WaterFcltyList::WaterFcltyListItem> &items, bool isSelect);
+    void setRefreshTimeItems(bool isSelect);
+    void enableDonate();
+
+    // The position choice: automatic, or the fixed position in the two fields (validated).
+    void applyLocation();
+    // Writes the key fields that were filled in to the configuration file (owner-only).
+    void saveKeys();
+
+    Ui::SettingViewController &ui() { return *m_ui; }
+
+private:
+    void requestWaterFacilities(bool isSelect);
+    static void openAddress(const QString &address);
+
+    std::unique_ptr<Ui::SettingViewController> m_ui;
+    OpenSourceModel m_openSources;
+};
+
+} // namespace sorvel

@@ -1,0 +1,81 @@
+#include "views/StatusDotIcon.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+
+namespace sorvel {
+namespace {
+
+class DotIconEngine final : public QIconEngine
+{
+public:
+    explicit DotIconEngine(StatusDot dot)
+        : m_dot(dot)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const qreal side = std::min(rect.width(), rect.height()) * 0.72;
+        const QRectF circle(rect.center().x() + 0.5 - side / 2.0, rect.center().y() + 0.5 - side / 2.0, side, side);
+        QColor colour = statusDotColor(m_dot);
+        if (mode == QIcon::Disabled)
+            colour.setAlphaF(0.4);
+        if (m_dot == StatusDot::None) {
+            painter->setPen(QPen(colour, std::max<qreal>(1.0, side / 7.0)));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(circle.adjusted(side / 14.0, side / 14.0, -side / 14.0, -side / 14.0));
+        } else {
+            painter->setPen(QPen(colour.darker(125), std::max<qreal>(0.8, side / 12.0)));
+            painter->setBrush(colour);
+            painter->drawEllipse(circle);
+        }
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap(size * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new DotIconEngine(m_dot); }
+    QString key() const override { return QStringLiteral("sorvel-status-dot"); }
+
+private:
+    StatusDot m_dot;
+};
+
+} // namespace
+
+QColor statusDotColor(StatusDot dot)
+{
+    switch (dot) {
+    case StatusDot::Available: return QColor(0x2e, 0xb8, 0x4f);
+    case StatusDot::PartiallyAvailable: return QColor(0xf5, 0xb8, 0x00);
+    case StatusDot::Unavailable: return QColor(0xe5, 0x39, 0x35);
+    case StatusDot::None: return QColor(0x8e, 0x93, 0x9a);
+    }
+    return {};
+}
+
+QIcon statusDotIcon(StatusDot dot)
+{
+    static const QIcon icons[] = {QIcon(new DotIconEngine(StatusDot::Available)), QIcon(new DotIconEngine(StatusDot::PartiallyAvailable)),
+                                  QIcon(new DotIconEngine(StatusDot::Unavailable)), QIcon(new DotIconEngine(StatusDot::None))};
+    return icons[int(dot)];
+}
+
+} // namespace sorvel

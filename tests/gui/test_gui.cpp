@@ -1,0 +1,415 @@
+// The desktop application under the offscreen platform.
+#include "app/AppDelegate.h"
+#include "core/SettingsStore.h"
+#include "dashboard/PopOverViewController.h"
+#include "location/CocoaLocation.h"
+#include "views/AdditionChartViewController.h"
+#include "views/AdditionInformationViewController.h"
+#include "views/CircleImageView.h"
+#include "views/DustMeasuringDelegate.h"
+#include "views/MetalMeasuringDelegate.h"
+#include "views/PopOverView.h"
+#include "views/SettingViewController.h"
+#include "views/WaterMeasuringDelegate.h"
+
+#include "support/TestSupport.h"
+
+#include "ui_AdditionChartViewController.h"
+#include "ui_AdditionInformationViewController.h"
+#include "ui_PopOverViewController.h"
+#include "ui_SettingViewController.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QHeaderView>
+#include <QImage>
+#include <QScatterSeries>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace sorvel;
+using Reply = fake::FakeProviderServer::Reply;
+
+namespace {
+
+template<class T> QList<T *> topLevel()
+{
+    QList<T *> out;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+            out << t;
+    }
+    return out;
+}
+
+void closeTopLevels()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<BaseViewController *>(w) && w->isVisible())
+            w->close();
+    }
+    QCoreApplication::processEvents();
+}
+
+class GuiTest : public test::ProviderTest
+{
+protected:
+    void SetUp() override
+    {
+        test::ProviderTest::SetUp();
+        settings = std::make_unique<test::TemporarySettings>();
+        CocoaLocation::shared().setSourceFactory([](QObject *) { return nullptr; });
+        DustMeasuringDelegate::shared().setItems({});
+        MetalMeasuringDelegate::shared().setItems({});
+        WaterMeasuringDelegate::shared().setItems({});
+        // Nothing answers unless a test says so: the dashboard's own refreshes stay quiet.
+        server.setHandler([](const auto &) { return Reply::empty(204); });
+    }
+    void TearDown() override
+    {
+        closeTopLevels();
+        test::ProviderTest::TearDown();
+        settings.reset();
+    }
+    std::unique_ptr<test::TemporarySettings> settings;
+};
+
+} // namespace
+
+TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
+{
+    for (const auto &[stored, expected] : {std::pair{0.0, 60.0}, std::pair{0.5, 0.5}}) {
+        if (stored != 0.0)
+            SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, stored);
+        log->clear();
+        AppDelegate delegate;
+        delegate.setTrayAvailability([] { return true; });
+        delegate.applicationDidFinishLaunching();
+        EXPECT_EQ(SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY), expected);
+        const QStringList lines = log->messages();
+        EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Initialize Logging Facility.")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Set NSStatusBar Button Image and Action.")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Set ContentViewController into NSPopOver.")));
+        ASSERT_TRUE(delegate.popOver());
+        EXPECT_FALSE(delegate.isPopoverShown());
+        test::settle();
+    }
+}
+
+TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
+{
+    AppDelegate delegate;
+    delegate.setTrayAvailability([] { return true; });
+    delegate.applicationDidFinishLaunching();
+    test::settle();
+    log->clear();
+    delegate.showPopUpView();
+    EXPECT_TRUE(delegate.isPopoverShown());
+    QTest::qWait(350);
+    delegate.showPopUpView();
+    EXPECT_FALSE(delegate.isPopoverShown());
+    const QStringList lines = log->messages().filter(QStringLiteral("[AppDelegate]"));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("[AppDelegate] Action, Show PopOverViewController."),
+                                  QStringLiteral("[AppDelegate] Action, Close PopOverViewController.")}));
+}
+
+TEST_F(GuiTest, WithoutATrayTheDashboardIsAWindow)
+{
+    AppDelegate delegate;
+    delegate.setTrayAvailability([] { return false; });
+    delegate.setTrayRetry(3, 10);
+    QSignalSpy launched(&delegate, &AppDelegate::launched);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(launched.wait(2000));
+    EXPECT_TRUE(log->errors().contains(QStringLiteral("[AppDelegate] Fail, Could't get NSStatusBar Item.")));
+    ASSERT_TRUE(delegate.popOver());
+    EXPECT_TRUE(delegate.popOver()->isVisible());
+    EXPECT_FALSE(delegate.popOver()->windowFlags().testFlag(Qt::Popup));
+}
+
+TEST_F(GuiTest, StatusIconFollowsTheAppearanceOnce)
+{
+    initResources();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+    EXPECT_TRUE(AppDelegate::isDarkAppearance(dark));
+    EXPECT_FALSE(AppDelegate::isDarkAppearance(light));
+    EXPECT_EQ(AppDelegate::statusBarIconName(true), QStringLiteral("AppStatusBarIconWhite"));
+    EXPECT_EQ(AppDelegate::statusBarIconName(false), QStringLiteral("AppStatusBarIconBlack"));
+    for (const char *name : {":/icons/AppStatusBarIconWhite.svg", ":/icons/AppStatusBarIconBlack.svg", ":/icons/sorvel.svg"})
+        EXPECT_FALSE(QIcon(QString::fromLatin1(name)).pixmap(22, 22).isNull()) << name;
+}
+
+TEST_F(GuiTest, PopoverShowsTheModel)
+{
+    PopOverView view;
+    DashboardModel &model = view.controller().model();
+    model.setText(QStringLiteral("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
+    model.setText(QStringLiteral("addressRoadLabel"), QStringLiteral("📍 도로명주소 - 서울특별시 중구 세종대로 110"));
+    model.setHidden(QStringLiteral("addressAdminStrativeLabel"), true);
+    model.setImage(QStringLiteral("commonColdTodayImageView"), StatusDot::Unavailable);
+    DustMeasuringDelegate::Item row;
+    row.dataTime = QStringLiteral("2020-06-01 09:00");
+    row.pm10Value = 35;
+    row.pm10Grade = 4;
+    row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value, true);
+    DustMeasuringDelegate::shared().setItems({row});
+    view.resize(720, 560);
+    view.show();
+    QCoreApplication::processEvents();
+
+    auto &ui = view.ui();
+    EXPECT_EQ(ui.weatherTemperatureLabel->text(), QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(ui.addressRoadLabel->text(), QStringLiteral("📍 도로명주소 - 서울특별시 중구 세종대로 110"));
+    EXPECT_FALSE(ui.addressAdminStrativeLabel->isVisible());
+    EXPECT_FALSE(ui.commonColdTodayImageView->pixmap().isNull());
+    EXPECT_TRUE(ui.commonColdAfterImageView->pixmap().isNull());
+    const QAbstractItemModel *table = ui.airDustMeasuringTableView->model();
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->data(table->index(0, 0)).toString(), QStringLiteral("06-01 09:00"));
+    EXPECT_EQ(table->data(table->index(0, 1)).toString(), QStringLiteral("35 ㎍/㎥"));
+    EXPECT_EQ(table->data(table->index(0, 1), Qt::DecorationRole).typeId(), QMetaType::QIcon);
+    EXPECT_FALSE(table->data(table->index(0, 0), Qt::DecorationRole).isValid());
+    EXPECT_EQ(table->headerData(1, Qt::Horizontal).toString(), QStringLiteral("미세먼지"));
+    // Korean text fits at the default size.
+    for (QLabel *label : {ui.weatherTemperatureLabel, ui.captionFoodPoisoning, ui.captionCommonCold})
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+}
+
+TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
+{
+    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
+    MetalMeasuringDelegate::Item a, b, c;
+    a.stationCode = 3; a.value = 5.0; a.sDate = QStringLiteral("20210305020000");
+    b.stationCode = 1; b.value = 9.0; b.sDate = QStringLiteral("20210305020000");
+    c.stationCode = 3; c.value = 7.0; c.sDate = QStringLiteral("20210305040000");
+    MetalMeasuringDelegate::shared().setItems({c, b, a});
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QList<DustMeasuringDelegate::Item> rows;
+    for (const int hour : {13, 12}) {
+        DustMeasuringDelegate::Item row;
+        row.dataTime = today + QStringLiteral(" %1:00").arg(hour);
+        row.pm10Value = hour * 2;
+        row.pm25Value = hour;
+        row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value, true);
+        row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm25Value, true);
+        rows << row;
+    }
+    DustMeasuringDelegate::shared().setItems(rows);
+
+    PopOverView view;
+    view.show();
+    auto &ui = view.ui();
+    const auto press = [&](QAbstractButton *button) {
+        closeTopLevels();
+        button->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+
+    press(ui.foodPoisoningInfoButton);
+    auto infos = topLevel<AdditionInformationViewController>();
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_EQ(infos[0]->ui().titleLabel->text(), QStringLiteral("식중독지수"));
+    const auto &steps = infos[0]->addtionData().steps();
+    ASSERT_EQ(steps.size(), 4);
+    EXPECT_EQ(steps[0].stepValue, QStringLiteral("위험"));
+    EXPECT_EQ(steps[0].indexRangeValue, QStringLiteral("86 이상"));
+    EXPECT_EQ(steps[0].stepImage, DotImage(StatusDot::Unavailable));
+    EXPECT_EQ(steps[1].indexRangeValue, QStringLiteral("71 이상 86 미만"));
+    EXPECT_EQ(steps[2].stepImage, DotImage(StatusDot::None));
+    EXPECT_EQ(steps[3].stepValue, QStringLiteral("관심"));
+    EXPECT_TRUE(steps[0].respondValue.startsWith(QStringLiteral("\uF8FF ")));
+    EXPECT_EQ(steps[0].respondValue.count(QLatin1Char('\n')), 2);
+    EXPECT_FALSE(steps[0].respondValue.endsWith(QLatin1Char('\n')));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(infos[0]->ui().stepInformationTableView->horizontalHeader()->sectionSize(2), 1024);
+
+    press(ui.commonColdInfoButton);
+    infos = topLevel<AdditionInformationViewController>();
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_EQ(infos[0]->ui().titleLabel->text(), QStringLiteral("감기가능지수"));
+    QStringList names;
+    for (const auto &step : infos[0]->addtionData().steps()) {
+        names << step.stepValue;
+        EXPECT_EQ(step.indexRangeValue, QStringLiteral("N/A"));
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("매우위험"), QStringLiteral("높음"), QStringLiteral("보통"), QStringLiteral("낮음")}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(infos[0]->ui().stepInformationTableView->horizontalHeader()->sectionSize(2), 512);
+
+    press(ui.airMetalChartButton);
+    auto charts = topLevel<AdditionChartViewController>();
+    ASSERT_EQ(charts.size(), 1);
+    EXPECT_EQ(charts[0]->ui().titleLabel->text(), QStringLiteral("중금속 대기정보 - 납 [Lead, Pb]"));
+    EXPECT_EQ(charts[0]->ui().topChartBox->title(), QStringLiteral("⚠️ 중금속 대기정보 [ng/m3]"));
+    ASSERT_EQ(charts[0]->drawnValues(false).size(), 2);
+    EXPECT_EQ(charts[0]->drawnValues(false)[0].y(), 5.0); // station 3 only, reversed
+    EXPECT_EQ(charts[0]->drawnValues(false)[1].y(), 7.0);
+    EXPECT_FALSE(charts[0]->ui().bottomChartBox->isVisible()); // the lower box is left alone
+    EXPECT_TRUE(charts[0]->ui().bottomChartBox->title().isEmpty());
+
+    press(ui.airDustChartButton);
+    charts = topLevel<AdditionChartViewController>();
+    ASSERT_EQ(charts.size(), 1);
+    EXPECT_EQ(charts[0]->ui().titleLabel->text(), QStringLiteral("대기오염 측정정보"));
+    EXPECT_TRUE(charts[0]->ui().bottomChartBox->isVisible());
+    EXPECT_EQ(charts[0]->drawnValues(false), DustMeasuringDelegate::shared().getTodayMeasureValues(true));
+    EXPECT_EQ(charts[0]->drawnValues(true), DustMeasuringDelegate::shared().getTodayMeasureValues(false));
+    EXPECT_EQ(charts[0]->drawnValues(false).first().y(), 24.0);
+    EXPECT_EQ(charts[0]->ui().bottomChartView->chart()->series().size(), 2);
+
+    // Any other tag: one line, nothing opens.
+    closeTopLevels();
+    log->clear();
+    QPushButton stray;
+    stray.setProperty("tag", 5000);
+    view.showAdditionInfoAction(&stray);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[PopOverViewController] Error, Invaild NSButton Tag.")});
+    EXPECT_TRUE(topLevel<AdditionInformationViewController>().isEmpty());
+    EXPECT_TRUE(topLevel<AdditionChartViewController>().isEmpty());
+}
+
+TEST_F(GuiTest, ChartAxisShowsTimesOfDay)
+{
+    const QDateTime start(QDate(2021, 3, 5), QTime(0, 0));
+    const auto ticks = AdditionChartViewController::timeAxisTicks(double(start.toSecsSinceEpoch()), double(start.addSecs(18 * 3600).toSecsSinceEpoch()));
+    ASSERT_FALSE(ticks.isEmpty());
+    EXPECT_EQ(ticks.first().second, QStringLiteral("00:00"));
+    EXPECT_EQ(ticks.last().second, QStringLiteral("18:00"));
+    // 08:00 UTC is 17:00 in Korea.
+    const double eight = double(QDateTime(QDate(2021, 3, 5), QTime(8, 0), Qt::UTC).toSecsSinceEpoch());
+    EXPECT_EQ(AdditionChartViewController::timeAxisTicks(eight, eight + 3600).first().second, QStringLiteral("17:00"));
+
+    AdditionChartViewController chart;
+    chart.setLineChart(QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"), QStringLiteral("미세먼지 [PM10]"), {}, Qt::blue, Qt::white, false);
+    EXPECT_EQ(chart.ui().topChartBox->title(), QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"));
+}
+
+TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
+{
+    server.setReply(QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist"), Reply::json(test::fixture(QStringLiteral("portal/fcltylist.json"))));
+    SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, 60.0);
+    {
+        SettingViewController screen;
+        auto &ui = screen.ui();
+        ASSERT_TRUE(test::settle());
+        EXPECT_EQ(ui.refreshTimeButton->currentText(), QStringLiteral("1시간 주기로 정보를 갱신합니다."));
+        EXPECT_EQ(ui.airFacilityButton->count(), 8);
+        ASSERT_EQ(ui.waterFacilityButton->count(), 2);
+
+        log->clear();
+        ui.airFacilityButton->setCurrentIndex(ui.airFacilityButton->findText(QStringLiteral("호남권측정소")));
+        emit ui.airFacilityButton->activated(ui.airFacilityButton->currentIndex());
+        ui.refreshTimeButton->setCurrentIndex(ui.refreshTimeButton->findText(QStringLiteral("6시간 주기로 정보를 갱신합니다.")));
+        emit ui.refreshTimeButton->activated(ui.refreshTimeButton->currentIndex());
+        ui.waterFacilityButton->setCurrentIndex(1);
+        emit ui.waterFacilityButton->activated(1);
+        EXPECT_EQ(SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY), 3);
+        EXPECT_EQ(SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY), 360.0);
+        EXPECT_EQ(SettingsStore::shared().integerValue(SV_STATION_WATER_DEFAULT_KEY), 334);
+        EXPECT_EQ(log->messages(), (QStringList{QStringLiteral("[SettingViewController] Action, Save Default Air Facility. - 호남권측정소"),
+                                                QStringLiteral("[SettingViewController] Action, Save Default Refresh Time. - 6시간 주기로 정보를 갱신합니다."),
+                                                QStringLiteral("[SettingViewController] Action, Save Default Water Facility. - 구의정수장")}));
+
+        // A reload brings the list back without selecting the stored choice.
+        ui.reloadWaterButton->click();
+        ASSERT_TRUE(test::settle());
+        EXPECT_EQ(ui.waterFacilityButton->currentIndex(), 0);
+
+        // Other tags are refused.
+        QComboBox stray;
+        stray.setProperty("tag", 4000);
+        stray.addItem(QStringLiteral("x"));
+        log->clear();
+        screen.selectPopUpButtonItem(&stray);
+        EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[SettingViewController] Error, Invaild NSPopUpButton Tag.")});
+    }
+    SettingViewController again;
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(again.ui().airFacilityButton->currentText(), QStringLiteral("호남권측정소"));
+    EXPECT_EQ(again.ui().refreshTimeButton->currentText(), QStringLiteral("6시간 주기로 정보를 갱신합니다."));
+    EXPECT_EQ(again.ui().waterFacilityButton->currentText(), QStringLiteral("구의정수장"));
+    EXPECT_EQ(again.ui().licenseTableView->model()->rowCount(), 4);
+    EXPECT_FALSE(again.ui().donateButton->isVisible() && ServiceConfig::current().donationUrl.isEmpty());
+}
+
+TEST_F(GuiTest, SettingsValidateTheFixedPositionAndSaveKeysPrivately)
+{
+    SettingViewController screen;
+    auto &ui = screen.ui();
+    ui.fixedLocationRadio->setChecked(true);
+    for (const auto &[lat, lon, stored] : {std::tuple{"north", "127", false}, std::tuple{"91", "127", false}, std::tuple{"35.1796", "129.0756", true}}) {
+        ui.latitudeEdit->setText(QString::fromLatin1(lat));
+        ui.longitudeEdit->setText(QString::fromLatin1(lon));
+        screen.applyLocation();
+        EXPECT_EQ(CocoaLocation::fixedPosition().has_value(), stored) << lat;
+        EXPECT_FALSE(ui.locationMessageLabel->text().isEmpty());
+    }
+    EXPECT_EQ(CocoaLocation::fixedPosition(), (Coordinate{35.1796, 129.0756}));
+    ui.automaticLocationRadio->setChecked(true);
+    screen.applyLocation();
+    EXPECT_FALSE(CocoaLocation::fixedPosition());
+
+    // Keys go to the owner-only configuration file and nowhere else.
+    log->clear();
+    ui.kakaoKeyEdit->setText(QStringLiteral("made-up-kakao-key-0001"));
+    screen.saveKeys();
+    const QString path = ServiceConfig::defaultFilePath();
+    EXPECT_EQ(ServiceConfig::load(path).kakaoRestKey, QStringLiteral("made-up-kakao-key-0001"));
+    EXPECT_EQ(QFile::permissions(path) & 0x0077, 0);
+    EXPECT_TRUE(ui.kakaoKeyEdit->text().isEmpty());
+    for (const QString &line : log->messages())
+        EXPECT_FALSE(line.contains(QStringLiteral("made-up-kakao-key")));
+    ui.portalKeyEdit->setText(QStringLiteral("has a blank"));
+    screen.saveKeys();
+    EXPECT_TRUE(ServiceConfig::load(path).portalServiceKey.isEmpty());
+}
+
+TEST_F(GuiTest, DownloadImage)
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    server.setReply(QStringLiteral("/icon.png"), Reply::text(png, "image/png"));
+    server.setReply(QStringLiteral("/page"), Reply::text("<html>not found</html>", "text/html", 404));
+    server.setReply(QStringLiteral("/empty"), Reply::empty(200));
+
+    CircleImageView view;
+    BaseViewController::downloadImage(server.baseUrl() + QStringLiteral("/icon.png"), &view);
+    ASSERT_TRUE(test::settle());
+    EXPECT_FALSE(view.pixmap().isNull());
+    log->clear();
+    BaseViewController::downloadImage(server.baseUrl() + QStringLiteral("/empty"), &view);
+    ASSERT_TRUE(test::settle());
+    EXPECT_FALSE(view.pixmap().isNull()); // kept
+    EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[BaseViewController] Error, Empty Download NSImage Data.")});
+    BaseViewController::downloadImage(server.baseUrl() + QStringLiteral("/page"), &view);
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(view.pixmap().isNull()); // an error page is no image
+
+    CircleImageView fresh;
+    EXPECT_EQ(fresh.backgroundColor(), QColor(Qt::white));
+    EXPECT_EQ(fresh.borderColor().alpha(), 0);
+    EXPECT_EQ(fresh.cornerRadius(), 8.0);
+}
+
+TEST_F(GuiTest, UnknownControllersAreRefused)
+{
+    BaseViewController::showPopOverStoryboard(nullptr, QStringLiteral("NoSuchViewController"), QStringLiteral("Main"),
+                                              [](BaseViewController *) { ADD_FAILURE() << "handler called"; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[BaseViewController] Error, Could't Action InstantiateController.")});
+    EXPECT_EQ(storyboard::instantiate(QStringLiteral("Other"), QStringLiteral("PopOverViewController")), nullptr);
+}

@@ -1,0 +1,28 @@
+#include "core/Log.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+// GUI tests: Seoul time, the offscreen platform unless another is chosen, XDG folders of their
+// own, and a logging facility that writes only to the tests' captures.
+int main(int argc, char **argv)
+{
+    ::setenv("TZ", "Asia/Seoul", 1);
+    ::tzset();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir xdg;
+    qputenv("XDG_STATE_HOME", xdg.filePath(QStringLiteral("state")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", xdg.filePath(QStringLiteral("config")).toLocal8Bit());
+    QApplication app(argc, argv);
+    sorvel::log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), sorvel::log::Console::None, false, {}});
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    sorvel::log::shutdown();
+    return result;
+}

@@ -1,0 +1,137 @@
+// Renders the popover with demo data, both detail screens, both chart screens and the settings
+// screen to PNG files, in a light and a dark palette. Run with QT_QPA_PLATFORM=offscreen:
+//     sorvel-screenshots <output folder>
+#include "core/Log.h"
+#include "core/ServiceConfig.h"
+#include "core/SettingsStore.h"
+#include "location/CocoaLocation.h"
+#include "dashboard/PopOverViewController.h"
+#include "demo/DemoProvider.h"
+#include "services/HttpClient.h"
+#include "views/AdditionChartViewController.h"
+#include "views/AdditionInformationViewController.h"
+#include "views/DustMeasuringDelegate.h"
+#include "views/PopOverView.h"
+#include "views/SettingViewController.h"
+
+#include "ui_PopOverViewController.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+void settle()
+{
+    const QDeadlineTimer deadline(10000);
+    while (sorvel::net::pendingRequests() > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x2a, 0x2e, 0x32), base(0x1e, 0x21, 0x24), text(0xe8, 0xea, 0xed);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, QColor(0x26, 0x2a, 0x2e));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x34, 0x38, 0x3d));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, QColor(0x9a, 0xa0, 0xa6));
+    p.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
+bool save(QWidget *widget, const QString &folder, const QString &name)
+{
+    widget->show();
+    settle();
+    const bool ok = widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "FAILED", qPrintable(name));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: sorvel-screenshots <output folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    QTemporaryDir settings;
+    sorvel::SettingsStore::shared().setFilePath(settings.filePath(QStringLiteral("sorvel.conf")));
+    sorvel::SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
+    sorvel::SettingsStore::shared().setInteger(SV_STATION_WATER_DEFAULT_KEY, 333);
+    sorvel::SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, 60.0);
+    sorvel::SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
+    sorvel::log::init({QStringLiteral("SCREENSHOTS"), sorvel::log::Console::None, false, {}});
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    sorvel::demo::DemoProvider demo;
+    if (!demo.start())
+        return 1;
+    sorvel::ServiceConfig::setCurrent(demo.configuration());
+
+    bool ok = true;
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+
+        sorvel::PopOverView popover;
+        popover.controller().model().setDemo(true);
+        popover.controller().requestTodayInformation(sorvel::Coordinate{37.5665, 126.978});
+        popover.resize(720, 560);
+        ok &= save(&popover, folder, QStringLiteral("popover") + suffix);
+        popover.ui().tablesTabWidget->setCurrentIndex(1);
+        ok &= save(&popover, folder, QStringLiteral("popover-metal") + suffix);
+        popover.ui().tablesTabWidget->setCurrentIndex(2);
+        ok &= save(&popover, folder, QStringLiteral("popover-water") + suffix);
+
+        for (const auto type : {sorvel::AdditionInformationViewController::AdditionIndexType::foodPoisoning,
+                                sorvel::AdditionInformationViewController::AdditionIndexType::commonCold}) {
+            sorvel::AdditionInformationViewController info;
+            info.setAdditionInformation(type);
+            ok &= save(&info, folder, (type == sorvel::AdditionInformationViewController::AdditionIndexType::foodPoisoning
+                                           ? QStringLiteral("detail-food-poisoning") : QStringLiteral("detail-common-cold")) + suffix);
+        }
+
+        sorvel::AdditionChartViewController dust;
+        dust.setChartInformation(true);
+        dust.setLineChart(QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"), QStringLiteral("미세먼지 [PM10]"),
+                          sorvel::DustMeasuringDelegate::shared().getTodayMeasureValues(true), Qt::blue, Qt::white, false);
+        dust.setLineChart(QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"), QStringLiteral("미세먼지 [PM25]"),
+                          sorvel::DustMeasuringDelegate::shared().getTodayMeasureValues(false), QColor(0xff, 0x95, 0x00), Qt::white, true);
+        dust.resize(640, 640);
+        ok &= save(&dust, folder, QStringLiteral("chart-air") + suffix);
+
+        sorvel::AdditionChartViewController metal;
+        metal.setChartInformation(false);
+        metal.setLineChart(QStringLiteral("⚠️ 중금속 대기정보 [ng/m3]"), QStringLiteral("납 [Lead, Pb]"),
+                           sorvel::PopOverViewController::leadSeries(), Qt::red, Qt::white, false);
+        metal.resize(640, 520);
+        ok &= save(&metal, folder, QStringLiteral("chart-lead") + suffix);
+
+        sorvel::SettingViewController settingsScreen;
+        ok &= save(&settingsScreen, folder, QStringLiteral("settings") + suffix);
+    }
+    sorvel::log::shutdown();
+    return ok ? 0 : 1;
+}
