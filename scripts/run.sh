@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Sorvel on its embedded demo provider.
+# Installs what is missing, builds, and starts Sorvel on its embedded demo provider (the tray
+# application; without a display sorvel says so and prints the dashboard once instead).
 # Arguments, when given, go to sorvel instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,4 +10,4 @@ SORVEL="${SORVEL_BUILD_DIR:-build}/src/sorvel"
 if [ "$#" -gt 0 ]; then
   exec "$SORVEL" "$@"
 fi
-exec "$SORVEL" --once --demo
+exec "$SORVEL" --demo

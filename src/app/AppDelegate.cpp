@@ -80,9 +80,8 @@ void AppDelegate::waitForTray(int attemptsLeft)
     QTimer::singleShot(m_trayIntervalMs, this, [this, attemptsLeft] { waitForTray(attemptsLeft - 1); });
 }
 
-void AppDelegate::finishLaunching(bool trayAvailable)
+void AppDelegate::makePopover()
 {
-    m_hasTray = trayAvailable;
     m_popOver = freshController();
     m_popOver->controller().model().setDemo(m_demo);
     connect(m_popOver, &PopOverView::settingsRequested, this, &AppDelegate::openSettings);
@@ -92,10 +91,15 @@ void AppDelegate::finishLaunching(bool trayAvailable)
             SV_INFO("[AppDelegate] Action, Close PopOverViewController.");
         m_lastClosed = QDateTime::currentDateTimeUtc();
     });
+}
 
+void AppDelegate::finishLaunching(bool trayAvailable)
+{
+    m_hasTray = trayAvailable;
     if (!trayAvailable) {
         SV_ERROR("[AppDelegate] Fail, Could't get NSStatusBar Item.");
         // No status item: the dashboard becomes an ordinary window, so Sorvel stays visible.
+        makePopover();
         m_popOver->setWindowFlags(Qt::Window);
         m_popOver->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
         m_popOver->resize(760, 600);
@@ -114,7 +118,8 @@ void AppDelegate::finishLaunching(bool trayAvailable)
     });
     m_menu = new QMenu;
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), QStringLiteral("새로 고침"), this, [this] {
-        m_popOver->controller().reloadTodayInformation();
+        if (m_popOver)
+            m_popOver->controller().reloadTodayInformation();
     });
     m_menu->addAction(QStringLiteral("대시보드 열기"), this, &AppDelegate::openDashboard);
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("configure")), QStringLiteral("설정…"), this, &AppDelegate::openSettings);
@@ -125,20 +130,24 @@ void AppDelegate::finishLaunching(bool trayAvailable)
     m_statusItem->show();
     SV_INFO("[AppDelegate] Success, Set NSStatusBar Button Image and Action.");
 
-    m_popOver->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
-    DashboardModel &model = m_popOver->controller().model();
-    connect(&model, &DashboardModel::labelChanged, this, &AppDelegate::updateToolTip);
-    connect(&DustMeasuringDelegate::shared(), &QAbstractItemModel::modelReset, this, &AppDelegate::updateToolTip);
+    // The icon reaches the tray first; the dashboard is built on the next turn of the event loop.
+    QTimer::singleShot(0, this, [this] {
+        makePopover();
+        m_popOver->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+        SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
+        DashboardModel &model = m_popOver->controller().model();
+        connect(&model, &DashboardModel::labelChanged, this, &AppDelegate::updateToolTip);
+        connect(&DustMeasuringDelegate::shared(), &QAbstractItemModel::modelReset, this, &AppDelegate::updateToolTip);
 
-    SettingsStore &store = SettingsStore::shared();
-    if (store.doubleValue(SV_REFRESH_TIME_KEY) == 0.0)
-        store.setDouble(SV_REFRESH_TIME_KEY, 60.0);
+        SettingsStore &store = SettingsStore::shared();
+        if (store.doubleValue(SV_REFRESH_TIME_KEY) == 0.0)
+            store.setDouble(SV_REFRESH_TIME_KEY, 60.0);
 
-    setUpLocationManager();
-    // The dashboard starts refreshing in the background at once; showing it only shows it.
-    m_popOver->controller().viewDidLoad();
-    emit launched();
+        setUpLocationManager();
+        // The dashboard starts refreshing in the background at once; showing it only shows it.
+        m_popOver->controller().viewDidLoad();
+        emit launched();
+    });
 }
 
 void AppDelegate::setUpLocationManager()
@@ -165,10 +174,12 @@ QRect AppDelegate::statusItemRect() const
 
 void AppDelegate::showPopUpView()
 {
-    if (!m_hasTray || !m_popOver) {
+    if (!m_hasTray) {
         SV_ERROR("[AppDelegate] Fail, Could't get NSStatusBar Item.");
         return;
     }
+    if (!m_popOver) // still being built
+        return;
     if (m_popOver->isVisible()) {
         m_popOver->hide(); // the hidden signal writes the close line
         return;

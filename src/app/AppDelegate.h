@@ -59,6 +59,7 @@ signals:
 private:
     void waitForTray(int attemptsLeft);
     void finishLaunching(bool trayAvailable);
+    void makePopover();
     void setUpLocationManager();
     void updateToolTip();
     QRect statusItemRect() const;

@@ -97,6 +97,8 @@ void AdditionInformationViewController::setAdditionInformation(AdditionIndexType
     m_ui->informationLabel->setText(bulletsForDisplay(informationText(type)));
     m_ui->referenceLabel->setText(referenceText(type));
     m_model.setSteps(steps(type));
+    // The advice column is 1024 wide for food poisoning and 512 for the common cold.
+    resize(type == AdditionIndexType::foodPoisoning ? 1120 : 700, height());
     QPointer<AdditionInformationViewController> self(this);
     QMetaObject::invokeMethod(
         this,

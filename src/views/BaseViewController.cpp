@@ -51,7 +51,9 @@ BaseViewController *storyboard::instantiate(const QString &storyboardName, const
 
 void BaseViewController::placeNextTo(QWidget *window, const QRect &anchor, Edge edge)
 {
-    window->adjustSize();
+    // The window keeps the size it was given (or its preferred one); only the screen limits it.
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
     QScreen *screen = QGuiApplication::screenAt(anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();

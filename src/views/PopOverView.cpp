@@ -73,7 +73,10 @@ PopOverView::PopOverView(QWidget *parent)
     static_cast<DotDecorationModel *>(m_ui->airMetalMeasuingTableView->model())->setSourceModel(&MetalMeasuringDelegate::shared());
     static_cast<DotDecorationModel *>(m_ui->waterTableView->model())->setSourceModel(&WaterMeasuringDelegate::shared());
     for (QTableView *view : {m_ui->airDustMeasuringTableView, m_ui->airMetalMeasuingTableView, m_ui->waterTableView}) {
-        connect(view->model(), &QAbstractItemModel::modelReset, view, [view] { view->resizeColumnsToContents(); });
+        connect(view->model(), &QAbstractItemModel::modelReset, view, [view] {
+            view->resizeColumnsToContents();
+            view->scrollToTop();
+        });
         view->resizeColumnsToContents();
     }
 
@@ -148,7 +151,8 @@ void PopOverView::updateDemoBadge()
 {
     const bool demo = m_controller.model().isDemo();
     m_ui->demoBadgeLabel->setVisible(demo);
-    setWindowTitle(demo ? QStringLiteral("Sorvel — DEMO") : QStringLiteral("Sorvel"));
+    // The application name is appended by Qt: "DEMO — Sorvel".
+    setWindowTitle(demo ? QStringLiteral("DEMO") : QString());
 }
 
 void PopOverView::setNotice(const QString &text)

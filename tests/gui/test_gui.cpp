@@ -89,7 +89,9 @@ TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
         log->clear();
         AppDelegate delegate;
         delegate.setTrayAvailability([] { return true; });
+        QSignalSpy launched(&delegate, &AppDelegate::launched);
         delegate.applicationDidFinishLaunching();
+        ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
         EXPECT_EQ(SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY), expected);
         const QStringList lines = log->messages();
         EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Initialize Logging Facility.")));
@@ -105,7 +107,9 @@ TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
 {
     AppDelegate delegate;
     delegate.setTrayAvailability([] { return true; });
+    QSignalSpy launched(&delegate, &AppDelegate::launched);
     delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(launched.wait(2000));
     test::settle();
     log->clear();
     delegate.showPopUpView();
