@@ -27,25 +27,11 @@ cmake -S bench/minimal-tray -B "$WORK/minimal-build" -G Ninja >/dev/null
 cmake --build "$WORK/minimal-build" >/dev/null
 MINIMAL="$WORK/minimal-build/minimal-tray"
 
-N=90
-while [ -e "/tmp/.X${N}-lock" ]; do N=$((N + 1)); done
-export DISPLAY=":$N"
-Xvfb "$DISPLAY" -screen 0 1024x600x24 -nolisten tcp >/dev/null 2>&1 & PIDS+=($!)
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-trayer --edge top --align right --widthtype pixel --width 120 --height 28 --SetDockType true --transparent false >/dev/null 2>&1 & PIDS+=($!)
-sleep 1
-unset QT_QPA_PLATFORM
+. scripts/lib/xvfb-tray.sh
+start_xvfb_tray 90
+sleep 0.5
 
 now_ms() { date +%s%3N; }
-icon_line() { # $1: window class
-  xwininfo -root -tree 2>/dev/null | awk -v cls="$1" '/"panel": \("panel" "trayer"\)/{p=1; next} p && index($0, "(\"" cls "\" ")>0 {print; exit}'
-}
-click_icon() { # $1: icon line
-  local g s x y w h
-  g=$(echo "$1" | grep -oE '\+[0-9]+\+[0-9]+$'); s=$(echo "$1" | grep -oE '[0-9]+x[0-9]+\+' | head -1)
-  x=$(echo "$g" | cut -d+ -f2); y=$(echo "$g" | cut -d+ -f3); w=${s%%x*}; h=${s#*x}; h=${h%+}
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-}
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/{s += $2} END {print s}'; }
 rss_kb() { awk '/VmRSS/{print $2}' "/proc/$1/status"; }
@@ -58,11 +44,11 @@ measure() { # $1: name, $2: class, rest: command
   XDG_CONFIG_HOME="$WORK/home/config" XDG_STATE_HOME="$WORK/home/state" TZ=Asia/Seoul "$@" >"$WORK/$name.log" 2>&1 &
   pid=$!
   line=""
-  for _ in $(seq 400); do line=$(icon_line "$cls"); [ -n "$line" ] && break; sleep 0.025; done
+  for _ in $(seq 400); do line=$(tray_icon_line "$cls"); [ -n "$line" ] && break; sleep 0.025; done
   t1=$(now_ms)
   [ -n "$line" ] || { echo "$name: no tray icon"; kill "$pid"; return 1; }
   sleep 1 # the first refresh
-  click_icon "$line"; sleep 1; click_icon "$line"; sleep 0.5
+  click_tray_icon "$line"; sleep 1; click_tray_icon "$line"; sleep 0.5
   sleep "$SETTLE"
   rss=$(rss_kb "$pid")
   c0=$(cpu_ticks "$pid"); s0=$(switches "$pid")

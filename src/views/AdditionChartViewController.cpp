@@ -52,10 +52,7 @@ AdditionChartViewController::AdditionChartViewController(QWidget *parent)
     , m_ui(std::make_unique<Ui::AdditionChartViewController>())
 {
     m_ui->setupUi(this);
-    QFont title = m_ui->titleLabel->font();
-    title.setPointSizeF(title.pointSizeF() * 1.35);
-    title.setBold(true);
-    m_ui->titleLabel->setFont(title);
+    makeTitle(m_ui->titleLabel, 1.35);
     m_ui->referenceLabel->setForegroundRole(QPalette::PlaceholderText);
     for (QChartView *view : {m_ui->topChartView, m_ui->bottomChartView}) {
         view->setRenderHint(QPainter::Antialiasing);

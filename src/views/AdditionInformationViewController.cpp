@@ -26,16 +26,9 @@ QString bulletsForDisplay(QString text)
 }
 
 AdditionStepModel::AdditionStepModel()
-    : TableDataSource({QStringLiteral("AdditionStepColumn"), QStringLiteral("AdditionIndexRangeColumn"), QStringLiteral("AdditionRespondColumn")},
+    : ItemTableDataSource({QStringLiteral("AdditionStepColumn"), QStringLiteral("AdditionIndexRangeColumn"), QStringLiteral("AdditionRespondColumn")},
                       {QStringLiteral("단계"), QStringLiteral("지수 범위"), QStringLiteral("대응 요령")})
 {
-}
-
-void AdditionStepModel::setSteps(const QList<AddtionInfoData> &steps)
-{
-    beginResetModel();
-    m_steps = steps;
-    endResetModel();
 }
 
 QVariant AdditionStepModel::data(const QModelIndex &index, int role) const
@@ -47,7 +40,7 @@ QVariant AdditionStepModel::data(const QModelIndex &index, int role) const
 
 Cell AdditionStepModel::makeCell(int column, int row) const
 {
-    const AddtionInfoData &step = m_steps.at(row);
+    const AddtionInfoData &step = m_items.at(row);
     switch (column) {
     case 0: return Cell{step.stepValue, true, step.stepImage};
     case 1: return Cell{step.indexRangeValue, false, std::nullopt};
@@ -65,10 +58,7 @@ AdditionInformationViewController::AdditionInformationViewController(QWidget *pa
     , m_ui(std::make_unique<Ui::AdditionInformationViewController>())
 {
     m_ui->setupUi(this);
-    QFont title = m_ui->titleLabel->font();
-    title.setPointSizeF(title.pointSizeF() * 1.35);
-    title.setBold(true);
-    m_ui->titleLabel->setFont(title);
+    makeTitle(m_ui->titleLabel, 1.35);
     m_ui->referenceLabel->setForegroundRole(QPalette::PlaceholderText);
 
     auto *proxy = new DotDecorationModel(this);
@@ -92,11 +82,11 @@ AdditionInformationViewController::~AdditionInformationViewController() = defaul
 
 void AdditionInformationViewController::setAdditionInformation(AdditionIndexType type)
 {
-    m_model.setSteps({});
+    m_model.setItems({});
     m_ui->titleLabel->setText(titleText(type));
     m_ui->informationLabel->setText(bulletsForDisplay(informationText(type)));
     m_ui->referenceLabel->setText(referenceText(type));
-    m_model.setSteps(steps(type));
+    m_model.setItems(steps(type));
     // The advice column is 1024 wide for food poisoning and 512 for the common cold.
     resize(type == AdditionIndexType::foodPoisoning ? 1120 : 700, height());
     QPointer<AdditionInformationViewController> self(this);

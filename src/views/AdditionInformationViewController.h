@@ -22,22 +22,16 @@ struct AddtionInfoData {
 };
 
 // The step table of the index detail screen.
-class AdditionStepModel : public TableDataSource
+class AdditionStepModel : public ItemTableDataSource<AddtionInfoData>
 {
     Q_OBJECT
 public:
     AdditionStepModel();
-    void setSteps(const QList<AddtionInfoData> &steps);
-    const QList<AddtionInfoData> &steps() const { return m_steps; }
     QVariant data(const QModelIndex &index, int role) const override;
 
 protected:
-    int itemCount() const override { return int(m_steps.size()); }
     Cell makeCell(int column, int row) const override;
     void reportUnknownColumn() const override;
-
-private:
-    QList<AddtionInfoData> m_steps;
 };
 
 // The bullet character of the advice and explanation texts. Linux fonts have no glyph for this

@@ -49,6 +49,14 @@ BaseViewController *storyboard::instantiate(const QString &storyboardName, const
     return nullptr;
 }
 
+void BaseViewController::makeTitle(QLabel *label, double scale)
+{
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setBold(true);
+    label->setFont(font);
+}
+
 void BaseViewController::placeNextTo(QWidget *window, const QRect &anchor, Edge edge)
 {
     // The window keeps the size it was given (or its preferred one); only the screen limits it.

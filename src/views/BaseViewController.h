@@ -29,6 +29,9 @@ public:
     // it); no body at all keeps the old image and logs an error.
     static void downloadImage(const QString &url, QLabel *imageView);
 
+    // A screen's title: bold, `scale` times the label's font size.
+    static void makeTitle(QLabel *label, double scale);
+
     enum class Edge { Right, Below, Above };
     // Places a top-level widget next to a rectangle in global coordinates, kept on that screen.
     static void placeNextTo(QWidget *window, const QRect &anchor, Edge edge);

@@ -21,20 +21,13 @@ DustMeasuringDelegate &DustMeasuringDelegate::shared()
 }
 
 DustMeasuringDelegate::DustMeasuringDelegate()
-    : TableDataSource({QStringLiteral("COL_MEASURE_DATE"), QStringLiteral("COL_MEASURE_DUST"),
+    : ItemTableDataSource({QStringLiteral("COL_MEASURE_DATE"), QStringLiteral("COL_MEASURE_DUST"),
                        QStringLiteral("COL_MEASURE_MICRO_DUST"), QStringLiteral("COL_SO2"), QStringLiteral("COL_CO"),
                        QStringLiteral("COL_O3"), QStringLiteral("COL_NO2")},
                       {QStringLiteral("측정시간"), QStringLiteral("미세먼지"), QStringLiteral("초미세먼지"),
                        QStringLiteral("아황산가스"), QStringLiteral("일산화탄소"), QStringLiteral("오존"),
                        QStringLiteral("이산화질소")})
 {
-}
-
-void DustMeasuringDelegate::setItems(const QList<Item> &items)
-{
-    beginResetModel();
-    m_items = items;
-    endResetModel();
 }
 
 DotImage DustMeasuringDelegate::getMeasureGradeImage(qint64 grade)

@@ -10,7 +10,7 @@ namespace sorvel {
 
 // The air-pollution table: one row per hourly measurement of the nearest station, seven
 // columns, each pollutant graded by the service's grade.
-class DustMeasuringDelegate : public TableDataSource
+class DustMeasuringDelegate : public ItemTableDataSource<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute>
 {
     Q_OBJECT
 public:
@@ -20,9 +20,6 @@ public:
     static DustMeasuringDelegate &shared();
     DustMeasuringDelegate();
 
-    const QList<Item> &items() const { return m_items; }
-    // Replaces the rows and reloads the table.
-    void setItems(const QList<Item> &items);
 
     static DotImage getMeasureGradeImage(qint64 grade);
     // "yyyy-MM-dd kk:mm" -> "MM-dd HH:mm"; the empty text and an error line when it does not fit.
@@ -32,12 +29,8 @@ public:
     QList<QPointF> getTodayMeasureValues(bool isPM10) const;
 
 protected:
-    int itemCount() const override { return int(m_items.size()); }
     Cell makeCell(int column, int row) const override;
     void reportUnknownColumn() const override;
-
-private:
-    QList<Item> m_items;
 };
 
 } // namespace sorvel

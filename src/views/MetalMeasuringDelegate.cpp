@@ -15,17 +15,10 @@ MetalMeasuringDelegate &MetalMeasuringDelegate::shared()
 }
 
 MetalMeasuringDelegate::MetalMeasuringDelegate()
-    : TableDataSource({QStringLiteral("COL_STATUS_IMAGE"), QStringLiteral("COL_STATION_NAME"),
+    : ItemTableDataSource({QStringLiteral("COL_STATUS_IMAGE"), QStringLiteral("COL_STATION_NAME"),
                        QStringLiteral("COL_METAL_VALUE"), QStringLiteral("COL_MEASURE_DATE")},
                       {QStringLiteral("상태"), QStringLiteral("측정소"), QStringLiteral("납 (Pb)"), QStringLiteral("측정시간")})
 {
-}
-
-void MetalMeasuringDelegate::setItems(const QList<Item> &items)
-{
-    beginResetModel();
-    m_items = items;
-    endResetModel();
 }
 
 void MetalMeasuringDelegate::setPreviousMetalAverage(const QList<Item> &items)

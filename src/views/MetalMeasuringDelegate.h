@@ -11,7 +11,7 @@ namespace sorvel {
 
 // The heavy-metal table: today's lead values at the regional stations, each graded against
 // the same station's average of the previous day.
-class MetalMeasuringDelegate : public TableDataSource
+class MetalMeasuringDelegate : public ItemTableDataSource<MetalMeasuring::MetalMeasuringItem>
 {
     Q_OBJECT
 public:
@@ -22,8 +22,6 @@ public:
     static MetalMeasuringDelegate &shared();
     MetalMeasuringDelegate();
 
-    const QList<Item> &items() const { return m_items; }
-    void setItems(const QList<Item> &items);
 
     // The previous day's average per station. A station without any record of that day gets
     // no entry (its values then take the missing-average path) rather than a 0/0.
@@ -40,12 +38,10 @@ public:
     QList<QPointF> stationSeries(MeasuringStation station) const;
 
 protected:
-    int itemCount() const override { return int(m_items.size()); }
     Cell makeCell(int column, int row) const override;
     void reportUnknownColumn() const override;
 
 private:
-    QList<Item> m_items;
     QHash<MeasuringStation, double> m_averages;
 };
 

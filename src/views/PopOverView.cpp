@@ -37,14 +37,8 @@ PopOverView::PopOverView(QWidget *parent)
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("PopOverViewController"));
 
-    QFont title = m_ui->headerTitleLabel->font();
-    title.setPointSizeF(title.pointSizeF() * 1.25);
-    title.setBold(true);
-    m_ui->headerTitleLabel->setFont(title);
-    QFont temperature = m_ui->weatherTemperatureLabel->font();
-    temperature.setPointSizeF(temperature.pointSizeF() * 1.9);
-    temperature.setBold(true);
-    m_ui->weatherTemperatureLabel->setFont(temperature);
+    makeTitle(m_ui->headerTitleLabel, 1.25);
+    makeTitle(m_ui->weatherTemperatureLabel, 1.9);
     for (QLabel *caption : {m_ui->captionMinMax, m_ui->captionSun, m_ui->captionHumidity, m_ui->captionWind, m_ui->captionRain,
                             m_ui->captionSnow, m_ui->captionFoodPoisoning, m_ui->captionCommonCold}) {
         caption->setForegroundRole(QPalette::PlaceholderText);

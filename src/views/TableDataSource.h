@@ -3,6 +3,7 @@
 #include "views/StatusDot.h"
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QStringList>
 
 #include <optional>
@@ -50,6 +51,27 @@ protected:
 private:
     QStringList m_identifiers;
     QStringList m_titles;
+};
+
+// A table data source over a list of records: the rows are the list, replaced whole.
+template<class Item> class ItemTableDataSource : public TableDataSource
+{
+public:
+    using TableDataSource::TableDataSource;
+
+    const QList<Item> &items() const { return m_items; }
+    // Replaces the rows and reloads the table.
+    void setItems(const QList<Item> &items)
+    {
+        beginResetModel();
+        m_items = items;
+        endResetModel();
+    }
+
+protected:
+    int itemCount() const override { return int(m_items.size()); }
+
+    QList<Item> m_items;
 };
 
 } // namespace sorvel

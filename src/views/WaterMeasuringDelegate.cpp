@@ -13,19 +13,12 @@ WaterMeasuringDelegate &WaterMeasuringDelegate::shared()
 }
 
 WaterMeasuringDelegate::WaterMeasuringDelegate()
-    : TableDataSource({QStringLiteral("COL_WATER_DATE"), QStringLiteral("COL_WATER_TYPE"),
+    : ItemTableDataSource({QStringLiteral("COL_WATER_DATE"), QStringLiteral("COL_WATER_TYPE"),
                        QStringLiteral("COL_WATER_FACT_NAME"), QStringLiteral("COL_WATER_NTU"),
                        QStringLiteral("COL_WATER_CL"), QStringLiteral("COL_WATER_PH")},
                       {QStringLiteral("측정시간"), QStringLiteral("구분"), QStringLiteral("시설명"),
                        QStringLiteral("탁도"), QStringLiteral("잔류염소"), QStringLiteral("수소이온농도")})
 {
-}
-
-void WaterMeasuringDelegate::setItems(const QList<Item> &items)
-{
-    beginResetModel();
-    m_items = items;
-    endResetModel();
 }
 
 DotImage WaterMeasuringDelegate::getWaterLimitImage(int columnType, double value)

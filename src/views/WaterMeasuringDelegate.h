@@ -9,7 +9,7 @@ namespace sorvel {
 
 // The water-quality table: the chosen facility's measurements, the three values with a dot that
 // turns red at a fixed upper limit.
-class WaterMeasuringDelegate : public TableDataSource
+class WaterMeasuringDelegate : public ItemTableDataSource<WaterQualityList::WaterQualityListItem>
 {
     Q_OBJECT
 public:
@@ -19,20 +19,14 @@ public:
     static WaterMeasuringDelegate &shared();
     WaterMeasuringDelegate();
 
-    const QList<Item> &items() const { return m_items; }
-    void setItems(const QList<Item> &items);
 
     // Red at or above the column's limit (turbidity 0.5, chlorine 4.0, pH 8.5), else green; no
     // image for the other columns.
     static DotImage getWaterLimitImage(int columnType, double value);
 
 protected:
-    int itemCount() const override { return int(m_items.size()); }
     Cell makeCell(int column, int row) const override;
     void reportUnknownColumn() const override;
-
-private:
-    QList<Item> m_items;
 };
 
 } // namespace sorvel

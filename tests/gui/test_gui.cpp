@@ -222,7 +222,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     auto infos = topLevel<AdditionInformationViewController>();
     ASSERT_EQ(infos.size(), 1);
     EXPECT_EQ(infos[0]->ui().titleLabel->text(), QStringLiteral("식중독지수"));
-    const auto &steps = infos[0]->addtionData().steps();
+    const auto &steps = infos[0]->addtionData().items();
     ASSERT_EQ(steps.size(), 4);
     EXPECT_EQ(steps[0].stepValue, QStringLiteral("위험"));
     EXPECT_EQ(steps[0].indexRangeValue, QStringLiteral("86 이상"));
@@ -241,7 +241,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     ASSERT_EQ(infos.size(), 1);
     EXPECT_EQ(infos[0]->ui().titleLabel->text(), QStringLiteral("감기가능지수"));
     QStringList names;
-    for (const auto &step : infos[0]->addtionData().steps()) {
+    for (const auto &step : infos[0]->addtionData().items()) {
         names << step.stepValue;
         EXPECT_EQ(step.indexRangeValue, QStringLiteral("N/A"));
     }
