@@ -14,20 +14,13 @@ SORVEL=${1:-build/src/sorvel}
 RUNS=${RUNS:-5}
 SETTLE=${SETTLE:-30}
 IDLE=${IDLE:-60}
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+
+. scripts/lib/xvfb-tray.sh
 
 cmake -S bench/minimal-tray -B "$WORK/minimal-build" -G Ninja >/dev/null
 cmake --build "$WORK/minimal-build" >/dev/null
 MINIMAL="$WORK/minimal-build/minimal-tray"
 
-. scripts/lib/xvfb-tray.sh
 start_xvfb_tray 90
 sleep 0.5
 

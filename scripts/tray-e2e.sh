@@ -7,14 +7,6 @@ set -euo pipefail
 SORVEL=${1:-build/src/sorvel}
 . "$(dirname "$0")/lib/xvfb-tray.sh"
 
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 start_xvfb_tray 97
 

@@ -1,5 +1,16 @@
-# Sourced by the scripts that need a real X server with a tray: starts Xvfb on a free display
-# and the trayer tray host on it, exports DISPLAY, and appends both pids to the array PIDS.
+# Sourced by the scripts that need a real X server with a tray. Sourcing makes a work folder
+# $WORK and the array PIDS; on exit every pid in PIDS is ended and $WORK removed.
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Starts Xvfb on a free display and the trayer tray host on it, exports DISPLAY, and appends
+# both pids to PIDS.
 #   start_xvfb_tray [first display number]
 start_xvfb_tray() {
   local n=${1:-90}
