@@ -27,7 +27,8 @@ bool isStatusError(QNetworkReply::NetworkError error)
            || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
 
-// Swift-like leniency aside, a URL here is an absolute http(s) address in encoded form.
+// A URL here is an absolute http(s) address in encoded form; anything else (a blank, a missing
+// host) is refused before any request is made.
 std::optional<QUrl> toUrl(const QString &text)
 {
     const QUrl url = QUrl::fromEncoded(text.toUtf8(), QUrl::StrictMode);
