@@ -4,22 +4,16 @@
 #include "services/MsrstnAcctoRltmMesureDnsty.h"
 #include "services/WaterQualityList.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QXmlStreamReader>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QByteArray readFixture(const char *name)
-{
-    QFile file(QStringLiteral(SORVEL_FIXTURES_DIR "/") + QLatin1String(name));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 // The fixture's rows repeated up to 100 (the flagged row among them).
 QByteArray airKoreaHundredRows()

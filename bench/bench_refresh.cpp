@@ -10,8 +10,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
+
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,13 +21,6 @@
 using Reply = sorvel::fake::FakeProviderServer::Reply;
 
 namespace {
-
-QByteArray readFixture(const char *name)
-{
-    QFile file(QStringLiteral(SORVEL_FIXTURES_DIR "/") + QLatin1String(name));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 struct Environment {
     sorvel::fake::FakeProviderServer server;
@@ -68,9 +62,7 @@ Environment *g_env = nullptr;
 
 void settle()
 {
-    while (sorvel::net::pendingRequests() > 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    QCoreApplication::processEvents();
+    sorvel::net::waitForPendingRequests(60000);
 }
 
 void BM_FullRefresh(benchmark::State &state)

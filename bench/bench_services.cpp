@@ -3,21 +3,15 @@
 #include "services/OpenWeather.h"
 #include "services/TransformAdministrative.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QByteArray readFixture(const char *name)
-{
-    QFile file(QStringLiteral(SORVEL_FIXTURES_DIR "/") + QLatin1String(name));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 QByteArray kakaoFifteenDocuments()
 {

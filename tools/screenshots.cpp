@@ -17,7 +17,6 @@
 #include "ui_PopOverViewController.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QPalette>
 #include <QStyleFactory>
@@ -30,9 +29,7 @@ namespace {
 
 void settle()
 {
-    const QDeadlineTimer deadline(10000);
-    while (sorvel::net::pendingRequests() > 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    sorvel::net::waitForPendingRequests(10000);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 }

@@ -13,12 +13,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QJsonDocument>
 
 #include <spdlog/sinks/base_sink.h>
 
-#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <unistd.h>
@@ -97,17 +95,18 @@ QString usage()
 
 std::variant<Coordinate, QString> parseCoordinate(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char(','));
-    bool okLat = false, okLon = false;
-    const double latitude = parts.size() == 2 ? parts[0].trimmed().toDouble(&okLat) : 0.0;
-    const double longitude = parts.size() == 2 ? parts[1].trimmed().toDouble(&okLon) : 0.0;
-    if (!okLat || !okLon || !std::isfinite(latitude) || !std::isfinite(longitude))
-        return QStringLiteral("--at %1: expected LAT,LON in decimal degrees, for example --at 37.5665,126.978").arg(text);
-    if (std::fabs(latitude) > 90.0)
+    const auto position = readCoordinate(text);
+    if (const auto *coordinate = std::get_if<Coordinate>(&position))
+        return *coordinate;
+    switch (std::get<CoordinateProblem>(position)) {
+    case CoordinateProblem::Latitude:
         return QStringLiteral("--at %1: the latitude must lie between -90 and 90").arg(text);
-    if (std::fabs(longitude) > 180.0)
+    case CoordinateProblem::Longitude:
         return QStringLiteral("--at %1: the longitude must lie between -180 and 180").arg(text);
-    return Coordinate{latitude, longitude};
+    case CoordinateProblem::NotNumbers:
+        break;
+    }
+    return QStringLiteral("--at %1: expected LAT,LON in decimal degrees, for example --at 37.5665,126.978").arg(text);
 }
 
 std::variant<Options, QString> parse(const QStringList &arguments)
@@ -188,11 +187,7 @@ int runHeadless(int argc, char **argv, const Options &options)
     PopOverViewController controller;
     controller.model().setDemo(options.demo);
     controller.requestTodayInformation(coordinate);
-    const QDeadlineTimer deadline(qint64(options.timeoutSeconds * 1000.0));
-    while (net::pendingRequests() > 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    QCoreApplication::processEvents();
-    if (net::pendingRequests() > 0)
+    if (!net::waitForPendingRequests(int(options.timeoutSeconds * 1000.0)))
         SV_ERROR(QStringLiteral("[Sorvel] Error, Gave up waiting for %1 replies after %2 seconds.")
                      .arg(net::pendingRequests())
                      .arg(options.timeoutSeconds));

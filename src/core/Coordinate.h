@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <variant>
+
 namespace sorvel {
 
 // A position: latitude, then longitude, in degrees (WGS84) unless a coordinate system says
@@ -9,5 +13,14 @@ struct Coordinate {
     double longitude = 0.0;
     friend bool operator==(const Coordinate &, const Coordinate &) = default;
 };
+
+// Why a text is not a position.
+enum class CoordinateProblem { NotNumbers, Latitude, Longitude };
+
+// A position as a person writes it: two decimal numbers in degrees, the latitude within -90..90
+// and the longitude within -180..180.
+std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &latitude, const QString &longitude);
+// The same from "LAT,LON".
+std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &pair);
 
 } // namespace sorvel

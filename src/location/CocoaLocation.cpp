@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QVariantList>
 
-#include <cmath>
 
 namespace sorvel {
 
@@ -24,17 +23,10 @@ CocoaLocation &CocoaLocation::shared()
 
 std::optional<Coordinate> CocoaLocation::parseFixedPosition(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 2)
-        return std::nullopt;
-    bool okLat = false, okLon = false;
-    const double latitude = parts[0].trimmed().toDouble(&okLat);
-    const double longitude = parts[1].trimmed().toDouble(&okLon);
-    if (!okLat || !okLon || !std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90.0
-        || std::fabs(longitude) > 180.0) {
-        return std::nullopt;
-    }
-    return Coordinate{latitude, longitude};
+    const auto position = readCoordinate(text);
+    if (const auto *coordinate = std::get_if<Coordinate>(&position))
+        return *coordinate;
+    return std::nullopt;
 }
 
 std::optional<Coordinate> CocoaLocation::fixedPosition()

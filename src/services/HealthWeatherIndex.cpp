@@ -26,12 +26,6 @@ const health::Service CommonCold::service{
 
 namespace health {
 
-void decode(json::Reader &r, Header &out)
-{
-    out.resultCode = r.text("resultCode");
-    out.resultMsg = r.text("resultMsg");
-}
-
 void decode(json::Reader &r, Attribute &out)
 {
     out.code = r.text("code");

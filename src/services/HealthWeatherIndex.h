@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/PortalEnvelope.h"
+
 #include <QDateTime>
 #include <QJsonValue>
 #include <QList>
@@ -15,10 +17,7 @@ namespace sorvel {
 // common-cold clients are this one implementation with different paths and log texts.
 namespace health {
 
-struct Header {
-    QString resultCode;
-    QString resultMsg;
-};
+using Header = portal::Header;
 // One row; the three index values stay texts.
 struct Attribute {
     QString code;

@@ -1,6 +1,7 @@
 #include "services/HttpClient.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -149,6 +150,16 @@ int transferTimeout()
 int pendingRequests()
 {
     return g_pending.load();
+}
+
+bool waitForPendingRequests(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (g_pending.load() > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // What the last replies posted to the event loop.
+    QCoreApplication::processEvents();
+    return g_pending.load() == 0;
 }
 
 std::shared_ptr<void> holdPending()

@@ -45,6 +45,10 @@ int transferTimeout();
 // Requests started and not yet completed, for callers that wait until everything settled.
 int pendingRequests();
 
+// Runs the event loop until no request is pending (follow-ups included) or the time is up;
+// whether everything settled.
+bool waitForPendingRequests(int timeoutMs);
+
 // Counts as one pending request while any copy of the token lives: a follow-up that is queued
 // after one reply and starts the next request holds one, so that nothing looks settled in
 // between.

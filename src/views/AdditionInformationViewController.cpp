@@ -64,16 +64,10 @@ AdditionInformationViewController::AdditionInformationViewController(QWidget *pa
     auto *proxy = new DotDecorationModel(this);
     proxy->setSourceModel(&m_model);
     QTableView *table = m_ui->stepInformationTableView;
-    table->setModel(proxy);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setUpTable(table, proxy);
     table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setFocusPolicy(Qt::NoFocus);
     table->setWordWrap(true);
-    table->setIconSize(QSize(14, 14));
-    table->setShowGrid(false);
-    table->setAlternatingRowColors(true);
     table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     resize(1120, 480);
 }

@@ -8,6 +8,8 @@
 #include "views/SettingViewController.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -47,6 +49,17 @@ BaseViewController *storyboard::instantiate(const QString &storyboardName, const
     if (identifier == QLatin1String("SettingViewController"))
         return new SettingViewController;
     return nullptr;
+}
+
+void BaseViewController::setUpTable(QTableView *table, QAbstractItemModel *model)
+{
+    table->setModel(model);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setAlternatingRowColors(true);
+    table->setShowGrid(false);
+    table->setIconSize(QSize(14, 14));
 }
 
 void BaseViewController::makeTitle(QLabel *label, double scale)

@@ -6,7 +6,9 @@
 
 #include <functional>
 
+class QAbstractItemModel;
 class QLabel;
+class QTableView;
 
 namespace sorvel {
 
@@ -28,6 +30,10 @@ public:
     // GET of `url`; the decoded image replaces the view's image (a body that is no image clears
     // it); no body at all keeps the old image and logs an error.
     static void downloadImage(const QString &url, QLabel *imageView);
+
+    // The read-only look every table of the application shares: the model, no row numbers,
+    // left-aligned titles, alternating rows, no grid, small dot icons, no editing.
+    static void setUpTable(QTableView *table, QAbstractItemModel *model);
 
     // A screen's title: bold, `scale` times the label's font size.
     static void makeTitle(QLabel *label, double scale);

@@ -60,19 +60,9 @@ PopOverView::PopOverView(QWidget *parent)
     }
     m_ui->weatherStateImageView->setBackgroundColor(Qt::white);
 
-    setUpTable(m_ui->airDustMeasuringTableView, new DotDecorationModel(this));
-    setUpTable(m_ui->airMetalMeasuingTableView, new DotDecorationModel(this));
-    setUpTable(m_ui->waterTableView, new DotDecorationModel(this));
-    static_cast<DotDecorationModel *>(m_ui->airDustMeasuringTableView->model())->setSourceModel(&DustMeasuringDelegate::shared());
-    static_cast<DotDecorationModel *>(m_ui->airMetalMeasuingTableView->model())->setSourceModel(&MetalMeasuringDelegate::shared());
-    static_cast<DotDecorationModel *>(m_ui->waterTableView->model())->setSourceModel(&WaterMeasuringDelegate::shared());
-    for (QTableView *view : {m_ui->airDustMeasuringTableView, m_ui->airMetalMeasuingTableView, m_ui->waterTableView}) {
-        connect(view->model(), &QAbstractItemModel::modelReset, view, [view] {
-            view->resizeColumnsToContents();
-            view->scrollToTop();
-        });
-        view->resizeColumnsToContents();
-    }
+    setUpDashboardTable(m_ui->airDustMeasuringTableView, &DustMeasuringDelegate::shared());
+    setUpDashboardTable(m_ui->airMetalMeasuingTableView, &MetalMeasuringDelegate::shared());
+    setUpDashboardTable(m_ui->waterTableView, &WaterMeasuringDelegate::shared());
 
     connect(m_ui->reloadButton, &QToolButton::clicked, this, [this] { m_controller.reloadTodayInformation(); });
     connect(m_ui->settingsButton, &QToolButton::clicked, this, &PopOverView::settingsRequested);
@@ -86,21 +76,22 @@ PopOverView::PopOverView(QWidget *parent)
 
 PopOverView::~PopOverView() = default;
 
-void PopOverView::setUpTable(QTableView *view, DotDecorationModel *model)
+void PopOverView::setUpDashboardTable(QTableView *view, TableDataSource *source)
 {
-    view->setModel(model);
-    view->verticalHeader()->hide();
+    auto *model = new DotDecorationModel(this);
+    model->setSourceModel(source);
+    setUpTable(view, model);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setStretchLastSection(true);
-    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setAlternatingRowColors(true);
-    view->setShowGrid(false);
     view->setWordWrap(false);
-    view->setIconSize(QSize(14, 14));
     view->setFocusPolicy(Qt::NoFocus);
+    connect(model, &QAbstractItemModel::modelReset, view, [view] {
+        view->resizeColumnsToContents();
+        view->scrollToTop();
+    });
+    view->resizeColumnsToContents();
 }
 
 void PopOverView::bindModel()

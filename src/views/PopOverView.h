@@ -16,7 +16,7 @@ class QTableView;
 
 namespace sorvel {
 
-class DotDecorationModel;
+class TableDataSource;
 
 // The dashboard's view: the form "PopOverViewController" bound to the dashboard logic. Labels,
 // dots, the weather icon and the three tables follow the model live; the buttons reach the
@@ -50,7 +50,7 @@ private:
     void bindModel();
     void updateLabel(const QString &outlet);
     void updateImage(const QString &outlet);
-    void setUpTable(QTableView *view, DotDecorationModel *model);
+    void setUpDashboardTable(QTableView *view, TableDataSource *source);
     void applyAppearance();
     void updateDemoBadge();
 

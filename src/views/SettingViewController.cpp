@@ -18,6 +18,7 @@
 
 #include <cmath>
 
+
 namespace sorvel {
 
 const QList<OpenSourceModel::Entry> &OpenSourceModel::openSources()
@@ -56,12 +57,10 @@ SettingViewController::SettingViewController(QWidget *parent)
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("SettingViewController"));
     QTableView *table = m_ui->licenseTableView;
-    table->setModel(&m_openSources);
-    table->verticalHeader()->hide();
+    setUpTable(table, &m_openSources);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->resizeColumnsToContents();
     table->setFixedHeight(table->verticalHeader()->length() + table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth());
     table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -254,17 +253,14 @@ void SettingViewController::applyLocation()
         SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QString());
         message->setText(QStringLiteral("시스템 위치 서비스를 사용합니다."));
     } else {
-        bool okLat = false, okLon = false;
-        const double latitude = m_ui->latitudeEdit->text().trimmed().toDouble(&okLat);
-        const double longitude = m_ui->longitudeEdit->text().trimmed().toDouble(&okLon);
-        if (!okLat || !okLon) {
-            message->setText(QStringLiteral("위도와 경도를 숫자(도 단위)로 입력하세요. 예: 37.5665, 126.978"));
+        const auto position = readCoordinate(m_ui->latitudeEdit->text(), m_ui->longitudeEdit->text());
+        if (const auto *problem = std::get_if<CoordinateProblem>(&position)) {
+            message->setText(*problem == CoordinateProblem::NotNumbers
+                                 ? QStringLiteral("위도와 경도를 숫자(도 단위)로 입력하세요. 예: 37.5665, 126.978")
+                                 : QStringLiteral("위도는 -90~90, 경도는 -180~180 사이여야 합니다."));
             return;
         }
-        if (std::fabs(latitude) > 90.0 || std::fabs(longitude) > 180.0) {
-            message->setText(QStringLiteral("위도는 -90~90, 경도는 -180~180 사이여야 합니다."));
-            return;
-        }
+        const auto [latitude, longitude] = std::get<Coordinate>(position);
         SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, decimalText(latitude) + QLatin1Char(',') + decimalText(longitude));
         message->setText(QStringLiteral("고정 위치 %1, %2 를 사용합니다.").arg(decimalText(latitude), decimalText(longitude)));
     }

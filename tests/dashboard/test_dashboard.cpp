@@ -11,7 +11,7 @@
 #include "views/MetalMeasuringDelegate.h"
 #include "views/WaterMeasuringDelegate.h"
 
-#include "support/TestSupport.h"
+#include "support/DashboardTestSupport.h"
 
 #include <QAbstractItemModelTester>
 
@@ -36,19 +36,12 @@ QByteArray asToday(QByteArray body)
     return body;
 }
 
-class DashboardTest : public test::ProviderTest
+class DashboardTest : public test::DashboardTestBase
 {
 protected:
     void SetUp() override
     {
-        test::ProviderTest::SetUp();
-        settings = std::make_unique<test::TemporarySettings>();
-        // No position source in tests: the stored coordinate is what counts.
-        CocoaLocation::shared().setSourceFactory([](QObject *) { return nullptr; });
-        DustMeasuringDelegate::shared().setItems({});
-        MetalMeasuringDelegate::shared().setItems({});
-        MetalMeasuringDelegate::shared().setPreviousMetalAverage({});
-        WaterMeasuringDelegate::shared().setItems({});
+        test::DashboardTestBase::SetUp();
         serveAll();
         SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 37.5665);
         SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 126.978);
@@ -56,8 +49,7 @@ protected:
     void TearDown() override
     {
         controller.viewDidDisappear();
-        test::ProviderTest::TearDown();
-        settings.reset();
+        test::DashboardTestBase::TearDown();
     }
 
     void serveAll()
@@ -83,7 +75,6 @@ protected:
         return table.cell(QString::fromLatin1(column), row).value_or(Cell{QStringLiteral("<none>"), false, std::nullopt});
     }
 
-    std::unique_ptr<test::TemporarySettings> settings;
     PopOverViewController controller;
 };
 

@@ -12,7 +12,7 @@
 #include "views/SettingViewController.h"
 #include "views/WaterMeasuringDelegate.h"
 
-#include "support/TestSupport.h"
+#include "support/DashboardTestSupport.h"
 
 #include "ui_AdditionChartViewController.h"
 #include "ui_AdditionInformationViewController.h"
@@ -56,27 +56,20 @@ void closeTopLevels()
     QCoreApplication::processEvents();
 }
 
-class GuiTest : public test::ProviderTest
+class GuiTest : public test::DashboardTestBase
 {
 protected:
     void SetUp() override
     {
-        test::ProviderTest::SetUp();
-        settings = std::make_unique<test::TemporarySettings>();
-        CocoaLocation::shared().setSourceFactory([](QObject *) { return nullptr; });
-        DustMeasuringDelegate::shared().setItems({});
-        MetalMeasuringDelegate::shared().setItems({});
-        WaterMeasuringDelegate::shared().setItems({});
+        test::DashboardTestBase::SetUp();
         // Nothing answers unless a test says so: the dashboard's own refreshes stay quiet.
         server.setHandler([](const auto &) { return Reply::empty(204); });
     }
     void TearDown() override
     {
         closeTopLevels();
-        test::ProviderTest::TearDown();
-        settings.reset();
+        test::DashboardTestBase::TearDown();
     }
-    std::unique_ptr<test::TemporarySettings> settings;
 };
 
 } // namespace

@@ -172,9 +172,7 @@ bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
 
 bool settle(int timeoutMs)
 {
-    const bool done = QTest::qWaitFor([] { return net::pendingRequests() == 0; }, timeoutMs);
-    QCoreApplication::processEvents();
-    return done;
+    return net::waitForPendingRequests(timeoutMs);
 }
 
 void ProviderTest::SetUp()
