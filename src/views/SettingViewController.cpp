@@ -12,6 +12,8 @@
 #include "views/MetalMeasuringDelegate.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QUrl>
@@ -111,7 +113,10 @@ SettingViewController::SettingViewController(QWidget *parent)
             edit->setPlaceholderText(QStringLiteral("설정됨 — 바꾸려면 새 키를 입력하세요"));
     }
     connect(m_ui->saveKeysButton, &QPushButton::clicked, this, &SettingViewController::saveKeys);
-    resize(560, 680);
+    // As tall as the contents need, within the screen; on a small one (1024×600) it scrolls.
+    const int contentsHeight = m_ui->scrollContents->sizeHint().height();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    resize(560, screen ? std::min(contentsHeight, screen->availableGeometry().height() - 40) : contentsHeight);
 }
 
 SettingViewController::~SettingViewController() = default;
