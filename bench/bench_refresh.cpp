@@ -6,7 +6,7 @@
 #include "core/SettingsStore.h"
 #include "dashboard/PopOverViewController.h"
 #include "services/HttpClient.h"
-#include "support/FakeProviderServer.h"
+#include "fakeprovider/FakeProviderServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

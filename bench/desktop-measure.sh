@@ -10,7 +10,7 @@
 #   bench/desktop-measure.sh [path/to/sorvel]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-SORVEL=${1:-build/src/sorvel}
+SORVEL=${1:-build/src/app/sorvel}
 RUNS=${RUNS:-5}
 SETTLE=${SETTLE:-30}
 IDLE=${IDLE:-60}

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-deps.sh
 ./scripts/build.sh
-SORVEL="${SORVEL_BUILD_DIR:-build}/src/sorvel"
+SORVEL="${SORVEL_BUILD_DIR:-build}/src/app/sorvel"
 if [ "$#" -gt 0 ]; then
   exec "$SORVEL" "$@"
 fi

@@ -4,7 +4,7 @@
 # and a second click close it, and SIGTERM must end sorvel cleanly.
 #   scripts/tray-e2e.sh [path/to/sorvel]
 set -euo pipefail
-SORVEL=${1:-build/src/sorvel}
+SORVEL=${1:-build/src/app/sorvel}
 . "$(dirname "$0")/lib/xvfb-tray.sh"
 
 

@@ -10,7 +10,7 @@
 #include "services/HttpClient.h"
 #include "views/AdditionChartViewController.h"
 #include "views/AdditionInformationViewController.h"
-#include "views/DustMeasuringDelegate.h"
+#include "dashboard/DustMeasuringDelegate.h"
 #include "views/PopOverView.h"
 #include "views/SettingViewController.h"
 

@@ -1,4 +1,4 @@
-#include "app/AppDelegate.h"
+#include "views/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/SignalWatcher.h"
 #include "core/CommonData.h"

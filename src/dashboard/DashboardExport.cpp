@@ -2,9 +2,9 @@
 
 #include "core/NumberText.h"
 #include "dashboard/PopOverViewController.h"
-#include "views/DustMeasuringDelegate.h"
-#include "views/MetalMeasuringDelegate.h"
-#include "views/WaterMeasuringDelegate.h"
+#include "dashboard/DustMeasuringDelegate.h"
+#include "dashboard/MetalMeasuringDelegate.h"
+#include "dashboard/WaterMeasuringDelegate.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

@@ -15,9 +15,9 @@
 #include "services/TransformAdministrative.h"
 #include "services/WaterQualityList.h"
 #include "services/XmlReader.h"
-#include "views/DustMeasuringDelegate.h"
-#include "views/MetalMeasuringDelegate.h"
-#include "views/WaterMeasuringDelegate.h"
+#include "dashboard/DustMeasuringDelegate.h"
+#include "dashboard/MetalMeasuringDelegate.h"
+#include "dashboard/WaterMeasuringDelegate.h"
 
 #include <QRegularExpression>
 #include <QVariantList>

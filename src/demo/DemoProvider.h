@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ServiceConfig.h"
-#include "support/FakeProviderServer.h"
+#include "fakeprovider/FakeProviderServer.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "views/BaseViewController.h"
-#include "views/TableDataSource.h"
+#include "dashboard/TableDataSource.h"
 
 #include <QList>
 

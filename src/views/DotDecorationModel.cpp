@@ -1,7 +1,7 @@
 #include "views/DotDecorationModel.h"
 
 #include "views/StatusDotIcon.h"
-#include "views/TableDataSource.h"
+#include "dashboard/TableDataSource.h"
 
 namespace sorvel {
 

@@ -8,10 +8,10 @@
 #include "views/AdditionChartViewController.h"
 #include "views/AdditionInformationViewController.h"
 #include "views/DotDecorationModel.h"
-#include "views/DustMeasuringDelegate.h"
-#include "views/MetalMeasuringDelegate.h"
+#include "dashboard/DustMeasuringDelegate.h"
+#include "dashboard/MetalMeasuringDelegate.h"
 #include "views/StatusDotIcon.h"
-#include "views/WaterMeasuringDelegate.h"
+#include "dashboard/WaterMeasuringDelegate.h"
 
 #include <QHeaderView>
 #include <QIcon>

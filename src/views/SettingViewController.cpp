@@ -9,7 +9,7 @@
 #include "location/CocoaLocation.h"
 #include "services/HttpClient.h"
 #include "services/MetalMeasuring.h"
-#include "views/MetalMeasuringDelegate.h"
+#include "dashboard/MetalMeasuringDelegate.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

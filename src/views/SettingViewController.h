@@ -2,7 +2,7 @@
 
 #include "services/WaterFcltyList.h"
 #include "views/BaseViewController.h"
-#include "views/TableDataSource.h"
+#include "dashboard/TableDataSource.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/StatusDot.h"
+#include "dashboard/StatusDot.h"
 
 #include <QColor>
 #include <QIcon>

@@ -1,7 +1,7 @@
 // The command-line modes, run as separate processes.
 #include "dashboard/PopOverViewController.h"
 #include "demo/DemoProvider.h"
-#include "views/StatusDot.h"
+#include "dashboard/StatusDot.h"
 
 #include "support/TestSupport.h"
 

@@ -7,9 +7,9 @@
 #include "dashboard/ViewServices.h"
 #include "location/CocoaLocation.h"
 #include "services/HttpClient.h"
-#include "views/DustMeasuringDelegate.h"
-#include "views/MetalMeasuringDelegate.h"
-#include "views/WaterMeasuringDelegate.h"
+#include "dashboard/DustMeasuringDelegate.h"
+#include "dashboard/MetalMeasuringDelegate.h"
+#include "dashboard/WaterMeasuringDelegate.h"
 
 #include "support/DashboardTestSupport.h"
 

@@ -4,9 +4,9 @@
 #include "location/CocoaLocation.h"
 #include "core/NotificationCenter.h"
 #include "core/SettingsStore.h"
-#include "views/DustMeasuringDelegate.h"
-#include "views/MetalMeasuringDelegate.h"
-#include "views/WaterMeasuringDelegate.h"
+#include "dashboard/DustMeasuringDelegate.h"
+#include "dashboard/MetalMeasuringDelegate.h"
+#include "dashboard/WaterMeasuringDelegate.h"
 
 #include "support/TestSupport.h"
 

@@ -1,16 +1,16 @@
 // The desktop application under the offscreen platform.
-#include "app/AppDelegate.h"
+#include "views/AppDelegate.h"
 #include "core/SettingsStore.h"
 #include "dashboard/PopOverViewController.h"
 #include "location/CocoaLocation.h"
 #include "views/AdditionChartViewController.h"
 #include "views/AdditionInformationViewController.h"
 #include "views/CircleImageView.h"
-#include "views/DustMeasuringDelegate.h"
-#include "views/MetalMeasuringDelegate.h"
+#include "dashboard/DustMeasuringDelegate.h"
+#include "dashboard/MetalMeasuringDelegate.h"
 #include "views/PopOverView.h"
 #include "views/SettingViewController.h"
-#include "views/WaterMeasuringDelegate.h"
+#include "dashboard/WaterMeasuringDelegate.h"
 
 #include "support/DashboardTestSupport.h"
 

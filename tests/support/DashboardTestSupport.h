@@ -2,9 +2,9 @@
 
 #include "location/CocoaLocation.h"
 #include "support/TestSupport.h"
-#include "views/DustMeasuringDelegate.h"
-#include "views/MetalMeasuringDelegate.h"
-#include "views/WaterMeasuringDelegate.h"
+#include "dashboard/DustMeasuringDelegate.h"
+#include "dashboard/MetalMeasuringDelegate.h"
+#include "dashboard/WaterMeasuringDelegate.h"
 
 #include <memory>
 

@@ -64,7 +64,7 @@ private:
 } // namespace sorvel::test
 
 #include "core/ServiceConfig.h"
-#include "support/FakeProviderServer.h"
+#include "fakeprovider/FakeProviderServer.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

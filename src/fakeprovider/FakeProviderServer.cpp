@@ -1,4 +1,4 @@
-#include "support/FakeProviderServer.h"
+#include "fakeprovider/FakeProviderServer.h"
 
 #include <QHttpServerRequest>
 #include <QMetaEnum>

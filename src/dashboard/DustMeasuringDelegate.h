@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/MsrstnAcctoRltmMesureDnsty.h"
-#include "views/TableDataSource.h"
+#include "dashboard/TableDataSource.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,17 +1,6 @@
-#include "views/TableDataSource.h"
+#include "dashboard/TableDataSource.h"
 
 namespace sorvel {
-
-QString statusDotName(StatusDot dot)
-{
-    switch (dot) {
-    case StatusDot::Available: return QStringLiteral("available");
-    case StatusDot::PartiallyAvailable: return QStringLiteral("partiallyAvailable");
-    case StatusDot::Unavailable: return QStringLiteral("unavailable");
-    case StatusDot::None: return QStringLiteral("none");
-    }
-    return {};
-}
 
 TableDataSource::TableDataSource(QStringList columnIdentifiers, QStringList columnTitles, QObject *parent)
     : QAbstractTableModel(parent)

@@ -1,10 +1,10 @@
-#include "app/AppDelegate.h"
+#include "views/AppDelegate.h"
 
 #include "core/CommonData.h"
 #include "core/Log.h"
 #include "core/SettingsStore.h"
 #include "location/CocoaLocation.h"
-#include "views/DustMeasuringDelegate.h"
+#include "dashboard/DustMeasuringDelegate.h"
 #include "views/PopOverView.h"
 #include "views/SettingViewController.h"
 

@@ -1,4 +1,4 @@
-#include "views/MetalMeasuringDelegate.h"
+#include "dashboard/MetalMeasuringDelegate.h"
 
 #include "core/CommonData.h"
 #include "core/Log.h"

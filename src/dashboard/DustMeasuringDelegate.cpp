@@ -1,4 +1,4 @@
-#include "views/DustMeasuringDelegate.h"
+#include "dashboard/DustMeasuringDelegate.h"
 
 #include "core/CommonData.h"
 #include "core/Log.h"

@@ -1,4 +1,4 @@
-#include "views/WaterMeasuringDelegate.h"
+#include "dashboard/WaterMeasuringDelegate.h"
 
 #include "core/CommonData.h"
 #include "core/Log.h"

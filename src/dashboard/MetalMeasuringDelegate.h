@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/MetalMeasuring.h"
-#include "views/TableDataSource.h"
+#include "dashboard/TableDataSource.h"
 
 #include <QHash>
 #include <QList>

@@ -1,0 +1,58 @@
+#include "core/Clock.h"
+
+#include <QMutex>
+
+namespace sorvel::Clock {
+namespace {
+
+QMutex g_mutex;
+QDateTime g_fixed; // invalid: the system clock
+
+} // namespace
+
+QDateTime now()
+{
+    {
+        QMutexLocker lock(&g_mutex);
+        if (g_fixed.isValid())
+            return g_fixed.toLocalTime();
+    }
+    return QDateTime::currentDateTime();
+}
+
+QDateTime nowUtc()
+{
+    return now().toUTC();
+}
+
+QDate today()
+{
+    return now().date();
+}
+
+void setFixed(const QDateTime &moment)
+{
+    QMutexLocker lock(&g_mutex);
+    g_fixed = moment;
+}
+
+void advance(qint64 seconds)
+{
+    QMutexLocker lock(&g_mutex);
+    if (g_fixed.isValid())
+        g_fixed = g_fixed.addSecs(seconds);
+}
+
+void release()
+{
+    QMutexLocker lock(&g_mutex);
+    g_fixed = QDateTime();
+}
+
+bool isFixed()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_fixed.isValid();
+}
+
+} // namespace sorvel::Clock

@@ -1,0 +1,16 @@
+#include "dashboard/StatusDot.h"
+
+namespace sorvel {
+
+QString statusDotName(StatusDot dot)
+{
+    switch (dot) {
+    case StatusDot::Available: return QStringLiteral("available");
+    case StatusDot::PartiallyAvailable: return QStringLiteral("partiallyAvailable");
+    case StatusDot::Unavailable: return QStringLiteral("unavailable");
+    case StatusDot::None: return QStringLiteral("none");
+    }
+    return {};
+}
+
+} // namespace sorvel
