@@ -82,7 +82,7 @@ void BM_BareRoundTrips(benchmark::State &state)
 {
     const QString base = g_env->base;
     const auto get = [](const QString &url, std::function<void()> next = {}) {
-        sorvel::net::get(url, {}, sorvel::net::BodyKind::Bytes, [next](std::optional<sorvel::net::Response>) {
+        sorvel::net::get(url, {}, sorvel::net::BodyKind::Bytes, [next](sorvel::net::Result) {
             if (next)
                 next();
         });

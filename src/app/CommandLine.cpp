@@ -9,16 +9,12 @@
 #include "demo/DemoProvider.h"
 #include "location/CocoaLocation.h"
 #include "services/HttpClient.h"
-#include "services/WaterQualityList.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonDocument>
 
-#include <spdlog/sinks/base_sink.h>
-
 #include <cstdio>
-#include <mutex>
 #include <unistd.h>
 
 namespace sorvel::cli {
@@ -55,28 +51,6 @@ void configure(QCommandLineParser &parser)
     parser.addOptions(options());
 }
 
-// The error lines written while the refresh ran, for the JSON "errors".
-class ErrorCollector final : public spdlog::sinks::base_sink<std::mutex>
-{
-public:
-    QStringList take()
-    {
-        std::lock_guard lock(mutex_);
-        return std::exchange(m_errors, {});
-    }
-
-protected:
-    void sink_it_(const spdlog::details::log_msg &msg) override
-    {
-        if (msg.level >= spdlog::level::err)
-            m_errors << QString::fromUtf8(msg.payload.data(), qsizetype(msg.payload.size()));
-    }
-    void flush_() override {}
-
-private:
-    QStringList m_errors;
-};
-
 void print(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -90,7 +64,10 @@ QString usage()
 {
     QCommandLineParser parser;
     configure(parser);
-    return parser.helpText();
+    // Without an application object Qt cannot know the program's name.
+    QString text = parser.helpText();
+    text.replace(QStringLiteral("Usage: <executable_name>"), QStringLiteral("Usage: sorvel"));
+    return text;
 }
 
 std::variant<Coordinate, QString> parseCoordinate(const QString &text)
@@ -157,7 +134,6 @@ int runHeadless(int argc, char **argv, const Options &options)
     // Standard output carries only the dashboard: the log goes to standard error.
     log::init({getInstallUUID(), log::Console::StandardError, true, {}});
     SV_INFO("[AppDelegate] Success, Initialize Logging Facility.");
-    WaterQualityList::setDiagnosticStream(stderr);
     ServiceConfig::setCurrent(ServiceConfig::load(configFile));
 
     std::optional<demo::DemoProvider> demoProvider;
@@ -182,24 +158,29 @@ int runHeadless(int argc, char **argv, const Options &options)
             coordinate = {demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude};
     }
 
-    auto collector = std::make_shared<ErrorCollector>();
-    log::addSink(collector);
+    // Standard output carries only the dashboard: whatever else the refresh prints there (the
+    // water client's decoding reason) goes to standard error instead.
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    std::fflush(stdout);
+    const int dashboardFd = ::dup(STDOUT_FILENO);
+    if (dashboardFd >= 0)
+        ::dup2(STDERR_FILENO, STDOUT_FILENO);
+
     PopOverViewController controller;
     controller.model().setDemo(options.demo);
-    controller.requestTodayInformation(coordinate);
-    if (!net::waitForPendingRequests(int(options.timeoutSeconds * 1000.0)))
-        SV_ERROR(QStringLiteral("[Sorvel] Error, Gave up waiting for %1 replies after %2 seconds.")
-                     .arg(net::pendingRequests())
-                     .arg(options.timeoutSeconds));
-    const QStringList errors = collector->take();
-    log::removeSink(collector);
+    const QStringList errors = dashboard_export::refreshOnce(controller, coordinate, int(options.timeoutSeconds * 1000.0));
 
+    std::fflush(stdout);
+    if (dashboardFd >= 0) {
+        ::dup2(dashboardFd, STDOUT_FILENO);
+        ::close(dashboardFd);
+    }
     if (options.waybar) {
         print(stdout, QString::fromUtf8(QJsonDocument(dashboard_export::toWaybar(controller.model())).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
     } else if (options.json) {
-        print(stdout, QString::fromUtf8(QJsonDocument(dashboard_export::toJson(controller.model(), coordinate, errors)).toJson(QJsonDocument::Indented)));
+        print(stdout, QString::fromUtf8(QJsonDocument(dashboard_export::toJson(controller, coordinate, errors)).toJson(QJsonDocument::Indented)));
     } else {
-        print(stdout, dashboard_export::toText(controller.model(), coordinate, ::isatty(STDOUT_FILENO) == 1));
+        print(stdout, dashboard_export::toText(controller.model(), coordinate, terminal));
     }
     log::shutdown();
     return 0;

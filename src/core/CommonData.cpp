@@ -1,5 +1,6 @@
 #include "core/CommonData.h"
 
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/SettingsStore.h"
 
@@ -167,7 +168,7 @@ QDateTime transformDateStringToDate(const QString &dateStr)
 {
     if (auto date = readWithKnownPatterns(dateStr))
         return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*date));
-    return QDateTime::currentDateTime();
+    return Clock::now();
 }
 
 std::optional<QDateTime> readDate(const QString &text, const QString &pattern)

@@ -226,19 +226,32 @@ void ServiceConfig::setCurrent(const ServiceConfig &config)
     currentStorage() = config;
 }
 
+const ServiceConfig::Field *ServiceConfig::field(const QString ServiceConfig::*member)
+{
+    for (const auto &row : kFields) {
+        if (row.member == member)
+            return &row;
+    }
+    return nullptr;
+}
+
+QString ServiceConfig::missingKeyLine(const QString ServiceConfig::*member)
+{
+    const Field *row = field(member);
+    if (!row)
+        return {};
+    return QStringLiteral("[ServiceConfig] Error, The service key %1 is not set; set it in %2 or in %3.")
+        .arg(QLatin1String(row->fileName), defaultFilePath(), QLatin1String(row->environment));
+}
+
 std::optional<QString> ServiceConfig::requireKey(const QString ServiceConfig::*member)
 {
     const ServiceConfig config = current();
     const QString value = config.*member;
     if (!value.isEmpty())
         return value;
-    for (const auto &field : kFields) {
-        if (field.member == member) {
-            SV_ERROR(QStringLiteral("[ServiceConfig] Error, The service key %1 is not set; set it in %2 or in %3.")
-                         .arg(QLatin1String(field.fileName), defaultFilePath(), QLatin1String(field.environment)));
-            break;
-        }
-    }
+    if (field(member))
+        SV_ERROR(missingKeyLine(member));
     return std::nullopt;
 }
 

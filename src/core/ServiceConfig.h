@@ -63,6 +63,10 @@ struct ServiceConfig {
 
     // The key's value, or nothing and one error line naming the setting (not the value).
     static std::optional<QString> requireKey(const QString ServiceConfig::*member);
+    // That line.
+    static QString missingKeyLine(const QString ServiceConfig::*member);
+    // The row of a setting, or nullptr.
+    static const Field *field(const QString ServiceConfig::*member);
 };
 
 // A base address as the configuration accepts it: http or https, a host, an optional port and

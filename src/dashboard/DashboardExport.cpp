@@ -1,6 +1,8 @@
 #include "dashboard/DashboardExport.h"
 
+#include "core/Log.h"
 #include "core/NumberText.h"
+#include "services/HttpClient.h"
 #include "dashboard/PopOverViewController.h"
 #include "dashboard/DustMeasuringDelegate.h"
 #include "dashboard/MetalMeasuringDelegate.h"
@@ -8,6 +10,8 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
+
+#include <unicode/uchar.h>
 
 #include <algorithm>
 
@@ -31,7 +35,7 @@ QJsonArray tableJson(const TableDataSource &table)
         QJsonObject cells;
         for (const QString &column : table.columnIdentifiers()) {
             const auto cell = table.cell(column, row);
-            cells.insert(column, QJsonObject{{QStringLiteral("text"), cell ? QJsonValue(cell->text) : QJsonValue(QJsonValue::Null)},
+            cells.insert(column, QJsonObject{{QStringLiteral("text"), cell && cell->hasText ? QJsonValue(cell->text) : QJsonValue(QJsonValue::Null)},
                                              {QStringLiteral("image"), cell && cell->hasImage ? dotValue(cell->dot) : QJsonValue(QJsonValue::Null)}});
         }
         rows.append(cells);
@@ -54,18 +58,6 @@ QString labelText(const DashboardModel &model, const char *outlet)
 }
 
 // --- text panel -----------------------------------------------------------------------------
-
-bool isWide(char32_t c)
-{
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3)
-           || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
-           || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-bool isZeroWidth(char32_t c)
-{
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x200B || c == 0x200D;
-}
 
 QString padded(const QString &text, int width)
 {
@@ -197,15 +189,52 @@ int displayWidth(const QString &text)
 {
     int width = 0;
     for (const char32_t c : text.toUcs4()) {
-        if (isZeroWidth(c))
+        const auto category = u_charType(UChar32(c));
+        if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK || category == U_FORMAT_CHAR
+            || u_hasBinaryProperty(UChar32(c), UCHAR_VARIATION_SELECTOR)) {
             continue;
-        width += isWide(c) ? 2 : 1;
+        }
+        const auto eaw = UEastAsianWidth(u_getIntPropertyValue(UChar32(c), UCHAR_EAST_ASIAN_WIDTH));
+        width += eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH ? 2 : 1;
     }
     return width;
 }
 
-QJsonObject toJson(const DashboardModel &model, const Coordinate &coordinate, const QStringList &errors)
+QStringList refreshOnce(PopOverViewController &controller, const Coordinate &coordinate, int timeoutMs)
 {
+    controller.requestTodayInformation(coordinate);
+    QStringList errors;
+    const bool settled = net::waitForPendingRequests(timeoutMs);
+    for (const services::Failure &failure : controller.failures())
+        errors << failure.message;
+    if (!settled) {
+        const QString line = QStringLiteral("[Sorvel] Error, Gave up waiting for %1 replies after %2 seconds.")
+                                 .arg(net::pendingRequests())
+                                 .arg(timeoutMs / 1000.0);
+        SV_ERROR(line);
+        errors << line;
+    }
+    return errors;
+}
+
+QJsonObject toJson(const PopOverViewController &controller, const Coordinate &coordinate, const QStringList &errors)
+{
+    const DashboardModel &model = controller.model();
+    QJsonObject charts;
+    QJsonObject series;
+    for (const auto &[name, kind] : {std::pair{"heavyMetal", PopOverViewController::DetailKind::HeavyMetalChart},
+                                     std::pair{"airPollution", PopOverViewController::DetailKind::AirPollutionChart}}) {
+        const auto chart = PopOverViewController::chart(kind);
+        QJsonObject labels;
+        for (const auto &line : chart->lines) {
+            labels.insert(line.key, line.label);
+            series.insert(line.key, seriesJson(line.points));
+        }
+        charts.insert(QLatin1String(name), QJsonObject{{QStringLiteral("title"), chart->title}, {QStringLiteral("series"), labels}});
+    }
+    QJsonArray failures;
+    for (const services::Failure &failure : controller.failures())
+        failures.append(failure.toJson());
     QJsonObject labels;
     for (const QString &outlet : DashboardModel::labelOutlets()) {
         const auto label = model.label(outlet);
@@ -217,16 +246,17 @@ QJsonObject toJson(const DashboardModel &model, const Coordinate &coordinate, co
     return QJsonObject{
         {QStringLiteral("demo"), model.isDemo()},
         {QStringLiteral("coordinate"), QJsonObject{{QStringLiteral("latitude"), coordinate.latitude}, {QStringLiteral("longitude"), coordinate.longitude}}},
+        {QStringLiteral("notice"), model.notice().isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(model.notice())},
         {QStringLiteral("labels"), labels},
         {QStringLiteral("images"), images},
         {QStringLiteral("weatherIcon"), orNull(model.weatherIcon())},
         {QStringLiteral("tables"), QJsonObject{{QStringLiteral("airDustMeasuringTableView"), tableJson(DustMeasuringDelegate::shared())},
                                                {QStringLiteral("airMetalMeasuingTableView"), tableJson(MetalMeasuringDelegate::shared())},
                                                {QStringLiteral("waterTableView"), tableJson(WaterMeasuringDelegate::shared())}}},
-        {QStringLiteral("series"), QJsonObject{{QStringLiteral("pm10"), seriesJson(DustMeasuringDelegate::shared().getTodayMeasureValues(true))},
-                                               {QStringLiteral("pm25"), seriesJson(DustMeasuringDelegate::shared().getTodayMeasureValues(false))},
-                                               {QStringLiteral("lead"), seriesJson(PopOverViewController::leadSeries())}}},
+        {QStringLiteral("series"), series},
+        {QStringLiteral("charts"), charts},
         {QStringLiteral("errors"), QJsonArray::fromStringList(errors)},
+        {QStringLiteral("failures"), failures},
     };
 }
 
@@ -237,6 +267,8 @@ QString toText(const DashboardModel &model, const Coordinate &coordinate, bool c
     QString out = bold + QStringLiteral("Sorvel") + reset + QStringLiteral(" · ") + decimalText(coordinate.latitude)
                   + QStringLiteral(", ") + decimalText(coordinate.longitude) + (model.isDemo() ? QStringLiteral("  [DEMO]") : QString())
                   + QLatin1Char('\n');
+    if (!model.notice().isEmpty())
+        out += model.notice() + QLatin1Char('\n');
     for (const char *outlet : {"addressRoadLabel", "addressAdminStrativeLabel"}) {
         const QString text = labelText(model, outlet);
         if (!text.isEmpty())

@@ -68,4 +68,12 @@ void DashboardModel::setWeatherIcon(const QString &address)
     emit weatherIconChanged(address);
 }
 
+void DashboardModel::setNotice(const QString &text)
+{
+    if (m_notice == text)
+        return;
+    m_notice = text;
+    emit noticeChanged(text);
+}
+
 } // namespace sorvel

@@ -38,6 +38,11 @@ public:
     void setImage(const QString &outlet, DotImage dot);
     void setWeatherIcon(const QString &address);
 
+    // One line above the sections about what keeps them from filling (missing keys); empty
+    // when there is nothing to say.
+    QString notice() const { return m_notice; }
+    void setNotice(const QString &text);
+
     // Whether the data come from the embedded demo provider.
     bool isDemo() const { return m_demo; }
     void setDemo(bool demo) { m_demo = demo; }
@@ -46,11 +51,13 @@ signals:
     void labelChanged(const QString &outlet);
     void imageChanged(const QString &outlet);
     void weatherIconChanged(const QString &address);
+    void noticeChanged(const QString &text);
 
 private:
     QHash<QString, Label> m_labels;
     QHash<QString, DotImage> m_images;
     std::optional<QString> m_weatherIcon;
+    QString m_notice;
     bool m_demo = false;
 };
 

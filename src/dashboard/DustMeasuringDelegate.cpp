@@ -1,5 +1,6 @@
 #include "dashboard/DustMeasuringDelegate.h"
 
+#include "core/Clock.h"
 #include "core/CommonData.h"
 #include "core/Log.h"
 #include "core/NumberText.h"
@@ -54,7 +55,7 @@ QString DustMeasuringDelegate::transformDateFormat(const QString &date)
 
 QList<QPointF> DustMeasuringDelegate::getTodayMeasureValues(bool isPM10) const
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     const Keys key = isPM10 ? Keys::pm10Value : Keys::pm25Value;
     QList<QPointF> points;
     for (const Item &item : m_items) {

@@ -103,7 +103,7 @@ Cell MetalMeasuringDelegate::makeCell(int column, int row) const
     const Item &item = m_items.at(row);
     switch (Column(column)) {
     case StatusImage:
-        return Cell{QString(), true, getMeasureStatusImage(item.value, item.stationCode)};
+        return Cell{QString(), true, getMeasureStatusImage(item.value, item.stationCode), false};
     case StationName:
         return Cell{getMeasureStation(item.stationCode), false, std::nullopt};
     case MetalValue:

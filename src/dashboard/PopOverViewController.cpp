@@ -1,10 +1,10 @@
 #include "dashboard/PopOverViewController.h"
 
+#include "core/Clock.h"
 #include "core/CommonData.h"
 #include "core/Log.h"
-#include "core/NumberText.h"
-#include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
+#include "dashboard/Sections.h"
 #include "dashboard/ViewServices.h"
 #include "location/CocoaLocation.h"
 #include "services/GeographicTransform.h"
@@ -14,19 +14,15 @@
 #include "services/MsrstnInfoInqireSvc.h"
 #include "services/TransformAdministrative.h"
 #include "services/WaterQualityList.h"
-#include "services/XmlReader.h"
 #include "dashboard/DustMeasuringDelegate.h"
 #include "dashboard/MetalMeasuringDelegate.h"
 #include "dashboard/WaterMeasuringDelegate.h"
 
-#include <QRegularExpression>
 #include <QVariantList>
 
 #include <algorithm>
 
 namespace sorvel {
-
-const QString PopOverViewController::kNotMeasured = QStringLiteral("해당 정보가 측정되지 않았습니다.");
 
 namespace {
 
@@ -49,6 +45,15 @@ void logAt(const char *function, spdlog::level::level_enum level, const char *me
 PopOverViewController::PopOverViewController(QObject *parent)
     : QObject(parent)
 {
+    connect(&services::FailureCenter::instance(), &services::FailureCenter::failed, this,
+            &PopOverViewController::receiveFailure);
+}
+
+void PopOverViewController::receiveFailure(const services::Failure &failure)
+{
+    m_failures.append(failure);
+    if (failure.kind == services::Failure::Kind::MissingKey)
+        m_model.setNotice(sections::missingKeyNotice(m_failures));
 }
 
 PopOverViewController::~PopOverViewController()
@@ -187,6 +192,10 @@ Coordinate PopOverViewController::storedOrGiven(const std::optional<Coordinate> 
 bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> coordinate)
 {
     QPointer<PopOverViewController> self(this);
+    // The failures of this refresh: a key that was missing last time and is set now no longer
+    // shows in the notice. The calls below report a missing key before they return.
+    m_failures.clear();
+    m_model.setNotice(QString());
 
     TransformRoadAddress::transformCoordinateToRoadAddress(
         CoordinateSystem::WGS84, storedOrGiven(coordinate), [self](TransformRoadAddress::KakaoAKTransformRoadAddress reply) {
@@ -218,7 +227,7 @@ bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> co
     OpenWeather::getOpenWeather(weather.latitude, weather.longitude, [self](OpenWeather::OpenWeatherResponse reply) {
         if (!self)
             return;
-        postToMainQueue(self, [self, reply, notMeasured = kNotMeasured] {
+        postToMainQueue(self, [self, reply, notMeasured = sections::kNotMeasured] {
             if (self)
                 self->setWeatherInformation(reply, notMeasured);
         });
@@ -233,70 +242,12 @@ bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> co
 
 void PopOverViewController::setAddressInformation(const QList<TransformRoadAddress::KakaoAKDocuments> &documents)
 {
-    const TransformRoadAddress::KakaoAKDocuments *last = documents.isEmpty() ? nullptr : &documents.last();
-    const QString road = QStringLiteral("addressRoadLabel");
-    const QString admin = QStringLiteral("addressAdminStrativeLabel");
-    if (last && last->roadAddress)
-        m_model.setText(road, QStringLiteral("📍 도로명주소 - ") + last->roadAddress->addressName);
-    else
-        m_model.setHidden(road, true);
-    if (last && last->address)
-        m_model.setText(admin, QStringLiteral("📍 행정주소 - ") + last->address->addressName);
-    else
-        m_model.setHidden(admin, true);
-}
-
-QString PopOverViewController::windDirectionName(qint64 degree)
-{
-    // Each word covers its range and the whole degrees up to the next range, so the gaps of the
-    // table (44, 66, 89, ...) take the following direction and only 0-21, 359 and up and
-    // negative values read "N".
-    static const std::pair<qint64, const char *> starts[] = {
-        {336, "NNW"}, {314, "NW"}, {291, "WNW"}, {269, "W"}, {246, "WSW"}, {224, "SW"}, {201, "SSW"}, {179, "S"},
-        {156, "SSE"}, {134, "SE"}, {111, "ESE"}, {89, "E"}, {66, "ENE"}, {44, "NE"}, {22, "NNE"},
-    };
-    if (degree < 0 || degree >= 359)
-        return QStringLiteral("N");
-    for (const auto &[start, word] : starts) {
-        if (degree >= start)
-            return QString::fromLatin1(word);
-    }
-    return QStringLiteral("N"); // 0 to 21
-}
-
-std::optional<QString> PopOverViewController::weatherIconAddress(const QString &icon)
-{
-    static const QRegularExpression iconCode(QStringLiteral("^[A-Za-z0-9]+$"));
-    if (!iconCode.match(icon).hasMatch())
-        return std::nullopt;
-    return ServiceConfig::current().openWeatherIconBaseUrl + QStringLiteral("/img/wn/") + icon + QStringLiteral("@2x.png");
+    sections::setAddressInformation(m_model, documents);
 }
 
 void PopOverViewController::setWeatherInformation(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
 {
-    const OpenWeather::OpenWeatherWeather *last = weather.weather.isEmpty() ? nullptr : &weather.weather.last();
-    if (last) {
-        if (const auto address = weatherIconAddress(last->icon))
-            m_model.setWeatherIcon(*address);
-    }
-    m_model.setText(QStringLiteral("weatherStateLabel"), last ? last->description : QStringLiteral("N/A"));
-    m_model.setText(QStringLiteral("weatherTemperatureLabel"), decimalText(weather.main.temp) + QStringLiteral(" \u2103"));
-    m_model.setText(QStringLiteral("weatherMinTemperatureLabel"), decimalText(weather.main.tempMin) + QStringLiteral("\u02DA"));
-    m_model.setText(QStringLiteral("weatherMaxTemperatureLabel"), decimalText(weather.main.tempMax) + QStringLiteral("\u02DA"));
-    const QString hourMinute = QStringLiteral("HH:mm");
-    m_model.setText(QStringLiteral("weatherSunRiseLabel"), formatDate(QDateTime::fromSecsSinceEpoch(weather.sys.sunrise), hourMinute));
-    m_model.setText(QStringLiteral("weatherSunSetLabel"), formatDate(QDateTime::fromSecsSinceEpoch(weather.sys.sunset), hourMinute));
-    m_model.setText(QStringLiteral("weatherHumidityLabel"), decimalText(weather.main.humidity) + QStringLiteral("%"));
-    m_model.setText(QStringLiteral("weatherWindLabel"), decimalText(weather.wind.speed) + QStringLiteral("hPa [")
-                                                            + windDirectionName(weather.wind.deg) + QStringLiteral("]"));
-    const auto precipitation = [&notMeasured](const std::optional<OpenWeather::OpenWeatherRain> &amount) {
-        if (!amount || !amount->oneHour)
-            return notMeasured;
-        return QStringLiteral("1H - ") + decimalText(*amount->oneHour) + QStringLiteral("mm, 3H - ")
-               + decimalText(amount->threeHour.value_or(0.0)) + QStringLiteral("mm");
-    };
-    m_model.setText(QStringLiteral("weatherRainLabel"), precipitation(weather.rain));
-    m_model.setText(QStringLiteral("weatherSnowLabel"), precipitation(weather.snow));
+    sections::setWeatherInformation(m_model, weather, notMeasured);
 }
 
 // --- air quality ----------------------------------------------------------------------------
@@ -313,7 +264,11 @@ void PopOverViewController::measureAirDust(double mapX, double mapY)
             stationName = reply.body.items.first().stationName;
         postToMainQueue(self, [stationName] {
             if (!stationName) {
-                logAt("measureAirDust(mapX:mapY:)", spdlog::level::err, "[PopOverViewController] Error, Empty Measure Station Name.");
+                static constexpr const char *line = "[PopOverViewController] Error, Empty Measure Station Name.";
+                logAt("measureAirDust(mapX:mapY:)", spdlog::level::err, line);
+                services::report({services::Failure::Kind::Provider, QStringLiteral("MsrstnInfoInqireSvc"),
+                                  QStringLiteral("getNearbyMsrstnList(tmX:tmY:handler:)"),
+                                  QStringLiteral("no measuring station in the reply"), QString::fromUtf8(line), {}});
                 return;
             }
             MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(
@@ -327,7 +282,7 @@ void PopOverViewController::measureAirDust(double mapX, double mapY)
 void PopOverViewController::measureAirMetal(bool type)
 {
     QPointer<PopOverViewController> self(this);
-    const QDateTime previousDay = QDateTime::currentDateTime().addDays(-1);
+    const QDateTime previousDay = Clock::now().addDays(-1);
     if (!previousDay.isValid()) {
         logAt("measureAirMetal(type:)", spdlog::level::err, "[PopOverViewController] Error, Could' get Calendar Date Component.");
         return;
@@ -338,7 +293,7 @@ void PopOverViewController::measureAirMetal(bool type)
         if (!self)
             return;
         postToMainQueue(self, [self, type] {
-            MetalMeasuring::measuringMetalAir(QDateTime::currentDateTime(), type,
+            MetalMeasuring::measuringMetalAir(Clock::now(), type,
                                               [self](MetalMeasuring::MetalMeasuringResponse today) {
                                                   if (!self)
                                                       return;
@@ -352,35 +307,14 @@ void PopOverViewController::measureAirMetal(bool type)
 
 // --- health indices -------------------------------------------------------------------------
 
-std::pair<QString, StatusDot> PopOverViewController::foodPoisoningLevel(qint64 value)
-{
-    if (value > 85)
-        return {QStringLiteral("위험"), StatusDot::Unavailable};
-    if (value > 70)
-        return {QStringLiteral("경고"), StatusDot::PartiallyAvailable};
-    if (value > 54)
-        return {QStringLiteral("주의"), StatusDot::None};
-    return {QStringLiteral("관심"), StatusDot::Available};
-}
-
-std::pair<QString, StatusDot> PopOverViewController::commonColdLevel(qint64 value)
-{
-    switch (value) {
-    case 1: return {QStringLiteral("보통"), StatusDot::None};
-    case 2: return {QStringLiteral("높음"), StatusDot::PartiallyAvailable};
-    case 3: return {QStringLiteral("매우높음"), StatusDot::Unavailable};
-    default: return {QStringLiteral("낮음"), StatusDot::Available};
-    }
-}
-
 void PopOverViewController::measureHealthIndex(const QString &areaCode)
 {
     QPointer<PopOverViewController> self(this);
-    CommonCold::getFoodPoisoningIdx(areaCode, QDateTime::currentDateTime(), [self](health::Response reply) {
+    CommonCold::getFoodPoisoningIdx(areaCode, Clock::now(), [self](health::Response reply) {
         if (self)
             self->setHealthIndexInformation(reply, HealthIndex::CommonCold);
     });
-    FoodPoisoning::getFoodPoisoningIdx(areaCode, QDateTime::currentDateTime(), [self](health::Response reply) {
+    FoodPoisoning::getFoodPoisoningIdx(areaCode, Clock::now(), [self](health::Response reply) {
         if (self)
             self->setHealthIndexInformation(reply, HealthIndex::FoodPoisoning);
     });
@@ -388,29 +322,7 @@ void PopOverViewController::measureHealthIndex(const QString &areaCode)
 
 void PopOverViewController::setHealthIndexInformation(const health::Response &reply, HealthIndex index)
 {
-    const auto &entries = reply.response.body.items.item;
-    if (entries.isEmpty())
-        return;
-    const auto level = index == HealthIndex::FoodPoisoning ? foodPoisoningLevel : commonColdLevel;
-    const QString prefix = index == HealthIndex::FoodPoisoning ? QStringLiteral("foodPoisoning") : QStringLiteral("commonCold");
-    const health::Attribute &first = entries.first();
-    const struct {
-        const char *day;
-        const char *dayPrefix;
-        const QString &value;
-    } days[] = {
-        {"Today", "[오늘] ", first.today},
-        {"Tomorrow", "[내일] ", first.tomorrow},
-        {"After", "[모레] ", first.theDayAfterTomorrow},
-    };
-    for (const auto &day : days) {
-        const auto [name, dot] = level(xml::readInteger(day.value).value_or(0));
-        m_model.setText(prefix + QLatin1String(day.day) + QStringLiteral("Label"), QString::fromUtf8(day.dayPrefix) + name);
-    }
-    for (const auto &day : days) {
-        const auto [name, dot] = level(xml::readInteger(day.value).value_or(0));
-        m_model.setImage(prefix + QLatin1String(day.day) + QStringLiteral("ImageView"), dot);
-    }
+    sections::setHealthIndexInformation(m_model, reply, index);
 }
 
 // --- water ----------------------------------------------------------------------------------
@@ -418,7 +330,7 @@ void PopOverViewController::setHealthIndexInformation(const health::Response &re
 void PopOverViewController::measureWaterQuality()
 {
     const qint64 fcode = SettingsStore::shared().integerValue(SV_STATION_WATER_DEFAULT_KEY);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     WaterQualityList::getWaterQualityList(now, now, fcode, [](WaterQualityList::WaterQualityListResponse reply) {
         WaterMeasuringDelegate::shared().setItems(reply.body.items);
     });
@@ -448,7 +360,18 @@ QString PopOverViewController::detailIdentifier(DetailKind kind)
 
 QList<QPointF> PopOverViewController::leadSeries()
 {
-    return MetalMeasuringDelegate::shared().stationSeries(getMeasureMetalStationCode());
+    return sections::heavyMetalChart().lines.first().points;
+}
+
+std::optional<sections::Chart> PopOverViewController::chart(DetailKind kind)
+{
+    switch (kind) {
+    case DetailKind::HeavyMetalChart: return sections::heavyMetalChart();
+    case DetailKind::AirPollutionChart: return sections::airPollutionChart();
+    case DetailKind::FoodPoisoning:
+    case DetailKind::CommonCold: break;
+    }
+    return std::nullopt;
 }
 
 } // namespace sorvel

@@ -3,6 +3,8 @@
 #include "core/Coordinate.h"
 #include "core/NotificationCenter.h"
 #include "dashboard/DashboardModel.h"
+#include "dashboard/Sections.h"
+#include "services/Failure.h"
 #include "services/HealthWeatherIndex.h"
 #include "services/OpenWeather.h"
 #include "services/TransformRoadAddress.h"
@@ -18,16 +20,16 @@
 
 namespace sorvel {
 
-// The dashboard's logic: the refresh cycle (timer, location notification, reload) and the four
-// sections that turn replies into label texts, dots and table rows. It writes into a
-// DashboardModel and the three shared table data sources; it knows no widget.
+// The dashboard's refresh cycle: timer, location notification, reload, and the request chains
+// whose replies go to the sections (dashboard/Sections.h), the DashboardModel and the three
+// shared table data sources. It knows no widget.
 class PopOverViewController : public QObject
 {
     Q_OBJECT
 public:
     // What the four detail buttons open, by their tags 1000 to 4000.
     enum class DetailKind { FoodPoisoning = 0, CommonCold = 1, HeavyMetalChart = 2, AirPollutionChart = 3 };
-    enum class HealthIndex { FoodPoisoning, CommonCold };
+    using HealthIndex = sections::HealthIndex;
 
     explicit PopOverViewController(QObject *parent = nullptr);
     ~PopOverViewController() override;
@@ -62,27 +64,33 @@ public:
     void setHealthIndexInformation(const health::Response &reply, HealthIndex index);
     void measureWaterQuality();
 
-    static QString windDirectionName(qint64 degree);
-    static std::pair<QString, StatusDot> foodPoisoningLevel(qint64 value);
-    static std::pair<QString, StatusDot> commonColdLevel(qint64 value);
-    // The OpenWeatherMap icon address, or nothing for an icon code that is not letters and digits.
-    static std::optional<QString> weatherIconAddress(const QString &icon);
+    static QString windDirectionName(qint64 degree) { return sections::windDirectionName(degree); }
+    static std::pair<QString, StatusDot> foodPoisoningLevel(qint64 value) { return sections::foodPoisoningLevel(value); }
+    static std::pair<QString, StatusDot> commonColdLevel(qint64 value) { return sections::commonColdLevel(value); }
+    static std::optional<QString> weatherIconAddress(const QString &icon) { return sections::weatherIconAddress(icon); }
+
+    // The failures reported since the current refresh began, in order.
+    const QList<services::Failure> &failures() const { return m_failures; }
 
     // Detail screens: the kind of a button tag (nothing and an error line for other tags), the
     // screen's identifier, and the lead series of the chosen station.
     static std::optional<DetailKind> detailKind(int tag);
     static QString detailIdentifier(DetailKind kind);
     static QList<QPointF> leadSeries();
+    // What a chart button shows; nothing for the index buttons.
+    static std::optional<sections::Chart> chart(DetailKind kind);
 
-    static const QString kNotMeasured; // "해당 정보가 측정되지 않았습니다."
+    static inline const QString &kNotMeasured = sections::kNotMeasured;
 
 private:
     Coordinate storedOrGiven(const std::optional<Coordinate> &given) const;
     void registerNotification();
     void unregisterNotification();
     void startCycle();
+    void receiveFailure(const services::Failure &failure);
 
     DashboardModel m_model;
+    QList<services::Failure> m_failures;
     QPointer<QTimer> m_refreshTimer;
     std::optional<NotificationCenter::Token> m_observer;
     bool m_loaded = false;

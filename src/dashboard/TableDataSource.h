@@ -16,6 +16,7 @@ struct Cell {
     QString text;
     bool hasImage = false;
     DotImage dot;
+    bool hasText = true; // false for the columns that show only a dot
 };
 
 // The common shape of the dashboard's three table data sources: an item model whose columns

@@ -1,5 +1,6 @@
 #include "demo/DemoProvider.h"
 
+#include "core/Clock.h"
 #include "core/CommonData.h"
 #include "core/NumberText.h"
 
@@ -207,7 +208,7 @@ Reply address(const QUrlQuery &q)
 Reply weather(const QUrlQuery &q)
 {
     const double lat = queryDouble(q, "lat"), lon = queryDouble(q, "lon");
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     const QDate today = now.date();
     Dice dice(seedOf(lat, lon, today, "weather"));
     static const double monthly[] = {-2.5, 0.5, 6.0, 12.5, 18.0, 22.5, 25.5, 26.0, 21.5, 15.0, 7.5, 0.5};
@@ -330,7 +331,7 @@ int gradeOf(double value, double good, double normal, double bad)
 Reply realtime(const QUrlQuery &q)
 {
     const QString station = q.queryItemValue(QStringLiteral("stationName"), QUrl::FullyDecoded);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     const QDateTime latest(now.date(), QTime(now.time().hour(), 0));
     QByteArray items;
     int count = 0;
@@ -379,7 +380,7 @@ Reply realtime(const QUrlQuery &q)
 Reply metal(const QUrlQuery &q)
 {
     const QDate day = QDate::fromString(q.queryItemValue(QStringLiteral("date")), QStringLiteral("yyyyMMdd"));
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     const int lastHour = day == now.date() ? now.time().hour() : day < now.date() ? 23 : -1;
     static const double stationBase[] = {14.0, 6.0, 11.0, 12.5, 4.5, 16.0, 15.0, 13.0};
     QJsonArray items;
@@ -404,7 +405,7 @@ Reply metal(const QUrlQuery &q)
 Reply healthIndex(const QUrlQuery &q, bool cold)
 {
     const QString area = q.queryItemValue(QStringLiteral("areaNo"));
-    const QDate day = QDate::currentDate();
+    const QDate day = Clock::today();
     Dice dice(area.toLatin1() + '|' + dayKey(day) + (cold ? "|cold" : "|food"));
     const auto value = [&] { return QString::number(cold ? dice.range(0, 3) : dice.range(38, 92)); };
     const QJsonObject row{{QStringLiteral("code"), cold ? QStringLiteral("A01_2") : QStringLiteral("A01_1")},
@@ -462,7 +463,7 @@ Reply waterQuality(const QUrlQuery &q)
             facility = &f;
     }
     // The last 24 hourly measurements, newest first, so the table is never empty right after midnight.
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     const QDateTime latest(now.date(), QTime(now.time().hour(), 0));
     QJsonArray items;
     for (int back = 0; back < 24; ++back) {

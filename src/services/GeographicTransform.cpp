@@ -43,21 +43,21 @@ QString GeographicTransform::requestUrl(CoordinateSystem input, CoordinateSystem
            + QStringLiteral("&output_coord=") + queryText(output);
 }
 
-std::optional<GeographicTransform::Geographic> GeographicTransform::decodeReply(const QJsonValue &reply)
+std::optional<GeographicTransform::Geographic> GeographicTransform::decodeReply(const QJsonValue &reply, QString *error)
 {
-    return json::decodeDocument<Geographic>(reply);
+    return json::decodeDocument<Geographic>(reply, error);
 }
 
 void GeographicTransform::transformGeoGraphic(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante,
                                               std::function<void(Geographic)> handler)
 {
-    static constexpr services::CallSite site{__FILE__, __LINE__, "transformGeoGraphic(input:output:coordiante:handler:)"};
+    static constexpr services::CallSite site{__FILE__, __LINE__, "transformGeoGraphic(input:output:coordiante:handler:)", "GeographicTransform"};
     // The one client whose receive line is written at info level; it writes no success line.
     static constexpr services::LogLines lines{
         "[GeographicTransform] Error, Colud't Convert Transform Geographic.", spdlog::level::info,
         "[GeographicTransform] Error, Could't JSONSerialize.", nullptr};
     const QString url = requestUrl(input, output, coordiante);
-    const auto authorization = services::kakaoAuthorization();
+    const auto authorization = services::kakaoAuthorization(site);
     if (!authorization)
         return;
     services::fetchJson<Geographic>(site, lines, url, {{"Authorization", *authorization}}, std::move(handler));

@@ -37,7 +37,7 @@ public:
                                     std::function<void(Geographic)> handler);
 
     static QString requestUrl(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante);
-    static std::optional<Geographic> decodeReply(const QJsonValue &reply);
+    static std::optional<Geographic> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 };
 
 } // namespace sorvel

@@ -75,17 +75,17 @@ std::optional<QString> requestUrl(const Service &service, const QString &areaCod
            + formatDate(currentDate, QStringLiteral("yyyyMMddHH"));
 }
 
-std::optional<Response> decodeReply(const QJsonValue &reply)
+std::optional<Response> decodeReply(const QJsonValue &reply, QString *error)
 {
-    return json::decodeDocument<Response>(reply);
+    return json::decodeDocument<Response>(reply, error);
 }
 
 void request(const Service &service, const QString &areaCode, const QDateTime &currentDate,
              std::function<void(Response)> handler)
 {
-    const services::CallSite site{service.file, __LINE__, "getFoodPoisoningIdx(areaCode:currentDate:handler:)"};
+    const services::CallSite site{service.file, __LINE__, "getFoodPoisoningIdx(areaCode:currentDate:handler:)", service.file};
     const services::LogLines lines{service.receiveLine, spdlog::level::err, service.decodingLine, nullptr};
-    const auto key = ServiceConfig::requireKey(&ServiceConfig::portalServiceKey);
+    const auto key = services::requireKey(site, &ServiceConfig::portalServiceKey);
     if (!key)
         return;
     const auto url = requestUrl(service, areaCode, currentDate, *key);

@@ -47,7 +47,7 @@ struct Response {
 
 // What tells the twins apart.
 struct Service {
-    const char *file;            // source file named in the log lines
+    const char *file;            // source file named in the log lines, and the service of its failures
     const char *path;            // service path
     const char *successPrefix;   // "[X] Success, Receive ["
     const char *successSuffix;   // " Count] is ... API."
@@ -60,7 +60,7 @@ void request(const Service &service, const QString &areaCode, const QDateTime &c
 // The URL, or nothing when the area code cannot be encoded.
 std::optional<QString> requestUrl(const Service &service, const QString &areaCode, const QDateTime &currentDate,
                                   const QString &serviceKey);
-std::optional<Response> decodeReply(const QJsonValue &reply);
+std::optional<Response> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 
 } // namespace health
 

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -59,6 +60,41 @@ struct PendingGuard {
     ~PendingGuard() { --g_pending; }
 };
 
+// A transfer error in words. Qt's own error text names the URL, which may carry a key: it is
+// never used.
+QString transferProblem(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("connection refused");
+    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("connection closed by the server");
+    case QNetworkReply::HostNotFoundError: return QStringLiteral("host not found");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: return QStringLiteral("timed out");
+    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("TLS handshake failed");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("network unreachable");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError: return QStringLiteral("proxy failed");
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError: return QStringLiteral("redirect refused");
+    default: break;
+    }
+    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+    return name ? QString::fromLatin1(name) : QStringLiteral("network error %1").arg(int(error));
+}
+
+Result failed(Failure::Kind kind, int status, const QString &detail, const QByteArray &body = {})
+{
+    return Result{std::nullopt, ExchangeError{kind, status, detail, body}};
+}
+
+QString statusText(int status, const QString &rest = {})
+{
+    return rest.isEmpty() ? QStringLiteral("HTTP %1").arg(status) : QStringLiteral("HTTP %1: %2").arg(status).arg(rest);
+}
+
 void finish(QNetworkReply *reply, BodyKind kind, const Completion &completion)
 {
     reply->deleteLater();
@@ -67,32 +103,39 @@ void finish(QNetworkReply *reply, BodyKind kind, const Completion &completion)
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     const QNetworkReply::NetworkError error = reply->error();
     if (error != QNetworkReply::NoError && !(status > 0 && isStatusError(error))) {
-        completion(std::nullopt);
+        completion(failed(Failure::Kind::Transport, status, transferProblem(error)));
         return;
     }
     const QByteArray body = reply->readAll();
     Response response;
     response.status = status;
     if (body.isEmpty()) {
+        if (status >= 400) {
+            completion(failed(Failure::Kind::HttpStatus, status, statusText(status)));
+            return;
+        }
         if (status != 204 && status != 205) {
-            completion(std::nullopt);
+            completion(failed(Failure::Kind::Decoding, status, statusText(status, QStringLiteral("empty body"))));
             return;
         }
         response.json = QJsonValue(QJsonValue::Null);
-        completion(response);
+        completion(Result{response, {}});
         return;
     }
     if (kind == BodyKind::Json) {
         auto json = parseJson(body);
         if (!json) {
-            completion(std::nullopt);
+            if (status >= 400)
+                completion(failed(Failure::Kind::HttpStatus, status, statusText(status, bodyHead(body)), body));
+            else
+                completion(failed(Failure::Kind::Decoding, status, QStringLiteral("not JSON: ") + bodyHead(body), body));
             return;
         }
         response.json = *json;
-    } else {
-        response.bytes = body;
     }
-    completion(response);
+    // The raw body is kept for JSON too: a failure's detail quotes its first bytes.
+    response.bytes = body;
+    completion(Result{response, {}});
 }
 
 void start(const QString &urlText, const Headers &headers, BodyKind kind, const Completion &completion)
@@ -100,7 +143,7 @@ void start(const QString &urlText, const Headers &headers, BodyKind kind, const 
     const auto url = toUrl(urlText);
     if (!url) {
         PendingGuard pending;
-        completion(std::nullopt);
+        completion(failed(Failure::Kind::Transport, 0, QStringLiteral("not a valid http or https address")));
         return;
     }
     QNetworkRequest request(*url);

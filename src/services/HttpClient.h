@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+#include "services/Failure.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,23 +16,41 @@ class QNetworkAccessManager;
 
 namespace sorvel::net {
 
+using services::Failure;
+using services::bodyHead;
+
 using Headers = QList<QPair<QByteArray, QByteArray>>;
 
 enum class BodyKind { Json, Bytes };
 
-// What the HTTP exchange hands on: the parsed JSON value (JSON clients; a top-level scalar is
-// kept, null for an empty 204/205 body) or the raw bytes, and the status.
+// What the HTTP exchange hands on: the status, the raw body, and for JSON clients the parsed
+// value (a top-level scalar is kept; null for an empty 204/205 body).
 struct Response {
     int status = 0;
     QJsonValue json;
     QByteArray bytes;
 };
 
-// Called once on the GUI thread: a response, or nothing when the exchange failed (transport
-// failure, a text that is not a URL, time-out, an empty body with a status other than 204 and
-// 205, a JSON body that is not JSON). An HTTP error status is not a failure: its body is handed
-// on for decoding like any other.
-using Completion = std::function<void(std::optional<Response>)>;
+// Why an exchange failed: Transport (refused, unreachable, timed out, a text that is not an
+// http(s) URL), HttpStatus (an error status with an empty body or one that is not JSON), or
+// Decoding (an empty body with a success status other than 204 and 205, a JSON body that is not
+// JSON). The detail never carries the URL.
+struct ExchangeError {
+    Failure::Kind kind = Failure::Kind::Transport;
+    int status = 0;
+    QString detail;
+    QByteArray body; // what came, when something came (a provider's error page)
+};
+
+// What an exchange ended in: a response, or the error.
+struct Result {
+    std::optional<Response> response;
+    ExchangeError error;
+};
+
+// Called once on the GUI thread. An HTTP error status with a body is not a failure of the
+// exchange: its body is handed on for decoding like any other.
+using Completion = std::function<void(Result)>;
 
 // GET of a URL given as text with exactly the given headers (the network stack adds only its
 // own defaults). Callable from any thread: the request is started asynchronously on the GUI

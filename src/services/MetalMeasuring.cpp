@@ -51,18 +51,18 @@ QString MetalMeasuring::requestUrl(const QDateTime &date, bool metal, const QStr
            + (metal ? QStringLiteral("90319") : QStringLiteral("90303")) + QStringLiteral("&timecode=RH02");
 }
 
-std::optional<MetalMeasuring::MetalMeasuringResponse> MetalMeasuring::decodeReply(const QJsonValue &reply)
+std::optional<MetalMeasuring::MetalMeasuringResponse> MetalMeasuring::decodeReply(const QJsonValue &reply, QString *error)
 {
-    return json::decodeDocument<MetalMeasuringResponse>(reply);
+    return json::decodeDocument<MetalMeasuringResponse>(reply, error);
 }
 
 void MetalMeasuring::measuringMetalAir(const QDateTime &date, bool metal, std::function<void(MetalMeasuringResponse)> handler)
 {
-    static constexpr services::CallSite site{__FILE__, __LINE__, "measuringMetalAir(date:metal:handler:)"};
+    static constexpr services::CallSite site{__FILE__, __LINE__, "measuringMetalAir(date:metal:handler:)", "MetalMeasuring"};
     static constexpr services::LogLines lines{"[MetalMeasuring] Error, Colud't Receive Metal Measuring Air API.",
                                               spdlog::level::err, "[MetalMeasuring] Error, Could't Serialization JSON.",
                                               nullptr};
-    const auto key = ServiceConfig::requireKey(&ServiceConfig::portalServiceKey);
+    const auto key = services::requireKey(site, &ServiceConfig::portalServiceKey);
     if (!key)
         return;
     services::fetchJson<MetalMeasuringResponse>(

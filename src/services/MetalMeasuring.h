@@ -65,7 +65,7 @@ public:
     static void measuringMetalAir(const QDateTime &date, bool metal, std::function<void(MetalMeasuringResponse)> handler);
 
     static QString requestUrl(const QDateTime &date, bool metal, const QString &serviceKey);
-    static std::optional<MetalMeasuringResponse> decodeReply(const QJsonValue &reply);
+    static std::optional<MetalMeasuringResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 };
 
 // Seconds since 1970 (UTC, fractions kept) of a measurement time written "yyyyMMddkkmmSS" in

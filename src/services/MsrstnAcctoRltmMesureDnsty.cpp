@@ -122,18 +122,18 @@ QString MsrstnAcctoRltmMesureDnsty::requestUrl(const QString &encodedStationName
            + encodedStationName + QStringLiteral("&dataTerm=DAILY&ver=1.3");
 }
 
-std::optional<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse> MsrstnAcctoRltmMesureDnsty::decodeReply(const QByteArray &body)
+std::optional<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse> MsrstnAcctoRltmMesureDnsty::decodeReply(const QByteArray &body, QString *error)
 {
     return portal::decodeXml<MsrstnAcctoAttribute>(body, [](const xml::Element &element, MsrstnAcctoAttribute &row) {
         row = deserialize(element);
         return true;
-    });
+    }, error);
 }
 
 void MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(const QString &stationName,
                                                                std::function<void(MsrstnAcctoResponse)> handler)
 {
-    static constexpr services::CallSite site{__FILE__, __LINE__, "getMsrstnAcctoRltmMesureDnsty(stationName:handler:)"};
+    static constexpr services::CallSite site{__FILE__, __LINE__, "getMsrstnAcctoRltmMesureDnsty(stationName:handler:)", "MsrstnAcctoRltmMesureDnsty"};
     static constexpr services::LogLines lines{
         "[MsrstnAcctoRltmMesureDnsty] Error, Colud't Receive MsrstnAcctoRltmMesureDnsty API.", spdlog::level::err,
         "[MsrstnAcctoRltmMesureDnsty] Error, Could't XML Decode.", nullptr};
@@ -142,12 +142,12 @@ void MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(const QString &st
         services::writeLine(site, spdlog::level::err, "[MsrstnAcctoRltmMesureDnsty] Error, Could't Encoded URL Parameters.");
         return;
     }
-    const auto key = ServiceConfig::requireKey(&ServiceConfig::portalServiceKey);
+    const auto key = services::requireKey(site, &ServiceConfig::portalServiceKey);
     if (!key)
         return;
     services::fetch<MsrstnAcctoResponse>(
         site, lines, requestUrl(*encoded, *key), {}, net::BodyKind::Bytes,
-        [](const net::Response &response) { return decodeReply(response.bytes); }, std::move(handler));
+        [](const net::Response &response, QString *error) { return decodeReply(response.bytes, error); }, std::move(handler));
 }
 
 } // namespace sorvel

@@ -60,7 +60,7 @@ public:
     static void getMsrstnAcctoRltmMesureDnsty(const QString &stationName, std::function<void(MsrstnAcctoResponse)> handler);
 
     static QString requestUrl(const QString &encodedStationName, const QString &serviceKey);
-    static std::optional<MsrstnAcctoResponse> decodeReply(const QByteArray &body);
+    static std::optional<MsrstnAcctoResponse> decodeReply(const QByteArray &body, QString *error = nullptr);
     // One row from its item element.
     static MsrstnAcctoAttribute deserialize(const xml::Element &item);
 };

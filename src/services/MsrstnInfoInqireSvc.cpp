@@ -13,7 +13,7 @@ QString MsrstnInfoInqireSvc::requestUrl(double tmX, double tmY, const QString &s
            + QStringLiteral("&ServiceKey=") + serviceKey;
 }
 
-std::optional<MsrstnInfoInqireSvc::MsrstnResponse> MsrstnInfoInqireSvc::decodeReply(const QByteArray &body)
+std::optional<MsrstnInfoInqireSvc::MsrstnResponse> MsrstnInfoInqireSvc::decodeReply(const QByteArray &body, QString *error)
 {
     return portal::decodeXml<MsrstnItem>(body, [](const xml::Element &element, MsrstnItem &item) {
         xml::Reader r(element);
@@ -21,21 +21,21 @@ std::optional<MsrstnInfoInqireSvc::MsrstnResponse> MsrstnInfoInqireSvc::decodeRe
         item.stationName = r.text("stationName");
         item.tm = r.decimal("tm");
         return r.ok();
-    });
+    }, error);
 }
 
 void MsrstnInfoInqireSvc::getNearbyMsrstnList(double tmX, double tmY, std::function<void(MsrstnResponse)> handler)
 {
-    static constexpr services::CallSite site{__FILE__, __LINE__, "getNearbyMsrstnList(tmX:tmY:handler:)"};
+    static constexpr services::CallSite site{__FILE__, __LINE__, "getNearbyMsrstnList(tmX:tmY:handler:)", "MsrstnInfoInqireSvc"};
     static constexpr services::LogLines lines{"[MsrstnInfoInqireSvc] Error, Colud't Receive MsrstnInfoInqireSvc API.",
                                               spdlog::level::err, "[MsrstnInfoInqireSvc] Error, Could't XML Decode.",
                                               nullptr};
-    const auto key = ServiceConfig::requireKey(&ServiceConfig::portalServiceKey);
+    const auto key = services::requireKey(site, &ServiceConfig::portalServiceKey);
     if (!key)
         return;
     services::fetch<MsrstnResponse>(
         site, lines, requestUrl(tmX, tmY, *key), {}, net::BodyKind::Bytes,
-        [](const net::Response &response) { return decodeReply(response.bytes); }, std::move(handler));
+        [](const net::Response &response, QString *error) { return decodeReply(response.bytes, error); }, std::move(handler));
 }
 
 } // namespace sorvel

@@ -23,7 +23,7 @@ public:
     static void getNearbyMsrstnList(double tmX, double tmY, std::function<void(MsrstnResponse)> handler);
 
     static QString requestUrl(double tmX, double tmY, const QString &serviceKey);
-    static std::optional<MsrstnResponse> decodeReply(const QByteArray &body);
+    static std::optional<MsrstnResponse> decodeReply(const QByteArray &body, QString *error = nullptr);
 };
 
 } // namespace sorvel

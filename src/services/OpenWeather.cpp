@@ -83,19 +83,19 @@ QString OpenWeather::requestUrl(double latitude, double longitude, const QString
            + appId + QStringLiteral("&lang=kr&units=metric");
 }
 
-std::optional<OpenWeather::OpenWeatherResponse> OpenWeather::decodeReply(const QJsonValue &reply)
+std::optional<OpenWeather::OpenWeatherResponse> OpenWeather::decodeReply(const QJsonValue &reply, QString *error)
 {
-    return json::decodeDocument<OpenWeatherResponse>(reply);
+    return json::decodeDocument<OpenWeatherResponse>(reply, error);
 }
 
 void OpenWeather::getOpenWeather(double latitude, double longitude, std::function<void(OpenWeatherResponse)> handler)
 {
-    static constexpr services::CallSite site{__FILE__, __LINE__, "getOpenWeather(latitude:longitude:handler:)"};
+    static constexpr services::CallSite site{__FILE__, __LINE__, "getOpenWeather(latitude:longitude:handler:)", "OpenWeather"};
     static constexpr services::LogLines lines{"[OpenWeather] Error, Colud't Receive Open Weather API.",
                                               spdlog::level::err,
                                               "[OpenWeather] Error, Could't Serialization JSON.",
                                               "[OpenWeather] Success, Receive is Oepn Weather API."};
-    const auto appId = ServiceConfig::requireKey(&ServiceConfig::openWeatherAppId);
+    const auto appId = services::requireKey(site, &ServiceConfig::openWeatherAppId);
     if (!appId)
         return;
     services::fetchJson<OpenWeatherResponse>(site, lines, requestUrl(latitude, longitude, *appId), {},

@@ -73,7 +73,7 @@ public:
     static void getOpenWeather(double latitude, double longitude, std::function<void(OpenWeatherResponse)> handler);
 
     static QString requestUrl(double latitude, double longitude, const QString &appId);
-    static std::optional<OpenWeatherResponse> decodeReply(const QJsonValue &reply);
+    static std::optional<OpenWeatherResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 };
 
 } // namespace sorvel

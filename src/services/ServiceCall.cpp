@@ -1,12 +1,124 @@
 #include "services/ServiceCall.h"
 
 #include "core/ServiceConfig.h"
+#include "services/XmlReader.h"
+
+#include <QJsonObject>
 
 namespace sorvel::services {
+namespace {
 
-std::optional<QByteArray> kakaoAuthorization()
+const QString kSuccess = QStringLiteral("00");
+
+QString codeAndMessage(const QString &code, const QString &message)
 {
-    const auto key = ServiceConfig::requireKey(&ServiceConfig::kakaoRestKey);
+    return message.isEmpty() ? code : code + QLatin1Char(' ') + message;
+}
+
+// The portal's JSON envelopes: {"response": {"header": {"resultCode", "resultMsg"}}} and the
+// heavy-metal service's {"MetalService": {"header": {"code", "message"}}}.
+std::optional<QString> jsonProviderError(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject root = value.toObject();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const QJsonObject header = it.value().toObject().value(QLatin1String("header")).toObject();
+        for (const auto &[codeKey, messageKey] : {std::pair{"resultCode", "resultMsg"}, std::pair{"code", "message"}}) {
+            const QJsonValue code = header.value(QLatin1String(codeKey));
+            if (code.isString() && code.toString() != kSuccess)
+                return codeAndMessage(code.toString(), header.value(QLatin1String(messageKey)).toString());
+        }
+    }
+    return std::nullopt;
+}
+
+// OpenAPI_ServiceResponse / cmmMsgHeader (returnReasonCode, returnAuthMsg, errMsg), which the
+// portal sends for key and quota problems whatever format was asked for, and the XML envelope.
+std::optional<QString> xmlProviderError(const QByteArray &bytes)
+{
+    if (!bytes.trimmed().startsWith('<'))
+        return std::nullopt;
+    const auto document = xml::parse(bytes);
+    if (!document)
+        return std::nullopt;
+    const auto text = [](const xml::Element *parent, const char *name) {
+        const xml::Element *child = parent ? parent->child(QLatin1String(name)) : nullptr;
+        return child ? child->text.trimmed() : QString();
+    };
+    if (document->name == QLatin1String("OpenAPI_ServiceResponse")) {
+        const xml::Element *header = document->child(QLatin1String("cmmMsgHeader"));
+        QString message = text(header, "returnAuthMsg");
+        if (message.isEmpty())
+            message = text(header, "errMsg");
+        return codeAndMessage(text(header, "returnReasonCode"), message);
+    }
+    if (document->name == QLatin1String("response")) {
+        const xml::Element *header = document->child(QLatin1String("header"));
+        const QString code = text(header, "resultCode");
+        if (!code.isEmpty() && code != kSuccess)
+            return codeAndMessage(code, text(header, "resultMsg"));
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> providerErrorIn(const QJsonValue &json, const QByteArray &bytes)
+{
+    if (auto error = jsonProviderError(json))
+        return error;
+    return xmlProviderError(bytes);
+}
+
+} // namespace
+
+std::optional<QString> providerError(const net::Response &response)
+{
+    return providerErrorIn(response.json, response.bytes);
+}
+
+std::pair<Failure::Kind, QString> decodingFailure(const net::Response &response, const QString &readerError)
+{
+    if (auto error = providerError(response))
+        return {Failure::Kind::Provider, *error};
+    if (response.status >= 400)
+        return {Failure::Kind::HttpStatus, QStringLiteral("HTTP %1: %2").arg(response.status).arg(bodyHead(response.bytes))};
+    return {Failure::Kind::Decoding, readerError};
+}
+
+void writeFailure(const CallSite &site, spdlog::level::level_enum level, const char *message, Failure::Kind kind,
+                  const QString &detail)
+{
+    writeLine(site, level, message);
+    report(Failure{kind, QString::fromLatin1(site.service), QString::fromLatin1(site.operation), detail,
+                   QString::fromUtf8(message), {}});
+}
+
+void reportExchangeError(const CallSite &site, const LogLines &lines, const net::ExchangeError &error)
+{
+    // The portal answers key and quota problems with an XML document, also to JSON requests.
+    if (!error.body.isEmpty()) {
+        if (auto provider = providerErrorIn({}, error.body)) {
+            writeFailure(site, lines.receiveLevel, lines.receive, Failure::Kind::Provider, *provider);
+            return;
+        }
+    }
+    writeFailure(site, lines.receiveLevel, lines.receive, error.kind, error.detail);
+}
+
+std::optional<QString> requireKey(const CallSite &site, const QString ServiceConfig::*member)
+{
+    auto key = ServiceConfig::requireKey(member);
+    if (key)
+        return key;
+    const ServiceConfig::Field *field = ServiceConfig::field(member);
+    report(Failure{Failure::Kind::MissingKey, QString::fromLatin1(site.service), QString::fromLatin1(site.operation),
+                   field ? QString::fromLatin1(field->fileName) : QString(), ServiceConfig::missingKeyLine(member), {}});
+    return std::nullopt;
+}
+
+std::optional<QByteArray> kakaoAuthorization(const CallSite &site)
+{
+    const auto key = requireKey(site, &ServiceConfig::kakaoRestKey);
     if (!key)
         return std::nullopt;
     return QByteArray("KakaoAK ") + key->toUtf8();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Log.h"
+#include "core/ServiceConfig.h"
+#include "services/Failure.h"
 #include "services/HttpClient.h"
 #include "services/JsonReader.h"
 
@@ -9,13 +11,15 @@
 
 // What every web-service client shares: the request is started off the caller's stack, the
 // reply is handled on the GUI thread, and each call ends in exactly one of: the handler (after
-// the success line, when the client has one), the receive line, or the decoding line.
+// the success line, when the client has one), the receive line, or the decoding line. Each of
+// the two error lines goes with a failure record (services/Failure.h).
 namespace sorvel::services {
 
 struct CallSite {
     const char *file;      // the client's source file
     int line;
     const char *operation; // the operation as the log names it, e.g. "getOpenWeather(latitude:longitude:handler:)"
+    const char *service;   // the client's class, e.g. "OpenWeather"
 };
 
 struct LogLines {
@@ -30,31 +34,52 @@ inline void writeLine(const CallSite &site, spdlog::level::level_enum level, con
     SV_LOG_SITE(level, site.file, site.line, site.operation, message);
 }
 
+// Writes the line and reports the failure that goes with it.
+void writeFailure(const CallSite &site, spdlog::level::level_enum level, const char *message, Failure::Kind kind,
+                  const QString &detail);
+
 // A success line that carries a count from the record: prefix, the count, suffix.
 inline QString countedLine(const char *prefix, qint64 count, const char *suffix)
 {
     return QLatin1String(prefix) + QString::number(count) + QLatin1String(suffix);
 }
 
-// Sends a GET and turns the reply into a record with `decode` (which gets the exchange's
-// response), then calls `handler` with it. `decode` returns nothing when the reply does not
-// fit; it may write lines of its own before that. `successLine`, when given, makes the success
-// line from the record instead of lines.success.
+// The provider's own error document in a reply, as "code message": the portal's
+// OpenAPI_ServiceResponse (XML, returnReasonCode and returnAuthMsg) or a portal envelope whose
+// resultCode is not a success (XML or JSON). Nothing for any other reply.
+std::optional<QString> providerError(const net::Response &response);
+
+// Writes the receive line and reports the exchange's failure (a provider's error page as such).
+void reportExchangeError(const CallSite &site, const LogLines &lines, const net::ExchangeError &error);
+
+// Classifies a reply that did not decode: the provider's error document, else an HTTP error
+// status with the first bytes of the body, else the reader's path.
+std::pair<Failure::Kind, QString> decodingFailure(const net::Response &response, const QString &readerError);
+
+// Turns the reply into a record: nothing (and the reader's reason in *error) when it does not fit.
+template<class Record>
+using Decoder = std::function<std::optional<Record>(const net::Response &, QString *error)>;
+
+// Sends a GET and turns the reply into a record with `decode`, then calls `handler` with it.
+// `decode` may write lines of its own before it fails. `successLine`, when given, makes the
+// success line from the record instead of lines.success.
 template<class Record>
 void fetch(const CallSite &site, const LogLines &lines, const QString &url, const net::Headers &headers,
-           net::BodyKind kind, std::function<std::optional<Record>(const net::Response &)> decode,
-           std::function<void(Record)> handler, std::function<QString(const Record &)> successLine = {})
+           net::BodyKind kind, Decoder<Record> decode, std::function<void(Record)> handler,
+           std::function<QString(const Record &)> successLine = {})
 {
     net::get(url, headers, kind,
              [site, lines, decode = std::move(decode), handler = std::move(handler),
-              successLine = std::move(successLine)](std::optional<net::Response> response) {
-                 if (!response) {
-                     writeLine(site, lines.receiveLevel, lines.receive);
+              successLine = std::move(successLine)](net::Result result) {
+                 if (!result.response) {
+                     reportExchangeError(site, lines, result.error);
                      return;
                  }
-                 std::optional<Record> record = decode(*response);
+                 QString error;
+                 std::optional<Record> record = decode(*result.response, &error);
                  if (!record) {
-                     writeLine(site, spdlog::level::err, lines.decoding);
+                     const auto [failureKind, detail] = decodingFailure(*result.response, error);
+                     writeFailure(site, spdlog::level::err, lines.decoding, failureKind, detail);
                      return;
                  }
                  if (successLine)
@@ -73,11 +98,15 @@ void fetchJson(const CallSite &site, const LogLines &lines, const QString &url, 
 {
     fetch<Record>(
         site, lines, url, headers, net::BodyKind::Json,
-        [](const net::Response &response) { return json::decodeDocument<Record>(response.json); },
+        [](const net::Response &response, QString *error) { return json::decodeDocument<Record>(response.json, error); },
         std::move(handler), std::move(successLine));
 }
 
-// The Kakao REST header, or nothing (and one line naming the missing setting).
-std::optional<QByteArray> kakaoAuthorization();
+// The key's value, or nothing: then the line naming the missing setting is written and a
+// MissingKey failure (detail: the setting's name) is reported for this call.
+std::optional<QString> requireKey(const CallSite &site, const QString ServiceConfig::*member);
+
+// The Kakao REST header, or nothing (as requireKey).
+std::optional<QByteArray> kakaoAuthorization(const CallSite &site);
 
 } // namespace sorvel::services

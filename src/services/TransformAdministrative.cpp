@@ -36,22 +36,22 @@ QString TransformAdministrative::requestUrl(double latitude, double longitude)
            + QStringLiteral("x=") + decimalText(longitude) + QStringLiteral("&y=") + decimalText(latitude);
 }
 
-std::optional<TransformAdministrative::KakaoAKResponse> TransformAdministrative::decodeReply(const QJsonValue &reply)
+std::optional<TransformAdministrative::KakaoAKResponse> TransformAdministrative::decodeReply(const QJsonValue &reply, QString *error)
 {
-    return json::decodeDocument<KakaoAKResponse>(reply);
+    return json::decodeDocument<KakaoAKResponse>(reply, error);
 }
 
 void TransformAdministrative::getTransformAdministrativeAreaCode(double latitude, double longitude,
                                                                  std::function<void(QList<KakaoAKDocuments>)> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__,
-                                             "getTransformAdministrativeAreaCode(latitude:longitude:handler:)"};
+                                             "getTransformAdministrativeAreaCode(latitude:longitude:handler:)", "TransformAdministrative"};
     static constexpr services::LogLines lines{
         "[TransformAdministrative] Error, Colud't Transform Administrative Area Code.", spdlog::level::err,
         "[TransformAdministrative] Error, Could't Serialization JSON.",
         "[TransformAdministrative] Success, Transform Administrative Area Code."};
     const QString url = requestUrl(latitude, longitude);
-    const auto authorization = services::kakaoAuthorization();
+    const auto authorization = services::kakaoAuthorization(site);
     if (!authorization)
         return;
     services::fetchJson<KakaoAKResponse>(

@@ -38,7 +38,7 @@ public:
                                                    std::function<void(QList<KakaoAKDocuments>)> handler);
 
     static QString requestUrl(double latitude, double longitude);
-    static std::optional<KakaoAKResponse> decodeReply(const QJsonValue &reply);
+    static std::optional<KakaoAKResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 };
 
 } // namespace sorvel

@@ -57,23 +57,23 @@ QString TransformRoadAddress::requestUrl(CoordinateSystem input, Coordinate coor
 }
 
 std::optional<TransformRoadAddress::KakaoAKTransformRoadAddress>
-TransformRoadAddress::decodeReply(const QJsonValue &reply)
+TransformRoadAddress::decodeReply(const QJsonValue &reply, QString *error)
 {
-    return json::decodeDocument<KakaoAKTransformRoadAddress>(reply);
+    return json::decodeDocument<KakaoAKTransformRoadAddress>(reply, error);
 }
 
 void TransformRoadAddress::transformCoordinateToRoadAddress(CoordinateSystem input, Coordinate coordinate,
                                                             std::function<void(KakaoAKTransformRoadAddress)> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__,
-                                             "transformCoordinateToRoadAddress(input:coordinate:handler:)"};
+                                             "transformCoordinateToRoadAddress(input:coordinate:handler:)", "TransformRoadAddress"};
     // The tag of this client's lines is spelt "TrasnformRoadAddress".
     static constexpr services::LogLines lines{
         "[TrasnformRoadAddress] Error, Colud't Convert Transform RoadAddress.", spdlog::level::err,
         "[TrasnformRoadAddress] Error, Could't Serialization JSON.",
         "[TrasnformRoadAddress] Success, Convert Coordiante To Administration Address."};
     const QString url = requestUrl(input, coordinate);
-    const auto authorization = services::kakaoAuthorization();
+    const auto authorization = services::kakaoAuthorization(site);
     if (!authorization)
         return;
     services::fetchJson<KakaoAKTransformRoadAddress>(

@@ -54,7 +54,7 @@ public:
                                                  std::function<void(KakaoAKTransformRoadAddress)> handler);
 
     static QString requestUrl(CoordinateSystem input, Coordinate coordinate);
-    static std::optional<KakaoAKTransformRoadAddress> decodeReply(const QJsonValue &reply);
+    static std::optional<KakaoAKTransformRoadAddress> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 };
 
 } // namespace sorvel

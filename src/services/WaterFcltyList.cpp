@@ -18,23 +18,23 @@ QString WaterFcltyList::requestUrl(const QString &serviceKey)
            + QStringLiteral("&fcltyDivCode=2&numOfRows=100&pageNo=1&_type=json");
 }
 
-std::optional<WaterFcltyList::WaterFcltyListResponse> WaterFcltyList::decodeReply(const QJsonValue &reply)
+std::optional<WaterFcltyList::WaterFcltyListResponse> WaterFcltyList::decodeReply(const QJsonValue &reply, QString *error)
 {
-    return portal::decodeJson<WaterFcltyListItem>(reply);
+    return portal::decodeJson<WaterFcltyListItem>(reply, error);
 }
 
 void WaterFcltyList::getWaterFcltyList(std::function<void(WaterFcltyListResponse)> handler)
 {
-    static constexpr services::CallSite site{__FILE__, __LINE__, "getWaterFcltyList(handler:)"};
+    static constexpr services::CallSite site{__FILE__, __LINE__, "getWaterFcltyList(handler:)", "WaterFcltyList"};
     static constexpr services::LogLines lines{"[WaterFcltyList] Error, Colud't Receive WaterFcltyList API.",
                                               spdlog::level::err, "[WaterFcltyList] Error, Could't Serialization JSON.",
                                               nullptr};
-    const auto key = ServiceConfig::requireKey(&ServiceConfig::portalServiceKey);
+    const auto key = services::requireKey(site, &ServiceConfig::portalServiceKey);
     if (!key)
         return;
     services::fetch<WaterFcltyListResponse>(
         site, lines, requestUrl(*key), {}, net::BodyKind::Json,
-        [](const net::Response &response) { return decodeReply(response.json); }, std::move(handler),
+        [](const net::Response &response, QString *error) { return decodeReply(response.json, error); }, std::move(handler),
         [](const WaterFcltyListResponse &reply) {
             return services::countedLine("[WaterFcltyList] Success, Receive [", reply.body.totalCount,
                                          " Count] is WaterFcltyList API.");

@@ -22,7 +22,7 @@ public:
     static void getWaterFcltyList(std::function<void(WaterFcltyListResponse)> handler);
 
     static QString requestUrl(const QString &serviceKey);
-    static std::optional<WaterFcltyListResponse> decodeReply(const QJsonValue &reply);
+    static std::optional<WaterFcltyListResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 };
 
 } // namespace sorvel

@@ -4,15 +4,9 @@
 #include "core/ServiceConfig.h"
 #include "services/ServiceCall.h"
 
-#include <atomic>
+#include <cstdio>
 
 namespace sorvel {
-namespace {
-
-std::atomic<std::FILE *> g_diagnostics{stdout};
-
-} // namespace
-
 double lenientDecimal(const std::optional<QJsonValue> &value)
 {
     if (!value)
@@ -40,11 +34,6 @@ void decode(json::Reader &r, WaterQualityList::WaterQualityListItem &out)
     out.tbVal = lenientDecimal(r.raw("tbVal"));
 }
 
-void WaterQualityList::setDiagnosticStream(std::FILE *stream)
-{
-    g_diagnostics = stream;
-}
-
 QString WaterQualityList::requestUrl(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
                                      const QString &serviceKey)
 {
@@ -66,23 +55,22 @@ void WaterQualityList::getWaterQualityList(const QDateTime &beginDate, const QDa
                                            std::function<void(WaterQualityListResponse)> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__,
-                                             "getWaterQualityList(beginDate:endDate:fcode:handler:)"};
+                                             "getWaterQualityList(beginDate:endDate:fcode:handler:)", "WaterQualityList"};
     static constexpr services::LogLines lines{"[WaterQualityList] Error, Colud't Receive WaterQualityList API.",
                                               spdlog::level::err,
                                               "[WaterQualityList] Error, Could't Serialization JSON.", nullptr};
-    const auto key = ServiceConfig::requireKey(&ServiceConfig::portalServiceKey);
+    const auto key = services::requireKey(site, &ServiceConfig::portalServiceKey);
     if (!key)
         return;
     services::fetch<WaterQualityListResponse>(
         site, lines, requestUrl(beginDate, endDate, fcode, *key), {}, net::BodyKind::Json,
-        [](const net::Response &response) {
-            QString error;
-            auto decoded = decodeReply(response.json, &error);
+        [](const net::Response &response, QString *error) {
+            auto decoded = decodeReply(response.json, error);
             if (!decoded) {
-                // Printed beside the log, as a line of its own.
-                std::FILE *stream = g_diagnostics.load();
-                std::fprintf(stream, "WaterQualityList: the reply does not fit: %s\n", error.toUtf8().constData());
-                std::fflush(stream);
+                // Printed to standard output beside the log, as a line of its own; the same
+                // reason goes into the failure record.
+                std::printf("WaterQualityList: the reply does not fit: %s\n", error->toUtf8().constData());
+                std::fflush(stdout);
             }
             return decoded;
         },

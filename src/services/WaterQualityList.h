@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 
-#include <cstdio>
 #include <functional>
 
 namespace sorvel {
@@ -38,10 +37,6 @@ public:
     static QString requestUrl(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
                               const QString &serviceKey);
     static std::optional<WaterQualityListResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);
-
-    // Where a decoding failure is described (standard output unless changed; the command-line
-    // modes that print JSON move it to standard error).
-    static void setDiagnosticStream(std::FILE *stream);
 };
 
 // A measured value as the water service sends it: a JSON number, a text that reads whole as a

@@ -89,7 +89,7 @@ void AppDelegate::makePopover()
         // A popup also closes on a click outside it (the tray icon included).
         if (m_hasTray)
             SV_INFO("[AppDelegate] Action, Close PopOverViewController.");
-        m_lastClosed = QDateTime::currentDateTimeUtc();
+        m_sinceClosed.start();
     });
 }
 
@@ -186,7 +186,7 @@ void AppDelegate::showPopUpView()
     }
     // A click on the icon while the popup was open closes it through Qt's outside-click handling
     // and then arrives here as well: that click meant "close".
-    if (m_lastClosed.isValid() && m_lastClosed.msecsTo(QDateTime::currentDateTimeUtc()) < 300)
+    if (m_sinceClosed.isValid() && m_sinceClosed.elapsed() < 300)
         return;
     const QRect icon = statusItemRect();
     const QScreen *screen = QApplication::screenAt(icon.center());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -74,7 +74,7 @@ private:
     int m_trayAttempts = 8;
     int m_trayIntervalMs = 250;
     bool m_hasTray = false;
-    QDateTime m_lastClosed;
+    QElapsedTimer m_sinceClosed; // a duration, not a moment: the monotonic clock
 };
 
 } // namespace sorvel

@@ -130,7 +130,8 @@ void BaseViewController::showPopOverStoryboard(QWidget *sender, const QString &i
 void BaseViewController::downloadImage(const QString &url, QLabel *imageView)
 {
     QPointer<QLabel> view(imageView);
-    net::get(url, {}, net::BodyKind::Bytes, [view](std::optional<net::Response> response) {
+    net::get(url, {}, net::BodyKind::Bytes, [view](net::Result result) {
+        const auto &response = result.response;
         if (!response || response->bytes.isEmpty()) {
             SV_ERROR("[BaseViewController] Error, Empty Download NSImage Data.");
             return;

@@ -3,7 +3,6 @@
 #include "ui_PopOverViewController.h"
 
 #include "core/Log.h"
-#include "core/ServiceConfig.h"
 #include "dashboard/ViewServices.h"
 #include "views/AdditionChartViewController.h"
 #include "views/AdditionInformationViewController.h"
@@ -102,6 +101,8 @@ void PopOverView::bindModel()
     connect(&model, &DashboardModel::weatherIconChanged, this, [this](const QString &address) {
         downloadImage(address, m_ui->weatherStateImageView);
     });
+    connect(&model, &DashboardModel::noticeChanged, this, &PopOverView::setNotice);
+    setNotice(model.notice());
     for (const QString &outlet : DashboardModel::labelOutlets())
         updateLabel(outlet);
     for (const QString &outlet : DashboardModel::imageOutlets())
@@ -164,17 +165,6 @@ void PopOverView::showEvent(QShowEvent *event)
 {
     BaseViewController::showEvent(event);
     updateDemoBadge();
-    if (!m_controller.model().isDemo()) {
-        const ServiceConfig config = ServiceConfig::current();
-        QStringList missing;
-        if (config.portalServiceKey.isEmpty())
-            missing << QStringLiteral("공공데이터포털");
-        if (config.kakaoRestKey.isEmpty())
-            missing << QStringLiteral("카카오");
-        if (config.openWeatherAppId.isEmpty())
-            missing << QStringLiteral("OpenWeatherMap");
-        setNotice(missing.isEmpty() ? QString() : QStringLiteral("서비스 키 없음: %1 (설정에서 입력)").arg(missing.join(QStringLiteral(", "))));
-    }
     m_controller.viewWillAppear();
     emit shown();
 }
@@ -204,19 +194,18 @@ void PopOverView::showAdditionInfoAction(QWidget *sender)
                                   return;
                               }
                               auto *chart = qobject_cast<AdditionChartViewController *>(controller);
-                              if (!chart)
+                              const auto contents = PopOverViewController::chart(kind);
+                              if (!chart || !contents)
                                   return;
-                              if (kind == Kind::HeavyMetalChart) {
-                                  chart->setChartInformation(false);
-                                  chart->setLineChart(QStringLiteral("⚠️ 중금속 대기정보 [ng/m3]"), QStringLiteral("납 [Lead, Pb]"),
-                                                      PopOverViewController::leadSeries(), Qt::red, Qt::white, false);
-                              } else {
-                                  chart->setChartInformation(true);
-                                  const auto &dust = DustMeasuringDelegate::shared();
-                                  chart->setLineChart(QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"), QStringLiteral("미세먼지 [PM10]"),
-                                                      dust.getTodayMeasureValues(true), Qt::blue, Qt::white, false);
-                                  chart->setLineChart(QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"), QStringLiteral("미세먼지 [PM25]"),
-                                                      dust.getTodayMeasureValues(false), QColor(0xff, 0x95, 0x00), Qt::white, true);
+                              const bool dust = kind == Kind::AirPollutionChart;
+                              chart->setChartInformation(dust);
+                              // Lead in red; PM10 in blue and PM2.5 in orange.
+                              const QList<QColor> colours = dust ? QList<QColor>{Qt::blue, QColor(0xff, 0x95, 0x00)}
+                                                                 : QList<QColor>{Qt::red};
+                              for (qsizetype i = 0; i < contents->lines.size(); ++i) {
+                                  const auto &line = contents->lines[i];
+                                  chart->setLineChart(contents->title, line.label, line.points, colours.value(i, Qt::gray),
+                                                      Qt::white, i > 0);
                               }
                           });
 }

@@ -236,7 +236,8 @@ void SettingViewController::enableDonate()
     if (config.donationUrl.isEmpty() || config.donationImageUrl.isEmpty())
         return;
     QPointer<SettingViewController> self(this);
-    net::get(config.donationImageUrl, {}, net::BodyKind::Bytes, [self](std::optional<net::Response> response) {
+    net::get(config.donationImageUrl, {}, net::BodyKind::Bytes, [self](net::Result result) {
+        const auto &response = result.response;
         if (!response || response->bytes.isEmpty()) {
             SV_ERROR("[SettingViewController] Error, Could't get Image Data.");
             return;

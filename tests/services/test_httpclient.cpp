@@ -18,13 +18,15 @@ class HttpClientTest : public test::ProviderTest
 protected:
     // One GET; returns whether it completed, and the response if it did not fail.
     std::optional<net::Response> exchange(const QString &url, net::BodyKind kind = net::BodyKind::Json,
-                                          bool *completed = nullptr)
+                                          bool *completed = nullptr, net::ExchangeError *error = nullptr)
     {
         bool done = false;
         std::optional<net::Response> result;
-        net::get(url, {}, kind, [&](std::optional<net::Response> response) {
+        net::get(url, {}, kind, [&](net::Result outcome) {
             done = true;
-            result = std::move(response);
+            result = std::move(outcome.response);
+            if (error)
+                *error = outcome.error;
         });
         EXPECT_TRUE(test::waitUntil([&] { return done; }, 5000)) << url.toStdString();
         if (completed)
@@ -35,39 +37,55 @@ protected:
 
 } // namespace
 
-// The failure rules of the exchange, for JSON bodies.
+// The failure rules of the exchange, for JSON bodies, and what a failure is called.
 TEST_F(HttpClientTest, FailureRules)
 {
+    using Kind = services::Failure::Kind;
     struct Case {
         const char *name;
         Reply reply;
-        bool fails;
-        QJsonValue json; // when it does not fail
+        std::optional<Kind> failure;
+        QJsonValue json;    // when it does not fail
         int status;
+        const char *detail; // when it fails
     } cases[] = {
-        {"object", Reply::json(R"({"a":1})"), false, QJsonObject{{QStringLiteral("a"), 1}}, 200},
-        {"bare number is still JSON", Reply::json("42"), false, QJsonValue(42), 200},
-        {"bare null is still JSON", Reply::json("null"), false, QJsonValue(QJsonValue::Null), 200},
-        {"error status goes on to decoding", Reply::json(R"({"errorType":"x"})", 401), false,
-         QJsonObject{{QStringLiteral("errorType"), QStringLiteral("x")}}, 401},
-        {"server error with a JSON body", Reply::json("[]", 500), false, QJsonArray(), 500},
-        {"204 empty is null", Reply::empty(204), false, QJsonValue(QJsonValue::Null), 204},
-        {"205 empty is null", Reply::empty(205), false, QJsonValue(QJsonValue::Null), 205},
-        {"200 empty", Reply::empty(200), true, {}, 0},
-        {"404 empty", Reply::empty(404), true, {}, 0},
-        {"not JSON", Reply::text("<html>oops</html>", "text/html", 500), true, {}, 0},
-        {"truncated body", Reply::misbehave(Misbehaviour::TruncateBody, R"({"meta":{"total_count":1}})"), true, {}, 0},
-        {"connection closed", Reply::misbehave(Misbehaviour::CloseConnection), true, {}, 0},
+        {"object", Reply::json(R"({"a":1})"), {}, QJsonObject{{QStringLiteral("a"), 1}}, 200, ""},
+        {"bare number is still JSON", Reply::json("42"), {}, QJsonValue(42), 200, ""},
+        {"bare null is still JSON", Reply::json("null"), {}, QJsonValue(QJsonValue::Null), 200, ""},
+        {"error status goes on to decoding", Reply::json(R"({"errorType":"x"})", 401), {},
+         QJsonObject{{QStringLiteral("errorType"), QStringLiteral("x")}}, 401, ""},
+        {"server error with a JSON body", Reply::json("[]", 500), {}, QJsonArray(), 500, ""},
+        {"204 empty is null", Reply::empty(204), {}, QJsonValue(QJsonValue::Null), 204, ""},
+        {"205 empty is null", Reply::empty(205), {}, QJsonValue(QJsonValue::Null), 205, ""},
+        {"200 empty", Reply::empty(200), Kind::Decoding, {}, 200, "HTTP 200: empty body"},
+        {"404 empty", Reply::empty(404), Kind::HttpStatus, {}, 404, "HTTP 404"},
+        {"not JSON", Reply::text("<html>oops</html>", "text/html", 500), Kind::HttpStatus, {}, 500, "HTTP 500: <html>oops</html>"},
+        {"not JSON with success", Reply::text("oops\n\tagain", "text/plain"), Kind::Decoding, {}, 200, "not JSON: oops again"},
+        {"truncated body", Reply::misbehave(Misbehaviour::TruncateBody, R"({"meta":{"total_count":1}})"), Kind::Transport, {}, 200, ""},
+        {"connection closed", Reply::misbehave(Misbehaviour::CloseConnection), Kind::Transport, {}, 0, "connection closed by the server"},
     };
     for (const auto &c : cases) {
         server.setReply(QStringLiteral("/case"), c.reply);
-        const auto response = exchange(server.baseUrl() + QStringLiteral("/case"));
-        EXPECT_EQ(!response, c.fails) << c.name;
-        if (response && !c.fails) {
+        net::ExchangeError error;
+        const auto response = exchange(server.baseUrl() + QStringLiteral("/case"), net::BodyKind::Json, nullptr, &error);
+        EXPECT_EQ(!response, c.failure.has_value()) << c.name;
+        if (response && !c.failure) {
             EXPECT_EQ(response->json, c.json) << c.name;
             EXPECT_EQ(response->status, c.status) << c.name;
         }
+        if (!response && c.failure) {
+            EXPECT_EQ(error.kind, *c.failure) << c.name;
+            if (*c.detail) {
+                EXPECT_EQ(error.detail, QString::fromUtf8(c.detail)) << c.name;
+            }
+            EXPECT_FALSE(error.detail.contains(QStringLiteral("127.0.0.1"))) << c.name; // never the URL
+        }
     }
+    // A text that is not an http(s) address never leaves the machine.
+    net::ExchangeError error;
+    EXPECT_FALSE(exchange(QStringLiteral("ftp://example.org/x?key=secret"), net::BodyKind::Json, nullptr, &error));
+    EXPECT_EQ(error.kind, Kind::Transport);
+    EXPECT_FALSE(error.detail.contains(QStringLiteral("secret")));
 }
 
 TEST_F(HttpClientTest, BytesAreHandedOnUnparsed)
@@ -119,7 +137,7 @@ TEST_F(HttpClientTest, HeadersInOrderAndCompletionOnGuiThreadFromAnyThread)
     bool done = false;
     std::thread caller([&] {
         net::get(server.baseUrl() + QStringLiteral("/h"), {{"Content-Type", "application/json;charset=UTF-8"}, {"Authorization", "KakaoAK abc"}},
-                 net::BodyKind::Json, [&](std::optional<net::Response>) {
+                 net::BodyKind::Json, [&](net::Result) {
                      completionThread = QThread::currentThread();
                      done = true;
                  });

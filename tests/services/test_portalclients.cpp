@@ -6,8 +6,6 @@
 
 #include "support/TestSupport.h"
 
-#include <QTemporaryFile>
-
 #include <gtest/gtest.h>
 
 using namespace sorvel;
@@ -47,6 +45,31 @@ protected:
         if (outcome)
             *outcome = o;
         return got;
+    }
+
+    // Each mutation of a good reply either still decodes, or ends in the decoding line and one
+    // Decoding failure of the service whose detail is the reader's path of the mutated field.
+    template<class Record, class Operation>
+    void expectMutations(const QString &path, const QByteArray &good, Operation operation,
+                         std::initializer_list<Mutation> mutations, const char *service, const char *decodingLine)
+    {
+        for (const auto &m : mutations) {
+            Outcome outcome;
+            const auto r = call<Record>(path, Reply::json(test::mutateJson(good, QString::fromLatin1(m.path), m.value)), operation, &outcome);
+            EXPECT_EQ(r.has_value(), m.decodes) << m.path;
+            if (m.decodes) {
+                EXPECT_TRUE(outcome.failures.isEmpty()) << m.path;
+                continue;
+            }
+            EXPECT_EQ(outcome.errors, QStringList{QString::fromUtf8(decodingLine)}) << m.path;
+            ASSERT_EQ(outcome.failures.size(), 1) << m.path;
+            const auto &failure = outcome.failures.front();
+            EXPECT_EQ(failure.kind, services::Failure::Kind::Decoding) << m.path;
+            EXPECT_EQ(failure.service, QString::fromLatin1(service)) << m.path;
+            EXPECT_TRUE(failure.detail.startsWith(QString::fromLatin1(m.path) + QLatin1Char(':')))
+                << m.path << " -> " << failure.detail.toStdString();
+            EXPECT_EQ(failure.message, QString::fromUtf8(decodingLine));
+        }
     }
 
     QByteArray queryAfterKey(const QString &path) const
@@ -94,7 +117,7 @@ TEST_F(PortalClients, MetalReply)
     EXPECT_EQ(items[2].value, 3.0);
     EXPECT_EQ(reply->metalService.rows, std::nullopt);
 
-    const Mutation mutations[] = {
+    expectMutations<Response>(kMetalPath, good, operation, {
         {"MetalService.rows", QJsonValue(7), true},
         {"MetalService.rows", kNull, true},
         {"MetalService.item[0].STATIONCODE", QJsonValue(9), true},
@@ -105,14 +128,7 @@ TEST_F(PortalClients, MetalReply)
         {"MetalService.item[0].VALUE", QJsonValue(QStringLiteral("0.012")), false},
         {"MetalService.totalCount", std::nullopt, false},
         {"MetalService.rows", QJsonValue(7.5), false},
-    };
-    for (const auto &m : mutations) {
-        const auto r = call<Response>(kMetalPath, Reply::json(test::mutateJson(good, QString::fromLatin1(m.path), m.value)), operation, &outcome);
-        EXPECT_EQ(r.has_value(), m.decodes) << m.path;
-        if (!m.decodes) {
-            EXPECT_EQ(outcome.errors, QStringList{QStringLiteral("[MetalMeasuring] Error, Could't Serialization JSON.")}) << m.path;
-        }
-    }
+    }, "MetalMeasuring", "[MetalMeasuring] Error, Could't Serialization JSON.");
     const auto withRows = call<Response>(kMetalPath, Reply::json(test::mutateJson(good, QStringLiteral("MetalService.rows"), QJsonValue(7))), operation);
     ASSERT_TRUE(withRows);
     EXPECT_EQ(withRows->metalService.rows, 7);
@@ -168,23 +184,14 @@ TEST_F(PortalClients, HealthIndexTwins)
     EXPECT_TRUE(queryAfterKey(kColdPath).contains("&areaNo=11%2068%26serviceKey%3Devil&time="));
     EXPECT_EQ(server.requestsTo(kColdPath).last().query.count("serviceKey="), 1);
 
-    const Mutation mutations[] = {
+    expectMutations<Response>(kFoodPath, good, [](auto h) { FoodPoisoning::getFoodPoisoningIdx(QStringLiteral("1168000000"), kMarch5, h); }, {
         {"response.body.items.item[0].today", QJsonValue(55), false},
         {"response.body.items.item[0].today", QJsonValue(QString()), true},
         {"response.body.dataType", std::nullopt, false},
         {"response.body.items", QJsonValue(QJsonArray()), false},
         {"response.body.items.item", QJsonValue(QJsonObject()), false},
         {"response.header.resultCode", QJsonValue(QStringLiteral("03")), true},
-    };
-    for (const auto &m : mutations) {
-        const auto r = call<Response>(kFoodPath, Reply::json(test::mutateJson(good, QString::fromLatin1(m.path), m.value)), [](auto h) {
-            FoodPoisoning::getFoodPoisoningIdx(QStringLiteral("1168000000"), kMarch5, h);
-        }, &outcome);
-        EXPECT_EQ(r.has_value(), m.decodes) << m.path;
-        if (!m.decodes) {
-            EXPECT_EQ(outcome.errors, QStringList{QStringLiteral("[FoodPoisoning] Error, Could't Serialization JSON.")});
-        }
-    }
+    }, "FoodPoisoning", "[FoodPoisoning] Error, Could't Serialization JSON.");
 }
 
 TEST_F(PortalClients, WaterFacilityList)
@@ -214,19 +221,12 @@ TEST_F(PortalClients, WaterFacilityList)
     EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[WaterFcltyList] Success, Receive [250 Count] is WaterFcltyList API.")});
     EXPECT_EQ(server.requests().size(), 1);
 
-    const Mutation mutations[] = {
+    expectMutations<Response>(kFcltyPath, good, operation, {
         {"response.body.items.item", QJsonValue(QJsonObject{{QStringLiteral("fcltyMngNm"), QStringLiteral("a")}, {QStringLiteral("sujCode"), 1}}), false},
         {"response.body.items.item", QJsonValue(QJsonArray{QJsonObject{{QStringLiteral("fcltyMngNm"), QStringLiteral("a")}, {QStringLiteral("sujCode"), 1}}}), true},
         {"response.body.items.item[0].sujCode", QJsonValue(QStringLiteral("333")), false},
         {"response.body.totalCount", std::nullopt, false},
-    };
-    for (const auto &m : mutations) {
-        const auto r = call<Response>(kFcltyPath, Reply::json(test::mutateJson(good, QString::fromLatin1(m.path), m.value)), operation, &outcome);
-        EXPECT_EQ(r.has_value(), m.decodes) << m.path;
-        if (!m.decodes) {
-            EXPECT_EQ(outcome.errors, QStringList{QStringLiteral("[WaterFcltyList] Error, Could't Serialization JSON.")});
-        }
-    }
+    }, "WaterFcltyList", "[WaterFcltyList] Error, Could't Serialization JSON.");
 }
 
 TEST_F(PortalClients, WaterQualityListLenientValues)
@@ -266,27 +266,27 @@ TEST_F(PortalClients, WaterQualityListLenientValues)
     }
 }
 
-// A strict field that does not fit: the error is printed (outside the log) before the
-// decoding line, and the handler is not called.
+// A strict field that does not fit: the error is printed to standard output (outside the log)
+// before the decoding line, the handler is not called, and the record carries the same reason.
 TEST_F(PortalClients, WaterQualityListDecodingFailureIsPrinted)
 {
     using Response = WaterQualityList::WaterQualityListResponse;
     const QByteArray good = test::fixture(QStringLiteral("portal/waterquality.json"));
-    QTemporaryFile printed;
-    ASSERT_TRUE(printed.open());
-    std::FILE *stream = std::fopen(printed.fileName().toLocal8Bit().constData(), "w");
-    WaterQualityList::setDiagnosticStream(stream);
     Outcome outcome;
-    const auto r1 = call<Response>(kQualityPath, Reply::json(test::mutateJson(good, QStringLiteral("response.body.items.item[0].occrrncDt"), QJsonValue(QStringLiteral("2021030514")))),
-                                   [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); }, &outcome);
+    std::optional<Response> r1, r2;
+    const QByteArray text = test::captureStandardOutput([&] {
+        r1 = call<Response>(kQualityPath, Reply::json(test::mutateJson(good, QStringLiteral("response.body.items.item[0].occrrncDt"), QJsonValue(QStringLiteral("2021030514")))),
+                            [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); }, &outcome);
+        r2 = call<Response>(kQualityPath, Reply::json(test::mutateJson(good, QStringLiteral("response.body.items.item"), QJsonValue(QJsonObject()))),
+                            [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); });
+    });
     EXPECT_FALSE(r1);
-    EXPECT_EQ(outcome.errors, QStringList{QStringLiteral("[WaterQualityList] Error, Could't Serialization JSON.")});
-    const auto r2 = call<Response>(kQualityPath, Reply::json(test::mutateJson(good, QStringLiteral("response.body.items.item"), QJsonValue(QJsonObject()))),
-                                   [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); });
     EXPECT_FALSE(r2);
-    WaterQualityList::setDiagnosticStream(stdout);
-    std::fclose(stream);
-    const QByteArray text = printed.readAll();
+    EXPECT_EQ(outcome.errors, QStringList{QStringLiteral("[WaterQualityList] Error, Could't Serialization JSON.")});
     EXPECT_EQ(text.count('\n'), 2);
-    EXPECT_TRUE(text.contains("occrrncDt")) << text.constData();
+    EXPECT_TRUE(text.startsWith("WaterQualityList: the reply does not fit: response.body.items.item[0].occrrncDt: not an integer\n"))
+        << text.constData();
+    ASSERT_EQ(outcome.failures.size(), 1);
+    EXPECT_EQ(outcome.failures[0].kind, services::Failure::Kind::Decoding);
+    EXPECT_EQ(outcome.failures[0].detail, QStringLiteral("response.body.items.item[0].occrrncDt: not an integer"));
 }

@@ -1,5 +1,10 @@
 #include "support/TestSupport.h"
 
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
+
 #include "core/Log.h"
 #include "core/SettingsStore.h"
 
@@ -165,6 +170,22 @@ QByteArray mutateJson(const QByteArray &json, const QString &path, std::optional
     return mutated.isArray() ? QJsonDocument(mutated.toArray()).toJson() : QJsonDocument(mutated.toObject()).toJson();
 }
 
+QByteArray captureStandardOutput(const std::function<void()> &work)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return {};
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(file.handle(), STDOUT_FILENO);
+    work();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    file.seek(0);
+    return file.readAll();
+}
+
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
 {
     return QTest::qWaitFor(predicate, timeoutMs);
@@ -192,6 +213,9 @@ void ProviderTest::SetUp()
     ServiceConfig::setCurrent(config);
     net::setTransferTimeout(1500);
     log = std::make_unique<LogCapture>();
+    failures.clear();
+    failureConnection = QObject::connect(&services::FailureCenter::instance(), &services::FailureCenter::failed,
+                                         [this](const services::Failure &failure) { failures.append(failure); });
 }
 
 ProviderTest::Outcome ProviderTest::exchange(const QString &path, const fake::FakeProviderServer::Reply &reply,
@@ -199,17 +223,20 @@ ProviderTest::Outcome ProviderTest::exchange(const QString &path, const fake::Fa
 {
     server.setReply(path, reply);
     log->clear();
+    failures.clear();
     Outcome outcome;
     call([&outcome] { ++outcome.calls; });
     EXPECT_TRUE(settle());
     outcome.lines = log->messages();
     outcome.errors = log->errors();
+    outcome.failures = failures;
     return outcome;
 }
 
 void ProviderTest::TearDown()
 {
     settle(3000);
+    QObject::disconnect(failureConnection);
     log.reset();
     net::setTransferTimeout(previousTimeout);
     ServiceConfig::setCurrent(previousConfig);

@@ -65,6 +65,7 @@ private:
 
 #include "core/ServiceConfig.h"
 #include "fakeprovider/FakeProviderServer.h"
+#include "services/Failure.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -92,6 +93,9 @@ QByteArray fixture(const QString &relativePath);
 // indexes: "documents[0].x". With no value the key is removed.
 QByteArray mutateJson(const QByteArray &json, const QString &path, std::optional<QJsonValue> value = std::nullopt);
 
+// Runs `work` with the process's standard output going to a file, and returns what it printed.
+QByteArray captureStandardOutput(const std::function<void()> &work);
+
 // Runs the event loop until the predicate holds or the time is up.
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
 
@@ -106,17 +110,21 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // What one client call did against one reply: handler calls and the lines written.
+    // What one client call did against one reply: handler calls, the lines written and the
+    // failures reported.
     struct Outcome {
         int calls = 0;
         QStringList lines;
         QStringList errors;
+        QList<services::Failure> failures;
     };
     Outcome exchange(const QString &path, const fake::FakeProviderServer::Reply &reply,
                      const std::function<void(std::function<void()> handled)> &call);
 
     fake::FakeProviderServer server;
     std::unique_ptr<LogCapture> log;
+    QList<services::Failure> failures; // reported since the last exchange() began
+    QMetaObject::Connection failureConnection;
     ServiceConfig previousConfig;
     int previousTimeout = 0;
 };

@@ -1,0 +1,175 @@
+#include "dashboard/Sections.h"
+
+#include "core/CommonData.h"
+#include "core/NumberText.h"
+#include "core/ServiceConfig.h"
+#include "dashboard/DustMeasuringDelegate.h"
+#include "dashboard/MetalMeasuringDelegate.h"
+#include "dashboard/ViewServices.h"
+#include "services/XmlReader.h"
+
+#include <QRegularExpression>
+
+namespace sorvel::sections {
+
+const QString kNotMeasured = QStringLiteral("해당 정보가 측정되지 않았습니다.");
+
+// --- address and weather --------------------------------------------------------------------
+
+void setAddressInformation(DashboardModel &model, const QList<TransformRoadAddress::KakaoAKDocuments> &documents)
+{
+    const TransformRoadAddress::KakaoAKDocuments *last = documents.isEmpty() ? nullptr : &documents.last();
+    const QString road = QStringLiteral("addressRoadLabel");
+    const QString admin = QStringLiteral("addressAdminStrativeLabel");
+    if (last && last->roadAddress)
+        model.setText(road, QStringLiteral("📍 도로명주소 - ") + last->roadAddress->addressName);
+    else
+        model.setHidden(road, true);
+    if (last && last->address)
+        model.setText(admin, QStringLiteral("📍 행정주소 - ") + last->address->addressName);
+    else
+        model.setHidden(admin, true);
+}
+
+QString windDirectionName(qint64 degree)
+{
+    // Each word covers its range and the whole degrees up to the next range, so the gaps of the
+    // table (44, 66, 89, ...) take the following direction and only 0-21, 359 and up and
+    // negative values read "N".
+    static const std::pair<qint64, const char *> starts[] = {
+        {336, "NNW"}, {314, "NW"}, {291, "WNW"}, {269, "W"}, {246, "WSW"}, {224, "SW"}, {201, "SSW"}, {179, "S"},
+        {156, "SSE"}, {134, "SE"}, {111, "ESE"}, {89, "E"}, {66, "ENE"}, {44, "NE"}, {22, "NNE"},
+    };
+    if (degree < 0 || degree >= 359)
+        return QStringLiteral("N");
+    for (const auto &[start, word] : starts) {
+        if (degree >= start)
+            return QString::fromLatin1(word);
+    }
+    return QStringLiteral("N"); // 0 to 21
+}
+
+std::optional<QString> weatherIconAddress(const QString &icon)
+{
+    static const QRegularExpression iconCode(QStringLiteral("^[A-Za-z0-9]+$"));
+    if (!iconCode.match(icon).hasMatch())
+        return std::nullopt;
+    return ServiceConfig::current().openWeatherIconBaseUrl + QStringLiteral("/img/wn/") + icon + QStringLiteral("@2x.png");
+}
+
+void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
+{
+    const OpenWeather::OpenWeatherWeather *last = weather.weather.isEmpty() ? nullptr : &weather.weather.last();
+    if (last) {
+        if (const auto address = weatherIconAddress(last->icon))
+            model.setWeatherIcon(*address);
+    }
+    model.setText(QStringLiteral("weatherStateLabel"), last ? last->description : QStringLiteral("N/A"));
+    model.setText(QStringLiteral("weatherTemperatureLabel"), decimalText(weather.main.temp) + QStringLiteral(" \u2103"));
+    model.setText(QStringLiteral("weatherMinTemperatureLabel"), decimalText(weather.main.tempMin) + QStringLiteral("\u02DA"));
+    model.setText(QStringLiteral("weatherMaxTemperatureLabel"), decimalText(weather.main.tempMax) + QStringLiteral("\u02DA"));
+    const QString hourMinute = QStringLiteral("HH:mm");
+    model.setText(QStringLiteral("weatherSunRiseLabel"), formatDate(QDateTime::fromSecsSinceEpoch(weather.sys.sunrise), hourMinute));
+    model.setText(QStringLiteral("weatherSunSetLabel"), formatDate(QDateTime::fromSecsSinceEpoch(weather.sys.sunset), hourMinute));
+    model.setText(QStringLiteral("weatherHumidityLabel"), decimalText(weather.main.humidity) + QStringLiteral("%"));
+    model.setText(QStringLiteral("weatherWindLabel"), decimalText(weather.wind.speed) + QStringLiteral("hPa [")
+                                                            + windDirectionName(weather.wind.deg) + QStringLiteral("]"));
+    const auto precipitation = [&notMeasured](const std::optional<OpenWeather::OpenWeatherRain> &amount) {
+        if (!amount || !amount->oneHour)
+            return notMeasured;
+        return QStringLiteral("1H - ") + decimalText(*amount->oneHour) + QStringLiteral("mm, 3H - ")
+               + decimalText(amount->threeHour.value_or(0.0)) + QStringLiteral("mm");
+    };
+    model.setText(QStringLiteral("weatherRainLabel"), precipitation(weather.rain));
+    model.setText(QStringLiteral("weatherSnowLabel"), precipitation(weather.snow));
+}
+
+// --- health indices -------------------------------------------------------------------------
+
+std::pair<QString, StatusDot> foodPoisoningLevel(qint64 value)
+{
+    if (value > 85)
+        return {QStringLiteral("위험"), StatusDot::Unavailable};
+    if (value > 70)
+        return {QStringLiteral("경고"), StatusDot::PartiallyAvailable};
+    if (value > 54)
+        return {QStringLiteral("주의"), StatusDot::None};
+    return {QStringLiteral("관심"), StatusDot::Available};
+}
+
+std::pair<QString, StatusDot> commonColdLevel(qint64 value)
+{
+    switch (value) {
+    case 1: return {QStringLiteral("보통"), StatusDot::None};
+    case 2: return {QStringLiteral("높음"), StatusDot::PartiallyAvailable};
+    case 3: return {QStringLiteral("매우높음"), StatusDot::Unavailable};
+    default: return {QStringLiteral("낮음"), StatusDot::Available};
+    }
+}
+
+void setHealthIndexInformation(DashboardModel &model, const health::Response &reply, HealthIndex index)
+{
+    const auto &entries = reply.response.body.items.item;
+    if (entries.isEmpty())
+        return;
+    const auto level = index == HealthIndex::FoodPoisoning ? foodPoisoningLevel : commonColdLevel;
+    const QString prefix = index == HealthIndex::FoodPoisoning ? QStringLiteral("foodPoisoning") : QStringLiteral("commonCold");
+    const health::Attribute &first = entries.first();
+    const struct {
+        const char *day;
+        const char *dayPrefix;
+        const QString &value;
+    } days[] = {
+        {"Today", "[오늘] ", first.today},
+        {"Tomorrow", "[내일] ", first.tomorrow},
+        {"After", "[모레] ", first.theDayAfterTomorrow},
+    };
+    for (const auto &day : days) {
+        const auto [name, dot] = level(xml::readInteger(day.value).value_or(0));
+        model.setText(prefix + QLatin1String(day.day) + QStringLiteral("Label"), QString::fromUtf8(day.dayPrefix) + name);
+    }
+    for (const auto &day : days) {
+        const auto [name, dot] = level(xml::readInteger(day.value).value_or(0));
+        model.setImage(prefix + QLatin1String(day.day) + QStringLiteral("ImageView"), dot);
+    }
+}
+
+// --- notice and charts ----------------------------------------------------------------------
+
+QString missingKeyNotice(const QList<services::Failure> &failures)
+{
+    // In the order the settings list the keys.
+    static const std::pair<const char *, const char *> providers[] = {
+        {"portal_service_key", "공공데이터포털"},
+        {"kakao_rest_key", "카카오"},
+        {"openweather_appid", "OpenWeatherMap"},
+    };
+    QStringList missing;
+    for (const auto &[setting, name] : providers) {
+        const bool named = std::any_of(failures.begin(), failures.end(), [setting = setting](const services::Failure &f) {
+            return f.kind == services::Failure::Kind::MissingKey && f.detail == QLatin1String(setting);
+        });
+        if (named)
+            missing << QString::fromUtf8(name);
+    }
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("서비스 키 없음: %1 (설정에서 입력)").arg(missing.join(QStringLiteral(", ")));
+}
+
+Chart heavyMetalChart()
+{
+    return {QStringLiteral("⚠️ 중금속 대기정보 [ng/m3]"),
+            {{QStringLiteral("lead"), QStringLiteral("납 [Lead, Pb]"),
+              MetalMeasuringDelegate::shared().stationSeries(getMeasureMetalStationCode())}}};
+}
+
+Chart airPollutionChart()
+{
+    const auto &dust = DustMeasuringDelegate::shared();
+    return {QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"),
+            {{QStringLiteral("pm10"), QStringLiteral("미세먼지 [PM10]"), dust.getTodayMeasureValues(true)},
+             {QStringLiteral("pm25"), QStringLiteral("미세먼지 [PM25]"), dust.getTodayMeasureValues(false)}}};
+}
+
+} // namespace sorvel::sections

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+namespace sorvel::services {
+
+// Why one service call ended without a record, as data: written at the same places as the
+// call's error line, so that the dashboard can say why a section is old or empty.
+struct Failure {
+    enum class Kind {
+        MissingKey, // the call needs a key that is not configured; detail: the setting's name
+        Transport,  // no reply: refused, unreachable, timed out, not a usable address
+        HttpStatus, // an HTTP error status whose body did not decode; detail: status and first bytes
+        Decoding,   // the reply did not fit the record; detail: the reader's path ("items[1].name: missing")
+        Provider,   // the provider answered with an error document; detail: its code and message
+    };
+
+    Kind kind = Kind::Transport;
+    QString service;   // the client, e.g. "OpenWeather"
+    QString operation; // as the log names it, e.g. "getOpenWeather(latitude:longitude:handler:)"
+    QString detail;    // never holds a key: keys are masked when the record is reported
+    QString message;   // the log line written with it
+    QDateTime at;      // when it was reported (UTC)
+
+    // "missingKey", "transport", "httpStatus", "decoding", "provider".
+    static QString kindName(Kind kind);
+    // {kind, service, operation, detail, at}.
+    QJsonObject toJson() const;
+};
+
+// The process-wide object that hands each failure on as it happens. Reporting is safe from any
+// thread; observers on the GUI thread get the record there.
+class FailureCenter : public QObject
+{
+    Q_OBJECT
+public:
+    static FailureCenter &instance();
+
+signals:
+    void failed(const sorvel::services::Failure &failure);
+
+private:
+    FailureCenter();
+};
+
+// Stamps the record with the clock, masks every configured key in its detail, and hands it to
+// the failure centre.
+void report(Failure failure);
+
+// The text with every configured key (and the decoded form of the portal key) replaced by
+// "[key]".
+QString maskKeys(QString text);
+
+// Up to `count` characters of a reply body as one line of text, for a failure's detail.
+QString bodyHead(const QByteArray &body, int count = 120);
+
+} // namespace sorvel::services
+
+Q_DECLARE_METATYPE(sorvel::services::Failure)
