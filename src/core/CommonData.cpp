@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/SettingsStore.h"
 
+#include <QUrl>
 #include <QUuid>
 
 #include <unicode/locid.h>
@@ -88,50 +89,26 @@ QString formatUDate(UDate date, const QString &pattern)
     return fromIcu(out);
 }
 
-bool isAlphaNumeric(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-}
+// Punctuation that the URL host-allowed set keeps besides the unreserved characters of RFC 3986
+// (ASCII letters, digits and -._~, which QUrl::toPercentEncoding always keeps).
+constexpr char kHostAllowedPunctuation[] = "!$&'()*+,:;=[]";
 
-bool isHostAllowed(char16_t c)
+// QUrl encodes each UTF-8 byte of everything else as %XX with upper-case digits. A lone
+// UTF-16 surrogate has no UTF-8 form and would silently become U+FFFD: refused instead.
+std::optional<QString> percentEncode(const QString &text, const QByteArray &alsoAllowed)
 {
-    return isAlphaNumeric(c) || std::u16string_view(u"!$&'()*+,-.:;=[]_~").find(c) != std::u16string_view::npos;
-}
-
-// The unreserved characters of RFC 3986: the only ones that mean the same in every part of a URL.
-bool isUnreserved(char16_t c)
-{
-    return isAlphaNumeric(c) || c == u'-' || c == u'.' || c == u'_' || c == u'~';
-}
-
-std::optional<QString> percentEncode(const QString &text, bool (*allowed)(char16_t))
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    QString out;
-    out.reserve(text.size() * 3);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (allowed(c)) {
-            out += QChar(c);
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
             continue;
         }
-        char32_t code = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(c, text.at(i + 1).unicode());
-            ++i;
-        } else if (QChar::isSurrogate(c)) {
+        if (c.isSurrogate()) {
             SV_ERROR("[CommonData] Error, Could't Encode URL Parameters.");
             return std::nullopt;
         }
-        const QByteArray bytes = QString::fromUcs4(&code, 1).toUtf8();
-        for (const char byte : bytes) {
-            const auto b = static_cast<unsigned char>(byte);
-            out += QLatin1Char('%');
-            out += QLatin1Char(kHex[b >> 4]);
-            out += QLatin1Char(kHex[b & 0xF]);
-        }
     }
-    return out;
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, alsoAllowed));
 }
 
 } // namespace
@@ -148,12 +125,12 @@ QString getInstallUUID()
 
 std::optional<QString> encodeURLString(const QString &text)
 {
-    return percentEncode(text, isHostAllowed);
+    return percentEncode(text, QByteArray(kHostAllowedPunctuation));
 }
 
 std::optional<QString> encodeQueryValue(const QString &text)
 {
-    return percentEncode(text, isUnreserved);
+    return percentEncode(text, {});
 }
 
 QString transformDateStringToDateString(const QString &dateStr, const QString &formatStr)

@@ -7,14 +7,49 @@ class QSettings;
 #include <QVariant>
 
 #include <optional>
+#include <string_view>
 
 // Names of the persistent settings. The text of each key is its constant's name.
-inline constexpr const char *SV_REFRESH_TIME_KEY = "SV_REFRESH_TIME_KEY";                   // double
-inline constexpr const char *SV_COORDINATE_LATITUDE_KEY = "SV_COORDINATE_LATITUDE_KEY";     // double
-inline constexpr const char *SV_COORDINATE_LONGITUDE_KEY = "SV_COORDINATE_LONGITUDE_KEY";   // double
-inline constexpr const char *SV_STATION_AIR_DEFAULT_KEY = "SV_STATION_AIR_DEFAULT_KEY";     // integer
-inline constexpr const char *SV_STATION_WATER_DEFAULT_KEY = "SV_STATION_WATER_DEFAULT_KEY"; // integer
-inline constexpr const char *SV_UUID_KEY = "SV_UUID_KEY";                                   // text
+inline constexpr const char *SV_REFRESH_TIME_KEY = "SV_REFRESH_TIME_KEY";
+inline constexpr const char *SV_COORDINATE_LATITUDE_KEY = "SV_COORDINATE_LATITUDE_KEY";
+inline constexpr const char *SV_COORDINATE_LONGITUDE_KEY = "SV_COORDINATE_LONGITUDE_KEY";
+inline constexpr const char *SV_STATION_AIR_DEFAULT_KEY = "SV_STATION_AIR_DEFAULT_KEY";
+inline constexpr const char *SV_STATION_WATER_DEFAULT_KEY = "SV_STATION_WATER_DEFAULT_KEY";
+inline constexpr const char *SV_UUID_KEY = "SV_UUID_KEY";
+
+namespace sorvel {
+
+// Every setting with its type and the value the program uses when none is stored. The store
+// itself registers no defaults (an absent number reads 0): the readers named here apply them.
+enum class SettingType { Double, Integer, Text };
+struct SettingKey {
+    const char *name;
+    SettingType type;
+    double fallback;     // numbers only
+    const char *meaning;
+};
+inline constexpr SettingKey kSettingKeys[] = {
+    {SV_REFRESH_TIME_KEY, SettingType::Double, 60.0,
+     "refresh period in minutes (the settings store hours x 60); 60 is stored at start-up when it reads 0"},
+    {SV_COORDINATE_LATITUDE_KEY, SettingType::Double, 0.0, "last known latitude; 0 with 0 longitude: no position yet"},
+    {SV_COORDINATE_LONGITUDE_KEY, SettingType::Double, 0.0, "last known longitude"},
+    {SV_STATION_AIR_DEFAULT_KEY, SettingType::Integer, 7.0,
+     "heavy-metal station code 1 to 8; any other value reads as 7 (Gyeonggi-do) with an error line"},
+    {SV_STATION_WATER_DEFAULT_KEY, SettingType::Integer, 0.0, "water-supply facility code (sujCode); 0: none chosen"},
+    {SV_UUID_KEY, SettingType::Text, 0.0, "the install id, made on first use"},
+};
+
+// The fallback of a setting in that table (0 for a name that is not in it).
+constexpr double settingDefault(const char *key)
+{
+    for (const SettingKey &setting : kSettingKeys) {
+        if (std::string_view(setting.name) == key)
+            return setting.fallback;
+    }
+    return 0.0;
+}
+
+} // namespace sorvel
 
 namespace sorvel {
 

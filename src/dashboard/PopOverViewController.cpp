@@ -129,7 +129,7 @@ int PopOverViewController::refreshPeriodMs()
 {
     double minutes = SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY);
     if (!(minutes > 0.0))
-        minutes = 60.0;
+        minutes = settingDefault(SV_REFRESH_TIME_KEY);
     // QTimer takes an int of milliseconds: about 24 days at most.
     return int(std::min(minutes * 60.0 * 1000.0, 2147483647.0));
 }

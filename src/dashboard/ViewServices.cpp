@@ -15,7 +15,7 @@ MetalMeasuring::MeasuringStation getMeasureMetalStationCode()
         return *station;
     SV_LOG_SITE(spdlog::level::err, __FILE__, __LINE__, "getMeasureMetalStationCode()",
                 "[BaseViewController] Error, Empty Measure Air Metal Station Code.");
-    return MetalMeasuring::MeasuringStation::GyeonggiDoProvince;
+    return *MetalMeasuring::station(qint64(settingDefault(SV_STATION_AIR_DEFAULT_KEY)));
 }
 
 QString transformTimeInterval(double value)

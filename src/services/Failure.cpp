@@ -66,16 +66,19 @@ QString maskKeys(QString text)
 
 QString bodyHead(const QByteArray &body, int count)
 {
-    const QString full = QString::fromUtf8(body.left(qsizetype(count) * 4));
-    QString text = full.left(count);
-    const bool cut = full.size() > count || body.size() > qsizetype(count) * 4;
+    // Keys are masked before the text is cut, so that no part of a key survives the cut; the
+    // window read is wide enough to hold any key that starts within the kept characters.
+    const qsizetype window = qsizetype(count) * 4 + 1024;
+    QString text = maskKeys(QString::fromUtf8(body.left(window)));
     for (QChar &c : text) {
         if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
             c = QLatin1Char(' ');
     }
     text = text.simplified();
-    if (cut)
+    if (text.size() > count || body.size() > window) {
+        text.truncate(count);
         text += QStringLiteral("…");
+    }
     return text;
 }
 

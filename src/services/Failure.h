@@ -55,7 +55,8 @@ void report(Failure failure);
 // "[key]".
 QString maskKeys(QString text);
 
-// Up to `count` characters of a reply body as one line of text, for a failure's detail.
+// Up to `count` characters of a reply body as one line of text with the keys masked, for a
+// failure's detail.
 QString bodyHead(const QByteArray &body, int count = 120);
 
 } // namespace sorvel::services

@@ -22,11 +22,14 @@ namespace {
 std::atomic<int> g_timeoutMs{60000};
 std::atomic<int> g_pending{0};
 
-// The error codes Qt derives from an HTTP status (4xx, 5xx) rather than from the transfer.
+// The error codes Qt derives from an HTTP status (4xx, 5xx) rather than from the transfer. Qt
+// files 400 under the protocol errors (ProtocolInvalidOperationError), the other statuses
+// under content and server errors.
 bool isStatusError(QNetworkReply::NetworkError error)
 {
     return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-           || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+           || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError)
+           || error == QNetworkReply::ProtocolInvalidOperationError;
 }
 
 // A URL here is an absolute http(s) address in encoded form; anything else (a blank, a missing
@@ -102,7 +105,7 @@ void finish(QNetworkReply *reply, BodyKind kind, const Completion &completion)
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     const QNetworkReply::NetworkError error = reply->error();
-    if (error != QNetworkReply::NoError && !(status > 0 && isStatusError(error))) {
+    if (error != QNetworkReply::NoError && !(status >= 400 && isStatusError(error))) {
         completion(failed(Failure::Kind::Transport, status, transferProblem(error)));
         return;
     }

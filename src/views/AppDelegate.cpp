@@ -141,7 +141,7 @@ void AppDelegate::finishLaunching(bool trayAvailable)
 
         SettingsStore &store = SettingsStore::shared();
         if (store.doubleValue(SV_REFRESH_TIME_KEY) == 0.0)
-            store.setDouble(SV_REFRESH_TIME_KEY, 60.0);
+            store.setDouble(SV_REFRESH_TIME_KEY, settingDefault(SV_REFRESH_TIME_KEY));
 
         setUpLocationManager();
         // The dashboard starts refreshing in the background at once; showing it only shows it.

@@ -153,10 +153,9 @@ TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
 
 // Against a fake provider whose water service fails: the rest is filled, the water table is
 // empty and its line is among the errors.
-TEST(CommandLine, OnceJsonWithOneServiceFailing)
+// Every provider path of one refresh answered from the fixtures, the water list with `water`.
+void serveFixtures(fake::FakeProviderServer &server, const Reply &water)
 {
-    fake::FakeProviderServer server;
-    ASSERT_TRUE(server.start());
     const std::pair<const char *, Reply> replies[] = {
         {"/v2/local/geo/transcoord.json", Reply::json(test::fixture(QStringLiteral("kakao/transcoord.json")))},
         {"/v2/local/geo/coord2regioncode.json", Reply::json(test::fixture(QStringLiteral("kakao/coord2regioncode.json")))},
@@ -167,20 +166,34 @@ TEST(CommandLine, OnceJsonWithOneServiceFailing)
         {"/1480523/MetalMeasuringResultService/MetalService", Reply::json(test::fixture(QStringLiteral("portal/metal.json")))},
         {"/1360000/HealthWthrIdxService/getFoodPoisoningIdx", Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json")))},
         {"/1360000/HealthWthrIdxService/getColdIdx", Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json")))},
-        {"/B500001/rwis/waterQuality/list", Reply::text("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html", 500)},
+        {"/B500001/rwis/waterQuality/list", water},
     };
     for (const auto &[path, reply] : replies)
         server.setReply(QString::fromLatin1(path), reply);
+}
+
+// The made-up keys and every base address pointing at the server.
+QMap<QString, QString> providerEnvironment(const fake::FakeProviderServer &server)
+{
+    return {{QStringLiteral("SORVEL_KAKAO_REST_KEY"), QString::fromLatin1(test::kKakaoKey)},
+            {QStringLiteral("SORVEL_OPENWEATHER_APPID"), QString::fromLatin1(test::kOpenWeatherAppId)},
+            {QStringLiteral("SORVEL_PORTAL_SERVICE_KEY"), QString::fromLatin1(test::kPortalKey)},
+            {QStringLiteral("SORVEL_KAKAO_BASE_URL"), server.baseUrl()},
+            {QStringLiteral("SORVEL_OPENWEATHER_BASE_URL"), server.baseUrl()},
+            {QStringLiteral("SORVEL_OPENWEATHER_ICON_BASE_URL"), server.baseUrl()},
+            {QStringLiteral("SORVEL_PORTAL_BASE_URL"), server.baseUrl()},
+            {QStringLiteral("SORVEL_AIRKOREA_BASE_URL"), server.baseUrl() + QStringLiteral("/openapi/services/rest")}};
+}
+
+const QStringList kOnceJsonSeoul{QStringLiteral("--once"), QStringLiteral("--json"), QStringLiteral("--at"), QStringLiteral("37.5665,126.978")};
+
+TEST(CommandLine, OnceJsonWithOneServiceFailing)
+{
+    fake::FakeProviderServer server;
+    ASSERT_TRUE(server.start());
+    serveFixtures(server, Reply::text("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html", 500));
     QTemporaryDir home;
-    const Result result = runSorvel({QStringLiteral("--once"), QStringLiteral("--json"), QStringLiteral("--at"), QStringLiteral("37.5665,126.978")}, home,
-                                    {{QStringLiteral("SORVEL_KAKAO_REST_KEY"), QString::fromLatin1(test::kKakaoKey)},
-                                     {QStringLiteral("SORVEL_OPENWEATHER_APPID"), QString::fromLatin1(test::kOpenWeatherAppId)},
-                                     {QStringLiteral("SORVEL_PORTAL_SERVICE_KEY"), QString::fromLatin1(test::kPortalKey)},
-                                     {QStringLiteral("SORVEL_KAKAO_BASE_URL"), server.baseUrl()},
-                                     {QStringLiteral("SORVEL_OPENWEATHER_BASE_URL"), server.baseUrl()},
-                                     {QStringLiteral("SORVEL_OPENWEATHER_ICON_BASE_URL"), server.baseUrl()},
-                                     {QStringLiteral("SORVEL_PORTAL_BASE_URL"), server.baseUrl()},
-                                     {QStringLiteral("SORVEL_AIRKOREA_BASE_URL"), server.baseUrl() + QStringLiteral("/openapi/services/rest")}});
+    const Result result = runSorvel(kOnceJsonSeoul, home, providerEnvironment(server));
     ASSERT_EQ(result.exitCode, 0) << result.err.constData();
     const QJsonObject dashboard = parseWhole(result.out);
     EXPECT_FALSE(dashboard.value(QStringLiteral("demo")).toBool());
@@ -191,13 +204,43 @@ TEST(CommandLine, OnceJsonWithOneServiceFailing)
     EXPECT_EQ(tables.value(QStringLiteral("airDustMeasuringTableView")).toArray().size(), 3);
     EXPECT_EQ(tables.value(QStringLiteral("airMetalMeasuingTableView")).toArray().size(), 3);
     EXPECT_TRUE(tables.value(QStringLiteral("waterTableView")).toArray().isEmpty());
-    EXPECT_TRUE(dashboard.value(QStringLiteral("errors")).toArray().contains(QStringLiteral("[WaterQualityList] Error, Colud't Receive WaterQualityList API.")));
+    EXPECT_EQ(dashboard.value(QStringLiteral("errors")).toArray(),
+              QJsonArray{QStringLiteral("[WaterQualityList] Error, Colud't Receive WaterQualityList API.")});
+    // The same failure as a record: the status and the first bytes of the page.
+    const QJsonArray failures = dashboard.value(QStringLiteral("failures")).toArray();
+    ASSERT_EQ(failures.size(), 1);
+    const QJsonObject failure = failures.first().toObject();
+    EXPECT_EQ(failure.value(QStringLiteral("kind")).toString(), QStringLiteral("httpStatus"));
+    EXPECT_EQ(failure.value(QStringLiteral("service")).toString(), QStringLiteral("WaterQualityList"));
+    EXPECT_EQ(failure.value(QStringLiteral("detail")).toString(), QStringLiteral("HTTP 500: <html><body><h1>500 Internal Server Error</h1></body></html>"));
+    EXPECT_TRUE(QDateTime::fromString(failure.value(QStringLiteral("at")).toString(), Qt::ISODate).isValid());
+    EXPECT_TRUE(dashboard.value(QStringLiteral("notice")).isNull());
     // No key reaches either output.
     for (const QByteArray &stream : {result.out, result.err}) {
         EXPECT_FALSE(stream.contains(test::kKakaoKey));
         EXPECT_FALSE(stream.contains(test::kPortalKey));
         EXPECT_FALSE(stream.contains(test::kOpenWeatherAppId));
     }
+}
+
+// The water client prints its decoding reason on standard output; in the JSON mode that line
+// goes to standard error, and standard output stays one JSON document.
+TEST(CommandLine, OnceJsonKeepsStandardOutputForTheDashboard)
+{
+    fake::FakeProviderServer server;
+    ASSERT_TRUE(server.start());
+    serveFixtures(server, Reply::json(test::mutateJson(test::fixture(QStringLiteral("portal/waterquality.json")),
+                                                       QStringLiteral("response.body.items.item[0].occrrncDt"), QJsonValue(QStringLiteral("x")))));
+    QTemporaryDir home;
+    const Result result = runSorvel(kOnceJsonSeoul, home, providerEnvironment(server));
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    const QJsonObject dashboard = parseWhole(result.out);
+    EXPECT_TRUE(result.err.contains("WaterQualityList: the reply does not fit: response.body.items.item[0].occrrncDt: not an integer\n"));
+    const QJsonArray failures = dashboard.value(QStringLiteral("failures")).toArray();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.first().toObject().value(QStringLiteral("detail")).toString(),
+              QStringLiteral("response.body.items.item[0].occrrncDt: not an integer"));
+    EXPECT_EQ(dashboard.value(QStringLiteral("errors")).toArray(), QJsonArray{QStringLiteral("[WaterQualityList] Error, Could't Serialization JSON.")});
 }
 
 TEST(CommandLine, BadArgumentsExitTwoWithAMessage)

@@ -35,7 +35,11 @@ ProcessRun startAndStop(const QTemporaryDir &home, int signalNumber)
     while (!out.contains("Initialize Logging Facility.") && process.waitForReadyRead(10000))
         out += process.readAllStandardOutput();
     process.waitForReadyRead(300);
-    ::kill(static_cast<pid_t>(process.processId()), signalNumber);
+    // A process that has already ended has no id: kill(0) would signal this whole process group.
+    const qint64 pid = process.processId();
+    if (pid <= 0)
+        return run;
+    ::kill(static_cast<pid_t>(pid), signalNumber);
     process.waitForFinished(10000);
     out += process.readAllStandardOutput();
     run.stdOut = QString::fromUtf8(out);
@@ -91,6 +95,7 @@ TEST(Startup, VersionAndHelp)
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitCode(), 0);
     const QByteArray help = process.readAllStandardOutput();
+    EXPECT_TRUE(help.startsWith("Usage: sorvel [options]\n")) << help.left(80).constData();
     EXPECT_TRUE(help.contains("SORVEL_PORTAL_SERVICE_KEY"));
     EXPECT_TRUE(help.contains("--version"));
 }

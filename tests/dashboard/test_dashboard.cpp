@@ -1,11 +1,13 @@
 // Whole refreshes against the fake provider server, read back from the dashboard model and the
 // three table data sources.
+#include "core/Clock.h"
 #include "core/CommonData.h"
 #include "core/NotificationCenter.h"
 #include "core/SettingsStore.h"
 #include "dashboard/PopOverViewController.h"
 #include "dashboard/ViewServices.h"
 #include "location/CocoaLocation.h"
+#include "services/Failure.h"
 #include "services/HttpClient.h"
 #include "dashboard/DustMeasuringDelegate.h"
 #include "dashboard/MetalMeasuringDelegate.h"
@@ -27,14 +29,9 @@ const QString kWeatherPath = QStringLiteral("/data/2.5/weather");
 const QString kMetalPath = QStringLiteral("/1480523/MetalMeasuringResultService/MetalService");
 const QString kAddressPath = QStringLiteral("/v2/local/geo/coord2address.json");
 
-// The fixtures' measurement day moved to today, so that today's series are not empty.
-QByteArray asToday(QByteArray body)
-{
-    const QDate today = QDate::currentDate();
-    body.replace("2021-03-05", today.toString(QStringLiteral("yyyy-MM-dd")).toLatin1());
-    body.replace("20210305", today.toString(QStringLiteral("yyyyMMdd")).toLatin1());
-    return body;
-}
+// The fixtures' measurement day, 5 March 2021, at 14:07 in Seoul: the clock stands there for
+// every test here, so that today's series are the fixtures' rows.
+const QDateTime kFixturesNow(QDate(2021, 3, 5), QTime(14, 7));
 
 class DashboardTest : public test::DashboardTestBase
 {
@@ -42,6 +39,7 @@ protected:
     void SetUp() override
     {
         test::DashboardTestBase::SetUp();
+        Clock::setFixed(kFixturesNow);
         serveAll();
         SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 37.5665);
         SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 126.978);
@@ -50,6 +48,7 @@ protected:
     {
         controller.viewDidDisappear();
         test::DashboardTestBase::TearDown();
+        Clock::release();
     }
 
     void serveAll()
@@ -59,8 +58,8 @@ protected:
         server.setReply(kAddressPath, Reply::json(test::fixture(QStringLiteral("kakao/coord2address.json"))));
         server.setReply(kWeatherPath, Reply::json(test::fixture(QStringLiteral("openweather/seoul.json"))));
         server.setReply(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList"), Reply::xml(test::fixture(QStringLiteral("airkorea/nearby.xml"))));
-        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"), Reply::xml(asToday(test::fixture(QStringLiteral("airkorea/realtime.xml")))));
-        server.setReply(kMetalPath, Reply::json(asToday(test::fixture(QStringLiteral("portal/metal.json")))));
+        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"), Reply::xml(test::fixture(QStringLiteral("airkorea/realtime.xml"))));
+        server.setReply(kMetalPath, Reply::json(test::fixture(QStringLiteral("portal/metal.json"))));
         server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx"), Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json"))));
         const QByteArray cold = test::mutateJson(test::mutateJson(test::fixture(QStringLiteral("portal/foodpoisoning.json")),
             QStringLiteral("response.body.items.item[0].today"), QJsonValue(QStringLiteral("2"))),
@@ -114,7 +113,7 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
     // The dust table: the real-time rows of the first station, in the reply's order.
     const auto &dust = DustMeasuringDelegate::shared();
     ASSERT_EQ(dust.rowCount(), 3);
-    const QString today = QDate::currentDate().toString(QStringLiteral("MM-dd"));
+    const QString today = Clock::today().toString(QStringLiteral("MM-dd"));
     EXPECT_EQ(cell(dust, "COL_MEASURE_DATE", 0).text, today + QStringLiteral(" 14:00"));
     EXPECT_EQ(cell(dust, "COL_MEASURE_DUST", 0).text, QStringLiteral("42 ㎍/㎥"));
     EXPECT_EQ(cell(dust, "COL_MEASURE_DUST", 0).dot, DotImage(StatusDot::None)); // grade 2
@@ -178,6 +177,35 @@ TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)
     EXPECT_TRUE(controller.model().label(QStringLiteral("addressRoadLabel")).hidden);
     EXPECT_TRUE(log->errors().contains(QStringLiteral("[OpenWeather] Error, Colud't Receive Open Weather API.")));
     EXPECT_TRUE(log->errors().contains(QStringLiteral("[WaterQualityList] Error, Colud't Receive WaterQualityList API.")));
+    // The controller knows why: one record per failed call of this refresh.
+    QStringList why;
+    for (const services::Failure &failure : controller.failures())
+        why << services::Failure::kindName(failure.kind) + QLatin1Char(' ') + failure.service;
+    why.sort();
+    EXPECT_EQ(why, (QStringList{QStringLiteral("httpStatus OpenWeather"), QStringLiteral("transport WaterQualityList")}));
+}
+
+// The notice names each provider whose key is missing once, and goes away with the next
+// refresh after the keys are set.
+TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
+{
+    const ServiceConfig withKeys = ServiceConfig::current();
+    ServiceConfig without = withKeys;
+    without.portalServiceKey.clear();
+    without.kakaoRestKey.clear();
+    ServiceConfig::setCurrent(without);
+    controller.requestTodayInformation();
+    EXPECT_EQ(controller.model().notice(), QStringLiteral("서비스 키 없음: 공공데이터포털, 카카오 (설정에서 입력)"));
+    ASSERT_TRUE(test::settle());
+    for (const services::Failure &failure : controller.failures())
+        EXPECT_EQ(failure.kind, services::Failure::Kind::MissingKey) << failure.service.toStdString();
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃")); // the weather key is there
+
+    ServiceConfig::setCurrent(withKeys);
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(controller.model().notice(), QString());
+    EXPECT_TRUE(controller.failures().isEmpty());
 }
 
 TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
@@ -186,8 +214,8 @@ TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
     ASSERT_TRUE(test::settle());
     const auto requests = server.requestsTo(kMetalPath);
     ASSERT_EQ(requests.size(), 2);
-    const QByteArray yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")).toLatin1();
-    const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    const QByteArray yesterday = Clock::today().addDays(-1).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    const QByteArray today = Clock::today().toString(QStringLiteral("yyyyMMdd")).toLatin1();
     EXPECT_TRUE(requests[0].query.contains("&date=" + yesterday + "&"));
     EXPECT_TRUE(requests[1].query.contains("&date=" + today + "&"));
 

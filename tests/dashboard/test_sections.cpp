@@ -2,8 +2,10 @@
 #include "dashboard/PopOverViewController.h"
 #include "dashboard/ViewServices.h"
 #include "location/CocoaLocation.h"
+#include "core/Clock.h"
 #include "core/NotificationCenter.h"
 #include "core/SettingsStore.h"
+#include "dashboard/DashboardExport.h"
 #include "dashboard/DustMeasuringDelegate.h"
 #include "dashboard/MetalMeasuringDelegate.h"
 #include "dashboard/WaterMeasuringDelegate.h"
@@ -138,8 +140,9 @@ TEST(Tables, DustGradesAndTexts)
 TEST(Tables, DustSeriesIsTodayInReverse)
 {
     DustMeasuringDelegate table;
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    Clock::setFixed(QDateTime(QDate(2021, 3, 5), QTime(13, 30)));
+    const QString today = QStringLiteral("2021-03-05");
+    const QString yesterday = QStringLiteral("2021-03-04");
     QList<DustMeasuringDelegate::Item> rows;
     for (const QString &time : {today + QStringLiteral(" 13:00"), today + QStringLiteral(" 12:00"), yesterday + QStringLiteral(" 23:00"), today + QStringLiteral(" 11:00")}) {
         DustMeasuringDelegate::Item row;
@@ -157,6 +160,7 @@ TEST(Tables, DustSeriesIsTodayInReverse)
     EXPECT_EQ(series[2].y(), 13.0);
     EXPECT_EQ(transformTimeInterval(series[1].x()), QStringLiteral("12:00"));
     EXPECT_EQ(table.getTodayMeasureValues(false)[0].y(), 7.0);
+    Clock::release();
     table.setItems({});
     EXPECT_TRUE(table.getTodayMeasureValues(true).isEmpty());
 }
@@ -344,4 +348,30 @@ TEST(Location, UpdatesBecomeNotifications)
     const std::pair<const char *, bool> fixed[] = {{"37.5,127", true}, {"91,0", false}, {"north", false}, {"37.5", false}, {"0,181", false}};
     for (const auto &[text, ok] : fixed)
         EXPECT_EQ(CocoaLocation::parseFixedPosition(QString::fromLatin1(text)).has_value(), ok) << text;
+}
+
+// Terminal cells of the text panel, from ICU's East Asian width: wide and full-width count two,
+// ambiguous and half-width one, combining marks and format characters none.
+TEST(TextPanel, DisplayWidth)
+{
+    const struct {
+        const char *text;
+        int cells;
+    } cases[] = {
+        {"", 0},
+        {"PM10 42", 7},
+        {"서울특별시", 10},
+        {"㎍/㎥", 5},               // squared units are wide
+        {"📍 행정주소", 11},        // an emoji takes two cells
+        {"21.0 ℃", 6},              // ambiguous: narrow
+        {"˚", 1},
+        {"Ａｂ", 4},                // full-width Latin
+        {"ｱｲ", 2},                  // half-width katakana
+        {"e\u0301", 1},             // a combining accent
+        {"⚠\uFE0F", 1},             // a variation selector takes no cell
+        {"a\u200Db", 2},            // zero-width joiner
+        {"\U00020000", 2},          // CJK extension B
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dashboard_export::displayWidth(QString::fromUtf8(c.text)), c.cells) << c.text;
 }

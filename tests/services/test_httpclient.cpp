@@ -55,6 +55,8 @@ TEST_F(HttpClientTest, FailureRules)
         {"error status goes on to decoding", Reply::json(R"({"errorType":"x"})", 401), {},
          QJsonObject{{QStringLiteral("errorType"), QStringLiteral("x")}}, 401, ""},
         {"server error with a JSON body", Reply::json("[]", 500), {}, QJsonArray(), 500, ""},
+        {"400 with a JSON body goes on to decoding too", Reply::json(R"({"code":-2})", 400), {},
+         QJsonObject{{QStringLiteral("code"), -2}}, 400, ""},
         {"204 empty is null", Reply::empty(204), {}, QJsonValue(QJsonValue::Null), 204, ""},
         {"205 empty is null", Reply::empty(205), {}, QJsonValue(QJsonValue::Null), 205, ""},
         {"200 empty", Reply::empty(200), Kind::Decoding, {}, 200, "HTTP 200: empty body"},

@@ -1,0 +1,175 @@
+// The failure record of each way a call can fail, over real HTTP: its kind, service, detail
+// and time, and that no key ever reaches it.
+#include "core/Clock.h"
+#include "services/MetalMeasuring.h"
+#include "services/MsrstnInfoInqireSvc.h"
+#include "services/OpenWeather.h"
+#include "services/TransformAdministrative.h"
+
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using namespace sorvel;
+using Reply = fake::FakeProviderServer::Reply;
+using Misbehaviour = fake::FakeProviderServer::Misbehaviour;
+using Kind = services::Failure::Kind;
+
+namespace {
+
+const QString kWeatherPath = QStringLiteral("/data/2.5/weather");
+const QString kNearbyPath = QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList");
+const QString kMetalPath = QStringLiteral("/1480523/MetalMeasuringResultService/MetalService");
+const QString kRegionPath = QStringLiteral("/v2/local/geo/coord2regioncode.json");
+
+class Failures : public test::ProviderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProviderTest::SetUp();
+        Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(14, 7)));
+    }
+    void TearDown() override
+    {
+        Clock::release();
+        ProviderTest::TearDown();
+    }
+
+    Outcome weather(const Reply &reply)
+    {
+        return exchange(kWeatherPath, reply, [](auto handled) {
+            OpenWeather::getOpenWeather(37.5665, 126.978, [handled](auto) { handled(); });
+        });
+    }
+    Outcome nearby(const Reply &reply)
+    {
+        return exchange(kNearbyPath, reply, [](auto handled) {
+            MsrstnInfoInqireSvc::getNearbyMsrstnList(198056.3, 451430.1, [handled](auto) { handled(); });
+        });
+    }
+    Outcome metal(const Reply &reply)
+    {
+        return exchange(kMetalPath, reply, [](auto handled) {
+            MetalMeasuring::measuringMetalAir(QDateTime(QDate(2026, 6, 15), QTime(14, 7)), false, [handled](auto) { handled(); });
+        });
+    }
+    Outcome region(const Reply &reply)
+    {
+        return exchange(kRegionPath, reply, [](auto handled) {
+            TransformAdministrative::getTransformAdministrativeAreaCode(37.5665, 126.978, [handled](auto) { handled(); });
+        });
+    }
+
+};
+
+const QByteArray kServiceError = test::fixture(QStringLiteral("airkorea/service-error.xml"));
+
+} // namespace
+
+TEST_F(Failures, EachKindCarriesItsServiceAndDetail)
+{
+    const QByteArray weatherBody = test::fixture(QStringLiteral("openweather/seoul.json"));
+    const struct {
+        const char *name;
+        std::function<Outcome()> call;
+        Kind kind;
+        const char *service;
+        const char *detail; // the whole detail, or its start when it ends in "*"
+    } cases[] = {
+        {"refused connection", [&] { return weather(Reply::misbehave(Misbehaviour::CloseConnection)); },
+         Kind::Transport, "OpenWeather", "connection closed by the server"},
+        {"4xx without a body", [&] { return weather(Reply::empty(401)); }, Kind::HttpStatus, "OpenWeather", "HTTP 401"},
+        {"4xx with a body that does not decode",
+         [&] { return weather(Reply::json(test::fixture(QStringLiteral("openweather/error-401.json")), 401)); },
+         Kind::HttpStatus, "OpenWeather", "HTTP 401: {*"},
+        {"5xx page", [&] { return region(Reply::text("<html>Bad gateway</html>", "text/html", 502)); },
+         Kind::HttpStatus, "TransformAdministrative", "HTTP 502: <html>Bad gateway</html>"},
+        {"reader path", [&] { return weather(Reply::json(test::mutateJson(weatherBody, QStringLiteral("main.temp")))); },
+         Kind::Decoding, "OpenWeather", "main.temp: missing"},
+        {"reader path in a list", [&] { return weather(Reply::json(test::mutateJson(weatherBody, QStringLiteral("weather[0].icon"), QJsonValue(3)))); },
+         Kind::Decoding, "OpenWeather", "weather[0].icon: not a string"},
+        {"XML reader path", [&] { return nearby(Reply::xml("<response><header/></response>")); },
+         Kind::Decoding, "MsrstnInfoInqireSvc", "response/body: missing"},
+        {"portal error document (XML client)", [&] { return nearby(Reply::xml(kServiceError)); },
+         Kind::Provider, "MsrstnInfoInqireSvc", "30 SERVICE_KEY_IS_NOT_REGISTERED_ERROR"},
+        {"portal error document to a JSON request", [&] { return metal(Reply::xml(kServiceError)); },
+         Kind::Provider, "MetalMeasuring", "30 SERVICE_KEY_IS_NOT_REGISTERED_ERROR"},
+        {"portal JSON envelope with an error code",
+         [&] { return metal(Reply::json(R"({"response":{"header":{"resultCode":"22","resultMsg":"LIMITED_NUMBER_OF_SERVICE_REQUESTS_EXCEEDS_ERROR"}}})")); },
+         Kind::Provider, "MetalMeasuring", "22 LIMITED_NUMBER_OF_SERVICE_REQUESTS_EXCEEDS_ERROR"},
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome = c.call();
+        ASSERT_EQ(outcome.failures.size(), 1) << c.name;
+        const services::Failure &failure = outcome.failures.front();
+        EXPECT_EQ(failure.kind, c.kind) << c.name;
+        EXPECT_EQ(failure.service, QString::fromLatin1(c.service)) << c.name;
+        const QString detail = QString::fromUtf8(c.detail);
+        if (detail.endsWith(QLatin1Char('*'))) {
+            EXPECT_TRUE(failure.detail.startsWith(detail.chopped(1))) << c.name << ": " << failure.detail.toStdString();
+        } else {
+            EXPECT_EQ(failure.detail, detail) << c.name;
+        }
+        // The record goes with the call's one error line, and is stamped by the clock.
+        EXPECT_EQ(outcome.calls, 0) << c.name;
+        EXPECT_TRUE(outcome.errors.contains(failure.message) || outcome.lines.contains(failure.message)) << c.name;
+        EXPECT_EQ(failure.at, Clock::nowUtc()) << c.name;
+    }
+}
+
+TEST_F(Failures, MissingKeyNamesTheSetting)
+{
+    ServiceConfig config = ServiceConfig::current();
+    config.openWeatherAppId.clear();
+    config.kakaoRestKey.clear();
+    ServiceConfig::setCurrent(config);
+    const Outcome w = weather(Reply::json("{}"));
+    const Outcome r = region(Reply::json("{}"));
+    EXPECT_TRUE(server.requests().isEmpty()); // nothing was sent
+    ASSERT_EQ(w.failures.size(), 1);
+    EXPECT_EQ(w.failures[0].kind, Kind::MissingKey);
+    EXPECT_EQ(w.failures[0].service, QStringLiteral("OpenWeather"));
+    EXPECT_EQ(w.failures[0].operation, QStringLiteral("getOpenWeather(latitude:longitude:handler:)"));
+    EXPECT_EQ(w.failures[0].detail, QStringLiteral("openweather_appid"));
+    EXPECT_EQ(w.errors, QStringList{w.failures[0].message});
+    ASSERT_EQ(r.failures.size(), 1);
+    EXPECT_EQ(r.failures[0].detail, QStringLiteral("kakao_rest_key"));
+    EXPECT_EQ(r.failures[0].service, QStringLiteral("TransformAdministrative"));
+}
+
+// A provider that echoes the request (keys included) into its error page: what the record
+// keeps of the page has every key masked, in the encoded and the decoded form.
+TEST_F(Failures, NoKeyEverInARecord)
+{
+    const QByteArray portalDecoded = QByteArray::fromPercentEncoding(test::kPortalKey);
+    const QByteArray echo = QByteArray("bad request: serviceKey=") + test::kPortalKey + " decoded " + portalDecoded
+                            + " appid=" + test::kOpenWeatherAppId + " KakaoAK " + test::kKakaoKey;
+    const Outcome outcomes[] = {
+        weather(Reply::text(echo, "text/plain", 400)),
+        metal(Reply::text(echo, "text/plain", 400)),
+        region(Reply::text(echo, "text/plain", 401)),
+        nearby(Reply::text(echo, "text/plain", 200)),
+        weather(Reply::json(QByteArray(R"({"cod":401,"message":"Invalid API key )") + test::kOpenWeatherAppId + "\"}", 401)),
+    };
+    for (const Outcome &outcome : outcomes) {
+        ASSERT_EQ(outcome.failures.size(), 1);
+        const services::Failure &failure = outcome.failures.front();
+        const QString json = QString::fromUtf8(QJsonDocument(failure.toJson()).toJson()) + failure.message;
+        for (const QByteArray &key : {QByteArray(test::kPortalKey), portalDecoded, QByteArray(test::kOpenWeatherAppId),
+                                      QByteArray(test::kKakaoKey)}) {
+            EXPECT_FALSE(json.contains(QString::fromUtf8(key))) << json.toStdString();
+        }
+    }
+    // What was masked is still there as a mark.
+    EXPECT_EQ(outcomes[0].failures.value(0).detail,
+              QStringLiteral("HTTP 400: bad request: serviceKey=[key] decoded [key] appid=[key] KakaoAK [key]"));
+
+    // A key cut by the length limit of the quoted body leaves no piece of itself either.
+    const QByteArray padded = QByteArray(110, 'x') + " " + test::kKakaoKey;
+    const Outcome cut = weather(Reply::text(padded, "text/plain", 400));
+    ASSERT_EQ(cut.failures.size(), 1);
+    EXPECT_FALSE(cut.failures[0].detail.contains(QStringLiteral("0123"))) << cut.failures[0].detail.toStdString();
+}
