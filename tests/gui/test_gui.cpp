@@ -180,6 +180,25 @@ TEST_F(GuiTest, PopoverShowsTheModel)
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
 }
 
+// Without keys the first refresh names the missing ones above the sections; with them the
+// notice goes away.
+TEST_F(GuiTest, PopoverNoticeNamesMissingKeys)
+{
+    const ServiceConfig withKeys = ServiceConfig::current();
+    ServiceConfig without = withKeys;
+    without.openWeatherAppId.clear();
+    ServiceConfig::setCurrent(without);
+    PopOverView view;
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.ui().noticeLabel->isVisible(); }));
+    EXPECT_EQ(view.ui().noticeLabel->text(), QStringLiteral("서비스 키 없음: OpenWeatherMap (설정에서 입력)"));
+    ASSERT_TRUE(test::settle());
+    ServiceConfig::setCurrent(withKeys);
+    view.controller().reloadTodayInformation();
+    EXPECT_FALSE(view.ui().noticeLabel->isVisible());
+    view.hide();
+}
+
 TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
 {
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
