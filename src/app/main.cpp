@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     const auto parsed = sorvel::cli::parse(arguments);
     if (const auto *error = std::get_if<QString>(&parsed)) {
-        printTo(stderr, QStringLiteral("sorvel: %1\n\n").arg(*error) + sorvel::cli::usage());
+        printTo(stderr, QStringLiteral("sorvel: %1\nTry 'sorvel --help' for more information.\n").arg(*error));
         return 2;
     }
     const auto &options = std::get<sorvel::cli::Options>(parsed);

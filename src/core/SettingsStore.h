@@ -16,6 +16,7 @@ inline constexpr const char *SV_COORDINATE_LONGITUDE_KEY = "SV_COORDINATE_LONGIT
 inline constexpr const char *SV_STATION_AIR_DEFAULT_KEY = "SV_STATION_AIR_DEFAULT_KEY";
 inline constexpr const char *SV_STATION_WATER_DEFAULT_KEY = "SV_STATION_WATER_DEFAULT_KEY";
 inline constexpr const char *SV_UUID_KEY = "SV_UUID_KEY";
+inline constexpr const char *SV_LOCATION_FIXED_KEY = "SV_LOCATION_FIXED_KEY";
 
 namespace sorvel {
 
@@ -37,6 +38,8 @@ inline constexpr SettingKey kSettingKeys[] = {
      "heavy-metal station code 1 to 8; any other value reads as 7 (Gyeonggi-do) with an error line"},
     {SV_STATION_WATER_DEFAULT_KEY, SettingType::Integer, 0.0, "water-supply facility code (sujCode); 0: none chosen"},
     {SV_UUID_KEY, SettingType::Text, 0.0, "the install id, made on first use"},
+    {SV_LOCATION_FIXED_KEY, SettingType::Text, 0.0,
+     "a position the user fixed, \"latitude,longitude\"; when valid it is the source of every update"},
 };
 
 // The fallback of a setting in that table (0 for a name that is not in it).

@@ -23,6 +23,7 @@ MetalMeasuringDelegate::MetalMeasuringDelegate()
 
 void MetalMeasuringDelegate::setPreviousMetalAverage(const QList<Item> &items)
 {
+    m_averagesUnavailable = false;
     QHash<MeasuringStation, double> averages;
     for (const MeasuringStation station : MetalMeasuring::allCases) {
         double sum = 0.0;
@@ -42,6 +43,14 @@ void MetalMeasuringDelegate::setPreviousMetalAverage(const QList<Item> &items)
         emit dataChanged(index(0, StatusImage), index(int(m_items.size()) - 1, StatusImage));
 }
 
+void MetalMeasuringDelegate::setPreviousMetalAverageUnavailable()
+{
+    m_averages.clear();
+    m_averagesUnavailable = true;
+    if (!m_items.isEmpty())
+        emit dataChanged(index(0, StatusImage), index(int(m_items.size()) - 1, StatusImage));
+}
+
 DotImage MetalMeasuringDelegate::getMeasureStatusImage(double value, qint64 stationCode) const
 {
     const auto station = MetalMeasuring::station(stationCode);
@@ -51,6 +60,8 @@ DotImage MetalMeasuringDelegate::getMeasureStatusImage(double value, qint64 stat
     }
     const auto average = m_averages.constFind(*station);
     if (average == m_averages.constEnd()) {
+        if (m_averagesUnavailable)
+            return StatusDot::None;
         SV_ERROR("[MetalMeasuingDelegate] Error, Empty Privious Metal Average Value.");
         return std::nullopt;
     }

@@ -26,6 +26,9 @@ public:
     // The previous day's average per station. A station without any record of that day gets
     // no entry (its values then take the missing-average path) rather than a 0/0.
     void setPreviousMetalAverage(const QList<Item> &items);
+    // The previous day's values could not be had: no averages, and every row's dot is the
+    // empty one (without an error line per row).
+    void setPreviousMetalAverageUnavailable();
     const QHash<MeasuringStation, double> &staionAverageResult() const { return m_averages; }
 
     DotImage getMeasureStatusImage(double value, qint64 stationCode) const;
@@ -43,6 +46,7 @@ protected:
 
 private:
     QHash<MeasuringStation, double> m_averages;
+    bool m_averagesUnavailable = false;
 };
 
 } // namespace sorvel

@@ -130,8 +130,15 @@ int PopOverViewController::refreshPeriodMs()
     double minutes = SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY);
     if (!(minutes > 0.0))
         minutes = settingDefault(SV_REFRESH_TIME_KEY);
-    // QTimer takes an int of milliseconds: about 24 days at most.
-    return int(std::min(minutes * 60.0 * 1000.0, 2147483647.0));
+    // A period of seconds would ask every provider many times a minute: what is stored is read
+    // within the bounds, and left as it is.
+    minutes = std::clamp(minutes, kMinimumRefreshMinutes, kMaximumRefreshMinutes);
+    return int(minutes * 60.0 * 1000.0);
+}
+
+bool PopOverViewController::isRefreshing() const
+{
+    return !m_refreshInFlight.expired();
 }
 
 void PopOverViewController::setRefreshDispatchTimer()
@@ -149,6 +156,12 @@ void PopOverViewController::setRefreshDispatchTimer()
     const auto fire = [self = QPointer<PopOverViewController>(this)] {
         if (!self)
             return;
+        // Never two timed refreshes at once: one whose replies are still coming is left to end.
+        if (self->isRefreshing()) {
+            logAt("setRefreshDispatchTimer()", spdlog::level::info,
+                  "[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.");
+            return;
+        }
         self->requestTodayInformation();
         logAt("setRefreshDispatchTimer()", spdlog::level::info, "[PopOverViewController] Action, Refresh Sorvel Data.");
     };
@@ -196,19 +209,22 @@ bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> co
     // shows in the notice. The calls below report a missing key before they return.
     m_failures.clear();
     m_model.setNotice(QString());
+    // Held by every reply handler of this refresh, including the chains that follow.
+    const auto token = std::make_shared<int>(0);
+    m_refreshInFlight = token;
 
     TransformRoadAddress::transformCoordinateToRoadAddress(
-        CoordinateSystem::WGS84, storedOrGiven(coordinate), [self](TransformRoadAddress::KakaoAKTransformRoadAddress reply) {
+        CoordinateSystem::WGS84, storedOrGiven(coordinate), [self, token](TransformRoadAddress::KakaoAKTransformRoadAddress reply) {
             if (!self)
                 return;
-            postToMainQueue(self, [self, documents = reply.documents] {
+            postToMainQueue(self, [self, token, documents = reply.documents] {
                 if (self)
                     self->setAddressInformation(documents);
             });
         });
 
     GeographicTransform::transformGeoGraphic(CoordinateSystem::WGS84, CoordinateSystem::TM, storedOrGiven(coordinate),
-                                             [self](GeographicTransform::Geographic reply) {
+                                             [self, token](GeographicTransform::Geographic reply) {
                                                  if (!self || reply.documents.isEmpty())
                                                      return;
                                                  self->measureAirDust(reply.documents.first().mapX,
@@ -217,17 +233,17 @@ bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> co
 
     const Coordinate area = storedOrGiven(coordinate);
     TransformAdministrative::getTransformAdministrativeAreaCode(
-        area.latitude, area.longitude, [self](QList<TransformAdministrative::KakaoAKDocuments> documents) {
+        area.latitude, area.longitude, [self, token](QList<TransformAdministrative::KakaoAKDocuments> documents) {
             if (!self || documents.isEmpty())
                 return;
             self->measureHealthIndex(documents.last().code);
         });
 
     const Coordinate weather = storedOrGiven(coordinate);
-    OpenWeather::getOpenWeather(weather.latitude, weather.longitude, [self](OpenWeather::OpenWeatherResponse reply) {
+    OpenWeather::getOpenWeather(weather.latitude, weather.longitude, [self, token](OpenWeather::OpenWeatherResponse reply) {
         if (!self)
             return;
-        postToMainQueue(self, [self, reply, notMeasured = sections::kNotMeasured] {
+        postToMainQueue(self, [self, token, reply, notMeasured = sections::kNotMeasured] {
             if (self)
                 self->setWeatherInformation(reply, notMeasured);
         });
@@ -255,14 +271,15 @@ void PopOverViewController::setWeatherInformation(const OpenWeather::OpenWeather
 void PopOverViewController::measureAirDust(double mapX, double mapY)
 {
     QPointer<PopOverViewController> self(this);
+    const auto token = m_refreshInFlight.lock();
     // The conversion's x and y cross over again here, so the station service gets x as tmX.
-    MsrstnInfoInqireSvc::getNearbyMsrstnList(mapY, mapX, [self](MsrstnInfoInqireSvc::MsrstnResponse reply) {
+    MsrstnInfoInqireSvc::getNearbyMsrstnList(mapY, mapX, [self, token](MsrstnInfoInqireSvc::MsrstnResponse reply) {
         if (!self)
             return;
         std::optional<QString> stationName;
         if (!reply.body.items.isEmpty())
             stationName = reply.body.items.first().stationName;
-        postToMainQueue(self, [stationName] {
+        postToMainQueue(self, [stationName, token] {
             if (!stationName) {
                 static constexpr const char *line = "[PopOverViewController] Error, Empty Measure Station Name.";
                 logAt("measureAirDust(mapX:mapY:)", spdlog::level::err, line);
@@ -272,7 +289,7 @@ void PopOverViewController::measureAirDust(double mapX, double mapY)
                 return;
             }
             MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(
-                *stationName, [](MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse measurements) {
+                *stationName, [token](MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse measurements) {
                     DustMeasuringDelegate::shared().setItems(measurements.body.items);
                 });
         });
@@ -287,22 +304,30 @@ void PopOverViewController::measureAirMetal(bool type)
         logAt("measureAirMetal(type:)", spdlog::level::err, "[PopOverViewController] Error, Could' get Calendar Date Component.");
         return;
     }
-    // Today's values are asked for only once the previous day's averages are in.
-    MetalMeasuring::measuringMetalAir(previousDay, type, [self, type](MetalMeasuring::MetalMeasuringResponse reply) {
-        MetalMeasuringDelegate::shared().setPreviousMetalAverage(reply.metalService.item);
-        if (!self)
-            return;
-        postToMainQueue(self, [self, type] {
-            MetalMeasuring::measuringMetalAir(Clock::now(), type,
-                                              [self](MetalMeasuring::MetalMeasuringResponse today) {
-                                                  if (!self)
-                                                      return;
-                                                  QList<MetalMeasuring::MetalMeasuringItem> items = today.metalService.item;
-                                                  std::reverse(items.begin(), items.end());
-                                                  MetalMeasuringDelegate::shared().setItems(items);
-                                              });
+    const auto token = m_refreshInFlight.lock();
+    // Today's values are asked for once the previous day's reply has been handled. When that
+    // failed, today's rows still come, graded with the empty dot (the failure is on record).
+    const auto today = [self, type, token] {
+        MetalMeasuring::measuringMetalAir(Clock::now(), type, [self, token](MetalMeasuring::MetalMeasuringResponse reply) {
+            if (!self)
+                return;
+            QList<MetalMeasuring::MetalMeasuringItem> items = reply.metalService.item;
+            std::reverse(items.begin(), items.end());
+            MetalMeasuringDelegate::shared().setItems(items);
         });
-    });
+    };
+    MetalMeasuring::measuringMetalAir(
+        previousDay, type,
+        [self, today](MetalMeasuring::MetalMeasuringResponse reply) {
+            MetalMeasuringDelegate::shared().setPreviousMetalAverage(reply.metalService.item);
+            if (self)
+                postToMainQueue(self, today);
+        },
+        [self, today] {
+            MetalMeasuringDelegate::shared().setPreviousMetalAverageUnavailable();
+            if (self)
+                postToMainQueue(self, today);
+        });
 }
 
 // --- health indices -------------------------------------------------------------------------
@@ -310,11 +335,12 @@ void PopOverViewController::measureAirMetal(bool type)
 void PopOverViewController::measureHealthIndex(const QString &areaCode)
 {
     QPointer<PopOverViewController> self(this);
-    CommonCold::getFoodPoisoningIdx(areaCode, Clock::now(), [self](health::Response reply) {
+    const auto token = m_refreshInFlight.lock();
+    CommonCold::getFoodPoisoningIdx(areaCode, Clock::now(), [self, token](health::Response reply) {
         if (self)
             self->setHealthIndexInformation(reply, HealthIndex::CommonCold);
     });
-    FoodPoisoning::getFoodPoisoningIdx(areaCode, Clock::now(), [self](health::Response reply) {
+    FoodPoisoning::getFoodPoisoningIdx(areaCode, Clock::now(), [self, token](health::Response reply) {
         if (self)
             self->setHealthIndexInformation(reply, HealthIndex::FoodPoisoning);
     });
@@ -331,7 +357,7 @@ void PopOverViewController::measureWaterQuality()
 {
     const qint64 fcode = SettingsStore::shared().integerValue(SV_STATION_WATER_DEFAULT_KEY);
     const QDateTime now = Clock::now();
-    WaterQualityList::getWaterQualityList(now, now, fcode, [](WaterQualityList::WaterQualityListResponse reply) {
+    WaterQualityList::getWaterQualityList(now, now, fcode, [token = m_refreshInFlight.lock()](WaterQualityList::WaterQualityListResponse reply) {
         WaterMeasuringDelegate::shared().setItems(reply.body.items);
     });
 }

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -46,8 +47,12 @@ public:
     bool isRunning() const { return m_running; }
 
     // The refresh period in milliseconds: the stored value read as minutes (60 when it is not
-    // positive).
+    // positive), within 5 minutes and 24 hours.
     static int refreshPeriodMs();
+    static constexpr double kMinimumRefreshMinutes = 5.0;
+    static constexpr double kMaximumRefreshMinutes = 24.0 * 60.0;
+    // Whether replies of the last refresh are still to come (or to be handled).
+    bool isRefreshing() const;
     void setRefreshDispatchTimer();
     const QTimer *refreshTimer() const { return m_refreshTimer; }
 
@@ -91,6 +96,7 @@ private:
 
     DashboardModel m_model;
     QList<services::Failure> m_failures;
+    std::weak_ptr<void> m_refreshInFlight; // held by every reply handler of the last refresh
     QPointer<QTimer> m_refreshTimer;
     std::optional<NotificationCenter::Token> m_observer;
     bool m_loaded = false;

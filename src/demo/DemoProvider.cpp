@@ -491,6 +491,7 @@ Reply waterQuality(const QUrlQuery &q)
 DemoProvider::DemoProvider()
 {
     m_server.setHandler([this](const Request &request) { return reply(request); });
+    m_server.setRecording(false);
 }
 
 bool DemoProvider::start()

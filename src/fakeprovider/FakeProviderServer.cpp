@@ -73,6 +73,13 @@ FakeProviderServer::Reply FakeProviderServer::Reply::misbehave(Misbehaviour misb
     return reply;
 }
 
+FakeProviderServer::Reply FakeProviderServer::Reply::redirect(const QByteArray &location, int status)
+{
+    Reply reply = text({}, "text/plain", status);
+    reply.headers.append({"Location", location});
+    return reply;
+}
+
 FakeProviderServer::Reply FakeProviderServer::Reply::delayedBy(int milliseconds) const
 {
     Reply reply = *this;
@@ -169,7 +176,8 @@ bool FakeProviderServer::handleRequest(const QHttpServerRequest &request, QTcpSo
     recorded.path = QUrl::fromPercentEncoding(question < 0 ? recorded.target : recorded.target.left(question));
     recorded.query = question < 0 ? QByteArray() : recorded.target.mid(question + 1);
     recorded.headers = request.headers();
-    m_requests.append(recorded);
+    if (m_recording)
+        m_requests.append(recorded);
     emit requestReceived(recorded.target);
 
     std::optional<Reply> reply;
@@ -208,14 +216,39 @@ void FakeProviderServer::respond(QTcpSocket *socket, const Reply &reply)
         return;
     case Misbehaviour::None:
     case Misbehaviour::TruncateBody:
+    case Misbehaviour::SlowDrip:
+    case Misbehaviour::Chunked:
         break;
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Fake\r\n";
     for (const auto &[name, value] : reply.headers)
         out += name + ": " + value + "\r\n";
+    if (reply.misbehaviour == Misbehaviour::Chunked) {
+        out += "Transfer-Encoding: chunked\r\n\r\n";
+        for (qsizetype at = 0; at < reply.body.size(); at += 65536) {
+            const QByteArray chunk = reply.body.mid(at, 65536);
+            out += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+        }
+        out += "0\r\n\r\n";
+        socket->write(out);
+        return;
+    }
     if (reply.status != 204)
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     out += "\r\n";
+    if (reply.misbehaviour == Misbehaviour::SlowDrip) {
+        socket->write(out);
+        auto *drip = new QTimer(socket);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, body = reply.body, at = qsizetype(0)]() mutable {
+            if (at >= body.size()) {
+                drip->stop();
+                return;
+            }
+            socket->write(body.mid(at++, 1));
+        });
+        drip->start(100);
+        return;
+    }
     if (reply.misbehaviour == Misbehaviour::TruncateBody) {
         out += reply.body.left(reply.body.size() / 2);
         socket->write(out);

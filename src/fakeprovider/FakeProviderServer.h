@@ -32,6 +32,8 @@ public:
         TruncateBody,    // announce the whole body, send half of it, close
         CloseConnection, // close the connection without a reply
         Hang,            // never answer
+        SlowDrip,        // announce the whole body, then send one byte every 100 ms
+        Chunked,         // no length announced: the body in chunked transfer coding
     };
 
     struct Reply {
@@ -46,6 +48,7 @@ public:
         static Reply text(const QByteArray &body, const QByteArray &contentType, int status = 200);
         static Reply empty(int status);
         static Reply misbehave(Misbehaviour misbehaviour, const QByteArray &body = {});
+        static Reply redirect(const QByteArray &location, int status = 302);
         Reply delayedBy(int milliseconds) const;
     };
 
@@ -80,6 +83,9 @@ public:
     QList<Request> requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
+    // Whether requests are kept for requests(): on for tests, off for the demo, which runs
+    // for days.
+    void setRecording(bool recording) { m_recording = recording; }
 
 signals:
     void requestReceived(const QByteArray &target);
@@ -98,6 +104,7 @@ private:
     QMap<QString, QQueue<Reply>> m_queued;
     Handler m_handler;
     QList<Request> m_requests;
+    bool m_recording = true;
     // Per connection: bytes of a request head not yet complete, and the targets of complete heads
     // waiting for Qt's parser to hand over their requests.
     struct Wire {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Coordinate.h"
+#include "core/SettingsStore.h"
 
 #include <QGeoPositionInfoSource>
 #include <QList>
@@ -14,10 +15,6 @@
 // this name and whose value is the coordinate as a QVariantList {latitude, longitude}, or an
 // empty QVariant when the update carried no location.
 inline constexpr const char *NOTIFICATION_UPDATE_CORELOCATION = "NOTIFICATION_UPDATE_CORELOCATION";
-
-// Settings key of a position the user fixed ("latitude,longitude"); when it holds a valid
-// position, it is the source of every update.
-inline constexpr const char *SV_LOCATION_FIXED_KEY = "SV_LOCATION_FIXED_KEY";
 
 namespace sorvel {
 

@@ -52,9 +52,10 @@ void GeographicTransform::transformGeoGraphic(CoordinateSystem input, Coordinate
                                               std::function<void(Geographic)> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "transformGeoGraphic(input:output:coordiante:handler:)", "GeographicTransform"};
-    // The one client whose receive line is written at info level; it writes no success line.
+    // It writes no success line. Its receive line is an error like every other client's: when
+    // it fails, the whole dust section stays empty.
     static constexpr services::LogLines lines{
-        "[GeographicTransform] Error, Colud't Convert Transform Geographic.", spdlog::level::info,
+        "[GeographicTransform] Error, Colud't Convert Transform Geographic.", spdlog::level::err,
         "[GeographicTransform] Error, Could't JSONSerialize.", nullptr};
     const QString url = requestUrl(input, output, coordiante);
     const auto authorization = services::kakaoAuthorization(site);

@@ -12,6 +12,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -80,8 +81,10 @@ QString transferProblem(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::ProxyAuthenticationRequiredError: return QStringLiteral("proxy failed");
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError: return QStringLiteral("redirect refused");
+    case QNetworkReply::TooManyRedirectsError: return QStringLiteral("too many redirects");
+    case QNetworkReply::InsecureRedirectError: return QStringLiteral("redirect from https to http refused");
+    // Only http and https addresses are ever asked for: another scheme came from a redirect.
+    case QNetworkReply::ProtocolUnknownError: return QStringLiteral("redirect to another scheme refused");
     default: break;
     }
     const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
@@ -98,6 +101,34 @@ QString statusText(int status, const QString &rest = {})
     return rest.isEmpty() ? QStringLiteral("HTTP %1").arg(status) : QStringLiteral("HTTP %1: %2").arg(status).arg(rest);
 }
 
+// Why this side ended the exchange (a refused redirect, the deadline, the size limit), kept on
+// the reply until it finishes.
+constexpr const char *kAbortReason = "sorvelAbortReason";
+
+void abortWith(QNetworkReply *reply, const QString &reason)
+{
+    if (!reply->property(kAbortReason).isValid())
+        reply->setProperty(kAbortReason, reason);
+    reply->abort();
+}
+
+// A redirect stays with the same scheme, host and port, or goes from http to https on the same
+// host. Anything else could carry a key (a header or the query) to another server.
+bool isSafeRedirect(const QUrl &from, const QUrl &to)
+{
+    if (to.host().compare(from.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (to.scheme() == from.scheme())
+        return to.port(to.scheme() == QLatin1String("https") ? 443 : 80)
+               == from.port(from.scheme() == QLatin1String("https") ? 443 : 80);
+    return from.scheme() == QLatin1String("http") && to.scheme() == QLatin1String("https");
+}
+
+QString origin(const QUrl &url)
+{
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
 void finish(QNetworkReply *reply, BodyKind kind, const Completion &completion)
 {
     reply->deleteLater();
@@ -105,6 +136,10 @@ void finish(QNetworkReply *reply, BodyKind kind, const Completion &completion)
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     const QNetworkReply::NetworkError error = reply->error();
+    if (const QVariant reason = reply->property(kAbortReason); reason.isValid()) {
+        completion(failed(Failure::Kind::Transport, status, reason.toString()));
+        return;
+    }
     if (error != QNetworkReply::NoError && !(status >= 400 && isStatusError(error))) {
         completion(failed(Failure::Kind::Transport, status, transferProblem(error)));
         return;
@@ -141,7 +176,7 @@ void finish(QNetworkReply *reply, BodyKind kind, const Completion &completion)
     completion(Result{response, {}});
 }
 
-void start(const QString &urlText, const Headers &headers, BodyKind kind, const Completion &completion)
+void start(const QString &urlText, const Headers &headers, BodyKind kind, const Completion &completion, qint64 maxBytes)
 {
     const auto url = toUrl(urlText);
     if (!url) {
@@ -152,8 +187,37 @@ void start(const QString &urlText, const Headers &headers, BodyKind kind, const 
     QNetworkRequest request(*url);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
-    request.setTransferTimeout(g_timeoutMs.load());
+    const int deadlineMs = g_timeoutMs.load();
+    request.setTransferTimeout(deadlineMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
     QNetworkReply *reply = networkManager().get(request);
+
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, from = *url](const QUrl &to) {
+        if (isSafeRedirect(from, to))
+            emit reply->redirectAllowed();
+        else
+            abortWith(reply, QStringLiteral("redirect to %1 refused").arg(origin(to)));
+    });
+    // The whole exchange has a deadline, however the bytes trickle in: a reply that never ends
+    // would otherwise hold one of the few connections per host for ever.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply, deadlineMs] {
+        abortWith(reply, QStringLiteral("no whole reply within %1 s").arg(deadlineMs / 1000.0));
+    });
+    deadline->start(deadlineMs);
+    // A reply larger than the limit is ended while it arrives: announced or counted.
+    const auto tooLarge = [reply, maxBytes](qint64 size) {
+        if (size > maxBytes)
+            abortWith(reply, QStringLiteral("reply larger than %1 bytes").arg(maxBytes));
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            tooLarge(length.toLongLong());
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [tooLarge](qint64 received, qint64) { tooLarge(received); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, kind, completion] {
         finish(reply, kind, completion);
     });
@@ -172,14 +236,16 @@ QNetworkAccessManager &networkManager()
     return *manager;
 }
 
-void get(const QString &urlText, const Headers &headers, BodyKind kind, Completion completion)
+void get(const QString &urlText, const Headers &headers, BodyKind kind, Completion completion, qint64 maxBytes)
 {
     ++g_pending;
     // Started from the GUI thread's event loop, never on the caller's stack, also when the
     // caller is the GUI thread itself.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [urlText, headers, kind, completion = std::move(completion)] { start(urlText, headers, kind, completion); },
+        [urlText, headers, kind, completion = std::move(completion), maxBytes] {
+            start(urlText, headers, kind, completion, maxBytes);
+        },
         Qt::QueuedConnection);
 }
 

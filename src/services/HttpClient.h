@@ -52,13 +52,24 @@ struct Result {
 // exchange: its body is handed on for decoding like any other.
 using Completion = std::function<void(Result)>;
 
+// Largest replies taken: real data replies are under 100 kB, icons a few kB.
+inline constexpr qint64 kDataLimit = 4 * 1024 * 1024;
+inline constexpr qint64 kIconLimit = 1024 * 1024;
+
 // GET of a URL given as text with exactly the given headers (the network stack adds only its
 // own defaults). Callable from any thread: the request is started asynchronously on the GUI
-// thread, whose one QNetworkAccessManager does the exchange. Every request ends: a transfer
-// that stalls longer than the time-out fails.
-void get(const QString &urlText, const Headers &headers, BodyKind kind, Completion completion);
+// thread, whose one QNetworkAccessManager does the exchange.
+//
+// Every request ends, in a Transport failure at the latest:
+// - when the whole reply has not come within the deadline (transferTimeout()), however it
+//   trickles;
+// - as soon as it is announced or counted larger than maxBytes;
+// - on a redirect to another scheme, host or port (http to https on the same host is
+//   followed), so that no key in a header or in the query reaches another server.
+void get(const QString &urlText, const Headers &headers, BodyKind kind, Completion completion,
+         qint64 maxBytes = kDataLimit);
 
-// Transfer time-out of every later request; 60 s unless changed (tests shorten it).
+// The whole-exchange deadline of every later request; 60 s unless changed (tests shorten it).
 void setTransferTimeout(int milliseconds);
 int transferTimeout();
 

@@ -56,7 +56,8 @@ std::optional<MetalMeasuring::MetalMeasuringResponse> MetalMeasuring::decodeRepl
     return json::decodeDocument<MetalMeasuringResponse>(reply, error);
 }
 
-void MetalMeasuring::measuringMetalAir(const QDateTime &date, bool metal, std::function<void(MetalMeasuringResponse)> handler)
+void MetalMeasuring::measuringMetalAir(const QDateTime &date, bool metal, std::function<void(MetalMeasuringResponse)> handler,
+                                       std::function<void()> failed)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "measuringMetalAir(date:metal:handler:)", "MetalMeasuring"};
     static constexpr services::LogLines lines{"[MetalMeasuring] Error, Colud't Receive Metal Measuring Air API.",
@@ -69,7 +70,8 @@ void MetalMeasuring::measuringMetalAir(const QDateTime &date, bool metal, std::f
         site, lines, requestUrl(date, metal, *key), {}, std::move(handler), [](const MetalMeasuringResponse &reply) {
             return services::countedLine("[MetalMeasuring] Success, Receive [", reply.metalService.totalCount,
                                          " Count] is Metal Measuring Air API.");
-        });
+        },
+        std::move(failed));
 }
 
 double transformUnitOfTime(const QString &dateStr)

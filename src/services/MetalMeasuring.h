@@ -62,7 +62,9 @@ public:
 
     // The day that contains `date` in the user's time zone; metal false asks for lead (90303),
     // true for 90319.
-    static void measuringMetalAir(const QDateTime &date, bool metal, std::function<void(MetalMeasuringResponse)> handler);
+    // `failed`, when given, runs when the call ends without a record (not for a missing key).
+    static void measuringMetalAir(const QDateTime &date, bool metal, std::function<void(MetalMeasuringResponse)> handler,
+                                  std::function<void()> failed = {});
 
     static QString requestUrl(const QDateTime &date, bool metal, const QString &serviceKey);
     static std::optional<MetalMeasuringResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);

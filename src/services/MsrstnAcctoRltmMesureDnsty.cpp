@@ -137,9 +137,12 @@ void MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(const QString &st
     static constexpr services::LogLines lines{
         "[MsrstnAcctoRltmMesureDnsty] Error, Colud't Receive MsrstnAcctoRltmMesureDnsty API.", spdlog::level::err,
         "[MsrstnAcctoRltmMesureDnsty] Error, Could't XML Decode.", nullptr};
-    const auto encoded = encodeURLString(stationName);
+    // The name comes from another reply: encoded as one query value, so that whatever it holds
+    // ('&', '=', '+', '#', '?') it can never add or change a query piece.
+    const auto encoded = encodeQueryValue(stationName);
     if (!encoded) {
-        services::writeLine(site, spdlog::level::err, "[MsrstnAcctoRltmMesureDnsty] Error, Could't Encoded URL Parameters.");
+        services::writeFailure(site, spdlog::level::err, "[MsrstnAcctoRltmMesureDnsty] Error, Could't Encoded URL Parameters.",
+                               services::Failure::Kind::Decoding, QStringLiteral("the station name cannot be encoded"));
         return;
     }
     const auto key = services::requireKey(site, &ServiceConfig::portalServiceKey);

@@ -49,9 +49,10 @@ std::optional<Response<Item>> decodeXml(const QByteArray &bytes,
             *error = why;
         return std::nullopt;
     };
-    const auto document = xml::parse(bytes);
+    QString parseError;
+    const auto document = xml::parse(bytes, &parseError);
     if (!document)
-        return fail(QStringLiteral("not XML"));
+        return fail(parseError);
     if (document->name != QLatin1String("response"))
         return fail(QStringLiteral("the root element is %1, not response").arg(document->name));
     xml::Reader root(*document);

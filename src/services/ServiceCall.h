@@ -62,17 +62,20 @@ using Decoder = std::function<std::optional<Record>(const net::Response &, QStri
 
 // Sends a GET and turns the reply into a record with `decode`, then calls `handler` with it.
 // `decode` may write lines of its own before it fails. `successLine`, when given, makes the
-// success line from the record instead of lines.success.
+// success line from the record instead of lines.success. `failed`, when given, runs after the
+// receive or decoding line and its failure record, for callers that go on without the record.
 template<class Record>
 void fetch(const CallSite &site, const LogLines &lines, const QString &url, const net::Headers &headers,
            net::BodyKind kind, Decoder<Record> decode, std::function<void(Record)> handler,
-           std::function<QString(const Record &)> successLine = {})
+           std::function<QString(const Record &)> successLine = {}, std::function<void()> failed = {})
 {
     net::get(url, headers, kind,
              [site, lines, decode = std::move(decode), handler = std::move(handler),
-              successLine = std::move(successLine)](net::Result result) {
+              successLine = std::move(successLine), failed = std::move(failed)](net::Result result) {
                  if (!result.response) {
                      reportExchangeError(site, lines, result.error);
+                     if (failed)
+                         failed();
                      return;
                  }
                  QString error;
@@ -80,6 +83,8 @@ void fetch(const CallSite &site, const LogLines &lines, const QString &url, cons
                  if (!record) {
                      const auto [failureKind, detail] = decodingFailure(*result.response, error);
                      writeFailure(site, spdlog::level::err, lines.decoding, failureKind, detail);
+                     if (failed)
+                         failed();
                      return;
                  }
                  if (successLine)
@@ -94,12 +99,13 @@ void fetch(const CallSite &site, const LogLines &lines, const QString &url, cons
 // The JSON form: the parsed body must be an object that decodes strictly into Record.
 template<class Record>
 void fetchJson(const CallSite &site, const LogLines &lines, const QString &url, const net::Headers &headers,
-               std::function<void(Record)> handler, std::function<QString(const Record &)> successLine = {})
+               std::function<void(Record)> handler, std::function<QString(const Record &)> successLine = {},
+               std::function<void()> failed = {})
 {
     fetch<Record>(
         site, lines, url, headers, net::BodyKind::Json,
         [](const net::Response &response, QString *error) { return json::decodeDocument<Record>(response.json, error); },
-        std::move(handler), std::move(successLine));
+        std::move(handler), std::move(successLine), std::move(failed));
 }
 
 // The key's value, or nothing: then the line naming the missing setting is written and a

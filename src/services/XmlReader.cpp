@@ -20,15 +20,25 @@ const Element *Element::child(QLatin1String childName) const
     return nullptr;
 }
 
-std::optional<Element> parse(const QByteArray &bytes)
+std::optional<Element> parse(const QByteArray &bytes, QString *error)
 {
     QXmlStreamReader reader(bytes);
     reader.setNamespaceProcessing(false);
+    // The open elements. Reading keeps its own stack; and since the tree can never be deeper
+    // than kMaxDepth, destroying it (which recurses through the children) stays shallow too.
     std::vector<Element> stack;
     std::optional<Element> root;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
+            if (stack.size() >= kMaxDepth) {
+                if (error)
+                    *error = QStringLiteral("nested deeper than %1 elements").arg(kMaxDepth);
+                // Unwound from the innermost element out, one level at a time.
+                while (!stack.empty())
+                    stack.pop_back();
+                return std::nullopt;
+            }
             stack.emplace_back();
             stack.back().name = reader.qualifiedName().toString();
             break;
@@ -49,8 +59,11 @@ std::optional<Element> parse(const QByteArray &bytes)
             break;
         }
     }
-    if (reader.hasError() || !root)
+    if (reader.hasError() || !root) {
+        if (error)
+            *error = reader.hasError() ? QStringLiteral("not XML: %1").arg(reader.errorString()) : QStringLiteral("not XML");
         return std::nullopt;
+    }
     return root;
 }
 

@@ -22,9 +22,13 @@ struct Element {
     const Element *child(QLatin1String childName) const;
 };
 
+// How deep a document may nest. Real replies nest five levels; a deeper one is refused.
+inline constexpr std::size_t kMaxDepth = 256;
+
 // Parses a whole document (UTF-8 unless it declares otherwise, names case-sensitive, no
-// namespace processing). Nothing when the bytes are not well-formed XML.
-std::optional<Element> parse(const QByteArray &bytes);
+// namespace processing). Nothing, and the reason in *error, when the bytes are not well-formed
+// XML or nest deeper than kMaxDepth.
+std::optional<Element> parse(const QByteArray &bytes, QString *error = nullptr);
 
 // The number rules of the service replies.
 // Integer: an optional sign and one or more decimal digits, the whole text, within 64 bits.

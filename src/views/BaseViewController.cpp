@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "services/HttpClient.h"
+#include "services/ServiceCall.h"
 #include "views/AdditionChartViewController.h"
 #include "views/AdditionInformationViewController.h"
 #include "views/PopOverView.h"
@@ -10,6 +11,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QTableView>
+#include <QBuffer>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -129,19 +132,38 @@ void BaseViewController::showPopOverStoryboard(QWidget *sender, const QString &i
 
 void BaseViewController::downloadImage(const QString &url, QLabel *imageView)
 {
+    static constexpr services::CallSite site{__FILE__, __LINE__, "downloadImage(url:imageView:)", "BaseViewController"};
+    static constexpr const char *invalidLine = "[BaseViewController] Error, Invalid Download NSImage Data.";
     QPointer<QLabel> view(imageView);
     net::get(url, {}, net::BodyKind::Bytes, [view](net::Result result) {
         const auto &response = result.response;
         if (!response || response->bytes.isEmpty()) {
-            SV_ERROR("[BaseViewController] Error, Empty Download NSImage Data.");
+            services::writeFailure(site, spdlog::level::err, "[BaseViewController] Error, Empty Download NSImage Data.",
+                                   response ? services::Failure::Kind::Decoding : result.error.kind,
+                                   response ? QStringLiteral("empty body") : result.error.detail);
             return;
+        }
+        QImage image;
+        if (response->status >= 400) {
+            services::writeFailure(site, spdlog::level::err, invalidLine, services::Failure::Kind::HttpStatus,
+                                   QStringLiteral("HTTP %1: %2").arg(response->status).arg(services::bodyHead(response->bytes)));
+        } else {
+            // An icon is small: a picture that would need more memory than this is refused
+            // before it is decoded.
+            QBuffer buffer;
+            buffer.setData(response->bytes);
+            QImageReader reader(&buffer);
+            reader.setAllocationLimit(16); // MB
+            if (!reader.read(&image)) {
+                services::writeFailure(site, spdlog::level::err, invalidLine, services::Failure::Kind::Decoding,
+                                       QStringLiteral("not an image: ") + reader.errorString());
+            }
         }
         if (!view)
             return;
-        QPixmap image;
-        image.loadFromData(response->bytes);
-        view->setPixmap(image);
-    });
+        // What came is shown, and what is not a picture clears the picture.
+        view->setPixmap(QPixmap::fromImage(image));
+    }, net::kIconLimit);
 }
 
 } // namespace sorvel

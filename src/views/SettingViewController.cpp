@@ -249,7 +249,7 @@ void SettingViewController::enableDonate()
             self->m_ui->donateButton->setIcon(QIcon(image));
             self->m_ui->donateButton->setIconSize(image.deviceIndependentSize().toSize().boundedTo(QSize(160, 48)));
         }
-    });
+    }, net::kIconLimit);
 }
 
 void SettingViewController::applyLocation()

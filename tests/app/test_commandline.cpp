@@ -263,7 +263,8 @@ TEST(CommandLine, BadArgumentsExitTwoWithAMessage)
         EXPECT_TRUE(result.out.isEmpty());
         const QByteArray firstLine = result.err.left(result.err.indexOf('\n'));
         EXPECT_TRUE(firstLine.startsWith("sorvel: ") && firstLine.contains(c.message)) << result.err.constData();
-        EXPECT_TRUE(result.err.contains("Usage:"));
+        // The error and one line pointing to --help, not the whole help text.
+        EXPECT_EQ(result.err.mid(firstLine.size()), "\nTry 'sorvel --help' for more information.\n") << result.err.constData();
     }
 }
 

@@ -16,6 +16,8 @@
 #include "support/DashboardTestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -219,14 +221,32 @@ TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
     EXPECT_TRUE(requests[0].query.contains("&date=" + yesterday + "&"));
     EXPECT_TRUE(requests[1].query.contains("&date=" + today + "&"));
 
-    // No previous-day reply: today's values are never asked for, and nothing is left waiting.
+    // The previous day fails: today's rows still come, each with the empty dot, and the
+    // failure is on record.
+    server.clearRequests();
+    server.enqueueReply(kMetalPath, Reply::text("<html>Service Unavailable</html>", "text/html", 503));
+    MetalMeasuringDelegate::shared().setItems({});
+    controller.measureAirMetal(false);
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(kMetalPath).size(), 2);
+    const auto &table = MetalMeasuringDelegate::shared();
+    ASSERT_EQ(table.rowCount(), 3);
+    log->clear();
+    for (int row = 0; row < table.rowCount(); ++row)
+        EXPECT_EQ(table.cell(QStringLiteral("COL_STATUS_IMAGE"), row)->dot, StatusDot::None) << row;
+    EXPECT_TRUE(log->errors().isEmpty()); // no line per row for the missing averages
+    ASSERT_FALSE(failures.isEmpty());
+    EXPECT_EQ(failures.last().service, QStringLiteral("MetalMeasuring"));
+    EXPECT_EQ(failures.last().kind, services::Failure::Kind::HttpStatus);
+
+    // Neither day answers: both are asked for, both end, and the earlier rows stay.
     server.clearRequests();
     net::setTransferTimeout(300);
     server.setReply(kMetalPath, Reply::misbehave(Misbehaviour::Hang));
     controller.measureAirMetal(false);
     ASSERT_TRUE(test::settle());
-    EXPECT_EQ(server.requestsTo(kMetalPath).size(), 1);
-    EXPECT_EQ(MetalMeasuringDelegate::shared().rowCount(), 3); // the earlier rows stay
+    EXPECT_EQ(server.requestsTo(kMetalPath).size(), 2);
+    EXPECT_EQ(MetalMeasuringDelegate::shared().rowCount(), 3);
 }
 
 TEST_F(DashboardTest, OverlappingRefreshesEndWithTheLaterReplies)
@@ -290,12 +310,36 @@ TEST_F(DashboardTest, CloseAndReopenRestartTheCycle)
     EXPECT_EQ(lines.count(QStringLiteral("[PopOverViewController] Action, Refresh Sorvel Data.")), 2);
 }
 
+// The timer never starts a refresh while the last one's replies are still to come.
+TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
+{
+    server.setReply(kWeatherPath, Reply::json(test::fixture(QStringLiteral("openweather/seoul.json"))).delayedBy(700));
+    controller.viewDidLoad();
+    auto *timer = const_cast<QTimer *>(controller.refreshTimer());
+    ASSERT_TRUE(timer);
+    timer->setInterval(50);
+    ASSERT_TRUE(test::waitUntil([&] { return controller.isRefreshing(); }, 2000));
+    QTest::qWait(400);
+    EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
+    EXPECT_TRUE(log->messages().contains(QStringLiteral("[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.")));
+    ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() >= 2; }, 3000));
+    controller.viewDidDisappear();
+    ASSERT_TRUE(test::settle());
+    EXPECT_FALSE(controller.isRefreshing());
+}
+
 TEST_F(DashboardTest, RefreshPeriodIsStoredMinutes)
 {
-    const std::pair<double, int> cases[] = {{60, 3600000}, {360, 21600000}, {0.5, 30000}, {0, 3600000}, {-5, 3600000}};
+    // Minutes, within 5 minutes and 24 hours; nothing stored (or nothing sensible) is an hour.
+    const std::pair<double, int> cases[] = {{60, 3600000},     {360, 21600000},   {5, 300000},  {0.5, 300000},
+                                            {0.002, 300000},   {1440, 86400000},  {1e9, 86400000}, {0, 3600000},
+                                            {-5, 3600000},     {std::nan(""), 3600000}};
     for (const auto &[stored, ms] : cases) {
         SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, stored);
         EXPECT_EQ(PopOverViewController::refreshPeriodMs(), ms) << stored;
+        if (!std::isnan(stored)) {
+            EXPECT_EQ(SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY), stored) << "the stored value is left";
+        }
     }
 }
 

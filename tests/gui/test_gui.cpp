@@ -411,9 +411,21 @@ TEST_F(GuiTest, DownloadImage)
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(view.pixmap().isNull()); // kept
     EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[BaseViewController] Error, Empty Download NSImage Data.")});
-    BaseViewController::downloadImage(server.baseUrl() + QStringLiteral("/page"), &view);
-    ASSERT_TRUE(test::settle());
-    EXPECT_TRUE(view.pixmap().isNull()); // an error page is no image
+    // What is not a picture clears the picture, and says why: an error page, garbage.
+    server.setReply(QStringLiteral("/garbage"), Reply::text("\x89PNG\r\n\x1a\nnot really", "image/png"));
+    for (const char *path : {"/page", "/garbage"}) {
+        BaseViewController::downloadImage(server.baseUrl() + QLatin1String(path), &view);
+        ASSERT_TRUE(test::settle());
+        EXPECT_TRUE(view.pixmap().isNull()) << path;
+        view.setPixmap(QPixmap::fromImage(image));
+    }
+    EXPECT_EQ(log->errors(), (QStringList{QStringLiteral("[BaseViewController] Error, Empty Download NSImage Data."),
+                                          QStringLiteral("[BaseViewController] Error, Invalid Download NSImage Data."),
+                                          QStringLiteral("[BaseViewController] Error, Invalid Download NSImage Data.")}));
+    QStringList kinds;
+    for (const services::Failure &failure : failures)
+        kinds << services::Failure::kindName(failure.kind);
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("decoding"), QStringLiteral("httpStatus"), QStringLiteral("decoding")}));
 
     CircleImageView fresh;
     EXPECT_EQ(fresh.backgroundColor(), QColor(Qt::white));

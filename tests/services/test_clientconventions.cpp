@@ -46,7 +46,7 @@ std::vector<JsonClient> jsonClients()
          },
          "/v2/local/geo/transcoord.json?x=126.978&y=37.5665&input_coord=WGS84&output_coord=TM",
          {{"Authorization", auth}},
-         QStringLiteral("[GeographicTransform] Error, Colud't Convert Transform Geographic."), false,
+         QStringLiteral("[GeographicTransform] Error, Colud't Convert Transform Geographic."), true,
          QStringLiteral("[GeographicTransform] Error, Could't JSONSerialize."), QString()},
         {"TransformAdministrative", QStringLiteral("/v2/local/geo/coord2regioncode.json"),
          QStringLiteral("kakao/coord2regioncode.json"),
