@@ -313,16 +313,17 @@ TEST_F(DashboardTest, CloseAndReopenRestartTheCycle)
 // The timer never starts a refresh while the last one's replies are still to come.
 TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
 {
-    server.setReply(kWeatherPath, Reply::json(test::fixture(QStringLiteral("openweather/seoul.json"))).delayedBy(700));
+    server.setReply(kWeatherPath, Reply::json(test::fixture(QStringLiteral("openweather/seoul.json"))).delayedBy(1500));
     controller.viewDidLoad();
     auto *timer = const_cast<QTimer *>(controller.refreshTimer());
     ASSERT_TRUE(timer);
     timer->setInterval(50);
-    ASSERT_TRUE(test::waitUntil([&] { return controller.isRefreshing(); }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() == 1; }, 2000));
+    EXPECT_TRUE(controller.isRefreshing());
     QTest::qWait(400);
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
     EXPECT_TRUE(log->messages().contains(QStringLiteral("[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.")));
-    ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() >= 2; }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() >= 2; }, 5000));
     controller.viewDidDisappear();
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(controller.isRefreshing());
