@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/SettingsStore.h"
 
+#include <QMutex>
 #include <QUrl>
 #include <QUuid>
 
@@ -115,12 +116,18 @@ std::optional<QString> percentEncode(const QString &text, const QByteArray &also
 
 QString getInstallUUID()
 {
+    // Kept for the run: when the settings cannot be written, every reading would otherwise
+    // make a new one (the store says once that it cannot write).
+    static QMutex mutex;
+    static QString made;
+    QMutexLocker lock(&mutex);
     SettingsStore &store = SettingsStore::shared();
-    if (auto stored = store.textValue(SV_UUID_KEY))
+    if (auto stored = store.textValue(SV_UUID_KEY); stored && !stored->isEmpty())
         return *stored;
-    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    store.setText(SV_UUID_KEY, uuid);
-    return uuid;
+    if (made.isEmpty())
+        made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    store.setText(SV_UUID_KEY, made);
+    return made;
 }
 
 std::optional<QString> encodeURLString(const QString &text)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
@@ -50,12 +51,17 @@ private:
     }
 };
 
+// Error lines written before the first set-up (the settings store is read to learn the install
+// id that the set-up needs): kept here and handed to the destinations once they exist.
+constexpr std::size_t kEarlyLines = 32;
+
 struct State {
     std::mutex mutex;
-    std::shared_ptr<spdlog::logger> logger = [] {
-        auto l = std::make_shared<spdlog::logger>("sorvel");
-        // Nothing is taken before set-up, so no message is built either.
-        l->set_level(spdlog::level::off);
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> early = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(kEarlyLines);
+    std::shared_ptr<spdlog::logger> logger = [this] {
+        auto l = std::make_shared<spdlog::logger>("sorvel", early);
+        // Only error lines are taken before set-up, so no other message is built either.
+        l->set_level(spdlog::level::err);
         return l;
     }();
     QString filePath;
@@ -143,6 +149,13 @@ void init(const Options &options)
     auto logger = std::make_shared<spdlog::logger>("sorvel", sinks.begin(), sinks.end());
     logger->set_level(spdlog::level::trace);
     logger->flush_on(spdlog::level::trace);
+    if (s.early) {
+        for (const auto &line : s.early->last_raw()) {
+            for (const auto &sink : logger->sinks())
+                sink->log(line);
+        }
+        s.early.reset();
+    }
     std::atomic_store(&s.logger, logger);
 
     if (!fileError.isEmpty())

@@ -12,8 +12,9 @@
 // The process-wide logging facility.
 //
 // Every line carries the source file, the function and the line of the call. The message
-// expression is evaluated only when the facility takes the line (before set-up, or with
-// logging switched off, it is never built). Safe from every thread; each destination writes
+// expression is evaluated only when the facility takes the line (after shutdown() it is never
+// built). Before the first set-up only error lines are taken: they are kept, up to 32, and
+// written to the destinations when init() makes them. Safe from every thread; each destination writes
 // its lines in the order it received them.
 //
 //   SV_INFO("[PopOverViewController] Action, Reload Today Information.");

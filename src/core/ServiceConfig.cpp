@@ -37,6 +37,11 @@ std::span<const ServiceConfig::Field> ServiceConfig::fields()
 
 namespace {
 
+// The file holds a dozen short lines; one this large is not the user's configuration.
+constexpr qint64 kLargestFile = 1024 * 1024;
+// How many unknown lines of one file are named in the log before they are only counted.
+constexpr int kNamedUnknownLines = 3;
+
 QMutex g_currentMutex;
 ServiceConfig &currentStorage()
 {
@@ -107,10 +112,15 @@ ServiceConfig ServiceConfig::load(const QString &filePath)
     ServiceConfig config;
     QFile file(filePath);
     if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (file.size() > kLargestFile) {
+            SV_ERROR(QStringLiteral("[ServiceConfig] Error, %1 is larger than %2 bytes; it is not read and the defaults are used.")
+                         .arg(filePath)
+                         .arg(kLargestFile));
+        } else if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             SV_ERROR(QStringLiteral("[ServiceConfig] Error, Could not read %1; using the defaults.").arg(filePath));
         } else {
             int lineNumber = 0;
+            int unknown = 0;
             while (!file.atEnd()) {
                 ++lineNumber;
                 const QString line = QString::fromUtf8(file.readLine()).trimmed();
@@ -122,12 +132,18 @@ ServiceConfig ServiceConfig::load(const QString &filePath)
                 const QString where = QStringLiteral("%1 line %2").arg(filePath).arg(lineNumber);
                 const Field *field = eq > 0 ? fieldByFileName(QStringView(line).left(eq).trimmed()) : nullptr;
                 if (!field) {
-                    SV_ERROR(QStringLiteral("[ServiceConfig] Error, %1 is not a known \"name = value\" setting; it is ignored.")
-                                 .arg(where));
+                    // The first few are named; a file of junk must not flood the log.
+                    if (++unknown <= kNamedUnknownLines)
+                        SV_ERROR(QStringLiteral("[ServiceConfig] Error, %1 is not a known \"name = value\" setting; it is ignored.")
+                                     .arg(where));
                     continue;
                 }
                 apply(config, *field, cleanValue(line.mid(eq + 1)), where);
             }
+            if (unknown > kNamedUnknownLines)
+                SV_ERROR(QStringLiteral("[ServiceConfig] Error, %1 has %2 more lines that are not known settings; they are ignored.")
+                             .arg(filePath)
+                             .arg(unknown - kNamedUnknownLines));
         }
     }
     for (const auto &field : kFields) {

@@ -3,8 +3,11 @@
 #include "core/Log.h"
 #include "core/Paths.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <limits>
@@ -34,17 +37,71 @@ void SettingsStore::setFilePath(const QString &filePath)
     m_filePath = filePath;
     m_reported = false;
     m_formatChecked = false;
+    m_fileChecked = false;
     m_malformed = false;
+    m_refused = false;
 }
+
+namespace {
+
+// The store writes a few short lines; anything this large was not written by it.
+constexpr qint64 kLargestFile = 1024 * 1024;
+
+// Whether the file holds anything but what a settings file holds: comments, "[section]" lines
+// and "key=value" lines in UTF-8. Qt reads junk leniently as keys and would write the junk back
+// re-serialised with the first change.
+bool holdsJunk(QFile &file)
+{
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError() || text.contains(QChar(0)))
+        return true;
+    static const QRegularExpression line(QStringLiteral("^\\s*(|[;#].*|\\[[^\\]]*\\]|[^=\\s][^=]*=.*)\\s*$"));
+    for (const QStringView l : QStringView(text).split(QLatin1Char('\n'))) {
+        if (!line.match(l.trimmed()).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 // A QSettings made per access: the object itself is not meant to be shared between threads,
 // while Qt caches the parsed file, so making one is cheap.
 QVariant SettingsStore::read(const char *key) const
 {
     QMutexLocker lock(&m_mutex);
+    checkFile();
+    if (m_refused)
+        return {};
     QSettings settings(m_filePath, QSettings::IniFormat);
     checkFormat(settings);
     return settings.value(QLatin1String(key));
+}
+
+// Once per file: one far larger than the store ever writes is not read at all; one with lines
+// no settings file has is read for what it holds, never written.
+void SettingsStore::checkFile() const
+{
+    if (m_fileChecked)
+        return;
+    m_fileChecked = true;
+    QFile file(m_filePath);
+    if (!file.exists())
+        return;
+    if (file.size() > kLargestFile) {
+        m_refused = m_malformed = true;
+        reportProblem(QStringLiteral("[SettingsStore] Error, The settings file %1 is larger than %2 bytes; it is left as it "
+                                     "is and the defaults are used.")
+                          .arg(m_filePath)
+                          .arg(kLargestFile));
+        return;
+    }
+    if (file.open(QIODevice::ReadOnly) && holdsJunk(file)) {
+        m_malformed = true;
+        reportStatus(QSettings::FormatError, false);
+    }
 }
 
 // Qt shares a parsed file between QSettings objects and reports a format error only to the
@@ -55,7 +112,7 @@ void SettingsStore::checkFormat(const QSettings &settings) const
         return;
     m_formatChecked = true;
     if (settings.status() != QSettings::NoError) {
-        m_malformed = settings.status() == QSettings::FormatError;
+        m_malformed = m_malformed || settings.status() == QSettings::FormatError;
         reportStatus(settings.status(), false);
     }
 }
@@ -63,10 +120,13 @@ void SettingsStore::checkFormat(const QSettings &settings) const
 void SettingsStore::write(const char *key, const QVariant &value)
 {
     QMutexLocker lock(&m_mutex);
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    checkFormat(settings);
+    checkFile();
     // Writing would replace a malformed file by the part Qt could read: keep the user's file,
     // and run with what could be read.
+    if (m_malformed)
+        return;
+    QSettings settings(m_filePath, QSettings::IniFormat);
+    checkFormat(settings);
     if (m_malformed)
         return;
     settings.setValue(QLatin1String(key), value);
@@ -77,14 +137,19 @@ void SettingsStore::write(const char *key, const QVariant &value)
 
 void SettingsStore::reportStatus(int status, bool writing) const
 {
-    if (m_reported)
-        return;
-    m_reported = true;
     const QString what = status == QSettings::FormatError ? QStringLiteral("is malformed")
                          : writing                        ? QStringLiteral("cannot be written")
                                                           : QStringLiteral("cannot be read");
-    SV_ERROR(QStringLiteral("[SettingsStore] Error, The settings file %1 %2; using defaults for what it lacks.")
-                 .arg(m_filePath, what));
+    reportProblem(QStringLiteral("[SettingsStore] Error, The settings file %1 %2; using defaults for what it lacks.")
+                      .arg(m_filePath, what));
+}
+
+void SettingsStore::reportProblem(const QString &line) const
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    SV_ERROR(line);
 }
 
 double SettingsStore::doubleValue(const char *key) const

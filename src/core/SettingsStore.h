@@ -87,6 +87,8 @@ private:
     QVariant read(const char *key) const;
     void write(const char *key, const QVariant &value);
     void reportStatus(int status, bool writing) const;
+    void reportProblem(const QString &line) const;
+    void checkFile() const;
     void checkFormat(const QSettings &settings) const;
 
     mutable QMutex m_mutex;
@@ -94,6 +96,8 @@ private:
     mutable bool m_reported = false;
     mutable bool m_formatChecked = false;
     mutable bool m_malformed = false;
+    mutable bool m_fileChecked = false;
+    mutable bool m_refused = false; // too large to be read
 };
 
 } // namespace sorvel

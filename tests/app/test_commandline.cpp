@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -241,6 +243,27 @@ TEST(CommandLine, OnceJsonKeepsStandardOutputForTheDashboard)
     EXPECT_EQ(failures.first().toObject().value(QStringLiteral("detail")).toString(),
               QStringLiteral("response.body.items.item[0].occrrncDt: not an integer"));
     EXPECT_EQ(dashboard.value(QStringLiteral("errors")).toArray(), QJsonArray{QStringLiteral("[WaterQualityList] Error, Could't Serialization JSON.")});
+}
+
+// Settings that cannot be stored are said once, even though the store is first read before
+// the log has its destinations (for the install id the log lines carry), and that id stays
+// one id for the run.
+TEST(CommandLine, UnwritableSettingsAreSaidOnce)
+{
+    QTemporaryDir home;
+    QFile blocker(home.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Result result = runSorvel({QStringLiteral("--once"), QStringLiteral("--json"), QStringLiteral("--demo")}, home,
+                                    {{QStringLiteral("XDG_CONFIG_HOME"), blocker.fileName()}});
+    ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+    parseWhole(result.out);
+    EXPECT_EQ(result.err.count("[SettingsStore] Error, The settings file"), 1) << result.err.constData();
+    static const QRegularExpression id(QStringLiteral("(?:INFO|ERROR) \\[([0-9A-F-]{36})\\]"));
+    QSet<QString> ids;
+    for (auto it = id.globalMatch(QString::fromUtf8(result.err)); it.hasNext();)
+        ids.insert(it.next().captured(1));
+    EXPECT_EQ(ids.size(), 1);
 }
 
 TEST(CommandLine, BadArgumentsExitTwoWithAMessage)

@@ -151,3 +151,25 @@ TEST(ServiceConfig, MissingKeyIsNamedNotShown)
     EXPECT_TRUE(log.errors().front().contains(QStringLiteral("SORVEL_PORTAL_SERVICE_KEY")));
     ServiceConfig::setCurrent(ServiceConfig());
 }
+
+// A file of junk names its first bad lines and counts the rest; a file far larger than any
+// configuration is not read at all.
+TEST(ServiceConfig, JunkDoesNotFloodTheLog)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("services.conf"));
+    QByteArray junk = "kakao_rest_key = made-up-kakao-key\n";
+    for (int i = 0; i < 10000; ++i)
+        junk += "garbage line " + QByteArray::number(i) + "\n";
+    writeFile(path, junk);
+    test::LogCapture log;
+    EXPECT_EQ(ServiceConfig::load(path).kakaoRestKey, QStringLiteral("made-up-kakao-key"));
+    ASSERT_EQ(log.errors().size(), 4);
+    EXPECT_TRUE(log.errors().last().contains(QStringLiteral("9997 more lines")));
+
+    log.clear();
+    writeFile(path, "kakao_rest_key = made-up-kakao-key\n" + QByteArray(2 * 1024 * 1024, '#'));
+    EXPECT_EQ(ServiceConfig::load(path).kakaoRestKey, QString());
+    ASSERT_EQ(log.errors().size(), 1);
+    EXPECT_TRUE(log.errors().front().contains(QStringLiteral("larger than")));
+}

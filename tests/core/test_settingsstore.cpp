@@ -1,3 +1,4 @@
+#include "core/CommonData.h"
 #include "core/SettingsStore.h"
 
 #include "support/TestSupport.h"
@@ -114,4 +115,53 @@ TEST(SettingsStore, ConcurrentReadersAndWriters)
         thread.join();
     const double lat = store.doubleValue(SV_COORDINATE_LATITUDE_KEY);
     EXPECT_TRUE(lat == 37.0 || lat == 38.0 || lat == 39.0 || lat == 40.0);
+}
+
+// A file the store did not write (junk, or far too large) is never rewritten: the first change
+// leaves it byte for byte, and one line says so.
+TEST(SettingsStore, ForeignFilesAreLeftAlone)
+{
+    const QByteArray junk = QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(64 * 1024, '\xfe');
+    const QByteArray prose = "These are my notes, not settings.\nSV_REFRESH_TIME_KEY=5\n";
+    const QByteArray huge = "[General]\nSV_STATION_AIR_DEFAULT_KEY=5\n" + QByteArray(2 * 1024 * 1024, '#');
+    for (const QByteArray &original : {junk, prose, huge}) {
+        test::TemporarySettings settings;
+        QFile file(settings.filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+        file.close();
+        test::LogCapture log;
+        SettingsStore store(settings.filePath());
+        store.setInteger(SV_STATION_AIR_DEFAULT_KEY, 2);
+        store.setDouble(SV_REFRESH_TIME_KEY, 120.0);
+        EXPECT_EQ(log.errors().size(), 1) << original.left(20).toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == original) << original.left(20).toStdString();
+        file.close();
+    }
+    // Too large to be read at all: the defaults.
+    test::TemporarySettings settings;
+    QFile file(settings.filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(huge);
+    file.close();
+    SettingsStore store(settings.filePath());
+    EXPECT_EQ(store.integerValue(SV_STATION_AIR_DEFAULT_KEY), 0);
+}
+
+// When nothing can be stored, the install id is still one id for the whole run.
+TEST(SettingsStore, InstallIdIsStableWhenNothingCanBeStored)
+{
+    test::TemporarySettings settings;
+    QFile blocker(settings.dir() + QStringLiteral("/not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString previous = SettingsStore::shared().filePath();
+    SettingsStore::shared().setFilePath(blocker.fileName() + QStringLiteral("/sorvel.conf"));
+    test::LogCapture log;
+    const QString first = getInstallUUID();
+    EXPECT_EQ(getInstallUUID(), first);
+    EXPECT_EQ(first.size(), 36);
+    EXPECT_EQ(log.errors().size(), 1);
+    SettingsStore::shared().setFilePath(previous);
 }
