@@ -317,12 +317,13 @@ TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
     controller.viewDidLoad();
     auto *timer = const_cast<QTimer *>(controller.refreshTimer());
     ASSERT_TRUE(timer);
+    timer->setTimerType(Qt::PreciseTimer); // the real one is coarse: whole seconds
     timer->setInterval(50);
     ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() == 1; }, 2000));
     EXPECT_TRUE(controller.isRefreshing());
-    QTest::qWait(400);
+    const QString skipped = QStringLiteral("[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.");
+    EXPECT_TRUE(test::waitUntil([&] { return log->messages().count(skipped) >= 3; }, 1200));
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
-    EXPECT_TRUE(log->messages().contains(QStringLiteral("[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.")));
     ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() >= 2; }, 5000));
     controller.viewDidDisappear();
     ASSERT_TRUE(test::settle());
