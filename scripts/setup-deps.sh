@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-qpa-plugins libgl-dev
   libicu-dev libspdlog-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth trayer xdotool x11-utils time locales fonts-nanum fonts-noto-color-emoji fontconfig
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

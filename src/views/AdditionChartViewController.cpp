@@ -137,6 +137,8 @@ void AdditionChartViewController::setLineChart(const QString &title, const QStri
     for (const QPointF &p : smoothed(values))
         line->append(p);
     auto *area = new QAreaSeries(line);
+    // An area series does not own its boundary line.
+    line->setParent(area);
     area->setName(label);
     QColor fill = color;
     fill.setAlphaF(0.22);

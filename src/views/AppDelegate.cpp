@@ -33,6 +33,10 @@ AppDelegate::~AppDelegate()
 {
     delete m_popOver;
     delete m_settings;
+    // A context menu has no parent (QSystemTrayIcon does not take it): it is ours to delete,
+    // after the icon that shows it.
+    delete m_statusItem;
+    delete m_menu;
 }
 
 void AppDelegate::setTrayRetry(int attempts, int intervalMs)

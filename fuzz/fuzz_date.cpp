@@ -1,0 +1,15 @@
+// The date reader and re-formatter with the three patterns the replies use.
+#include "FuzzSupport.h"
+
+#include "core/CommonData.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace sorvel;
+    const QString text = QString::fromUtf8(fuzz::bytes(data, size));
+    transformDateStringToDateString(text, QStringLiteral("kk:mm"));
+    transformDateStringToDate(text);
+    for (const char *pattern : kDatePatterns)
+        readDate(text, QString::fromLatin1(pattern));
+    return 0;
+}
