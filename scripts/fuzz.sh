@@ -14,7 +14,12 @@ BUILD=${SORVEL_FUZZ_BUILD_DIR:-build-fuzz}
 generator=()
 if [ ! -f "$BUILD/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 CXX=clang++-14 CC=clang-14 cmake -S . -B "$BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEL_FUZZ=ON >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target "${TARGETS[@]/#/fuzz_}" >/dev/null
+mkdir -p "$BUILD"
+if ! cmake --build "$BUILD" -j"$(nproc)" --target "${TARGETS[@]/#/fuzz_}" >"$BUILD/build.log" 2>&1; then
+  grep -E "error|Error" "$BUILD/build.log" | head -40 >&2
+  echo "fuzz: the targets did not build (see $BUILD/build.log)" >&2
+  exit 1
+fi
 
 seeds_for() {
   case "$1" in
@@ -40,7 +45,7 @@ for target in "${TARGETS[@]}"; do
     tail -40 "$BUILD/fuzz-$target.log" >&2
     status=1
   else
-    echo "fuzz: $target: $(grep -Eo '#[0-9]+ +DONE.*' "$BUILD/fuzz-$target.log" | tail -1)"
+    echo "fuzz: $target: $(grep -Eo 'Done [0-9]+ runs in [0-9]+ second' "$BUILD/fuzz-$target.log" | tail -1)s, no crash"
   fi
 done
 exit $status

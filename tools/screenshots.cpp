@@ -129,6 +129,7 @@ int main(int argc, char **argv)
         sorvel::SettingViewController settingsScreen;
         ok &= save(&settingsScreen, folder, QStringLiteral("settings") + suffix);
     }
+    sorvel::net::shutdown();
     sorvel::log::shutdown();
     return ok ? 0 : 1;
 }

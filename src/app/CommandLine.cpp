@@ -182,6 +182,7 @@ int runHeadless(int argc, char **argv, const Options &options)
     } else {
         print(stdout, dashboard_export::toText(controller.model(), coordinate, terminal));
     }
+    net::shutdown();
     log::shutdown();
     return 0;
 }

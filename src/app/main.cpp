@@ -7,6 +7,7 @@
 #include "core/SettingsStore.h"
 #include "demo/DemoProvider.h"
 #include "location/CocoaLocation.h"
+#include "services/HttpClient.h"
 #include "views/BaseViewController.h"
 
 #include <QApplication>
@@ -80,6 +81,7 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { sorvel::CocoaLocation::shared().stop(); });
 
     const int code = app.exec();
+    sorvel::net::shutdown();
     sorvel::log::shutdown();
     return code;
 }

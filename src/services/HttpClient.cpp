@@ -223,12 +223,31 @@ void start(const QString &urlText, const Headers &headers, BodyKind kind, const 
     });
 }
 
+QPointer<QNetworkAccessManager> &managerStorage()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
 } // namespace
+
+void shutdown()
+{
+    QPointer<QNetworkAccessManager> &manager = managerStorage();
+    if (!manager)
+        return;
+    for (QNetworkReply *reply : manager->findChildren<QNetworkReply *>())
+        abortWith(reply, QStringLiteral("the application is quitting"));
+    delete manager;
+    // The replies' deferred deletions and what their completions posted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
 
 QNetworkAccessManager &networkManager()
 {
     Q_ASSERT(QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread());
-    static QPointer<QNetworkAccessManager> manager;
+    QPointer<QNetworkAccessManager> &manager = managerStorage();
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);

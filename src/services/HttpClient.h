@@ -88,4 +88,9 @@ std::shared_ptr<void> holdPending();
 // The GUI thread's manager (made on first use).
 QNetworkAccessManager &networkManager();
 
+// Ends every request still in flight (each completes as a Transport failure) and deletes the
+// manager, whose HTTP thread would otherwise outlive the application object. Call on the GUI
+// thread before the application object goes; a later request makes a new manager.
+void shutdown();
+
 } // namespace sorvel::net

@@ -1,4 +1,5 @@
 #include "core/Log.h"
+#include "services/HttpClient.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     sorvel::log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), sorvel::log::Console::None, false, {}});
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    sorvel::net::shutdown();
     sorvel::log::shutdown();
     return result;
 }
