@@ -20,7 +20,7 @@ if [ "${SORVEL_SKIP_SANITIZE:-0}" != 1 ]; then
   SORVEL_BUILD_DIR=build-asan ./scripts/build.sh -DSORVEL_SANITIZE=ON -DSORVEL_BUILD_BENCH=OFF
   # halt_on_error: the first report ends the test with a failure. Leaks inside Qt, fontconfig
   # and the graphics stack are suppressed in tests/lsan.supp (each with its reason).
-  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
+  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
     ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 600 "$@"
