@@ -68,6 +68,8 @@ TEST(GoldenDashboard, DemoAtAFixedMomentAndPlace)
     controller.model().setDemo(true);
     const QStringList errors = dashboard_export::refreshOnce(controller, seoul, 10000);
     QByteArray actual = QJsonDocument(dashboard_export::toJson(controller, seoul, errors)).toJson(QJsonDocument::Indented);
+    // The demo runs for days: its server keeps none of the requests it answered.
+    EXPECT_TRUE(provider.server().requests().isEmpty());
     // The demo server's port changes from run to run.
     actual.replace(provider.baseUrl().toUtf8(), "http://demo.invalid");
 
