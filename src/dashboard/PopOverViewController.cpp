@@ -285,7 +285,7 @@ void PopOverViewController::measureAirDust(double mapX, double mapY)
                 logAt("measureAirDust(mapX:mapY:)", spdlog::level::err, line);
                 services::report({services::Failure::Kind::Provider, QStringLiteral("MsrstnInfoInqireSvc"),
                                   QStringLiteral("getNearbyMsrstnList(tmX:tmY:handler:)"),
-                                  QStringLiteral("no measuring station in the reply"), QString::fromUtf8(line), {}});
+                                  QStringLiteral("no measuring station in the reply"), QString::fromUtf8(line), {}, QStringLiteral("3"), {}});
                 return;
             }
             MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(

@@ -25,12 +25,18 @@ struct Failure {
     QString detail;    // never holds a key: keys are masked when the record is reported
     QString message;   // the log line written with it
     QDateTime at;      // when it was reported (UTC)
+    QString code;      // the provider's result code ("22", "NotAuthorizedError") or the HTTP status
+    QString reason;    // a short Korean reason for the dashboard; filled from the code when empty
 
     // "missingKey", "transport", "httpStatus", "decoding", "provider".
     static QString kindName(Kind kind);
-    // {kind, service, operation, detail, at}.
+    // {kind, service, operation, detail, code, reason, at}.
     QJsonObject toJson() const;
 };
+
+// The Korean reason of a failure: from the portal's result code, the HTTP status or the Kakao
+// error, else from its kind. One table, in Failure.cpp.
+QString reasonFor(const Failure &failure);
 
 // The process-wide object that hands each failure on as it happens. Reporting is safe from any
 // thread; observers on the GUI thread get the record there.

@@ -10,24 +10,23 @@ namespace {
 
 const QString kSuccess = QStringLiteral("00");
 
-QString codeAndMessage(const QString &code, const QString &message)
-{
-    return message.isEmpty() ? code : code + QLatin1Char(' ') + message;
-}
-
 // The portal's JSON envelopes: {"response": {"header": {"resultCode", "resultMsg"}}} and the
-// heavy-metal service's {"MetalService": {"header": {"code", "message"}}}.
-std::optional<QString> jsonProviderError(const QJsonValue &value)
+// heavy-metal service's {"MetalService": {"header": {"code", "message"}}}; and Kakao's
+// {"errorType": ..., "message": ...}.
+std::optional<ProviderError> jsonProviderError(const QJsonValue &value)
 {
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject root = value.toObject();
+    const QJsonValue errorType = root.value(QLatin1String("errorType"));
+    if (errorType.isString())
+        return ProviderError{errorType.toString(), root.value(QLatin1String("message")).toString()};
     for (auto it = root.begin(); it != root.end(); ++it) {
         const QJsonObject header = it.value().toObject().value(QLatin1String("header")).toObject();
         for (const auto &[codeKey, messageKey] : {std::pair{"resultCode", "resultMsg"}, std::pair{"code", "message"}}) {
             const QJsonValue code = header.value(QLatin1String(codeKey));
             if (code.isString() && code.toString() != kSuccess)
-                return codeAndMessage(code.toString(), header.value(QLatin1String(messageKey)).toString());
+                return ProviderError{code.toString(), header.value(QLatin1String(messageKey)).toString()};
         }
     }
     return std::nullopt;
@@ -35,7 +34,7 @@ std::optional<QString> jsonProviderError(const QJsonValue &value)
 
 // OpenAPI_ServiceResponse / cmmMsgHeader (returnReasonCode, returnAuthMsg, errMsg), which the
 // portal sends for key and quota problems whatever format was asked for, and the XML envelope.
-std::optional<QString> xmlProviderError(const QByteArray &bytes)
+std::optional<ProviderError> xmlProviderError(const QByteArray &bytes)
 {
     if (!bytes.trimmed().startsWith('<'))
         return std::nullopt;
@@ -51,18 +50,18 @@ std::optional<QString> xmlProviderError(const QByteArray &bytes)
         QString message = text(header, "returnAuthMsg");
         if (message.isEmpty())
             message = text(header, "errMsg");
-        return codeAndMessage(text(header, "returnReasonCode"), message);
+        return ProviderError{text(header, "returnReasonCode"), message};
     }
     if (document->name == QLatin1String("response")) {
         const xml::Element *header = document->child(QLatin1String("header"));
         const QString code = text(header, "resultCode");
         if (!code.isEmpty() && code != kSuccess)
-            return codeAndMessage(code, text(header, "resultMsg"));
+            return ProviderError{code, text(header, "resultMsg")};
     }
     return std::nullopt;
 }
 
-std::optional<QString> providerErrorIn(const QJsonValue &json, const QByteArray &bytes)
+std::optional<ProviderError> providerErrorIn(const QJsonValue &json, const QByteArray &bytes)
 {
     if (auto error = jsonProviderError(json))
         return error;
@@ -71,26 +70,28 @@ std::optional<QString> providerErrorIn(const QJsonValue &json, const QByteArray 
 
 } // namespace
 
-std::optional<QString> providerError(const net::Response &response)
+std::optional<ProviderError> providerError(const net::Response &response)
 {
     return providerErrorIn(response.json, response.bytes);
 }
 
-std::pair<Failure::Kind, QString> decodingFailure(const net::Response &response, const QString &readerError)
+Classified decodingFailure(const net::Response &response, const QString &readerError)
 {
     if (auto error = providerError(response))
-        return {Failure::Kind::Provider, *error};
+        return {Failure::Kind::Provider, error->text(), error->code};
     if (response.status >= 400)
-        return {Failure::Kind::HttpStatus, QStringLiteral("HTTP %1: %2").arg(response.status).arg(bodyHead(response.bytes))};
-    return {Failure::Kind::Decoding, readerError};
+        return {Failure::Kind::HttpStatus, QStringLiteral("HTTP %1: %2").arg(response.status).arg(bodyHead(response.bytes)),
+                QString::number(response.status)};
+    return {Failure::Kind::Decoding, readerError, {}};
 }
 
 void writeFailure(const CallSite &site, spdlog::level::level_enum level, const char *message, Failure::Kind kind,
-                  const QString &detail)
+                  const QString &detail, const QString &code)
 {
     writeLine(site, level, message);
-    report(Failure{kind, QString::fromLatin1(site.service), QString::fromLatin1(site.operation), detail,
-                   QString::fromUtf8(message), {}});
+    Failure failure{kind, QString::fromLatin1(site.service), QString::fromLatin1(site.operation), detail,
+                    QString::fromUtf8(message), {}, code, {}};
+    report(std::move(failure));
 }
 
 void reportExchangeError(const CallSite &site, const LogLines &lines, const net::ExchangeError &error)
@@ -98,11 +99,12 @@ void reportExchangeError(const CallSite &site, const LogLines &lines, const net:
     // The portal answers key and quota problems with an XML document, also to JSON requests.
     if (!error.body.isEmpty()) {
         if (auto provider = providerErrorIn({}, error.body)) {
-            writeFailure(site, lines.receiveLevel, lines.receive, Failure::Kind::Provider, *provider);
+            writeFailure(site, lines.receiveLevel, lines.receive, Failure::Kind::Provider, provider->text(), provider->code);
             return;
         }
     }
-    writeFailure(site, lines.receiveLevel, lines.receive, error.kind, error.detail);
+    writeFailure(site, lines.receiveLevel, lines.receive, error.kind, error.detail,
+                 error.kind == Failure::Kind::HttpStatus ? QString::number(error.status) : QString());
 }
 
 std::optional<QString> requireKey(const CallSite &site, const QString ServiceConfig::*member)
@@ -112,7 +114,7 @@ std::optional<QString> requireKey(const CallSite &site, const QString ServiceCon
         return key;
     const ServiceConfig::Field *field = ServiceConfig::field(member);
     report(Failure{Failure::Kind::MissingKey, QString::fromLatin1(site.service), QString::fromLatin1(site.operation),
-                   field ? QString::fromLatin1(field->fileName) : QString(), ServiceConfig::missingKeyLine(member), {}});
+                   field ? QString::fromLatin1(field->fileName) : QString(), ServiceConfig::missingKeyLine(member), {}, {}, {}});
     return std::nullopt;
 }
 

@@ -36,7 +36,7 @@ inline void writeLine(const CallSite &site, spdlog::level::level_enum level, con
 
 // Writes the line and reports the failure that goes with it.
 void writeFailure(const CallSite &site, spdlog::level::level_enum level, const char *message, Failure::Kind kind,
-                  const QString &detail);
+                  const QString &detail, const QString &code = {});
 
 // A success line that carries a count from the record: prefix, the count, suffix.
 inline QString countedLine(const char *prefix, qint64 count, const char *suffix)
@@ -44,17 +44,29 @@ inline QString countedLine(const char *prefix, qint64 count, const char *suffix)
     return QLatin1String(prefix) + QString::number(count) + QLatin1String(suffix);
 }
 
-// The provider's own error document in a reply, as "code message": the portal's
-// OpenAPI_ServiceResponse (XML, returnReasonCode and returnAuthMsg) or a portal envelope whose
-// resultCode is not a success (XML or JSON). Nothing for any other reply.
-std::optional<QString> providerError(const net::Response &response);
+// The provider's own error document in a reply: the portal's OpenAPI_ServiceResponse (XML,
+// returnReasonCode and returnAuthMsg), a portal envelope whose resultCode is not a success (XML
+// or JSON), or a Kakao error ({"errorType", "message"}). Nothing for any other reply.
+struct ProviderError {
+    QString code;
+    QString message;
+    QString text() const { return message.isEmpty() ? code : code + QLatin1Char(' ') + message; }
+};
+std::optional<ProviderError> providerError(const net::Response &response);
+
+// How a failed call is recorded: its kind, detail and code.
+struct Classified {
+    Failure::Kind kind;
+    QString detail;
+    QString code;
+};
 
 // Writes the receive line and reports the exchange's failure (a provider's error page as such).
 void reportExchangeError(const CallSite &site, const LogLines &lines, const net::ExchangeError &error);
 
 // Classifies a reply that did not decode: the provider's error document, else an HTTP error
 // status with the first bytes of the body, else the reader's path.
-std::pair<Failure::Kind, QString> decodingFailure(const net::Response &response, const QString &readerError);
+Classified decodingFailure(const net::Response &response, const QString &readerError);
 
 // Turns the reply into a record: nothing (and the reader's reason in *error) when it does not fit.
 template<class Record>
@@ -81,8 +93,8 @@ void fetch(const CallSite &site, const LogLines &lines, const QString &url, cons
                  QString error;
                  std::optional<Record> record = decode(*result.response, &error);
                  if (!record) {
-                     const auto [failureKind, detail] = decodingFailure(*result.response, error);
-                     writeFailure(site, spdlog::level::err, lines.decoding, failureKind, detail);
+                     const Classified failure = decodingFailure(*result.response, error);
+                     writeFailure(site, spdlog::level::err, lines.decoding, failure.kind, failure.detail, failure.code);
                      if (failed)
                          failed();
                      return;

@@ -120,6 +120,55 @@ TEST_F(Failures, EachKindCarriesItsServiceAndDetail)
     }
 }
 
+// Each class of provider answer is recorded with its code and the Korean reason the dashboard
+// shows.
+TEST_F(Failures, ProviderCodesCarryTheirReason)
+{
+    const struct {
+        const char *name;
+        std::function<Outcome()> call;
+        Kind kind;
+        const char *code;
+        const char *reason;
+    } cases[] = {
+        {"withdrawn (12)", [&] { return metal(Reply::xml(test::fixture(QStringLiteral("portal/error-12.xml")))); },
+         Kind::Provider, "12", "제공이 끝난 서비스입니다"},
+        {"daily limit (22)", [&] { return nearby(Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml")))); },
+         Kind::Provider, "22", "오늘 호출 한도를 넘었습니다"},
+        {"key not registered (30)", [&] { return nearby(Reply::xml(kServiceError)); },
+         Kind::Provider, "30", "서비스 키가 등록되지 않았습니다"},
+        {"envelope with a zero-padded code",
+         [&] { return metal(Reply::json(R"({"response":{"header":{"resultCode":"03","resultMsg":"NODATA_ERROR"}}})")); },
+         Kind::Provider, "03", "해당 자료가 없습니다"},
+        {"unknown portal code", [&] { return metal(Reply::json(R"({"response":{"header":{"resultCode":"77","resultMsg":"?"}}})")); },
+         Kind::Provider, "77", "제공 기관이 오류로 응답했습니다"},
+        {"Kakao map service off",
+         [&] { return region(Reply::json(test::fixture(QStringLiteral("kakao/error-403-disabled.json")), 403)); },
+         Kind::Provider, "NotAuthorizedError", "카카오 앱에서 지도/로컬 서비스를 켜세요"},
+        {"Kakao key unknown", [&] { return region(Reply::json(test::fixture(QStringLiteral("kakao/error-401.json")), 401)); },
+         Kind::Provider, "", "카카오 REST API 키를 확인하세요"},
+        {"badly encoded key (403)", [&] { return metal(Reply::empty(403)); }, Kind::HttpStatus, "403",
+         "서비스 키가 거부되었습니다 (키 형식을 확인하세요)"},
+        {"too many requests (429)", [&] { return weather(Reply::empty(429)); }, Kind::HttpStatus, "429", "요청이 너무 많습니다"},
+        {"unreachable", [&] { return weather(Reply::misbehave(Misbehaviour::CloseConnection)); }, Kind::Transport, "",
+         "서비스에 연결할 수 없습니다"},
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome = c.call();
+        ASSERT_EQ(outcome.failures.size(), 1) << c.name;
+        const services::Failure &failure = outcome.failures.front();
+        EXPECT_EQ(failure.kind, c.kind) << c.name;
+        if (*c.code) {
+            EXPECT_EQ(failure.code, QString::fromLatin1(c.code)) << c.name;
+        }
+        EXPECT_EQ(failure.reason, QString::fromUtf8(c.reason)) << c.name;
+        const QString json = QString::fromUtf8(QJsonDocument(failure.toJson()).toJson());
+        EXPECT_TRUE(json.contains(QString::fromUtf8(c.reason))) << c.name;
+        for (const char *key : {test::kKakaoKey, test::kOpenWeatherAppId, test::kPortalKey})
+            EXPECT_FALSE(json.contains(QLatin1String(key))) << c.name;
+    }
+}
+
 TEST_F(Failures, MissingKeyNamesTheSetting)
 {
     ServiceConfig config = ServiceConfig::current();
