@@ -21,10 +21,11 @@ struct ServiceConfig {
 
     // Base addresses: scheme, host, optional port and optional path prefix, no trailing slash.
     QString kakaoBaseUrl = QStringLiteral("https://dapi.kakao.com");
-    QString airKoreaBaseUrl = QStringLiteral("http://openapi.airkorea.or.kr/openapi/services/rest");
+    // AirKorea's two operations moved under the data portal (the old host no longer answers).
+    QString airKoreaBaseUrl = QStringLiteral("https://apis.data.go.kr/B552584");
     QString portalBaseUrl = QStringLiteral("https://apis.data.go.kr");
     QString openWeatherBaseUrl = QStringLiteral("https://api.openweathermap.org");
-    QString openWeatherIconBaseUrl = QStringLiteral("http://openweathermap.org");
+    QString openWeatherIconBaseUrl = QStringLiteral("https://openweathermap.org");
 
     QString applicationId = QStringLiteral("kr.sorvel.Sorvel");
     QString donationUrl;

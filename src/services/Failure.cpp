@@ -54,10 +54,13 @@ QString maskKeys(QString text)
         if (value.isEmpty())
             continue;
         secrets << value;
-        // The portal key is configured percent-encoded; a reply may echo either form.
+        // A key may be configured in either form of the portal's; a reply may echo either.
         const QString decoded = QUrl::fromPercentEncoding(value.toUtf8());
         if (decoded != value)
             secrets << decoded;
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(value));
+        if (encoded != value)
+            secrets << encoded;
     }
     // Longest first, so that a key containing another is masked whole.
     std::sort(secrets.begin(), secrets.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });

@@ -85,7 +85,7 @@ void request(const Service &service, const QString &areaCode, const QDateTime &c
 {
     const services::CallSite site{service.file, __LINE__, "getFoodPoisoningIdx(areaCode:currentDate:handler:)", service.file};
     const services::LogLines lines{service.receiveLine, spdlog::level::err, service.decodingLine, nullptr};
-    const auto key = services::requireKey(site, &ServiceConfig::portalServiceKey);
+    const auto key = services::requirePortalKey(site);
     if (!key)
         return;
     const auto url = requestUrl(service, areaCode, currentDate, *key);

@@ -63,7 +63,7 @@ void MetalMeasuring::measuringMetalAir(const QDateTime &date, bool metal, std::f
     static constexpr services::LogLines lines{"[MetalMeasuring] Error, Colud't Receive Metal Measuring Air API.",
                                               spdlog::level::err, "[MetalMeasuring] Error, Could't Serialization JSON.",
                                               nullptr};
-    const auto key = services::requireKey(site, &ServiceConfig::portalServiceKey);
+    const auto key = services::requirePortalKey(site);
     if (!key)
         return;
     services::fetchJson<MetalMeasuringResponse>(

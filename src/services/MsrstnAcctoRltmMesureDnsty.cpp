@@ -145,7 +145,7 @@ void MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(const QString &st
                                services::Failure::Kind::Decoding, QStringLiteral("the station name cannot be encoded"));
         return;
     }
-    const auto key = services::requireKey(site, &ServiceConfig::portalServiceKey);
+    const auto key = services::requirePortalKey(site);
     if (!key)
         return;
     services::fetch<MsrstnAcctoResponse>(

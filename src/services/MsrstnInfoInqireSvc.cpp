@@ -30,7 +30,7 @@ void MsrstnInfoInqireSvc::getNearbyMsrstnList(double tmX, double tmY, std::funct
     static constexpr services::LogLines lines{"[MsrstnInfoInqireSvc] Error, Colud't Receive MsrstnInfoInqireSvc API.",
                                               spdlog::level::err, "[MsrstnInfoInqireSvc] Error, Could't XML Decode.",
                                               nullptr};
-    const auto key = services::requireKey(site, &ServiceConfig::portalServiceKey);
+    const auto key = services::requirePortalKey(site);
     if (!key)
         return;
     services::fetch<MsrstnResponse>(

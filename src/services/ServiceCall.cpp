@@ -1,5 +1,6 @@
 #include "services/ServiceCall.h"
 
+#include "core/CommonData.h"
 #include "core/ServiceConfig.h"
 #include "services/XmlReader.h"
 
@@ -116,6 +117,21 @@ std::optional<QString> requireKey(const CallSite &site, const QString ServiceCon
     report(Failure{Failure::Kind::MissingKey, QString::fromLatin1(site.service), QString::fromLatin1(site.operation),
                    field ? QString::fromLatin1(field->fileName) : QString(), ServiceConfig::missingKeyLine(member), {}, {}, {}});
     return std::nullopt;
+}
+
+QString portalKeyForUrl(const QString &key)
+{
+    if (key.contains(QLatin1Char('%')))
+        return key;
+    return encodeQueryValue(key).value_or(QString());
+}
+
+std::optional<QString> requirePortalKey(const CallSite &site)
+{
+    const auto key = requireKey(site, &ServiceConfig::portalServiceKey);
+    if (!key)
+        return std::nullopt;
+    return portalKeyForUrl(*key);
 }
 
 std::optional<QByteArray> kakaoAuthorization(const CallSite &site)

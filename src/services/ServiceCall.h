@@ -124,6 +124,13 @@ void fetchJson(const CallSite &site, const LogLines &lines, const QString &url, 
 // MissingKey failure (detail: the setting's name) is reported for this call.
 std::optional<QString> requireKey(const CallSite &site, const QString ServiceConfig::*member);
 
+// The portal key as it goes into a URL, or nothing (as requireKey). The portal shows older keys
+// in an encoded form (with %2B, %2F, %3D) and a decoded one (+, /, =), newer ones as 64 hex
+// digits; its gateway wants the key percent-encoded exactly once. A key with a '%' is taken as
+// encoded and used verbatim; any other is encoded once, so a pasted decoded key works too.
+std::optional<QString> requirePortalKey(const CallSite &site);
+QString portalKeyForUrl(const QString &key);
+
 // The Kakao REST header, or nothing (as requireKey).
 std::optional<QByteArray> kakaoAuthorization(const CallSite &site);
 

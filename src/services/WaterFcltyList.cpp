@@ -29,7 +29,7 @@ void WaterFcltyList::getWaterFcltyList(std::function<void(WaterFcltyListResponse
     static constexpr services::LogLines lines{"[WaterFcltyList] Error, Colud't Receive WaterFcltyList API.",
                                               spdlog::level::err, "[WaterFcltyList] Error, Could't Serialization JSON.",
                                               nullptr};
-    const auto key = services::requireKey(site, &ServiceConfig::portalServiceKey);
+    const auto key = services::requirePortalKey(site);
     if (!key)
         return;
     services::fetch<WaterFcltyListResponse>(

@@ -59,7 +59,7 @@ void WaterQualityList::getWaterQualityList(const QDateTime &beginDate, const QDa
     static constexpr services::LogLines lines{"[WaterQualityList] Error, Colud't Receive WaterQualityList API.",
                                               spdlog::level::err,
                                               "[WaterQualityList] Error, Could't Serialization JSON.", nullptr};
-    const auto key = services::requireKey(site, &ServiceConfig::portalServiceKey);
+    const auto key = services::requirePortalKey(site);
     if (!key)
         return;
     services::fetch<WaterQualityListResponse>(

@@ -60,10 +60,10 @@ TEST(ServiceConfig, DefaultsAreThePublicHosts)
     env.clearAll();
     const ServiceConfig config = ServiceConfig::load(QStringLiteral("/nonexistent/services.conf"));
     EXPECT_EQ(config.kakaoBaseUrl, QStringLiteral("https://dapi.kakao.com"));
-    EXPECT_EQ(config.airKoreaBaseUrl, QStringLiteral("http://openapi.airkorea.or.kr/openapi/services/rest"));
+    EXPECT_EQ(config.airKoreaBaseUrl, QStringLiteral("https://apis.data.go.kr/B552584"));
     EXPECT_EQ(config.portalBaseUrl, QStringLiteral("https://apis.data.go.kr"));
     EXPECT_EQ(config.openWeatherBaseUrl, QStringLiteral("https://api.openweathermap.org"));
-    EXPECT_EQ(config.openWeatherIconBaseUrl, QStringLiteral("http://openweathermap.org"));
+    EXPECT_EQ(config.openWeatherIconBaseUrl, QStringLiteral("https://openweathermap.org"));
     EXPECT_TRUE(config.portalServiceKey.isEmpty());
     EXPECT_TRUE(config.donationUrl.isEmpty());
 }
@@ -78,7 +78,7 @@ TEST(ServiceConfig, FileThenEnvironment)
                     "portal_service_key = abc%2Bdef%3D%3D   # made-up\n"
                     "kakao_rest_key=\"0123456789abcdef0123456789abcdef\"\n"
                     "kakao_base_url = http://127.0.0.1:8123/\n"
-                    "airkorea_base_url = https://apis.data.go.kr/B552584\n");
+                    "airkorea_base_url = http://openapi.airkorea.or.kr/openapi/services/rest\n");
     env.set("SORVEL_KAKAO_BASE_URL", "http://127.0.0.1:9999");
     env.set("SORVEL_OPENWEATHER_APPID", "fedcba9876543210fedcba9876543210");
 
@@ -87,7 +87,7 @@ TEST(ServiceConfig, FileThenEnvironment)
     EXPECT_EQ(config.portalServiceKey, QStringLiteral("abc%2Bdef%3D%3D"));
     EXPECT_EQ(config.kakaoRestKey, QStringLiteral("0123456789abcdef0123456789abcdef"));
     EXPECT_EQ(config.kakaoBaseUrl, QStringLiteral("http://127.0.0.1:9999"));
-    EXPECT_EQ(config.airKoreaBaseUrl, QStringLiteral("https://apis.data.go.kr/B552584"));
+    EXPECT_EQ(config.airKoreaBaseUrl, QStringLiteral("http://openapi.airkorea.or.kr/openapi/services/rest")); // the old home stays settable
     EXPECT_EQ(config.openWeatherAppId, QStringLiteral("fedcba9876543210fedcba9876543210"));
     EXPECT_TRUE(log.lines().empty());
 }

@@ -290,3 +290,35 @@ TEST_F(PortalClients, WaterQualityListDecodingFailureIsPrinted)
     EXPECT_EQ(outcome.failures[0].kind, services::Failure::Kind::Decoding);
     EXPECT_EQ(outcome.failures[0].detail, QStringLiteral("response.body.items.item[0].occrrncDt: not an integer"));
 }
+
+// The portal key reaches the wire percent-encoded exactly once, whichever form the user
+// pasted: an encoded key verbatim, a decoded one encoded, a new hex key as it is. Failure
+// records mask every form.
+TEST_F(PortalClients, PortalKeyIsEncodedOnce)
+{
+    const struct {
+        const char *configured;
+        const char *onTheWire;
+    } cases[] = {
+        {"TEST%2BKEY%2Fmade%2Bup%3D%3D", "TEST%2BKEY%2Fmade%2Bup%3D%3D"},
+        {"TEST+KEY/made+up==", "TEST%2BKEY%2Fmade%2Bup%3D%3D"},
+        {"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef",
+         "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"},
+    };
+    const QByteArray good = test::fixture(QStringLiteral("portal/metal.json"));
+    for (const auto &c : cases) {
+        ServiceConfig config = ServiceConfig::current();
+        config.portalServiceKey = QString::fromLatin1(c.configured);
+        ServiceConfig::setCurrent(config);
+        server.clearRequests();
+        call<MetalMeasuring::MetalMeasuringResponse>(kMetalPath, Reply::json(good), [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, false, h); });
+        ASSERT_EQ(server.requestsTo(kMetalPath).size(), 1) << c.configured;
+        EXPECT_TRUE(server.requestsTo(kMetalPath).first().query.startsWith(QByteArray("serviceKey=") + c.onTheWire + "&")) << c.configured;
+        // An error page that echoes the request shows no form of the key.
+        Outcome outcome;
+        call<MetalMeasuring::MetalMeasuringResponse>(kMetalPath, Reply::text(QByteArray("bad key ") + c.onTheWire + " / " + c.configured, "text/plain", 400),
+                                                     [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, false, h); }, &outcome);
+        ASSERT_EQ(outcome.failures.size(), 1);
+        EXPECT_EQ(outcome.failures.front().detail, QStringLiteral("HTTP 400: bad key [key] / [key]")) << c.configured;
+    }
+}
