@@ -54,27 +54,33 @@ icu::SimpleDateFormat *formatterFor(const QString &pattern)
     return slot.get();
 }
 
-std::optional<UDate> parseWhole(icu::SimpleDateFormat &formatter, const icu::UnicodeString &text)
+std::optional<UDate> parseWhole(icu::SimpleDateFormat &formatter, const QString &pattern, const QString &qtext)
 {
     // ICU's parse() accepts trailing text in any mode; a reading counts only when it consumed
     // the whole input.
+    const icu::UnicodeString text = toIcu(qtext);
     if (text.isEmpty())
         return std::nullopt;
     icu::ParsePosition position(0);
     const UDate date = formatter.parse(text, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != text.length())
         return std::nullopt;
+    // "kk" counts the hours 1 to 24, and the services write midnight as 24:00 of the day that
+    // ends; ICU reads it as 00:00 of that same day. It is the start of the next day. (The
+    // patterns have fixed widths, so the hour stands where "kk" stands.)
+    const qsizetype hour = pattern.indexOf(QLatin1String("kk"));
+    if (hour >= 0 && QStringView(qtext).mid(hour, 2) == QLatin1String("24"))
+        return UDate(QDateTime::fromMSecsSinceEpoch(qint64(date)).addDays(1).toMSecsSinceEpoch());
     return date;
 }
 
 std::optional<UDate> readWithKnownPatterns(const QString &dateStr)
 {
-    const icu::UnicodeString text = toIcu(dateStr);
     for (const char *pattern : kDatePatterns) {
         icu::SimpleDateFormat *formatter = formatterFor(QLatin1String(pattern));
         if (!formatter)
             continue;
-        if (auto date = parseWhole(*formatter, text))
+        if (auto date = parseWhole(*formatter, QLatin1String(pattern), dateStr))
             return date;
     }
     return std::nullopt;
@@ -160,7 +166,7 @@ std::optional<QDateTime> readDate(const QString &text, const QString &pattern)
     icu::SimpleDateFormat *formatter = formatterFor(pattern);
     if (!formatter)
         return std::nullopt;
-    if (auto date = parseWhole(*formatter, toIcu(text)))
+    if (auto date = parseWhole(*formatter, pattern, text))
         return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*date));
     return std::nullopt;
 }

@@ -35,8 +35,11 @@ QJsonArray tableJson(const TableDataSource &table)
         QJsonObject cells;
         for (const QString &column : table.columnIdentifiers()) {
             const auto cell = table.cell(column, row);
-            cells.insert(column, QJsonObject{{QStringLiteral("text"), cell && cell->hasText ? QJsonValue(cell->text) : QJsonValue(QJsonValue::Null)},
-                                             {QStringLiteral("image"), cell && cell->hasImage ? dotValue(cell->dot) : QJsonValue(QJsonValue::Null)}});
+            QJsonObject json{{QStringLiteral("text"), cell && cell->hasText ? QJsonValue(cell->text) : QJsonValue(QJsonValue::Null)},
+                             {QStringLiteral("image"), cell && cell->hasImage ? dotValue(cell->dot) : QJsonValue(QJsonValue::Null)}};
+            if (cell && !cell->reason.isEmpty())
+                json.insert(QStringLiteral("reason"), cell->reason);
+            cells.insert(column, json);
         }
         rows.append(cells);
     }

@@ -75,7 +75,7 @@ Cell DustMeasuringDelegate::makeCell(int column, int row) const
     const Item &item = m_items.at(row);
     const auto pollutant = [&item](Keys key, const QString &text, qint64 grade) {
         if (!item.isMeasured(key))
-            return Cell{QStringLiteral("-"), true, std::nullopt};
+            return Cell{QStringLiteral("-"), true, std::nullopt, true, item.reason(key)};
         return Cell{text, true, getMeasureGradeImage(grade)};
     };
     switch (Column(column)) {

@@ -37,8 +37,11 @@ QVariant TableDataSource::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return makeCell(index.column(), index.row()).text;
+    case Qt::ToolTipRole: {
+        const Cell c = makeCell(index.column(), index.row());
+        return c.reason.isEmpty() ? c.text : c.reason;
+    }
     case StatusDotRole: {
         const Cell c = makeCell(index.column(), index.row());
         return c.hasImage && c.dot ? QVariant(int(*c.dot)) : QVariant();

@@ -17,6 +17,7 @@ struct Cell {
     bool hasImage = false;
     DotImage dot;
     bool hasText = true; // false for the columns that show only a dot
+    QString reason = {}; // why the value is missing, when the provider said so (the tooltip)
 };
 
 // The common shape of the dashboard's three table data sources: an item model whose columns

@@ -36,7 +36,10 @@ DotImage WaterMeasuringDelegate::getWaterLimitImage(int columnType, double value
 Cell WaterMeasuringDelegate::makeCell(int column, int row) const
 {
     const Item &item = m_items.at(row);
-    const auto value = [column](double v, const QString &unit) {
+    const auto value = [column](double v, const QString &unit, const QString &reason) {
+        // A word in place of the number ("점검중") is no measurement: "-", no dot, the word.
+        if (!reason.isEmpty())
+            return Cell{QStringLiteral("-"), true, std::nullopt, true, reason};
         return Cell{fixedText(v, 3) + QLatin1Char(' ') + unit, true, getWaterLimitImage(column, v)};
     };
     switch (Column(column)) {
@@ -45,9 +48,9 @@ Cell WaterMeasuringDelegate::makeCell(int column, int row) const
                     std::nullopt};
     case WaterType: return Cell{item.liIndDivName, false, std::nullopt};
     case WaterFactName: return Cell{item.fcltyMngNm, false, std::nullopt};
-    case WaterNtu: return value(item.tbVal, item.tbUnit);
-    case WaterCl: return value(item.clVal, item.clUnit);
-    case WaterPh: return value(item.phVal, item.phUnit);
+    case WaterNtu: return value(item.tbVal, item.tbUnit, item.tbReason);
+    case WaterCl: return value(item.clVal, item.clUnit, item.clReason);
+    case WaterPh: return value(item.phVal, item.phUnit, item.phReason);
     }
     return {};
 }

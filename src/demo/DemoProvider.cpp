@@ -345,20 +345,27 @@ Reply realtime(const QUrlQuery &q)
         // About one row in eight comes from an instrument that is down: a dash and a flag.
         const bool down = dice.range(0, 7) == 0;
         const bool flagged = down || dice.range(0, 5) == 0;
+        // Another, while its PM2.5 instrument is being calibrated.
+        const bool calibrating = flagged && !down;
+        // Every row carries the six flags, and in version 1.3 the station and its province.
         QByteArray row = "      <item>\n";
+        row += element("stationName", station.toUtf8());
+        row += element("sidoName", "서울");
         row += element("dataTime", formatDate(hour, QStringLiteral("yyyy-MM-dd kk:mm")).toUtf8());
         row += element("mangName", "도시대기");
         row += element("so2Value", QByteArray::number(so2, 'f', 3));
+        row += element("so2Flag", "");
         row += element("coValue", QByteArray::number(co, 'f', 1));
+        row += element("coFlag", "");
         row += element("o3Value", QByteArray::number(o3, 'f', 3));
+        row += element("o3Flag", "");
         row += element("no2Value", QByteArray::number(no2, 'f', 3));
+        row += element("no2Flag", "");
         row += element("pm10Value", down ? "-" : QByteArray::number(pm10));
-        if (flagged)
-            row += element("pm10Flag", down ? "통신장애" : "");
+        row += element("pm10Flag", down ? "통신장애" : "");
         row += element("pm10Value24", QByteArray::number(pm10 + dice.range(-5, 5)));
-        row += element("pm25Value", QByteArray::number(pm25));
-        if (flagged)
-            row += element("pm25Flag", "");
+        row += element("pm25Value", calibrating ? "-" : QByteArray::number(pm25));
+        row += element("pm25Flag", calibrating ? "점검및교정" : "");
         row += element("pm25Value24", QByteArray::number(pm25 + dice.range(-3, 3)));
         row += element("khaiValue", QByteArray::number(40 + pm10 / 2));
         row += element("khaiGrade", QByteArray::number(gradeOf(pm10, 30, 80, 150)));
@@ -367,9 +374,9 @@ Reply realtime(const QUrlQuery &q)
         row += element("o3Grade", QByteArray::number(gradeOf(o3, 0.03, 0.09, 0.15)));
         row += element("no2Grade", QByteArray::number(gradeOf(no2, 0.03, 0.06, 0.2)));
         row += element("pm10Grade", down ? "" : QByteArray::number(gradeOf(pm10, 30, 80, 150)));
-        row += element("pm25Grade", QByteArray::number(gradeOf(pm25, 15, 35, 75)));
+        row += element("pm25Grade", calibrating ? "" : QByteArray::number(gradeOf(pm25, 15, 35, 75)));
         row += element("pm10Grade1h", down ? "" : QByteArray::number(gradeOf(pm10, 30, 80, 150)));
-        row += element("pm25Grade1h", QByteArray::number(gradeOf(pm25, 15, 35, 75)));
+        row += element("pm25Grade1h", calibrating ? "" : QByteArray::number(gradeOf(pm25, 15, 35, 75)));
         items += row + "      </item>\n";
     }
     return Reply::xml(xmlEnvelope(items, 100, count));

@@ -120,6 +120,24 @@ std::optional<qint64> Reader::optionalInteger(const char *key)
     return i;
 }
 
+qint64 Reader::integerOrText(const char *key)
+{
+    if (auto value = required(key)) {
+        if (value->isString()) {
+            bool ok = false;
+            const qint64 i = value->toString().toLongLong(&ok);
+            if (ok)
+                return i;
+            fail(pathOf(key) + QStringLiteral(": not an integer"));
+            return 0;
+        }
+        if (auto i = toInteger(*value))
+            return *i;
+        fail(pathOf(key) + QStringLiteral(": not an integer"));
+    }
+    return 0;
+}
+
 double Reader::decimal(const char *key)
 {
     if (auto value = required(key)) {

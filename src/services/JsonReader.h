@@ -37,6 +37,10 @@ public:
     template<class T> T record(const char *key);
     template<class T> std::optional<T> optionalRecord(const char *key);
     template<class T> QList<T> list(const char *key);
+    // A list that a provider writes as a lone object when it holds one element.
+    template<class T> QList<T> listOrOne(const char *key);
+    // An integer that a provider writes as a number or as a text of digits ("333").
+    qint64 integerOrText(const char *key);
 
     // The value itself, for fields with rules of their own. Absent when the key is missing.
     std::optional<QJsonValue> raw(const char *key) const;
@@ -128,6 +132,18 @@ template<class T> QList<T> Reader::list(const char *key)
         out.append(std::move(element));
     }
     return out;
+}
+
+template<class T> QList<T> Reader::listOrOne(const char *key)
+{
+    const auto value = raw(key);
+    if (value && value->isObject()) {
+        T element{};
+        if (!decodeValue(*value, key, 0, element))
+            return {};
+        return {std::move(element)};
+    }
+    return list<T>(key);
 }
 
 template<class T> std::optional<T> decodeDocument(const QJsonValue &value, QString *error)

@@ -15,8 +15,28 @@ constexpr const char *kKeyNames[] = {
     "response", "header", "body", "resultCode", "resultMsg", "items", "item", "numOfRows", "pageNo", "totalCount",
     "dataTime", "mangName", "so2Value", "coValue", "o3Value", "no2Value", "pm10Value", "pm10Value24", "pm25Value",
     "pm25Value24", "khaiValue", "khaiGrade", "so2Grade", "coGrade", "o3Grade", "no2Grade", "pm10Grade", "pm25Grade",
-    "pm10Grade1h", "pm25Grade1h",
+    "pm10Grade1h", "pm25Grade1h", "so2Flag", "coFlag", "o3Flag", "no2Flag", "pm10Flag", "pm25Flag", "stationName",
+    "sidoName",
 };
+
+// Each flag and the value it speaks for.
+constexpr std::pair<Keys, Keys> kFlags[] = {
+    {Keys::so2Flag, Keys::so2Value}, {Keys::coFlag, Keys::coValue},     {Keys::o3Flag, Keys::o3Value},
+    {Keys::no2Flag, Keys::no2Value}, {Keys::pm10Flag, Keys::pm10Value}, {Keys::pm25Flag, Keys::pm25Value},
+};
+
+template<class Row> auto flagField(Row &row, Keys flag) -> decltype(&row.so2Flag)
+{
+    switch (flag) {
+    case Keys::so2Flag: return &row.so2Flag;
+    case Keys::coFlag: return &row.coFlag;
+    case Keys::o3Flag: return &row.o3Flag;
+    case Keys::no2Flag: return &row.no2Flag;
+    case Keys::pm10Flag: return &row.pm10Flag;
+    case Keys::pm25Flag: return &row.pm25Flag;
+    default: return nullptr;
+    }
+}
 
 const QHash<QString, Keys> &keyTable()
 {
@@ -45,6 +65,15 @@ QString MsrstnAcctoRltmMesureDnsty::xmlKeyName(XMLKeys key)
     return QString::fromLatin1(kKeyNames[int(key)]);
 }
 
+QString MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute::reason(XMLKeys valueKey) const
+{
+    for (const auto &[flag, value] : kFlags) {
+        if (value == valueKey)
+            return *flagField(*this, flag);
+    }
+    return {};
+}
+
 bool MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute::isMeasured(XMLKeys key) const
 {
     return (m_measured & (quint64(1) << int(key))) != 0;
@@ -58,9 +87,9 @@ void MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute::setMeasured(XMLKeys key, 
         m_measured &= ~(quint64(1) << int(key));
 }
 
-// An unknown child does not void the row: newer versions of the service add flag elements
-// (so2Flag, pm10Flag, ...) to every row, and dropping the row would show zeros as measurements.
-// The line is still written, once for the row.
+// An unknown child does not void the row: a later version of the service may add elements to
+// every row, and dropping the row would show zeros as measurements. The line is still written,
+// once for the row.
 MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute MsrstnAcctoRltmMesureDnsty::deserialize(const xml::Element &item)
 {
     MsrstnAcctoAttribute row;
@@ -109,7 +138,16 @@ MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute MsrstnAcctoRltmMesureDnsty::des
         case Keys::pm25Grade: integer(row.pm25Grade); break;
         case Keys::pm10Grade1h: integer(row.pm10Grade1h); break;
         case Keys::pm25Grade1h: integer(row.pm25Grade1h); break;
+        case Keys::so2Flag: case Keys::coFlag: case Keys::o3Flag: case Keys::no2Flag: case Keys::pm10Flag:
+        case Keys::pm25Flag: *flagField(row, *key) = child.text.trimmed(); break;
+        case Keys::stationName: row.stationName = child.text; break;
+        case Keys::sidoName: row.sidoName = child.text; break;
         }
+    }
+    // A flag with a reason marks its value as not measured, whatever number stands beside it.
+    for (const auto &[flag, value] : kFlags) {
+        if (!flagField(row, flag)->isEmpty())
+            row.setMeasured(value, false);
     }
     return row;
 }

@@ -13,11 +13,14 @@ namespace sorvel {
 class MsrstnAcctoRltmMesureDnsty
 {
 public:
-    // The element names the row reader knows: ten envelope names, then the row's fields.
+    // The element names the row reader knows: ten envelope names, then the row's fields, then
+    // what every row of today's service carries besides: a flag beside each pollutant (empty,
+    // or why it was not measured) and, in version 1.3, the station and its province.
     enum class XMLKeys {
         response, header, body, resultCode, resultMsg, items, item, numOfRows, pageNo, totalCount,
         dataTime, mangName, so2Value, coValue, o3Value, no2Value, pm10Value, pm10Value24, pm25Value, pm25Value24,
         khaiValue, khaiGrade, so2Grade, coGrade, o3Grade, no2Grade, pm10Grade, pm25Grade, pm10Grade1h, pm25Grade1h,
+        so2Flag, coFlag, o3Flag, no2Flag, pm10Flag, pm25Flag, stationName, sidoName,
     };
     static std::optional<XMLKeys> xmlKey(QStringView name);
     static QString xmlKeyName(XMLKeys key);
@@ -43,6 +46,13 @@ public:
         qint64 pm25Grade = 0;
         qint64 pm10Grade1h = 0;
         qint64 pm25Grade1h = 0;
+        QString so2Flag, coFlag, o3Flag, no2Flag, pm10Flag, pm25Flag;
+        QString stationName;
+        QString sidoName;
+
+        // Why the pollutant value of that key was not measured, as the service's flag says
+        // ("통신장애", "점검및교정", "자료이상"); empty when it gave none.
+        QString reason(XMLKeys valueKey) const;
 
         // Whether a value or grade was carried as a number. A pollutant value that was not:
         // its element was absent, or the service wrote "-" or nothing while the instrument was

@@ -89,14 +89,20 @@ inline void decode(json::Reader &r, Header &out)
     out.resultMsg = r.text("resultMsg");
 }
 
+// The portal's JSON is converted from its XML: one row comes as an object, not an array.
 template<class Item> void decode(json::Reader &r, ItemHolder<Item> &out)
 {
-    out.item = r.template list<Item>("item");
+    out.item = r.template listOrOne<Item>("item");
 }
 
 template<class Item> void decode(json::Reader &r, Body<Item> &out)
 {
-    out.items = r.template record<ItemHolder<Item>>("items").item;
+    // No rows at all come as an empty text in place of the items object.
+    const auto items = r.raw("items");
+    if (items && items->isString() && items->toString().trimmed().isEmpty())
+        out.items = {};
+    else
+        out.items = r.template record<ItemHolder<Item>>("items").item;
     out.numOfRows = r.integer("numOfRows");
     out.pageNo = r.integer("pageNo");
     out.totalCount = r.integer("totalCount");

@@ -8,7 +8,7 @@ namespace sorvel {
 void decode(json::Reader &r, WaterFcltyList::WaterFcltyListItem &out)
 {
     out.fcltyMngNm = r.text("fcltyMngNm");
-    out.sujCode = r.integer("sujCode");
+    out.sujCode = r.integerOrText("sujCode"); // a number or a text of digits
 }
 
 QString WaterFcltyList::requestUrl(const QString &serviceKey)

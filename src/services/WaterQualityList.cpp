@@ -7,31 +7,38 @@
 #include <cstdio>
 
 namespace sorvel {
-double lenientDecimal(const std::optional<QJsonValue> &value)
+double lenientDecimal(const std::optional<QJsonValue> &value, QString *reason)
 {
     if (!value)
         return 0.0;
     if (value->isDouble())
         return value->toDouble();
-    if (value->isString())
-        return xml::readDecimal(value->toString()).value_or(0.0);
+    if (value->isString()) {
+        const QString text = value->toString();
+        if (const auto number = xml::readDecimal(text))
+            return *number;
+        const QString word = text.trimmed();
+        if (reason && !word.isEmpty() && word != QLatin1String("-"))
+            *reason = word;
+    }
     return 0.0;
 }
 
 void decode(json::Reader &r, WaterQualityList::WaterQualityListItem &out)
 {
     out.clUnit = r.text("clUnit");
-    out.clVal = lenientDecimal(r.raw("clVal"));
+    out.clVal = lenientDecimal(r.raw("clVal"), &out.clReason);
     out.fcltyAddr = r.text("fcltyAddr");
     out.fcltyMngNm = r.text("fcltyMngNm");
-    out.fcltyMngNo = r.integer("fcltyMngNo");
+    // Code fields come as numbers or as texts of digits.
+    out.fcltyMngNo = r.integerOrText("fcltyMngNo");
     out.liIndDivName = r.text("liIndDivName");
-    out.no = r.integer("no");
-    out.occrrncDt = r.integer("occrrncDt");
+    out.no = r.integerOrText("no");
+    out.occrrncDt = r.integerOrText("occrrncDt");
     out.phUnit = r.text("phUnit");
-    out.phVal = lenientDecimal(r.raw("phVal"));
+    out.phVal = lenientDecimal(r.raw("phVal"), &out.phReason);
     out.tbUnit = r.text("tbUnit");
-    out.tbVal = lenientDecimal(r.raw("tbVal"));
+    out.tbVal = lenientDecimal(r.raw("tbVal"), &out.tbReason);
 }
 
 QString WaterQualityList::requestUrl(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,

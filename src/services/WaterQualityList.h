@@ -26,6 +26,9 @@ public:
         double phVal = 0.0;
         QString tbUnit;
         double tbVal = 0.0; // turbidity
+        // A value the service wrote as a word ("점검중", under inspection) is not a
+        // measurement: the word is kept here and the value reads 0.
+        QString clReason, phReason, tbReason;
     };
     using WaterQualityListHeader = portal::Header;
     using WaterQualityListBody = portal::Body<WaterQualityListItem>;
@@ -40,7 +43,7 @@ public:
 };
 
 // A measured value as the water service sends it: a JSON number, a text that reads whole as a
-// C-locale decimal, or else 0.
-double lenientDecimal(const std::optional<QJsonValue> &value);
+// C-locale decimal, or else 0. A text that is a word, not a number nor "-", is put in *reason.
+double lenientDecimal(const std::optional<QJsonValue> &value, QString *reason = nullptr);
 
 } // namespace sorvel

@@ -149,8 +149,23 @@ TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
     EXPECT_FALSE(series.value(QStringLiteral("pm25")).toArray().isEmpty());
     EXPECT_FALSE(series.value(QStringLiteral("lead")).toArray().isEmpty());
     EXPECT_EQ(series.value(QStringLiteral("lead")).toArray().first().toArray().size(), 2);
-    for (const QJsonValue &error : dashboard.value(QStringLiteral("errors")).toArray())
-        EXPECT_EQ(error.toString(), QStringLiteral("[MsrstnAcctoRltmMesureDnsty] Error, Invaild XMLKeys Type."));
+    // The demo's rows are shaped like today's (six flags, the station's names): no line for
+    // them, and the flags' reasons reach the cells.
+    EXPECT_TRUE(dashboard.value(QStringLiteral("errors")).toArray().isEmpty());
+    EXPECT_FALSE(result.err.contains("Invaild XMLKeys Type")) << result.err.constData();
+    QStringList reasons;
+    for (const QJsonValue &row : tables.value(QStringLiteral("airDustMeasuringTableView")).toArray()) {
+        for (const QJsonValue &cell : row.toObject()) {
+            if (cell.toObject().contains(QStringLiteral("reason"))) {
+                EXPECT_EQ(cell.toObject().value(QStringLiteral("text")).toString(), QStringLiteral("-"));
+                EXPECT_TRUE(cell.toObject().value(QStringLiteral("image")).isNull());
+                reasons << cell.toObject().value(QStringLiteral("reason")).toString();
+            }
+        }
+    }
+    EXPECT_FALSE(reasons.isEmpty());
+    for (const QString &reason : reasons)
+        EXPECT_TRUE(reason == QStringLiteral("통신장애") || reason == QStringLiteral("점검및교정")) << reason.toStdString();
 }
 
 // Against a fake provider whose water service fails: the rest is filled, the water table is

@@ -21,9 +21,12 @@ const Reformat kReformatCases[] = {
     {"2020061514", "kk:mm", "14:00"},             // pattern 3
     {"2020-06-15 14:00", "yyyyMMdd", "20200615"}, // pattern 2
     {"20200615140730", "yyyy-MM-dd kk:mm", "2020-06-15 14:07"}, // pattern 1
-    {"2020-06-15 24:00", "yyyy-MM-dd HH:mm", "2020-06-15 00:00"}, // kk hour 24 is midnight of the same day
+    // The services write midnight as 24:00 of the day that ends: the start of the next day.
+    {"2020-06-15 24:00", "yyyy-MM-dd HH:mm", "2020-06-16 00:00"},
+    {"2020-12-31 24:00", "yyyy-MM-dd HH:mm", "2021-01-01 00:00"},
+    {"2020061524", "yyyyMMdd HH", "20200616 00"},
+    {"20200228240000", "yyyy-MM-dd HH:mm", "2020-02-29 00:00"},
     {"2020061500", "kk:mm", "24:00"},             // kk writes midnight as 24
-    {"2020061524", "yyyyMMdd HH", "20200615 00"},
     {"", "kk:mm", ""},
     {"abcdef", "kk:mm", ""},
     {"2020061514xyz", "kk:mm", ""},               // trailing text: partial matches do not count

@@ -158,7 +158,8 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/B500001/rwis/waterQuality/list")).first().query.contains("&sujCode=333&"));
     // The station lookup received the conversion's x as tmX.
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList")).first().query.startsWith("tmX=198056.3&tmY=451430.1"));
-    EXPECT_TRUE(log->errors().filter(QStringLiteral("Error, Invaild XMLKeys Type.")).size() == 1);
+    // The fixture's flags are known elements of today's rows: no line for them.
+    EXPECT_TRUE(log->errors().filter(QStringLiteral("Error, Invaild XMLKeys Type.")).isEmpty());
 }
 
 TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)

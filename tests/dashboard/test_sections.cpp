@@ -137,6 +137,61 @@ TEST(Tables, DustGradesAndTexts)
                                          QStringLiteral("[DustMeasuringDelegate] Error, Invaild ColumnIdentifier Type.")}));
 }
 
+// A value the provider flagged shows "-" without a dot, and the flag's reason as its tooltip
+// and in the snapshot.
+TEST(Tables, DustFlagReasonIsTheTooltip)
+{
+    DustMeasuringDelegate table;
+    DustMeasuringDelegate::Item row;
+    row.dataTime = QStringLiteral("2021-03-05 13:00");
+    row.pm10Flag = QStringLiteral("점검및교정");
+    row.pm25Value = 17;
+    row.pm25Grade = 1;
+    row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm25Value, true);
+    table.setItems({row});
+    const auto dust = table.cell(QStringLiteral("COL_MEASURE_DUST"), 0);
+    EXPECT_EQ(dust->text, QStringLiteral("-"));
+    EXPECT_EQ(dust->dot, std::nullopt);
+    EXPECT_EQ(dust->reason, QStringLiteral("점검및교정"));
+    EXPECT_EQ(table.data(table.index(0, 1), Qt::ToolTipRole).toString(), QStringLiteral("점검및교정"));
+    EXPECT_EQ(table.data(table.index(0, 2), Qt::ToolTipRole).toString(), QStringLiteral("17 ㎍/㎥"));
+    EXPECT_TRUE(table.cell(QStringLiteral("COL_MEASURE_MICRO_DUST"), 0)->reason.isEmpty());
+}
+
+// A water value the service wrote as a word is no measurement: "-", no dot, the word.
+TEST(Tables, WaterWordIsNoMeasurement)
+{
+    WaterMeasuringDelegate table;
+    WaterMeasuringDelegate::Item row;
+    row.occrrncDt = 2021030514;
+    row.clReason = QStringLiteral("점검중");
+    row.tbVal = 0.04;
+    row.tbUnit = QStringLiteral("NTU");
+    table.setItems({row});
+    const auto cl = table.cell(QStringLiteral("COL_WATER_CL"), 0);
+    EXPECT_EQ(cl->text, QStringLiteral("-"));
+    EXPECT_EQ(cl->dot, std::nullopt);
+    EXPECT_EQ(cl->reason, QStringLiteral("점검중"));
+    EXPECT_EQ(table.cell(QStringLiteral("COL_WATER_NTU"), 0)->text, QStringLiteral("0.040 NTU"));
+}
+
+// A row of "24:00" is the first hour of the next day, in the table and in today's chart.
+TEST(Tables, DustMidnightIsTheNextDay)
+{
+    DustMeasuringDelegate table;
+    Clock::setFixed(QDateTime(QDate(2021, 3, 5), QTime(1, 30)));
+    DustMeasuringDelegate::Item row;
+    row.dataTime = QStringLiteral("2021-03-04 24:00");
+    row.pm10Value = 33;
+    row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value, true);
+    table.setItems({row});
+    EXPECT_EQ(table.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text, QStringLiteral("03-05 00:00"));
+    const auto series = table.getTodayMeasureValues(true);
+    ASSERT_EQ(series.size(), 1);
+    EXPECT_EQ(series[0].x(), double(QDateTime(QDate(2021, 3, 5), QTime(0, 0)).toSecsSinceEpoch()));
+    Clock::release();
+}
+
 TEST(Tables, DustSeriesIsTodayInReverse)
 {
     DustMeasuringDelegate table;

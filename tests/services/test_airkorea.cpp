@@ -147,14 +147,17 @@ TEST_F(AirKorea, RealtimeRowsAreReadTolerantly)
     EXPECT_TRUE(second.isMeasured(Keys::pm25Value));
     EXPECT_EQ(second.coValue, 0.5);
 
-    // Flag elements of the newer service: the row keeps its values, one line for the row.
+    // The flags of today's service are known elements: the row keeps its values, the flag's
+    // reason is kept beside the value it speaks for, and no line is written.
     const auto &third = reply->body.items[2];
     EXPECT_EQ(third.so2Value, 0.002);
     EXPECT_EQ(third.pm10Value, 35);
     EXPECT_EQ(third.no2Value, 0.0);
     EXPECT_FALSE(third.isMeasured(Keys::no2Value));
+    EXPECT_EQ(third.reason(Keys::no2Value), QStringLiteral("통신장애"));
+    EXPECT_EQ(third.reason(Keys::o3Value), QString());
     EXPECT_TRUE(third.isMeasured(Keys::o3Value));
-    EXPECT_EQ(outcome.errors, QStringList{kInvalidKey});
+    EXPECT_TRUE(outcome.errors.isEmpty()) << outcome.errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(AirKorea, RealtimeNumberRules)
@@ -185,7 +188,7 @@ TEST_F(AirKorea, RealtimeEnvelopeIsStrict)
     Outcome outcome;
     EXPECT_FALSE(realtime(Reply::xml(replaceOnce(good, "<totalCount>3</totalCount>", "<totalCount>3.0</totalCount>")), &outcome));
     ASSERT_FALSE(outcome.errors.isEmpty());
-    EXPECT_EQ(outcome.errors.last(), kRealtimeDecoding); // after the row with flags wrote its line
+    EXPECT_EQ(outcome.errors.last(), kRealtimeDecoding);
     EXPECT_EQ(outcome.calls, 0);
     const auto empty = realtime(Reply::xml(
         "<response><header><resultCode>03</resultCode><resultMsg>NODATA_ERROR</resultMsg></header>"
@@ -204,4 +207,43 @@ TEST_F(AirKorea, RealtimeUnencodableNameSendsNothing)
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(reply.errors, (QStringList{QStringLiteral("[CommonData] Error, Could't Encode URL Parameters."),
                                          QStringLiteral("[MsrstnAcctoRltmMesureDnsty] Error, Could't Encoded URL Parameters.")}));
+}
+
+// Today's rows: six flags and the station's names are known; a flag with a reason marks its
+// value as not measured (even beside a number); a truly unknown element still writes its line
+// once for the row.
+TEST_F(AirKorea, RealtimeFlagsCarryTheirReason)
+{
+    const auto rowWith = [](const QByteArray &children) {
+        return "<response><header><resultCode>00</resultCode><resultMsg>NORMAL_CODE</resultMsg></header><body><items><item>"
+               "<stationName>중구</stationName><sidoName>서울</sidoName><dataTime>2026-06-15 24:00</dataTime>"
+               + children
+               + "</item></items><numOfRows>100</numOfRows><pageNo>1</pageNo><totalCount>1</totalCount></body></response>";
+    };
+    const struct {
+        const char *name;
+        QByteArray children;
+        bool measured;
+        const char *reason;
+        bool unknownLine;
+    } cases[] = {
+        {"empty flag", "<pm10Value>42</pm10Value><pm10Flag></pm10Flag>", true, "", false},
+        {"flag and dash", "<pm10Value>-</pm10Value><pm10Flag>통신장애</pm10Flag>", false, "통신장애", false},
+        {"flag beside a number", "<pm10Flag>자료이상</pm10Flag><pm10Value>999</pm10Value>", false, "자료이상", false},
+        {"blank flag", "<pm10Value>42</pm10Value><pm10Flag>  </pm10Flag>", true, "", false},
+        {"dash without flag", "<pm10Value>-</pm10Value>", false, "", false},
+        {"unknown element", "<pm10Value>42</pm10Value><pm10Color>red</pm10Color>", true, "", true},
+    };
+    for (const auto &c : cases) {
+        Outcome outcome;
+        const auto reply = realtime(Reply::xml(rowWith(c.children)), &outcome);
+        ASSERT_TRUE(reply) << c.name;
+        ASSERT_EQ(reply->body.items.size(), 1) << c.name;
+        const auto &row = reply->body.items.first();
+        EXPECT_EQ(row.stationName, QStringLiteral("중구")) << c.name;
+        EXPECT_EQ(row.sidoName, QStringLiteral("서울")) << c.name;
+        EXPECT_EQ(row.isMeasured(Keys::pm10Value), c.measured) << c.name;
+        EXPECT_EQ(row.reason(Keys::pm10Value), QString::fromUtf8(c.reason)) << c.name;
+        EXPECT_EQ(outcome.errors, c.unknownLine ? QStringList{kInvalidKey} : QStringList()) << c.name;
+    }
 }

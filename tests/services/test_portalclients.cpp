@@ -222,9 +222,13 @@ TEST_F(PortalClients, WaterFacilityList)
     EXPECT_EQ(server.requests().size(), 1);
 
     expectMutations<Response>(kFcltyPath, good, operation, {
-        {"response.body.items.item", QJsonValue(QJsonObject{{QStringLiteral("fcltyMngNm"), QStringLiteral("a")}, {QStringLiteral("sujCode"), 1}}), false},
+        {"response.body.items.item", QJsonValue(QJsonObject{{QStringLiteral("fcltyMngNm"), QStringLiteral("a")}, {QStringLiteral("sujCode"), 1}}), true},
         {"response.body.items.item", QJsonValue(QJsonArray{QJsonObject{{QStringLiteral("fcltyMngNm"), QStringLiteral("a")}, {QStringLiteral("sujCode"), 1}}}), true},
-        {"response.body.items.item[0].sujCode", QJsonValue(QStringLiteral("333")), false},
+        {"response.body.items.item[0].sujCode", QJsonValue(QStringLiteral("333")), true},
+        {"response.body.items.item[0].sujCode", QJsonValue(QStringLiteral("33a")), false},
+        {"response.body.items.item[0].sujCode", QJsonValue(true), false},
+        {"response.body.items", QJsonValue(QString()), true},
+        {"response.body.items", QJsonValue(QStringLiteral("x")), false},
         {"response.body.totalCount", std::nullopt, false},
     }, "WaterFcltyList", "[WaterFcltyList] Error, Could't Serialization JSON.");
 }
@@ -275,7 +279,7 @@ TEST_F(PortalClients, WaterQualityListDecodingFailureIsPrinted)
     Outcome outcome;
     std::optional<Response> r1, r2;
     const QByteArray text = test::captureStandardOutput([&] {
-        r1 = call<Response>(kQualityPath, Reply::json(test::mutateJson(good, QStringLiteral("response.body.items.item[0].occrrncDt"), QJsonValue(QStringLiteral("2021030514")))),
+        r1 = call<Response>(kQualityPath, Reply::json(test::mutateJson(good, QStringLiteral("response.body.items.item[0].occrrncDt"), QJsonValue(QStringLiteral("2021-03-05")))),
                             [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); }, &outcome);
         r2 = call<Response>(kQualityPath, Reply::json(test::mutateJson(good, QStringLiteral("response.body.items.item"), QJsonValue(QJsonObject()))),
                             [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); });
@@ -320,5 +324,43 @@ TEST_F(PortalClients, PortalKeyIsEncodedOnce)
                                                      [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, false, h); }, &outcome);
         ASSERT_EQ(outcome.failures.size(), 1);
         EXPECT_EQ(outcome.failures.front().detail, QStringLiteral("HTTP 400: bad key [key] / [key]")) << c.configured;
+    }
+}
+
+// Today's K-water replies: one row as a lone object, no rows as an empty text, codes as
+// numbers or texts, and a word in place of a value ("점검중"), which is no measurement.
+TEST_F(PortalClients, WaterQualityListTodaysShapes)
+{
+    using Response = WaterQualityList::WaterQualityListResponse;
+    const QByteArray good = test::fixture(QStringLiteral("portal/waterquality.json"));
+    const auto operation = [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); };
+
+    const auto single = call<Response>(kQualityPath, Reply::json(test::fixture(QStringLiteral("portal/waterquality-single.json"))), operation);
+    ASSERT_TRUE(single);
+    ASSERT_EQ(single->body.items.size(), 1);
+    EXPECT_EQ(single->body.items[0].occrrncDt, 2021030514);   // a text of digits
+    EXPECT_EQ(single->body.items[0].fcltyMngNo, 4000000010);
+    EXPECT_EQ(single->body.items[0].clVal, 0.0);
+    EXPECT_EQ(single->body.items[0].clReason, QStringLiteral("점검중"));
+    EXPECT_TRUE(single->body.items[0].phReason.isEmpty());
+
+    const auto none = call<Response>(kQualityPath, Reply::json(test::fixture(QStringLiteral("portal/waterquality-empty.json"))), operation);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->body.items.isEmpty());
+
+    const struct {
+        std::optional<QJsonValue> value;
+        double expected;
+        const char *reason;
+    } values[] = {
+        {QJsonValue(0.54), 0.54, ""},       {QJsonValue(QStringLiteral("0.54")), 0.54, ""},
+        {QJsonValue(QStringLiteral("점검중")), 0.0, "점검중"}, {QJsonValue(QStringLiteral(" 점검중 ")), 0.0, "점검중"},
+        {QJsonValue(QStringLiteral("-")), 0.0, ""}, {QJsonValue(QString()), 0.0, ""}, {std::nullopt, 0.0, ""},
+    };
+    for (const auto &v : values) {
+        const auto r = call<Response>(kQualityPath, Reply::json(test::mutateJson(good, QStringLiteral("response.body.items.item[0].tbVal"), v.value)), operation);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->body.items[0].tbVal, v.expected);
+        EXPECT_EQ(r->body.items[0].tbReason, QString::fromUtf8(v.reason));
     }
 }
