@@ -11,3 +11,4 @@ inline QByteArray readFixture(const char *name)
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
+

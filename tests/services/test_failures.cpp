@@ -6,7 +6,7 @@
 #include "services/OpenWeather.h"
 #include "services/TransformAdministrative.h"
 
-#include "support/TestSupport.h"
+#include "support/ClientCalls.h"
 
 #include <QJsonDocument>
 
@@ -19,50 +19,19 @@ using Kind = services::Failure::Kind;
 
 namespace {
 
-const QString kWeatherPath = QStringLiteral("/data/2.5/weather");
-const QString kNearbyPath = QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList");
-const QString kMetalPath = QStringLiteral("/1480523/MetalMeasuringResultService/MetalService");
-const QString kRegionPath = QStringLiteral("/v2/local/geo/coord2regioncode.json");
-
-class Failures : public test::ProviderTest
+class Failures : public test::ClientCallTest
 {
 protected:
     void SetUp() override
     {
-        ProviderTest::SetUp();
+        ClientCallTest::SetUp();
         Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(14, 7)));
     }
     void TearDown() override
     {
         Clock::release();
-        ProviderTest::TearDown();
+        ClientCallTest::TearDown();
     }
-
-    Outcome weather(const Reply &reply)
-    {
-        return exchange(kWeatherPath, reply, [](auto handled) {
-            OpenWeather::getOpenWeather(37.5665, 126.978, [handled](auto) { handled(); });
-        });
-    }
-    Outcome nearby(const Reply &reply)
-    {
-        return exchange(kNearbyPath, reply, [](auto handled) {
-            MsrstnInfoInqireSvc::getNearbyMsrstnList(198056.3, 451430.1, [handled](auto) { handled(); });
-        });
-    }
-    Outcome metal(const Reply &reply)
-    {
-        return exchange(kMetalPath, reply, [](auto handled) {
-            MetalMeasuring::measuringMetalAir(QDateTime(QDate(2026, 6, 15), QTime(14, 7)), false, [handled](auto) { handled(); });
-        });
-    }
-    Outcome region(const Reply &reply)
-    {
-        return exchange(kRegionPath, reply, [](auto handled) {
-            TransformAdministrative::getTransformAdministrativeAreaCode(37.5665, 126.978, [handled](auto) { handled(); });
-        });
-    }
-
 };
 
 const QByteArray kServiceError = test::fixture(QStringLiteral("airkorea/service-error.xml"));

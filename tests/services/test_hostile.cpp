@@ -9,7 +9,7 @@
 #include "services/TransformAdministrative.h"
 #include "services/XmlReader.h"
 
-#include "support/TestSupport.h"
+#include "support/ClientCalls.h"
 
 #include <QElapsedTimer>
 #include <QUrl>
@@ -23,33 +23,9 @@ using Kind = services::Failure::Kind;
 
 namespace {
 
-const QString kWeatherPath = QStringLiteral("/data/2.5/weather");
-const QString kRegionPath = QStringLiteral("/v2/local/geo/coord2regioncode.json");
-const QString kNearbyPath = QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList");
 const QString kRealtimePath = QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty");
 
-class Hostile : public test::ProviderTest
-{
-protected:
-    Outcome weather(const Reply &reply)
-    {
-        return exchange(kWeatherPath, reply, [](auto handled) {
-            OpenWeather::getOpenWeather(37.5665, 126.978, [handled](auto) { handled(); });
-        });
-    }
-    Outcome region(const Reply &reply)
-    {
-        return exchange(kRegionPath, reply, [](auto handled) {
-            TransformAdministrative::getTransformAdministrativeAreaCode(37.5665, 126.978, [handled](auto) { handled(); });
-        });
-    }
-    Outcome nearby(const Reply &reply)
-    {
-        return exchange(kNearbyPath, reply, [](auto handled) {
-            MsrstnInfoInqireSvc::getNearbyMsrstnList(198056.3, 451430.1, [handled](auto) { handled(); });
-        });
-    }
-};
+using Hostile = test::ClientCallTest;
 
 QByteArray nested(const QByteArray &open, const QByteArray &close, int depth)
 {
