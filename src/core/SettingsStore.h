@@ -35,7 +35,7 @@ inline constexpr SettingKey kSettingKeys[] = {
     {SV_COORDINATE_LATITUDE_KEY, SettingType::Double, 0.0, "last known latitude; 0 with 0 longitude: no position yet"},
     {SV_COORDINATE_LONGITUDE_KEY, SettingType::Double, 0.0, "last known longitude"},
     {SV_STATION_AIR_DEFAULT_KEY, SettingType::Integer, 7.0,
-     "heavy-metal station code 1 to 8; any other value reads as 7 (Gyeonggi-do) with an error line"},
+     "heavy-metal station code 1 to 11; any other value reads as 7 (Gyeonggi-do) with an error line"},
     {SV_STATION_WATER_DEFAULT_KEY, SettingType::Integer, 0.0, "water-supply facility code (sujCode); 0: none chosen"},
     {SV_UUID_KEY, SettingType::Text, 0.0, "the install id, made on first use"},
     {SV_LOCATION_FIXED_KEY, SettingType::Text, 0.0,

@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace sorvel {
 
@@ -79,9 +80,11 @@ QString MetalMeasuringDelegate::getMeasureStation(qint64 stationCode)
     static const QString names[] = {
         QStringLiteral("수도권측정소"), QStringLiteral("백령도측정소"), QStringLiteral("호남권측정소"),
         QStringLiteral("중부권측정소"), QStringLiteral("제주권측정소"), QStringLiteral("영남권측정소"),
-        QStringLiteral("경기도측정소"), QStringLiteral("충남권측정소"),
+        QStringLiteral("경기도측정소"), QStringLiteral("충남권측정소"), QStringLiteral("전북권측정소"),
+        QStringLiteral("강원권측정소"), QStringLiteral("충북권측정소"),
     };
-    if (stationCode < 1 || stationCode > 8) {
+    static_assert(std::size(names) == MetalMeasuring::allCases.size());
+    if (!MetalMeasuring::station(stationCode)) {
         SV_ERROR("[MetalMeasuingDelegate] Error, Invalid MeasuringStation Type.");
         return QStringLiteral("N/A");
     }

@@ -13,7 +13,9 @@
 #include <QPainter>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace sorvel::demo {
@@ -389,24 +391,30 @@ Reply metal(const QUrlQuery &q)
     const QDate day = QDate::fromString(q.queryItemValue(QStringLiteral("date")), QStringLiteral("yyyyMMdd"));
     const QDateTime now = Clock::now();
     const int lastHour = day == now.date() ? now.time().hour() : day < now.date() ? 23 : -1;
-    static const double stationBase[] = {14.0, 6.0, 11.0, 12.5, 4.5, 16.0, 15.0, 13.0};
-    QJsonArray items;
-    for (int station = 1; station <= 8; ++station) {
+    static const double stationBase[] = {14.0, 6.0, 11.0, 12.5, 4.5, 16.0, 15.0, 13.0, 10.5, 5.5, 9.0};
+    QJsonArray all;
+    for (int station = 1; station <= int(std::size(stationBase)); ++station) {
         for (int hour = 0; hour <= lastHour; hour += 2) {
             Dice dice(dayKey(day) + '|' + QByteArray::number(station) + '|' + QByteArray::number(hour));
-            items.append(QJsonObject{{QStringLiteral("SDATE"), day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QStringLiteral("0000")},
-                                     {QStringLiteral("STATIONCODE"), station},
-                                     {QStringLiteral("ITEMCODE"), q.queryItemValue(QStringLiteral("itemcode"))},
-                                     {QStringLiteral("TIMECODE"), QStringLiteral("RH02")},
-                                     {QStringLiteral("VALUE"), std::round(stationBase[station - 1] * dice.uniform(0.55, 1.45) * 10000) / 10000}});
+            all.append(QJsonObject{{QStringLiteral("SDATE"), day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QStringLiteral("0000")},
+                                   {QStringLiteral("STATIONCODE"), station},
+                                   {QStringLiteral("ITEMCODE"), q.queryItemValue(QStringLiteral("itemcode"))},
+                                   {QStringLiteral("TIMECODE"), QStringLiteral("RH02")},
+                                   {QStringLiteral("VALUE"), std::round(stationBase[station - 1] * dice.uniform(0.55, 1.45) * 10000) / 10000}});
         }
     }
+    // Paged as the service pages: numOfRows rows from (pageNo - 1) * numOfRows on.
+    const int pageNo = std::max(1, q.queryItemValue(QStringLiteral("pageNo")).toInt());
+    const int rows = std::clamp(q.queryItemValue(QStringLiteral("numOfRows")).toInt(), 1, 1000);
+    QJsonArray items;
+    for (qsizetype i = qsizetype(pageNo - 1) * rows; i < all.size() && items.size() < rows; ++i)
+        items.append(all.at(i));
     return Reply::json(jsonBytes({{QStringLiteral("MetalService"),
                                    QJsonObject{{QStringLiteral("header"), QJsonObject{{QStringLiteral("code"), QStringLiteral("00")}, {QStringLiteral("message"), QStringLiteral("NORMAL SERVICE")}}},
                                                {QStringLiteral("item"), items},
-                                               {QStringLiteral("numOfRows"), 100},
-                                               {QStringLiteral("pageNo"), 1},
-                                               {QStringLiteral("totalCount"), items.size()}}}}));
+                                               {QStringLiteral("numOfRows"), rows},
+                                               {QStringLiteral("pageNo"), pageNo},
+                                               {QStringLiteral("totalCount"), all.size()}}}}));
 }
 
 Reply healthIndex(const QUrlQuery &q, bool cold)

@@ -4,11 +4,14 @@
 #include "core/ServiceConfig.h"
 #include "services/ServiceCall.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace sorvel {
 
 std::optional<MetalMeasuring::MeasuringStation> MetalMeasuring::station(qint64 rawValue)
 {
-    if (rawValue < 1 || rawValue > 8)
+    if (rawValue < 1 || rawValue > qint64(allCases.size()))
         return std::nullopt;
     return MeasuringStation(rawValue);
 }
@@ -43,10 +46,11 @@ void decode(json::Reader &r, MetalMeasuring::MetalMeasuringResponse &out)
     out.metalService = r.record<MetalMeasuring::MetalMeasuringService>("MetalService");
 }
 
-QString MetalMeasuring::requestUrl(const QDateTime &date, bool metal, const QString &serviceKey)
+QString MetalMeasuring::requestUrl(const QDateTime &date, bool metal, const QString &serviceKey, int pageNo)
 {
     return ServiceConfig::current().portalBaseUrl + QStringLiteral("/1480523/MetalMeasuringResultService/MetalService?")
-           + QStringLiteral("serviceKey=") + serviceKey + QStringLiteral("&pageNo=1&numOfRows=100&resultType=JSON")
+           + QStringLiteral("serviceKey=") + serviceKey + QStringLiteral("&pageNo=") + QString::number(pageNo)
+           + QStringLiteral("&numOfRows=") + QString::number(kRowsPerPage) + QStringLiteral("&resultType=JSON")
            + QStringLiteral("&date=") + formatDate(date, QStringLiteral("yyyyMMdd")) + QStringLiteral("&itemcode=")
            + (metal ? QStringLiteral("90319") : QStringLiteral("90303")) + QStringLiteral("&timecode=RH02");
 }
@@ -56,22 +60,76 @@ std::optional<MetalMeasuring::MetalMeasuringResponse> MetalMeasuring::decodeRepl
     return json::decodeDocument<MetalMeasuringResponse>(reply, error);
 }
 
+namespace {
+
+constexpr services::CallSite kSite{__FILE__, __LINE__, "measuringMetalAir(date:metal:handler:)", "MetalMeasuring"};
+// No success line per page: one is written when the whole day is in.
+constexpr services::LogLines kLines{"[MetalMeasuring] Error, Colud't Receive Metal Measuring Air API.",
+                                    spdlog::level::err, "[MetalMeasuring] Error, Could't Serialization JSON.", nullptr};
+
+// One day being read page by page.
+struct DayRead {
+    QDateTime date;
+    bool metal = false;
+    QString key;
+    int pages = 1;
+    MetalMeasuring::MetalMeasuringResponse day;
+    std::function<void(MetalMeasuring::MetalMeasuringResponse)> handler;
+    std::function<void()> failed;
+};
+
+void readPage(const std::shared_ptr<DayRead> &state, int pageNo)
+{
+    const QString url = MetalMeasuring::requestUrl(state->date, state->metal, state->key, pageNo);
+    services::fetchJson<MetalMeasuring::MetalMeasuringResponse>(
+        kSite, kLines, url, {},
+        [state, pageNo](MetalMeasuring::MetalMeasuringResponse reply) {
+            if (pageNo == 1) {
+                const qint64 perPage = reply.metalService.numOfRows > 0 ? reply.metalService.numOfRows
+                                                                        : MetalMeasuring::kRowsPerPage;
+                const qint64 total = std::max<qint64>(reply.metalService.totalCount, 0);
+                const qint64 pages = std::max<qint64>(1, (total + perPage - 1) / perPage);
+                if (pages > MetalMeasuring::kMaxPages) {
+                    services::writeFailure(kSite, spdlog::level::err, kLines.decoding, services::Failure::Kind::Decoding,
+                                           QStringLiteral("totalCount %1 at %2 rows a page needs %3 pages, more than %4")
+                                               .arg(total).arg(perPage).arg(pages).arg(MetalMeasuring::kMaxPages));
+                    if (state->failed)
+                        state->failed();
+                    return;
+                }
+                state->pages = int(pages);
+                state->day = std::move(reply);
+            } else {
+                state->day.metalService.item.append(reply.metalService.item);
+            }
+            if (pageNo < state->pages) {
+                readPage(state, pageNo + 1);
+                return;
+            }
+            SV_LOG_SITE(spdlog::level::info, kSite.file, kSite.line, kSite.operation,
+                        services::countedLine("[MetalMeasuring] Success, Receive [", state->day.metalService.totalCount,
+                                              " Count] is Metal Measuring Air API."));
+            if (state->handler)
+                state->handler(std::move(state->day));
+        },
+        {}, state->failed);
+}
+
+} // namespace
+
 void MetalMeasuring::measuringMetalAir(const QDateTime &date, bool metal, std::function<void(MetalMeasuringResponse)> handler,
                                        std::function<void()> failed)
 {
-    static constexpr services::CallSite site{__FILE__, __LINE__, "measuringMetalAir(date:metal:handler:)", "MetalMeasuring"};
-    static constexpr services::LogLines lines{"[MetalMeasuring] Error, Colud't Receive Metal Measuring Air API.",
-                                              spdlog::level::err, "[MetalMeasuring] Error, Could't Serialization JSON.",
-                                              nullptr};
-    const auto key = services::requirePortalKey(site);
+    const auto key = services::requirePortalKey(kSite);
     if (!key)
         return;
-    services::fetchJson<MetalMeasuringResponse>(
-        site, lines, requestUrl(date, metal, *key), {}, std::move(handler), [](const MetalMeasuringResponse &reply) {
-            return services::countedLine("[MetalMeasuring] Success, Receive [", reply.metalService.totalCount,
-                                         " Count] is Metal Measuring Air API.");
-        },
-        std::move(failed));
+    auto state = std::make_shared<DayRead>();
+    state->date = date;
+    state->metal = metal;
+    state->key = *key;
+    state->handler = std::move(handler);
+    state->failed = std::move(failed);
+    readPage(state, 1);
 }
 
 double transformUnitOfTime(const QString &dateStr)

@@ -11,12 +11,14 @@
 
 namespace sorvel {
 
-// One day's measurements of one heavy metal at the eight regional stations (public data
-// portal, MetalMeasuringResultService, JSON).
+// One day's measurements of one heavy metal at the eleven regional stations (public data
+// portal, MetalMeasuringResultService, JSON). A day can span several pages of 100 rows; the
+// client reads totalCount and fetches the rest, so the handler always gets the whole day.
 class MetalMeasuring
 {
 public:
-    // The eight regional stations; the raw value is the service's STATIONCODE.
+    // The regional stations; the raw value is the service's STATIONCODE. Codes 9 to 11 were
+    // added by the service after the first eight.
     enum class MeasuringStation {
         SeoulMetropolitan = 1,
         Baengnyeongdo = 2,
@@ -26,14 +28,19 @@ public:
         GyeongsangProvinces = 6,
         GyeonggiDoProvince = 7,
         ChungcheongnamDoProvince = 8,
+        JeonbukProvince = 9,
+        GangwonProvince = 10,
+        ChungbukProvince = 11,
     };
-    static constexpr std::array<MeasuringStation, 8> allCases{
+    static constexpr std::array<MeasuringStation, 11> allCases{
         MeasuringStation::SeoulMetropolitan,     MeasuringStation::Baengnyeongdo,
         MeasuringStation::JeollaDoProvince,      MeasuringStation::ChungcheongDoProvince,
         MeasuringStation::JejuDoProvince,        MeasuringStation::GyeongsangProvinces,
         MeasuringStation::GyeonggiDoProvince,    MeasuringStation::ChungcheongnamDoProvince,
+        MeasuringStation::JeonbukProvince,       MeasuringStation::GangwonProvince,
+        MeasuringStation::ChungbukProvince,
     };
-    // No station outside 1 to 8.
+    // No station outside 1 to 11.
     static std::optional<MeasuringStation> station(qint64 rawValue);
     static constexpr int rawValue(MeasuringStation station) { return int(station); }
 
@@ -62,11 +69,19 @@ public:
 
     // The day that contains `date` in the user's time zone; metal false asks for lead (90303),
     // true for 90319.
+    // The first page is asked for as always; when totalCount says there is more, the later pages
+    // follow one after the other (only pageNo changes) and the handler gets one record with the
+    // items of every page, after one success line. A page that fails ends the call with that
+    // page's error line and no handler: never half a day as the whole day.
     // `failed`, when given, runs when the call ends without a record (not for a missing key).
     static void measuringMetalAir(const QDateTime &date, bool metal, std::function<void(MetalMeasuringResponse)> handler,
                                   std::function<void()> failed = {});
 
-    static QString requestUrl(const QDateTime &date, bool metal, const QString &serviceKey);
+    static QString requestUrl(const QDateTime &date, bool metal, const QString &serviceKey, int pageNo = 1);
+    // Rows asked for per page, and the most pages one day may take (a reply claiming more is
+    // refused as not fitting).
+    static constexpr int kRowsPerPage = 100;
+    static constexpr int kMaxPages = 20;
     static std::optional<MetalMeasuringResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 };
 

@@ -243,7 +243,7 @@ TEST(Tables, MetalGrading)
 
     log.clear();
     MetalMeasuringDelegate::Item odd;
-    odd.stationCode = 9;
+    odd.stationCode = 12;
     odd.value = 0;
     odd.sDate = QStringLiteral("2021030514");
     table.setItems({odd});
@@ -257,6 +257,17 @@ TEST(Tables, MetalGrading)
                                          QStringLiteral("[MetalMeasuingDelegate] Error, Could't transform DateFormat."),
                                          QStringLiteral("[MetalMeasuingDelegate] Error, Could't Get NSTableColumn Identifier.")}));
     EXPECT_EQ(MetalMeasuringDelegate::transformUnitOfTime(QStringLiteral("20210305143000")), QStringLiteral("14:30"));
+
+    // The three stations the service added are named, averaged and graded like the first eight.
+    const std::pair<qint64, const char *> added[] = {{9, "전북권측정소"}, {10, "강원권측정소"}, {11, "충북권측정소"}};
+    for (const auto &[code, name] : added) {
+        MetalMeasuringDelegate::Item yesterday;
+        yesterday.stationCode = code;
+        yesterday.value = 4.0;
+        table.setPreviousMetalAverage({yesterday});
+        EXPECT_EQ(MetalMeasuringDelegate::getMeasureStation(code), QString::fromUtf8(name));
+        EXPECT_EQ(table.getMeasureStatusImage(3.0, code), StatusDot::PartiallyAvailable) << code;
+    }
 }
 
 TEST(Tables, MetalLeadSeriesOfTheChosenStation)
@@ -342,7 +353,9 @@ TEST(ViewServices, StationChoiceAndTimeOfDay)
     EXPECT_EQ(getMeasureMetalStationCode(), MetalMeasuring::MeasuringStation::GyeonggiDoProvince);
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
     EXPECT_EQ(getMeasureMetalStationCode(), MetalMeasuring::MeasuringStation::JeollaDoProvince);
-    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 9);
+    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 11);
+    EXPECT_EQ(getMeasureMetalStationCode(), MetalMeasuring::MeasuringStation::ChungbukProvince);
+    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 12);
     EXPECT_EQ(getMeasureMetalStationCode(), MetalMeasuring::MeasuringStation::GyeonggiDoProvince);
     EXPECT_EQ(log.errors(), QStringList(2, QStringLiteral("[BaseViewController] Error, Empty Measure Air Metal Station Code.")));
     EXPECT_EQ(transformTimeInterval(0), QStringLiteral("09:00"));

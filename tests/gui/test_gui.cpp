@@ -319,7 +319,9 @@ TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
         auto &ui = screen.ui();
         ASSERT_TRUE(test::settle());
         EXPECT_EQ(ui.refreshTimeButton->currentText(), QStringLiteral("1시간 주기로 정보를 갱신합니다."));
-        EXPECT_EQ(ui.airFacilityButton->count(), 8);
+        EXPECT_EQ(ui.airFacilityButton->count(), 11);
+        EXPECT_EQ(ui.airFacilityButton->itemText(10), QStringLiteral("충북권측정소"));
+        EXPECT_EQ(ui.airFacilityButton->itemData(10).toInt(), 11);
         ASSERT_EQ(ui.waterFacilityButton->count(), 2);
 
         log->clear();

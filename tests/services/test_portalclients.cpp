@@ -137,13 +137,88 @@ TEST_F(PortalClients, MetalReply)
     EXPECT_TRUE(outcome.lines.front().contains(QStringLiteral("[48 Count]")));
 }
 
+// A day of eleven stations is 132 rows: two pages of 100. The second request differs from the
+// first only in pageNo, and the handler gets the whole day once.
+TEST_F(PortalClients, MetalDayOverPages)
+{
+    using Response = MetalMeasuring::MetalMeasuringResponse;
+    const QByteArray page1 = test::fixture(QStringLiteral("portal/metal-day-page1.json"));
+    const QByteArray page2 = test::fixture(QStringLiteral("portal/metal-day-page2.json"));
+    const auto operation = [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, false, h); };
+
+    server.enqueueReply(kMetalPath, Reply::json(page1));
+    Outcome outcome;
+    const auto day = call<Response>(kMetalPath, Reply::json(page2), operation, &outcome);
+    ASSERT_TRUE(day);
+    EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[MetalMeasuring] Success, Receive [132 Count] is Metal Measuring Air API.")});
+    ASSERT_EQ(day->metalService.item.size(), 132);
+    QHash<qint64, int> perStation;
+    for (const auto &item : day->metalService.item)
+        ++perStation[item.stationCode];
+    EXPECT_EQ(perStation.size(), 11);
+    for (auto it = perStation.begin(); it != perStation.end(); ++it)
+        EXPECT_EQ(it.value(), 12) << it.key();
+    EXPECT_EQ(day->metalService.item.last().sDate, QStringLiteral("20261212220000"));
+    const auto requests = server.requestsTo(kMetalPath);
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(queryAfterKey(kMetalPath), "&pageNo=2&numOfRows=100&resultType=JSON&date=20210305&itemcode=90303&timecode=RH02");
+    QByteArray first = requests[0].query;
+    EXPECT_EQ(first.replace("pageNo=1", "pageNo=2"), requests[1].query);
+
+    // What the later pages may do; a day is never handed on short.
+    struct Case {
+        const char *name;
+        std::optional<Reply> firstPage; // nothing: the first page is the two-page fixture's
+        Reply lastPage;
+        int requests;
+        int rows; // -1: the handler is not called
+        const char *error;
+    };
+    const QByteArray oneHundredRows = test::mutateJson(page1, QStringLiteral("MetalService.numOfRows"), QJsonValue(0));
+    const Case cases[] = {
+        {"second page fails", std::nullopt, Reply::empty(500), 2, -1,
+         "[MetalMeasuring] Error, Colud't Receive Metal Measuring Air API."},
+        {"second page cut short", std::nullopt, Reply::misbehave(fake::FakeProviderServer::Misbehaviour::TruncateBody, page2), 2, -1,
+         "[MetalMeasuring] Error, Colud't Receive Metal Measuring Air API."},
+        {"second page does not fit", std::nullopt, Reply::json(test::mutateJson(page2, QStringLiteral("MetalService.item[0].VALUE"), QJsonValue(QStringLiteral("x")))), 2, -1,
+         "[MetalMeasuring] Error, Could't Serialization JSON."},
+        {"second page is a quota error", std::nullopt, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))), 2, -1,
+         "[MetalMeasuring] Error, Colud't Receive Metal Measuring Air API."},
+        {"no rows per page given: 100 assumed", Reply::json(oneHundredRows), Reply::json(page2), 2, 132, nullptr},
+        {"an empty day", Reply::json(test::mutateJson(test::mutateJson(page1, QStringLiteral("MetalService.item"), QJsonValue(QJsonArray())), QStringLiteral("MetalService.totalCount"), QJsonValue(0))),
+         Reply::json(page2), 1, 0, nullptr},
+        {"a count beyond any day", Reply::json(test::mutateJson(page1, QStringLiteral("MetalService.totalCount"), QJsonValue(1e9))),
+         Reply::json(page2), 1, -1, "[MetalMeasuring] Error, Could't Serialization JSON."},
+    };
+    for (const Case &c : cases) {
+        server.clearRequests();
+        server.enqueueReply(kMetalPath, c.firstPage.value_or(Reply::json(page1)));
+        bool failed = false;
+        const auto got = call<Response>(kMetalPath, c.lastPage, [&failed](auto h) {
+            MetalMeasuring::measuringMetalAir(kMarch5, false, h, [&failed] { failed = true; });
+        }, &outcome);
+        EXPECT_EQ(server.requestsTo(kMetalPath).size(), c.requests) << c.name;
+        if (c.rows < 0) {
+            EXPECT_FALSE(got) << c.name;
+            EXPECT_TRUE(failed) << c.name;
+            EXPECT_EQ(outcome.errors, QStringList{QString::fromUtf8(c.error)}) << c.name;
+            EXPECT_EQ(outcome.failures.size(), 1) << c.name;
+        } else {
+            ASSERT_TRUE(got) << c.name;
+            EXPECT_EQ(got->metalService.item.size(), c.rows) << c.name;
+            EXPECT_TRUE(outcome.errors.isEmpty()) << c.name;
+        }
+    }
+}
+
 TEST_F(PortalClients, MeasuringStationsAndTimeUnit)
 {
-    EXPECT_EQ(MetalMeasuring::allCases.size(), 8u);
-    for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(MetalMeasuring::allCases.size(), 11u);
+    for (int i = 0; i < 11; ++i)
         EXPECT_EQ(MetalMeasuring::rawValue(MetalMeasuring::allCases[std::size_t(i)]), i + 1);
     EXPECT_EQ(MetalMeasuring::station(0), std::nullopt);
-    EXPECT_EQ(MetalMeasuring::station(9), std::nullopt);
+    EXPECT_EQ(MetalMeasuring::station(12), std::nullopt);
+    EXPECT_EQ(MetalMeasuring::station(11), MetalMeasuring::MeasuringStation::ChungbukProvince);
     EXPECT_EQ(MetalMeasuring::station(7), MetalMeasuring::MeasuringStation::GyeonggiDoProvince);
 
     EXPECT_EQ(transformUnitOfTime(QStringLiteral("20210305143000")),
