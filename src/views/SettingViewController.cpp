@@ -7,6 +7,7 @@
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
 #include "location/CocoaLocation.h"
+#include "services/Failure.h"
 #include "services/HttpClient.h"
 #include "services/MetalMeasuring.h"
 #include "dashboard/MetalMeasuringDelegate.h"
@@ -160,16 +161,46 @@ void SettingViewController::setRefreshTimeItems(bool isSelect)
 
 void SettingViewController::requestWaterFacilities(bool isSelect)
 {
+    const int request = ++m_waterRequest;
+    m_waterRequestOpen = true;
+    m_ui->waterFacilityButton->setEnabled(false);
+    m_ui->waterFacilityButton->setPlaceholderText(QStringLiteral("불러오는 중…"));
+    m_ui->reloadWaterButton->setEnabled(false);
+    m_ui->waterFacilityStatusLabel->setText(QStringLiteral("정수장 목록을 불러오는 중입니다. 최대 1분까지 걸릴 수 있습니다."));
+    m_ui->waterFacilityStatusLabel->setVisible(true);
+
+    // The call's failure (a missing key included) comes as a record; its reason is shown.
+    disconnect(m_waterFailures);
+    m_waterFailures = connect(&services::FailureCenter::instance(), &services::FailureCenter::failed, this,
+                              [this, request](const services::Failure &failure) {
+                                  if (request != m_waterRequest || failure.service != QLatin1String("WaterFcltyList"))
+                                      return;
+                                  const QString reason = failure.reason.isEmpty() ? services::reasonFor(failure) : failure.reason;
+                                  finishWaterFacilities(QStringLiteral("정수장 목록을 불러오지 못했습니다: ") + reason);
+                              });
     QPointer<SettingViewController> self(this);
-    WaterFcltyList::getWaterFcltyList([self, isSelect](WaterFcltyList::WaterFcltyListResponse reply) {
+    WaterFcltyList::getWaterFcltyList([self, isSelect, request](WaterFcltyList::WaterFcltyListResponse reply) {
         QMetaObject::invokeMethod(
             qApp,
-            [self, items = reply.body.items, isSelect] {
-                if (self)
-                    self->setWaterFacilityItems(items, isSelect);
+            [self, items = reply.body.items, isSelect, request] {
+                if (!self || request != self->m_waterRequest)
+                    return;
+                self->setWaterFacilityItems(items, isSelect);
+                self->finishWaterFacilities(items.isEmpty() ? QStringLiteral("정수장 목록이 비어 있습니다.") : QString());
             },
             Qt::QueuedConnection);
     });
+}
+
+void SettingViewController::finishWaterFacilities(const QString &status)
+{
+    disconnect(m_waterFailures);
+    m_waterRequestOpen = false;
+    m_ui->waterFacilityButton->setEnabled(true);
+    m_ui->waterFacilityButton->setPlaceholderText(QString());
+    m_ui->reloadWaterButton->setEnabled(true);
+    m_ui->waterFacilityStatusLabel->setText(status);
+    m_ui->waterFacilityStatusLabel->setVisible(!status.isEmpty());
 }
 
 void SettingViewController::selectPopUpButtonItem(QComboBox *sender)

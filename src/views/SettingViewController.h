@@ -59,12 +59,22 @@ public:
 
     Ui::SettingViewController &ui() { return *m_ui; }
 
+    // Whether the facility list is being fetched (the list and its reload button wait).
+    bool isLoadingWaterFacilities() const { return m_waterRequestOpen; }
+
 private:
+    // Asks for the facility list. Without a facility code the service is slow (up to the 60 s
+    // transfer limit): meanwhile the list keeps what it had, waits, and says so; a failure is
+    // shown with its reason and the reload button is offered again.
     void requestWaterFacilities(bool isSelect);
+    void finishWaterFacilities(const QString &status);
     static void openAddress(const QString &address);
 
     std::unique_ptr<Ui::SettingViewController> m_ui;
     OpenSourceModel m_openSources;
+    int m_waterRequest = 0; // the latest facility-list request; older answers are dropped
+    bool m_waterRequestOpen = false;
+    QMetaObject::Connection m_waterFailures;
 };
 
 } // namespace sorvel

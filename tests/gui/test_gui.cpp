@@ -310,6 +310,59 @@ TEST_F(GuiTest, ChartAxisShowsTimesOfDay)
     EXPECT_EQ(chart.ui().topChartBox->title(), QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"));
 }
 
+// The facility list is slow without a facility code: the list waits and says so, then shows
+// what came, or why nothing came, and offers the reload again.
+TEST_F(GuiTest, FacilityListWaitsAndSaysWhyItFailed)
+{
+    const QString path = QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist");
+    const QByteArray list = test::fixture(QStringLiteral("portal/fcltylist.json"));
+    server.setReply(path, Reply::json(list).delayedBy(400));
+    SettingViewController screen;
+    auto &ui = screen.ui();
+    EXPECT_TRUE(screen.isLoadingWaterFacilities());
+    EXPECT_FALSE(ui.waterFacilityButton->isEnabled());
+    EXPECT_FALSE(ui.reloadWaterButton->isEnabled());
+    EXPECT_FALSE(ui.waterFacilityStatusLabel->isHidden());
+    EXPECT_TRUE(ui.waterFacilityStatusLabel->text().contains(QStringLiteral("불러오는 중")));
+    ASSERT_TRUE(test::waitUntil([&] { return !screen.isLoadingWaterFacilities(); }));
+    EXPECT_TRUE(ui.waterFacilityButton->isEnabled());
+    EXPECT_TRUE(ui.reloadWaterButton->isEnabled());
+    EXPECT_TRUE(ui.waterFacilityStatusLabel->isHidden());
+    EXPECT_EQ(ui.waterFacilityButton->count(), 2);
+
+    struct Case {
+        const char *name;
+        Reply reply;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"daily limit", Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))), "오늘 호출 한도를 넘었습니다"},
+        {"provider down", Reply::empty(503), nullptr},
+        {"an empty list", Reply::json(test::fixture(QStringLiteral("portal/waterquality-empty.json"))), nullptr},
+    };
+    for (const Case &c : cases) {
+        server.setReply(path, c.reply);
+        ui.reloadWaterButton->click();
+        EXPECT_FALSE(ui.reloadWaterButton->isEnabled()) << c.name;
+        ASSERT_TRUE(test::waitUntil([&] { return !screen.isLoadingWaterFacilities(); })) << c.name;
+        EXPECT_TRUE(ui.reloadWaterButton->isEnabled()) << c.name;
+        EXPECT_FALSE(ui.waterFacilityStatusLabel->isHidden()) << c.name;
+        if (c.reason)
+            EXPECT_TRUE(ui.waterFacilityStatusLabel->text().contains(QString::fromUtf8(c.reason))) << c.name;
+        if (std::string_view(c.name) != "an empty list")
+            EXPECT_EQ(ui.waterFacilityButton->count(), 2) << c.name << ": a failed reload keeps the list";
+    }
+
+    // Without a key nothing is sent, and the screen says what is missing at once.
+    ServiceConfig config = ServiceConfig::current();
+    config.portalServiceKey.clear();
+    ServiceConfig::setCurrent(config);
+    ui.reloadWaterButton->click();
+    EXPECT_FALSE(screen.isLoadingWaterFacilities());
+    EXPECT_FALSE(ui.waterFacilityStatusLabel->text().isEmpty());
+    EXPECT_FALSE(ui.waterFacilityStatusLabel->text().contains(QStringLiteral("불러오는 중")));
+}
+
 TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
 {
     server.setReply(QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist"), Reply::json(test::fixture(QStringLiteral("portal/fcltylist.json"))));
