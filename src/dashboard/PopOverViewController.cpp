@@ -52,6 +52,10 @@ PopOverViewController::PopOverViewController(QObject *parent)
 void PopOverViewController::receiveFailure(const services::Failure &failure)
 {
     m_failures.append(failure);
+    if (const auto index = sections::healthIndexOf(failure); index && services::isWithdrawn(failure)) {
+        m_healthWithdrawnOn.insert(int(*index), Clock::today());
+        sections::setHealthIndexWithdrawn(m_model, *index);
+    }
     if (failure.kind == services::Failure::Kind::MissingKey)
         m_model.setNotice(sections::missingKeyNotice(m_failures));
 }
@@ -336,14 +340,24 @@ void PopOverViewController::measureHealthIndex(const QString &areaCode)
 {
     QPointer<PopOverViewController> self(this);
     const auto token = m_refreshInFlight.lock();
-    CommonCold::getFoodPoisoningIdx(areaCode, Clock::now(), [self, token](health::Response reply) {
-        if (self)
-            self->setHealthIndexInformation(reply, HealthIndex::CommonCold);
-    });
-    FoodPoisoning::getFoodPoisoningIdx(areaCode, Clock::now(), [self, token](health::Response reply) {
-        if (self)
-            self->setHealthIndexInformation(reply, HealthIndex::FoodPoisoning);
-    });
+    // An index whose service said today that it is withdrawn is not asked again before tomorrow.
+    if (!isHealthIndexWithdrawnToday(HealthIndex::CommonCold)) {
+        CommonCold::getFoodPoisoningIdx(areaCode, Clock::now(), [self, token](health::Response reply) {
+            if (self)
+                self->setHealthIndexInformation(reply, HealthIndex::CommonCold);
+        });
+    }
+    if (!isHealthIndexWithdrawnToday(HealthIndex::FoodPoisoning)) {
+        FoodPoisoning::getFoodPoisoningIdx(areaCode, Clock::now(), [self, token](health::Response reply) {
+            if (self)
+                self->setHealthIndexInformation(reply, HealthIndex::FoodPoisoning);
+        });
+    }
+}
+
+bool PopOverViewController::isHealthIndexWithdrawnToday(HealthIndex index) const
+{
+    return m_healthWithdrawnOn.value(int(index)) == Clock::today();
 }
 
 void PopOverViewController::setHealthIndexInformation(const health::Response &reply, HealthIndex index)

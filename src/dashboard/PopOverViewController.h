@@ -9,6 +9,8 @@
 #include "services/OpenWeather.h"
 #include "services/TransformRoadAddress.h"
 
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -67,6 +69,8 @@ public:
     void measureAirMetal(bool type);
     void measureHealthIndex(const QString &areaCode);
     void setHealthIndexInformation(const health::Response &reply, HealthIndex index);
+    // Whether the index's service answered "withdrawn" (code 12 or 404) today.
+    bool isHealthIndexWithdrawnToday(HealthIndex index) const;
     void measureWaterQuality();
 
     static QString windDirectionName(qint64 degree) { return sections::windDirectionName(degree); }
@@ -96,6 +100,7 @@ private:
 
     DashboardModel m_model;
     QList<services::Failure> m_failures;
+    QHash<int, QDate> m_healthWithdrawnOn; // HealthIndex -> the day its service said "withdrawn"
     std::weak_ptr<void> m_refreshInFlight; // held by every reply handler of the last refresh
     QPointer<QTimer> m_refreshTimer;
     std::optional<NotificationCenter::Token> m_observer;

@@ -107,31 +107,58 @@ std::pair<QString, StatusDot> commonColdLevel(qint64 value)
     }
 }
 
+namespace {
+
+struct HealthDay {
+    const char *day;
+    const char *dayPrefix;
+};
+constexpr HealthDay kHealthDays[] = {{"Today", "[오늘] "}, {"Tomorrow", "[내일] "}, {"After", "[모레] "}};
+
+QString healthOutletPrefix(HealthIndex index)
+{
+    return index == HealthIndex::FoodPoisoning ? QStringLiteral("foodPoisoning") : QStringLiteral("commonCold");
+}
+
+} // namespace
+
 void setHealthIndexInformation(DashboardModel &model, const health::Response &reply, HealthIndex index)
 {
     const auto &entries = reply.response.body.items.item;
     if (entries.isEmpty())
         return;
     const auto level = index == HealthIndex::FoodPoisoning ? foodPoisoningLevel : commonColdLevel;
-    const QString prefix = index == HealthIndex::FoodPoisoning ? QStringLiteral("foodPoisoning") : QStringLiteral("commonCold");
+    const QString prefix = healthOutletPrefix(index);
     const health::Attribute &first = entries.first();
-    const struct {
-        const char *day;
-        const char *dayPrefix;
-        const QString &value;
-    } days[] = {
-        {"Today", "[오늘] ", first.today},
-        {"Tomorrow", "[내일] ", first.tomorrow},
-        {"After", "[모레] ", first.theDayAfterTomorrow},
-    };
-    for (const auto &day : days) {
-        const auto [name, dot] = level(xml::readInteger(day.value).value_or(0));
-        model.setText(prefix + QLatin1String(day.day) + QStringLiteral("Label"), QString::fromUtf8(day.dayPrefix) + name);
+    const QString *values[] = {&first.today, &first.tomorrow, &first.theDayAfterTomorrow};
+    for (std::size_t i = 0; i < std::size(kHealthDays); ++i) {
+        const auto [name, dot] = level(xml::readInteger(*values[i]).value_or(0));
+        model.setText(prefix + QLatin1String(kHealthDays[i].day) + QStringLiteral("Label"),
+                      QString::fromUtf8(kHealthDays[i].dayPrefix) + name);
     }
-    for (const auto &day : days) {
-        const auto [name, dot] = level(xml::readInteger(day.value).value_or(0));
-        model.setImage(prefix + QLatin1String(day.day) + QStringLiteral("ImageView"), dot);
+    for (std::size_t i = 0; i < std::size(kHealthDays); ++i) {
+        const auto [name, dot] = level(xml::readInteger(*values[i]).value_or(0));
+        model.setImage(prefix + QLatin1String(kHealthDays[i].day) + QStringLiteral("ImageView"), dot);
     }
+}
+
+void setHealthIndexWithdrawn(DashboardModel &model, HealthIndex index)
+{
+    const QString prefix = healthOutletPrefix(index);
+    for (const HealthDay &day : kHealthDays) {
+        model.setText(prefix + QLatin1String(day.day) + QStringLiteral("Label"),
+                      QString::fromUtf8(day.dayPrefix) + QStringLiteral("제공 종료"));
+        model.setImage(prefix + QLatin1String(day.day) + QStringLiteral("ImageView"), StatusDot::None);
+    }
+}
+
+std::optional<HealthIndex> healthIndexOf(const services::Failure &failure)
+{
+    if (failure.service == QLatin1String(FoodPoisoning::service.file))
+        return HealthIndex::FoodPoisoning;
+    if (failure.service == QLatin1String(CommonCold::service.file))
+        return HealthIndex::CommonCold;
+    return std::nullopt;
 }
 
 // --- notice and charts ----------------------------------------------------------------------

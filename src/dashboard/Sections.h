@@ -27,6 +27,10 @@ void setAddressInformation(DashboardModel &model, const QList<TransformRoadAddre
 void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeatherResponse &weather,
                            const QString &notMeasured);
 void setHealthIndexInformation(DashboardModel &model, const health::Response &reply, HealthIndex index);
+// The index's service answered that it is withdrawn: each day reads "제공 종료" with an empty dot.
+void setHealthIndexWithdrawn(DashboardModel &model, HealthIndex index);
+// The index a health-index failure belongs to, by the failing client.
+std::optional<HealthIndex> healthIndexOf(const services::Failure &failure);
 
 QString windDirectionName(qint64 degree);
 std::pair<QString, StatusDot> foodPoisoningLevel(qint64 value);

@@ -157,6 +157,15 @@ QString reasonFor(const Failure &failure)
     return {};
 }
 
+bool isWithdrawn(const Failure &failure)
+{
+    if (failure.kind == Failure::Kind::Provider) {
+        bool numeric = false;
+        return failure.code.toInt(&numeric) == 12 && numeric;
+    }
+    return failure.kind == Failure::Kind::HttpStatus && failure.code == QLatin1String("404");
+}
+
 void report(Failure failure)
 {
     failure.detail = maskKeys(failure.detail);

@@ -38,6 +38,10 @@ struct Failure {
 // error, else from its kind. One table, in Failure.cpp.
 QString reasonFor(const Failure &failure);
 
+// Whether the provider says the operation is no longer offered: the portal's code 12 ("no such
+// service", given for withdrawn operations) or an HTTP 404.
+bool isWithdrawn(const Failure &failure);
+
 // The process-wide object that hands each failure on as it happens. Reporting is safe from any
 // thread; observers on the GUI thread get the record there.
 class FailureCenter : public QObject

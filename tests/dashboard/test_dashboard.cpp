@@ -250,6 +250,46 @@ TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
     EXPECT_EQ(MetalMeasuringDelegate::shared().rowCount(), 3);
 }
 
+// The weather service withdrew both indices: the portal answers code 12 or 404. The rows say so
+// with empty dots, and each is asked for once a day; other failures are asked again.
+TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceADay)
+{
+    const QString food = QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx");
+    const QString cold = QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx");
+    server.setReply(food, Reply::xml(test::fixture(QStringLiteral("portal/error-12.xml"))));
+    server.setReply(cold, Reply::text("<html>404 Not Found</html>", "text/html", 404));
+    const auto refresh = [&] {
+        server.clearRequests();
+        controller.requestTodayInformation();
+        return test::settle();
+    };
+    ASSERT_TRUE(refresh());
+    for (const char *index : {"foodPoisoning", "commonCold"}) {
+        const QString prefix = QString::fromLatin1(index);
+        EXPECT_EQ(text((prefix + QStringLiteral("TodayLabel")).toLatin1().constData()), QStringLiteral("[오늘] 제공 종료"));
+        EXPECT_EQ(text((prefix + QStringLiteral("AfterLabel")).toLatin1().constData()), QStringLiteral("[모레] 제공 종료"));
+        for (const char *day : {"Today", "Tomorrow", "After"})
+            EXPECT_EQ(controller.model().image(prefix + QLatin1String(day) + QStringLiteral("ImageView")), DotImage(StatusDot::None)) << index << day;
+    }
+    EXPECT_TRUE(controller.isHealthIndexWithdrawnToday(PopOverViewController::HealthIndex::FoodPoisoning));
+
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(server.requestsTo(food).size(), 0);
+    EXPECT_EQ(server.requestsTo(cold).size(), 0);
+    EXPECT_EQ(text("foodPoisoningTomorrowLabel"), QStringLiteral("[내일] 제공 종료"));
+
+    // The next day both are asked again; a service that is only down is not taken for withdrawn.
+    Clock::setFixed(kFixturesNow.addDays(1));
+    server.setReply(cold, Reply::text("<html>Service Unavailable</html>", "text/html", 503));
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(server.requestsTo(food).size(), 1);
+    EXPECT_EQ(server.requestsTo(cold).size(), 1);
+    EXPECT_FALSE(controller.isHealthIndexWithdrawnToday(PopOverViewController::HealthIndex::CommonCold));
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(server.requestsTo(food).size(), 0);
+    EXPECT_EQ(server.requestsTo(cold).size(), 1);
+}
+
 TEST_F(DashboardTest, OverlappingRefreshesEndWithTheLaterReplies)
 {
     const QByteArray weather = test::fixture(QStringLiteral("openweather/seoul.json"));
