@@ -353,7 +353,11 @@ Reply realtime(const QUrlQuery &q)
         QByteArray row = "      <item>\n";
         row += element("stationName", station.toUtf8());
         row += element("sidoName", "서울");
-        row += element("dataTime", formatDate(hour, QStringLiteral("yyyy-MM-dd kk:mm")).toUtf8());
+        // The service writes midnight as the end of the day before: "yyyy-MM-dd 24:00".
+        const QByteArray dataTime = hour.time().hour() == 0
+                                        ? hour.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8() + " 24:00"
+                                        : formatDate(hour, QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8();
+        row += element("dataTime", dataTime);
         row += element("mangName", "도시대기");
         row += element("so2Value", QByteArray::number(so2, 'f', 3));
         row += element("so2Flag", "");

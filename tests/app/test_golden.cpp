@@ -68,6 +68,13 @@ TEST(GoldenDashboard, DemoAtAFixedMomentAndPlace)
     controller.model().setDemo(true);
     const QStringList errors = dashboard_export::refreshOnce(controller, seoul, 10000);
     QByteArray actual = QJsonDocument(dashboard_export::toJson(controller, seoul, errors)).toJson(QJsonDocument::Indented);
+    // The newest hour first, one hour apart, midnight (the service's "24:00") in its place.
+    const auto &dust = DustMeasuringDelegate::shared();
+    ASSERT_GT(dust.rowCount(), 2);
+    EXPECT_EQ(dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text, QStringLiteral("06-15 14:00"));
+    for (int row = 1; row < dust.rowCount(); ++row)
+        EXPECT_LT(dust.cell(QStringLiteral("COL_MEASURE_DATE"), row)->text, dust.cell(QStringLiteral("COL_MEASURE_DATE"), row - 1)->text) << row;
+    EXPECT_EQ(dust.cell(QStringLiteral("COL_MEASURE_DATE"), 14)->text, QStringLiteral("06-15 00:00"));
     // The demo runs for days: its server keeps none of the requests it answered.
     EXPECT_TRUE(provider.server().requests().isEmpty());
     // The demo server's port changes from run to run.
