@@ -129,6 +129,17 @@ int main(int argc, char **argv)
         sorvel::SettingViewController settingsScreen;
         ok &= save(&settingsScreen, folder, QStringLiteral("settings") + suffix);
     }
+    {
+        // The facility list when its service cannot be reached: the reason under the list.
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        const sorvel::ServiceConfig demo = sorvel::ServiceConfig::current();
+        sorvel::ServiceConfig unreachable = demo;
+        unreachable.portalBaseUrl = QStringLiteral("http://127.0.0.1:1");
+        sorvel::ServiceConfig::setCurrent(unreachable);
+        sorvel::SettingViewController settingsScreen;
+        ok &= save(&settingsScreen, folder, QStringLiteral("settings-facility-failed-light"));
+        sorvel::ServiceConfig::setCurrent(demo);
+    }
     sorvel::net::shutdown();
     sorvel::log::shutdown();
     return ok ? 0 : 1;

@@ -167,7 +167,7 @@ void SettingViewController::requestWaterFacilities(bool isSelect)
     m_ui->waterFacilityButton->setPlaceholderText(QStringLiteral("불러오는 중…"));
     m_ui->reloadWaterButton->setEnabled(false);
     m_ui->waterFacilityStatusLabel->setText(QStringLiteral("정수장 목록을 불러오는 중입니다. 최대 1분까지 걸릴 수 있습니다."));
-    m_ui->waterFacilityStatusLabel->setVisible(true);
+    m_ui->defaultsForm->setRowVisible(m_ui->waterFacilityStatusLabel, true);
 
     // The call's failure (a missing key included) comes as a record; its reason is shown.
     disconnect(m_waterFailures);
@@ -197,10 +197,15 @@ void SettingViewController::finishWaterFacilities(const QString &status)
     disconnect(m_waterFailures);
     m_waterRequestOpen = false;
     m_ui->waterFacilityButton->setEnabled(true);
-    m_ui->waterFacilityButton->setPlaceholderText(QString());
+    QComboBox *list = m_ui->waterFacilityButton;
+    list->setPlaceholderText(list->count() == 0 ? QStringLiteral("목록 없음") : QString());
+    // With a placeholder set while the entries came, the box shows none of them: the first one.
+    if (list->currentIndex() < 0 && list->count() > 0)
+        list->setCurrentIndex(0);
     m_ui->reloadWaterButton->setEnabled(true);
     m_ui->waterFacilityStatusLabel->setText(status);
-    m_ui->waterFacilityStatusLabel->setVisible(!status.isEmpty());
+    // The row takes no room while there is nothing to say.
+    m_ui->defaultsForm->setRowVisible(m_ui->waterFacilityStatusLabel, !status.isEmpty());
 }
 
 void SettingViewController::selectPopUpButtonItem(QComboBox *sender)
