@@ -28,4 +28,16 @@ std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &pair)
     return readCoordinate(parts[0], parts[1]);
 }
 
+bool isKnownPosition(const Coordinate &coordinate)
+{
+    return std::isfinite(coordinate.latitude) && std::isfinite(coordinate.longitude) && std::abs(coordinate.latitude) <= 90.0
+           && std::abs(coordinate.longitude) <= 180.0 && !(coordinate.latitude == 0.0 && coordinate.longitude == 0.0);
+}
+
+bool isInSouthKorea(const Coordinate &coordinate)
+{
+    return coordinate.latitude >= 33.0 && coordinate.latitude <= 39.0 && coordinate.longitude >= 124.0
+           && coordinate.longitude <= 132.0;
+}
+
 } // namespace sorvel

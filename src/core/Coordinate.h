@@ -14,6 +14,12 @@ struct Coordinate {
     friend bool operator==(const Coordinate &, const Coordinate &) = default;
 };
 
+// Whether the coordinate names a place: finite, within range, and not the 0,0 that an unset
+// position reads as.
+bool isKnownPosition(const Coordinate &coordinate);
+// Roughly the area the Korean services cover: 33 to 39 degrees north, 124 to 132 east.
+bool isInSouthKorea(const Coordinate &coordinate);
+
 // Why a text is not a position.
 enum class CoordinateProblem { NotNumbers, Latitude, Longitude };
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
@@ -260,14 +261,43 @@ QString ServiceConfig::missingKeyLine(const QString ServiceConfig::*member)
         .arg(QLatin1String(row->fileName), defaultFilePath(), QLatin1String(row->environment));
 }
 
+namespace {
+QMutex g_roundMutex;
+bool g_roundOpen = false;
+QSet<const void *> g_keyLinesThisRound; // the fields whose line this round has written
+} // namespace
+
+void ServiceConfig::beginKeyLineRound()
+{
+    QMutexLocker lock(&g_roundMutex);
+    g_roundOpen = true;
+    g_keyLinesThisRound.clear();
+}
+
+void ServiceConfig::endKeyLineRound()
+{
+    QMutexLocker lock(&g_roundMutex);
+    g_roundOpen = false;
+    g_keyLinesThisRound.clear();
+}
+
 std::optional<QString> ServiceConfig::requireKey(const QString ServiceConfig::*member)
 {
     const ServiceConfig config = current();
     const QString value = config.*member;
     if (!value.isEmpty())
         return value;
-    if (field(member))
-        SV_ERROR(missingKeyLine(member));
+    const Field *row = field(member);
+    if (!row)
+        return std::nullopt;
+    {
+        QMutexLocker lock(&g_roundMutex);
+        if (g_roundOpen && g_keyLinesThisRound.contains(row))
+            return std::nullopt;
+        if (g_roundOpen)
+            g_keyLinesThisRound.insert(row);
+    }
+    SV_ERROR(missingKeyLine(member));
     return std::nullopt;
 }
 

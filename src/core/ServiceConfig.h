@@ -62,8 +62,12 @@ struct ServiceConfig {
     static ServiceConfig current();
     static void setCurrent(const ServiceConfig &config);
 
-    // The key's value, or nothing and one error line naming the setting (not the value).
+    // The key's value, or nothing and one error line naming the setting (not the value). Within
+    // a round (one dashboard refresh) the line for a key is written once, however many requests
+    // need that key; outside a round, once per call.
     static std::optional<QString> requireKey(const QString ServiceConfig::*member);
+    static void beginKeyLineRound();
+    static void endKeyLineRound();
     // That line.
     static QString missingKeyLine(const QString ServiceConfig::*member);
     // The row of a setting, or nullptr.

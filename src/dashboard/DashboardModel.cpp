@@ -76,4 +76,82 @@ void DashboardModel::setNotice(const QString &text)
     emit noticeChanged(text);
 }
 
+const QStringList &DashboardModel::sectionNames()
+{
+    static const QStringList names{QStringLiteral("address"), QStringLiteral("weather"), QStringLiteral("air"),
+                                   QStringLiteral("metal"),   QStringLiteral("health"),  QStringLiteral("water")};
+    return names;
+}
+
+QString DashboardModel::sectionOfService(const QString &service)
+{
+    static const QHash<QString, QString> sections{
+        {QStringLiteral("TransformRoadAddress"), QStringLiteral("address")},
+        {QStringLiteral("OpenWeather"), QStringLiteral("weather")},
+        {QStringLiteral("GeographicTransform"), QStringLiteral("air")},
+        {QStringLiteral("MsrstnInfoInqireSvc"), QStringLiteral("air")},
+        {QStringLiteral("MsrstnAcctoRltmMesureDnsty"), QStringLiteral("air")},
+        {QStringLiteral("MetalMeasuring"), QStringLiteral("metal")},
+        {QStringLiteral("TransformAdministrative"), QStringLiteral("health")},
+        {QStringLiteral("FoodPoisoning"), QStringLiteral("health")},
+        {QStringLiteral("CommonCold"), QStringLiteral("health")},
+        {QStringLiteral("WaterQualityList"), QStringLiteral("water")},
+    };
+    return sections.value(service);
+}
+
+void DashboardModel::sectionSucceeded(const QString &name, const QDateTime &at)
+{
+    Q_ASSERT(sectionNames().contains(name));
+    SectionState &state = m_sections[name];
+    state.updatedAt = at;
+    state.failure.reset();
+    state.fromCache = false;
+    emit sectionChanged(name);
+}
+
+void DashboardModel::sectionFailed(const QString &name, const services::Failure &failure)
+{
+    Q_ASSERT(sectionNames().contains(name));
+    m_sections[name].failure = failure;
+    emit sectionChanged(name);
+}
+
+void DashboardModel::setSectionFromCache(const QString &name, const QDateTime &updatedAt)
+{
+    Q_ASSERT(sectionNames().contains(name));
+    SectionState &state = m_sections[name];
+    state.updatedAt = updatedAt;
+    state.failure.reset();
+    state.fromCache = true;
+    emit sectionChanged(name);
+}
+
+QDateTime DashboardModel::lastUpdate() const
+{
+    QDateTime newest;
+    for (const SectionState &state : m_sections) {
+        if (state.updatedAt.isValid() && (!newest.isValid() || state.updatedAt > newest))
+            newest = state.updatedAt;
+    }
+    return newest;
+}
+
+void DashboardModel::setRefreshing(bool refreshing)
+{
+    if (m_refreshing == refreshing)
+        return;
+    m_refreshing = refreshing;
+    emit refreshingChanged(refreshing);
+}
+
+void DashboardModel::setPosition(Position position, const QString &problem)
+{
+    if (m_position == position && m_positionProblem == problem)
+        return;
+    m_position = position;
+    m_positionProblem = problem;
+    emit positionChanged();
+}
+
 } // namespace sorvel

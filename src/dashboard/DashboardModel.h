@@ -1,7 +1,9 @@
 #pragma once
 
 #include "dashboard/StatusDot.h"
+#include "services/Failure.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -43,6 +45,37 @@ public:
     QString notice() const { return m_notice; }
     void setNotice(const QString &text);
 
+    // What each section knows of its data: when it last succeeded and, when its last attempt
+    // failed, why. The sections are "address", "weather", "air", "metal", "health", "water".
+    struct SectionState {
+        QDateTime updatedAt; // UTC; invalid when the section never had data
+        std::optional<services::Failure> failure; // the last attempt's, when it failed
+        bool fromCache = false; // what is shown was read from the last-known-data file
+        // Old or unconfirmed: the last attempt failed, or the data come from the cache.
+        bool stale() const { return failure.has_value() || fromCache; }
+    };
+    static const QStringList &sectionNames();
+    // The section whose data a client's failure concerns; empty for none.
+    static QString sectionOfService(const QString &service);
+    SectionState section(const QString &name) const { return m_sections.value(name); }
+    void sectionSucceeded(const QString &name, const QDateTime &at);
+    void sectionFailed(const QString &name, const services::Failure &failure);
+    // The state read back from the cache: its time, marked as from the cache.
+    void setSectionFromCache(const QString &name, const QDateTime &updatedAt);
+    // The newest success of any section (invalid when none).
+    QDateTime lastUpdate() const;
+
+    // Whether a refresh is running (its replies still coming).
+    bool isRefreshing() const { return m_refreshing; }
+    void setRefreshing(bool refreshing);
+
+    // Where the position stands: none at all (nothing is asked for), or a fixed one outside
+    // the area the services cover.
+    enum class Position { Known, Unknown, OutsideKorea };
+    Position position() const { return m_position; }
+    QString positionProblem() const { return m_positionProblem; } // the location service's reason
+    void setPosition(Position position, const QString &problem = {});
+
     // Whether the data come from the embedded demo provider.
     bool isDemo() const { return m_demo; }
     void setDemo(bool demo) { m_demo = demo; }
@@ -52,12 +85,19 @@ signals:
     void imageChanged(const QString &outlet);
     void weatherIconChanged(const QString &address);
     void noticeChanged(const QString &text);
+    void sectionChanged(const QString &name);
+    void refreshingChanged(bool refreshing);
+    void positionChanged();
 
 private:
     QHash<QString, Label> m_labels;
     QHash<QString, DotImage> m_images;
     std::optional<QString> m_weatherIcon;
     QString m_notice;
+    QHash<QString, SectionState> m_sections;
+    bool m_refreshing = false;
+    Position m_position = Position::Known;
+    QString m_positionProblem;
     bool m_demo = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/CommonData.h"
+#include "core/ServiceConfig.h"
 #include "core/Log.h"
 #include "core/SettingsStore.h"
 #include "dashboard/Sections.h"
@@ -47,11 +48,18 @@ PopOverViewController::PopOverViewController(QObject *parent)
 {
     connect(&services::FailureCenter::instance(), &services::FailureCenter::failed, this,
             &PopOverViewController::receiveFailure);
+    // Without a position the location service's failure is what the dashboard shows.
+    connect(&CocoaLocation::shared(), &CocoaLocation::errorChanged, this, [this](const QString &description) {
+        if (m_model.position() == DashboardModel::Position::Unknown)
+            m_model.setPosition(DashboardModel::Position::Unknown, description);
+    });
 }
 
 void PopOverViewController::receiveFailure(const services::Failure &failure)
 {
     m_failures.append(failure);
+    if (const QString section = DashboardModel::sectionOfService(failure.service); !section.isEmpty())
+        m_model.sectionFailed(section, failure);
     if (const auto index = sections::healthIndexOf(failure); index && services::isWithdrawn(failure)) {
         m_healthWithdrawnOn.insert(int(*index), Clock::today());
         sections::setHealthIndexWithdrawn(m_model, *index);
@@ -62,6 +70,7 @@ void PopOverViewController::receiveFailure(const services::Failure &failure)
 
 PopOverViewController::~PopOverViewController()
 {
+    ServiceConfig::endKeyLineRound();
     if (m_observer)
         NotificationCenter::defaultCenter().removeObserver(*m_observer);
 }
@@ -112,11 +121,30 @@ void PopOverViewController::viewWillAppear()
         viewDidLoad();
         return;
     }
-    if (!m_running)
+    if (!m_running) {
         startCycle();
+        return;
+    }
+    if (!m_observer) {
+        registerNotification();
+        CocoaLocation::shared().start();
+    }
+    // Opening shows current data: older than ten minutes (or none yet) is refreshed once.
+    if (isOlderThan(kOpenRefreshAgeSeconds))
+        refreshIfIdle("viewWillAppear()");
 }
 
 void PopOverViewController::viewDidDisappear()
+{
+    // Closing stops the observer and the location updates, not the timer: the data (and the
+    // tray's grade) stay current in the background, at the last known position.
+    if (!m_running || !m_observer)
+        return;
+    unregisterNotification();
+    CocoaLocation::shared().stop();
+}
+
+void PopOverViewController::stopCycle()
 {
     if (!m_running)
         return;
@@ -127,6 +155,22 @@ void PopOverViewController::viewDidDisappear()
         delete m_refreshTimer;
     }
     m_running = false;
+}
+
+bool PopOverViewController::refreshIfIdle(const char *trigger)
+{
+    if (isRefreshing()) {
+        logAt(trigger, spdlog::level::info, "[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.");
+        return false;
+    }
+    return requestTodayInformation();
+}
+
+bool PopOverViewController::isOlderThan(qint64 seconds) const
+{
+    const QDateTime last = m_model.lastUpdate();
+    const QDateTime now = Clock::nowUtc();
+    return !last.isValid() || last.secsTo(now) > seconds || last > now.addSecs(60);
 }
 
 int PopOverViewController::refreshPeriodMs()
@@ -160,14 +204,9 @@ void PopOverViewController::setRefreshDispatchTimer()
     const auto fire = [self = QPointer<PopOverViewController>(this)] {
         if (!self)
             return;
-        // Never two timed refreshes at once: one whose replies are still coming is left to end.
-        if (self->isRefreshing()) {
-            logAt("setRefreshDispatchTimer()", spdlog::level::info,
-                  "[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.");
-            return;
-        }
-        self->requestTodayInformation();
-        logAt("setRefreshDispatchTimer()", spdlog::level::info, "[PopOverViewController] Action, Refresh Sorvel Data.");
+        // Never two refreshes at once: one whose replies are still coming is left to end.
+        if (self->refreshIfIdle("setRefreshDispatchTimer()"))
+            logAt("setRefreshDispatchTimer()", spdlog::level::info, "[PopOverViewController] Action, Refresh Sorvel Data.");
     };
     connect(timer, &QTimer::timeout, this, fire);
     timer->start();
@@ -190,6 +229,9 @@ void PopOverViewController::receiveCoreLocation(const NotificationCenter::Notifi
     logAt("receiveCoreLocation(_:)", spdlog::level::info, "[PopOverViewController] Action, Receive CoreLocation Notification.");
     SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, latitude);
     SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, longitude);
+    // The first position after none: the dashboard need not wait for the next period.
+    if (m_model.position() == DashboardModel::Position::Unknown && isKnownPosition({latitude, longitude}))
+        refreshIfIdle("receiveCoreLocation(_:)");
 }
 
 void PopOverViewController::reloadTodayInformation()
@@ -198,12 +240,15 @@ void PopOverViewController::reloadTodayInformation()
     requestTodayInformation();
 }
 
-Coordinate PopOverViewController::storedOrGiven(const std::optional<Coordinate> &given) const
+std::optional<Coordinate> PopOverViewController::resolvePosition(const std::optional<Coordinate> &given)
 {
     if (given)
-        return *given;
-    return {SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY),
-            SettingsStore::shared().doubleValue(SV_COORDINATE_LONGITUDE_KEY)};
+        return isKnownPosition(*given) ? given : std::nullopt;
+    if (const auto fixed = CocoaLocation::fixedPosition())
+        return fixed;
+    const Coordinate stored{SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY),
+                            SettingsStore::shared().doubleValue(SV_COORDINATE_LONGITUDE_KEY)};
+    return isKnownPosition(stored) ? std::optional<Coordinate>(stored) : std::nullopt;
 }
 
 bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> coordinate)
@@ -213,12 +258,29 @@ bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> co
     // shows in the notice. The calls below report a missing key before they return.
     m_failures.clear();
     m_model.setNotice(QString());
-    // Held by every reply handler of this refresh, including the chains that follow.
-    const auto token = std::make_shared<int>(0);
+    const auto position = resolvePosition(coordinate);
+    if (!position) {
+        // No guess: a request for 0,0 would show a place the user is not at.
+        logAt("requestTodayInformation()", spdlog::level::err, "[PopOverViewController] Error, Unknown Position, Nothing Requested.");
+        m_model.setPosition(DashboardModel::Position::Unknown, CocoaLocation::shared().lastError());
+        return false;
+    }
+    m_model.setPosition(isInSouthKorea(*position) ? DashboardModel::Position::Known : DashboardModel::Position::OutsideKorea);
+    // A missing key is named once in the log per refresh, however many requests need it.
+    ServiceConfig::beginKeyLineRound();
+    // Held by every reply handler of this refresh, including the chains that follow; when the
+    // last one lets go, the refresh has ended.
+    const auto token = std::shared_ptr<int>(new int(0), [self](int *p) {
+        delete p;
+        if (self)
+            QMetaObject::invokeMethod(self.data(), [self] { if (self) self->refreshEnded(); }, Qt::QueuedConnection);
+    });
     m_refreshInFlight = token;
+    m_model.setRefreshing(true);
+    const Coordinate here = *position;
 
     TransformRoadAddress::transformCoordinateToRoadAddress(
-        CoordinateSystem::WGS84, storedOrGiven(coordinate), [self, token](TransformRoadAddress::KakaoAKTransformRoadAddress reply) {
+        CoordinateSystem::WGS84, here, [self, token](TransformRoadAddress::KakaoAKTransformRoadAddress reply) {
             if (!self)
                 return;
             postToMainQueue(self, [self, token, documents = reply.documents] {
@@ -227,7 +289,7 @@ bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> co
             });
         });
 
-    GeographicTransform::transformGeoGraphic(CoordinateSystem::WGS84, CoordinateSystem::TM, storedOrGiven(coordinate),
+    GeographicTransform::transformGeoGraphic(CoordinateSystem::WGS84, CoordinateSystem::TM, here,
                                              [self, token](GeographicTransform::Geographic reply) {
                                                  if (!self || reply.documents.isEmpty())
                                                      return;
@@ -235,16 +297,14 @@ bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> co
                                                                       reply.documents.first().mapY);
                                              });
 
-    const Coordinate area = storedOrGiven(coordinate);
     TransformAdministrative::getTransformAdministrativeAreaCode(
-        area.latitude, area.longitude, [self, token](QList<TransformAdministrative::KakaoAKDocuments> documents) {
+        here.latitude, here.longitude, [self, token](QList<TransformAdministrative::KakaoAKDocuments> documents) {
             if (!self || documents.isEmpty())
                 return;
             self->measureHealthIndex(documents.last().code);
         });
 
-    const Coordinate weather = storedOrGiven(coordinate);
-    OpenWeather::getOpenWeather(weather.latitude, weather.longitude, [self, token](OpenWeather::OpenWeatherResponse reply) {
+    OpenWeather::getOpenWeather(here.latitude, here.longitude, [self, token](OpenWeather::OpenWeatherResponse reply) {
         if (!self)
             return;
         postToMainQueue(self, [self, token, reply, notMeasured = sections::kNotMeasured] {
@@ -258,16 +318,27 @@ bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> co
     return true;
 }
 
+void PopOverViewController::refreshEnded()
+{
+    // A later refresh may have begun in the meantime: it is still running.
+    if (isRefreshing())
+        return;
+    m_model.setRefreshing(false);
+    emit refreshFinished();
+}
+
 // --- address and weather --------------------------------------------------------------------
 
 void PopOverViewController::setAddressInformation(const QList<TransformRoadAddress::KakaoAKDocuments> &documents)
 {
     sections::setAddressInformation(m_model, documents);
+    m_model.sectionSucceeded(QStringLiteral("address"), Clock::nowUtc());
 }
 
 void PopOverViewController::setWeatherInformation(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
 {
     sections::setWeatherInformation(m_model, weather, notMeasured);
+    m_model.sectionSucceeded(QStringLiteral("weather"), Clock::nowUtc());
 }
 
 // --- air quality ----------------------------------------------------------------------------
@@ -283,7 +354,7 @@ void PopOverViewController::measureAirDust(double mapX, double mapY)
         std::optional<QString> stationName;
         if (!reply.body.items.isEmpty())
             stationName = reply.body.items.first().stationName;
-        postToMainQueue(self, [stationName, token] {
+        postToMainQueue(self, [self, stationName, token] {
             if (!stationName) {
                 static constexpr const char *line = "[PopOverViewController] Error, Empty Measure Station Name.";
                 logAt("measureAirDust(mapX:mapY:)", spdlog::level::err, line);
@@ -293,8 +364,10 @@ void PopOverViewController::measureAirDust(double mapX, double mapY)
                 return;
             }
             MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(
-                *stationName, [token](MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse measurements) {
+                *stationName, [self, token](MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse measurements) {
                     DustMeasuringDelegate::shared().setItems(measurements.body.items);
+                    if (self)
+                        self->m_model.sectionSucceeded(QStringLiteral("air"), Clock::nowUtc());
                 });
         });
     });
@@ -318,6 +391,7 @@ void PopOverViewController::measureAirMetal(bool type)
             QList<MetalMeasuring::MetalMeasuringItem> items = reply.metalService.item;
             std::reverse(items.begin(), items.end());
             MetalMeasuringDelegate::shared().setItems(items);
+            self->m_model.sectionSucceeded(QStringLiteral("metal"), Clock::nowUtc());
         });
     };
     MetalMeasuring::measuringMetalAir(
@@ -363,6 +437,7 @@ bool PopOverViewController::isHealthIndexWithdrawnToday(HealthIndex index) const
 void PopOverViewController::setHealthIndexInformation(const health::Response &reply, HealthIndex index)
 {
     sections::setHealthIndexInformation(m_model, reply, index);
+    m_model.sectionSucceeded(QStringLiteral("health"), Clock::nowUtc());
 }
 
 // --- water ----------------------------------------------------------------------------------
@@ -371,8 +446,11 @@ void PopOverViewController::measureWaterQuality()
 {
     const qint64 fcode = SettingsStore::shared().integerValue(SV_STATION_WATER_DEFAULT_KEY);
     const QDateTime now = Clock::now();
-    WaterQualityList::getWaterQualityList(now, now, fcode, [token = m_refreshInFlight.lock()](WaterQualityList::WaterQualityListResponse reply) {
+    QPointer<PopOverViewController> self(this);
+    WaterQualityList::getWaterQualityList(now, now, fcode, [self, token = m_refreshInFlight.lock()](WaterQualityList::WaterQualityListResponse reply) {
         WaterMeasuringDelegate::shared().setItems(reply.body.items);
+        if (self)
+            self->m_model.sectionSucceeded(QStringLiteral("water"), Clock::nowUtc());
     });
 }
 

@@ -40,12 +40,15 @@ public:
     DashboardModel &model() { return m_model; }
     const DashboardModel &model() const { return m_model; }
 
-    // Lifecycle. viewDidLoad() runs once; viewWillAppear() restarts the cycle on every later
-    // showing (a closed dashboard must not stop refreshing for good); viewDidDisappear() stops
-    // the timer, the location updates and the observer.
+    // Lifecycle. viewDidLoad() starts the cycle (timer, location updates, observer), which then
+    // runs for as long as the controller lives: viewDidDisappear() only writes its line, and
+    // viewWillAppear() refreshes once when the data are older than ten minutes. stopCycle()
+    // ends it.
     void viewDidLoad();
     void viewWillAppear();
     void viewDidDisappear();
+    void stopCycle();
+    static constexpr qint64 kOpenRefreshAgeSeconds = 10 * 60;
     bool isRunning() const { return m_running; }
 
     // The refresh period in milliseconds: the stored value read as minutes (60 when it is not
@@ -60,7 +63,15 @@ public:
 
     void receiveCoreLocation(const NotificationCenter::Notification &notification);
     void reloadTodayInformation();
+    // One refresh at the given, fixed, or stored position; nothing is sent (and false is
+    // returned) when none is known.
     bool requestTodayInformation(std::optional<Coordinate> coordinate = std::nullopt);
+    // A refresh unless one is running (then a line says it was skipped); what the timer, the
+    // opening, the network and the wake-up use. `trigger` names the caller in that line.
+    bool refreshIfIdle(const char *trigger);
+    // Whether the newest data are older than this (or there are none, or they lie ahead).
+    bool isOlderThan(qint64 seconds) const;
+    static std::optional<Coordinate> resolvePosition(const std::optional<Coordinate> &given);
 
     // Sections.
     void setAddressInformation(const QList<TransformRoadAddress::KakaoAKDocuments> &documents);
@@ -91,8 +102,12 @@ public:
 
     static inline const QString &kNotMeasured = sections::kNotMeasured;
 
+signals:
+    // The replies of the last refresh have all been handled.
+    void refreshFinished();
+
 private:
-    Coordinate storedOrGiven(const std::optional<Coordinate> &given) const;
+    void refreshEnded();
     void registerNotification();
     void unregisterNotification();
     void startCycle();

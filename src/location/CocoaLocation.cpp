@@ -122,6 +122,10 @@ void CocoaLocation::stop()
 void CocoaLocation::locationManagerDidUpdateLocations(const QList<Coordinate> &locations)
 {
     SV_INFO("[CocoaLocation] Action, Update CoreLocation.");
+    if (!locations.isEmpty() && !m_lastError.isEmpty()) {
+        m_lastError.clear();
+        emit errorChanged(m_lastError);
+    }
     QVariant value;
     if (!locations.isEmpty())
         value = QVariantList{locations.last().latitude, locations.last().longitude};
@@ -132,6 +136,8 @@ void CocoaLocation::locationManagerDidUpdateLocations(const QList<Coordinate> &l
 void CocoaLocation::locationManagerDidFailWithError(const QString &localizedDescription)
 {
     SV_ERROR(localizedDescription);
+    m_lastError = localizedDescription;
+    emit errorChanged(m_lastError);
 }
 
 } // namespace sorvel

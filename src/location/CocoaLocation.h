@@ -40,6 +40,9 @@ public:
     void locationManagerDidUpdateLocations(const QList<Coordinate> &locations);
     void locationManagerDidFailWithError(const QString &localizedDescription);
 
+    // The last failure of the position source, until a position comes; empty when none.
+    QString lastError() const { return m_lastError; }
+
     // The position source to use; nothing for "none available". Tests and the command line
     // replace the default choice.
     using SourceFactory = std::function<QGeoPositionInfoSource *(QObject *parent)>;
@@ -53,6 +56,10 @@ public:
     // Seconds a source may take for a first fix before that counts as a failure.
     static constexpr int kFirstFixTimeoutMs = 30000;
 
+signals:
+    // The position source failed (its description, as logged), or a position came ("").
+    void errorChanged(const QString &description);
+
 private:
     CocoaLocation() = default;
     void attach(QGeoPositionInfoSource *source);
@@ -61,6 +68,7 @@ private:
     QPointer<QGeoPositionInfoSource> m_source;
     SourceFactory m_factory;
     bool m_updating = false;
+    QString m_lastError;
 };
 
 } // namespace sorvel

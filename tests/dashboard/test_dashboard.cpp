@@ -323,7 +323,9 @@ TEST_F(DashboardTest, NotifiedCoordinateIsWhatTheReloadUses)
     EXPECT_EQ(SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY), 35.1796);
 }
 
-TEST_F(DashboardTest, CloseAndReopenRestartTheCycle)
+// Closing the dashboard stops the observer and the location updates, not the refreshes;
+// opening refreshes once when the data are older than ten minutes, never twice at a time.
+TEST_F(DashboardTest, ClosingKeepsTheCycleAndOpeningRefreshesOldData)
 {
     const QString name = QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION);
     SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, 60.0);
@@ -335,20 +337,29 @@ TEST_F(DashboardTest, CloseAndReopenRestartTheCycle)
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1); // the first firing is at once
 
     controller.viewDidDisappear();
-    EXPECT_FALSE(controller.refreshTimer());
+    ASSERT_TRUE(controller.refreshTimer());
+    EXPECT_TRUE(controller.refreshTimer()->isActive());
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(name), 0);
     EXPECT_FALSE(CocoaLocation::shared().isUpdating());
 
+    // Reopened at once: the data are fresh, nothing is asked for.
     controller.viewWillAppear();
-    ASSERT_TRUE(controller.refreshTimer());
-    EXPECT_TRUE(controller.refreshTimer()->isActive());
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(name), 1);
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
+
+    // Reopened eleven minutes later, twice in a row: one refresh.
+    controller.viewDidDisappear();
+    Clock::setFixed(kFixturesNow.addSecs(11 * 60));
+    controller.viewWillAppear();
+    controller.viewDidDisappear();
+    controller.viewWillAppear();
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 2);
     const QStringList lines = log->messages();
-    EXPECT_EQ(lines.count(QStringLiteral("[PopOverViewController] Success, Register NotificationCenter.")), 2);
-    EXPECT_EQ(lines.count(QStringLiteral("[PopOverViewController] Success, UnRegister NotificationCenter.")), 1);
-    EXPECT_EQ(lines.count(QStringLiteral("[PopOverViewController] Action, Refresh Sorvel Data.")), 2);
+    EXPECT_EQ(lines.count(QStringLiteral("[PopOverViewController] Success, Register NotificationCenter.")), 4);
+    EXPECT_EQ(lines.count(QStringLiteral("[PopOverViewController] Success, UnRegister NotificationCenter.")), 3);
+    EXPECT_EQ(lines.count(QStringLiteral("[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.")), 1);
 }
 
 // The timer never starts a refresh while the last one's replies are still to come.

@@ -188,6 +188,7 @@ TEST_F(GuiTest, PopoverNoticeNamesMissingKeys)
     ServiceConfig without = withKeys;
     without.openWeatherAppId.clear();
     ServiceConfig::setCurrent(without);
+    SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
     PopOverView view;
     view.show();
     ASSERT_TRUE(test::waitUntil([&] { return view.ui().noticeLabel->isVisible(); }));
