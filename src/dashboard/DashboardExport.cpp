@@ -164,17 +164,6 @@ const DustMeasuringDelegate::Item *latestPm10()
     return nullptr;
 }
 
-QString gradeName(qint64 grade)
-{
-    switch (grade) {
-    case 1: return QStringLiteral("좋음");
-    case 2: return QStringLiteral("보통");
-    case 3: return QStringLiteral("나쁨");
-    case 4: return QStringLiteral("매우나쁨");
-    default: return QStringLiteral("-");
-    }
-}
-
 QString gradeClass(qint64 grade)
 {
     switch (grade) {
@@ -184,6 +173,36 @@ QString gradeClass(qint64 grade)
     case 4: return QStringLiteral("very-bad");
     default: return QStringLiteral("unknown");
     }
+}
+
+QString positionName(DashboardModel::Position position)
+{
+    switch (position) {
+    case DashboardModel::Position::Known: return QStringLiteral("known");
+    case DashboardModel::Position::Unknown: return QStringLiteral("unknown");
+    case DashboardModel::Position::OutsideKorea: return QStringLiteral("outsideKorea");
+    }
+    return {};
+}
+
+QJsonObject sectionsJson(const DashboardModel &model)
+{
+    QJsonObject sections;
+    for (const QString &name : DashboardModel::sectionNames()) {
+        const DashboardModel::SectionState state = model.section(name);
+        QJsonValue failure(QJsonValue::Null);
+        if (state.failure) {
+            failure = QJsonObject{{QStringLiteral("kind"), services::Failure::kindName(state.failure->kind)},
+                                  {QStringLiteral("service"), state.failure->service},
+                                  {QStringLiteral("reason"), state.failure->reason}};
+        }
+        sections.insert(name, QJsonObject{{QStringLiteral("updatedAt"), state.updatedAt.isValid()
+                                                                            ? QJsonValue(state.updatedAt.toUTC().toString(Qt::ISODate))
+                                                                            : QJsonValue(QJsonValue::Null)},
+                                          {QStringLiteral("stale"), state.stale()},
+                                          {QStringLiteral("failure"), failure}});
+    }
+    return sections;
 }
 
 } // namespace
@@ -248,6 +267,8 @@ QJsonObject toJson(const PopOverViewController &controller, const Coordinate &co
         images.insert(outlet, dotValue(model.image(outlet)));
     return QJsonObject{
         {QStringLiteral("demo"), model.isDemo()},
+        {QStringLiteral("position"), positionName(model.position())},
+        {QStringLiteral("sections"), sectionsJson(model)},
         {QStringLiteral("coordinate"), QJsonObject{{QStringLiteral("latitude"), coordinate.latitude}, {QStringLiteral("longitude"), coordinate.longitude}}},
         {QStringLiteral("notice"), model.notice().isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(model.notice())},
         {QStringLiteral("labels"), labels},
@@ -319,7 +340,7 @@ QJsonObject toWaybar(const DashboardModel &model)
     QString cssClass = QStringLiteral("unknown");
     int percentage = 0;
     if (row) {
-        text += QString::number(row->pm10Value) + QLatin1Char(' ') + gradeName(row->pm10Grade);
+        text += QString::number(row->pm10Value) + QLatin1Char(' ') + sections::gradeName(row->pm10Grade);
         qint64 worst = row->pm10Grade >= 1 && row->pm10Grade <= 4 ? row->pm10Grade : 0;
         if (row->isMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm25Value) && row->pm25Grade >= 1 && row->pm25Grade <= 4)
             worst = std::max(worst, row->pm25Grade);

@@ -20,9 +20,10 @@ namespace dashboard_export {
 // in order, and the giving-up line.
 QStringList refreshOnce(PopOverViewController &controller, const Coordinate &coordinate, int timeoutMs);
 
-// {"demo", "coordinate", "notice", "labels", "images", "weatherIcon", "tables", "series",
-// "charts", "errors", "failures"}: the controller's model, the three shared tables, the given
-// error lines and the controller's failure records. Unset values are null.
+// {"demo", "position", "sections", "coordinate", "notice", "labels", "images", "weatherIcon",
+// "tables", "series", "charts", "errors", "failures"}: the controller's model (each section's
+// {updatedAt, stale, failure: {kind, service, reason} | null}), the three shared tables, the
+// given error lines and the controller's failure records. Unset values are null.
 QJsonObject toJson(const PopOverViewController &controller, const Coordinate &coordinate, const QStringList &errors);
 
 // A readable panel: aligned columns (East Asian wide characters count two cells), the dots as

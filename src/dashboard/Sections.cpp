@@ -161,6 +161,107 @@ std::optional<HealthIndex> healthIndexOf(const services::Failure &failure)
     return std::nullopt;
 }
 
+// --- ages, status and reasons ---------------------------------------------------------------
+
+const QString kUnknownPosition = QStringLiteral("위치를 알 수 없습니다");
+const QString kOutsideKorea = QStringLiteral("고정 위치가 대한민국 밖입니다. 정보는 대한민국 안에서만 제공됩니다.");
+
+QString ageText(const QDateTime &at, const QDateTime &now)
+{
+    const qint64 seconds = at.secsTo(now);
+    if (seconds < 60)
+        return QStringLiteral("방금");
+    if (seconds < 3600)
+        return QStringLiteral("%1분 전").arg(seconds / 60);
+    if (seconds < 86400)
+        return QStringLiteral("%1시간 전").arg(seconds / 3600);
+    return QStringLiteral("%1일 전").arg(seconds / 86400);
+}
+
+QString statusLine(const DashboardModel &model, const QDateTime &now)
+{
+    if (model.isRefreshing())
+        return QStringLiteral("갱신 중…");
+    const QDateTime last = model.lastUpdate();
+    if (!last.isValid())
+        return {};
+    QString line = formatDate(last, QStringLiteral("HH:mm")) + QStringLiteral(" 갱신 · ") + ageText(last, now);
+    for (const QString &name : DashboardModel::sectionNames()) {
+        if (model.section(name).fromCache) {
+            line += QStringLiteral(" · 저장된 자료");
+            break;
+        }
+    }
+    return line;
+}
+
+QString sectionLine(const DashboardModel::SectionState &state, const QDateTime &now)
+{
+    if (!state.failure)
+        return {};
+    const QString reason = state.failure->reason.isEmpty() ? services::reasonFor(*state.failure) : state.failure->reason;
+    if (!state.updatedAt.isValid())
+        return reason;
+    return reason + QStringLiteral(" · ") + ageText(state.updatedAt, now) + QStringLiteral(" 자료");
+}
+
+QString gradeName(qint64 grade)
+{
+    switch (grade) {
+    case 1: return QStringLiteral("좋음");
+    case 2: return QStringLiteral("보통");
+    case 3: return QStringLiteral("나쁨");
+    case 4: return QStringLiteral("매우나쁨");
+    default: return QStringLiteral("-");
+    }
+}
+
+DotImage gradeDot(qint64 grade)
+{
+    // The table's dots; a grade of 0 (none given) is not a grade here.
+    return grade >= 1 && grade <= 4 ? DustMeasuringDelegate::getMeasureGradeImage(grade) : std::nullopt;
+}
+
+QString AirSummary::text() const
+{
+    QStringList parts;
+    if (pm10)
+        parts << QStringLiteral("PM10 %1").arg(*pm10);
+    if (pm25)
+        parts << QStringLiteral("PM2.5 %1").arg(*pm25);
+    if (parts.isEmpty())
+        return {};
+    QString out = parts.join(QStringLiteral(" · "));
+    if (worstGrade > 0)
+        out += QStringLiteral(" (") + gradeName(worstGrade) + QLatin1Char(')');
+    return out;
+}
+
+AirSummary airSummary()
+{
+    using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
+    AirSummary summary;
+    // The rows come newest first.
+    for (const auto &item : DustMeasuringDelegate::shared().items()) {
+        const bool pm10 = item.isMeasured(Keys::pm10Value);
+        const bool pm25 = item.isMeasured(Keys::pm25Value);
+        if (!pm10 && !pm25)
+            continue;
+        if (pm10) {
+            summary.pm10 = item.pm10Value;
+            if (item.pm10Grade >= 1 && item.pm10Grade <= 4)
+                summary.worstGrade = std::max(summary.worstGrade, item.pm10Grade);
+        }
+        if (pm25) {
+            summary.pm25 = item.pm25Value;
+            if (item.pm25Grade >= 1 && item.pm25Grade <= 4)
+                summary.worstGrade = std::max(summary.worstGrade, item.pm25Grade);
+        }
+        break;
+    }
+    return summary;
+}
+
 // --- notice and charts ----------------------------------------------------------------------
 
 QString missingKeyNotice(const QList<services::Failure> &failures)

@@ -7,6 +7,7 @@
 #include "services/OpenWeather.h"
 #include "services/TransformRoadAddress.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -42,6 +43,34 @@ std::optional<QString> weatherIconAddress(const QString &icon);
 // (설정에서 입력)", naming each provider once, from the MissingKey failures given; empty when
 // there are none.
 QString missingKeyNotice(const QList<services::Failure> &failures);
+
+// How old a moment is, for people: "방금" (under a minute, or ahead of now after the clock went
+// back), "3분 전", "2시간 전", "4일 전".
+QString ageText(const QDateTime &at, const QDateTime &now);
+// The line under the title: "갱신 중…" while a refresh runs, else "12:03 갱신 · 3분 전" of the
+// newest data (with "· 저장된 자료" while they come from the cache); empty before any data.
+QString statusLine(const DashboardModel &model, const QDateTime &now);
+// A section's own line: the reason of its last failure and the age of what it shows
+// ("서비스 키가 등록되지 않았습니다 · 2시간 전 자료"), or only the reason when it never had data;
+// empty when its last attempt succeeded.
+QString sectionLine(const DashboardModel::SectionState &state, const QDateTime &now);
+// What the dashboard says when there is no position, and when a fixed one is outside the area
+// the services cover.
+extern const QString kUnknownPosition;
+extern const QString kOutsideKorea;
+
+// The air at a glance: the newest hour with a measured PM10 or PM2.5, its values and the worse
+// of their grades (1 좋음 to 4 매우나쁨; 0 when unknown).
+struct AirSummary {
+    std::optional<qint64> pm10;
+    std::optional<qint64> pm25;
+    qint64 worstGrade = 0;
+    // "PM10 45 · PM2.5 20 (보통)"; empty when nothing was measured.
+    QString text() const;
+};
+AirSummary airSummary();
+QString gradeName(qint64 grade);   // "좋음" … "매우나쁨", "-" for others
+DotImage gradeDot(qint64 grade);   // the four status dots; nothing for an unknown grade
 
 // A chart screen's contents: its title and its lines, each with the key the JSON snapshot uses
 // for its points, its legend label and its points.

@@ -188,6 +188,100 @@ TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)
     EXPECT_EQ(why, (QStringList{QStringLiteral("httpStatus OpenWeather"), QStringLiteral("transport WaterQualityList")}));
 }
 
+// Each kind of failure leaves its section's values and its last success time, and sets its
+// failure and reason; the next success clears them.
+TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
+{
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    const QDateTime first = Clock::nowUtc();
+    for (const QString &name : DashboardModel::sectionNames()) {
+        EXPECT_EQ(controller.model().section(name).updatedAt, first) << name.toStdString();
+        EXPECT_FALSE(controller.model().section(name).stale()) << name.toStdString();
+    }
+
+    Clock::setFixed(kFixturesNow.addSecs(2 * 3600 + 60));
+    server.setReply(kWeatherPath, Reply::text("<html>Internal Server Error</html>", "text/html", 500));
+    server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), Reply::misbehave(Misbehaviour::CloseConnection));
+    server.setReply(kAddressPath, Reply::json("{\"documents\": 7}"));
+    server.setReply(kMetalPath, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
+    server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::json(test::fixture(QStringLiteral("kakao/error-403-disabled.json")), 403));
+    server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"), Reply::xml(test::fixture(QStringLiteral("airkorea/service-error.xml"))));
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+
+    using Kind = services::Failure::Kind;
+    const struct {
+        const char *section;
+        Kind kind;
+        const char *reason;
+    } expected[] = {
+        {"weather", Kind::HttpStatus, "서비스가 오류로 응답했습니다"},
+        {"water", Kind::Transport, "서비스에 연결할 수 없습니다"},
+        {"address", Kind::Decoding, "응답을 읽을 수 없습니다"},
+        {"metal", Kind::Provider, "오늘 호출 한도를 넘었습니다"},
+        {"health", Kind::Provider, "카카오 앱에서 지도/로컬 서비스를 켜세요"},
+        {"air", Kind::Provider, "서비스 키가 등록되지 않았습니다"},
+    };
+    for (const auto &e : expected) {
+        const auto state = controller.model().section(QString::fromLatin1(e.section));
+        ASSERT_TRUE(state.failure) << e.section;
+        EXPECT_EQ(state.failure->kind, e.kind) << e.section;
+        EXPECT_EQ(state.failure->reason, QString::fromUtf8(e.reason)) << e.section;
+        EXPECT_EQ(state.updatedAt, first) << e.section;
+        EXPECT_TRUE(state.stale()) << e.section;
+        EXPECT_EQ(sections::sectionLine(state, Clock::nowUtc()), QString::fromUtf8(e.reason) + QStringLiteral(" · 2시간 전 자료")) << e.section;
+    }
+    // The values stay.
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(WaterMeasuringDelegate::shared().rowCount(), 2);
+    EXPECT_EQ(MetalMeasuringDelegate::shared().rowCount(), 3);
+    EXPECT_EQ(sections::statusLine(controller.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 2시간 전"));
+
+    serveAll();
+    controller.requestTodayInformation();
+    EXPECT_EQ(sections::statusLine(controller.model(), Clock::nowUtc()), QStringLiteral("갱신 중…"));
+    ASSERT_TRUE(test::settle());
+    for (const QString &name : DashboardModel::sectionNames()) {
+        EXPECT_FALSE(controller.model().section(name).failure) << name.toStdString();
+        EXPECT_EQ(controller.model().section(name).updatedAt, Clock::nowUtc()) << name.toStdString();
+    }
+    EXPECT_EQ(sections::statusLine(controller.model(), Clock::nowUtc()), QStringLiteral("16:08 갱신 · 방금"));
+}
+
+// Without a stored, fixed or given position nothing is asked for, and the dashboard says so.
+TEST_F(DashboardTest, NoPositionSendsNothing)
+{
+    SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
+    SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
+    CocoaLocation::shared().locationManagerDidFailWithError(QStringLiteral("No location service is available; set a fixed position in the settings."));
+    EXPECT_FALSE(controller.requestTodayInformation());
+    EXPECT_FALSE(controller.requestTodayInformation(Coordinate{}));
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(controller.model().position(), DashboardModel::Position::Unknown);
+    EXPECT_TRUE(controller.model().positionProblem().contains(QStringLiteral("No location service")));
+    EXPECT_FALSE(controller.model().isRefreshing());
+
+    // A fixed position abroad is used, with the warning.
+    SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("48.8566,2.3522"));
+    EXPECT_TRUE(controller.requestTodayInformation());
+    EXPECT_EQ(controller.model().position(), DashboardModel::Position::OutsideKorea);
+    ASSERT_TRUE(test::settle());
+    EXPECT_FALSE(server.requests().isEmpty());
+}
+
+TEST(DashboardAges, PeopleReadThemAndAClockGoingBackIsJustNow)
+{
+    const QDateTime now(QDate(2026, 12, 13), QTime(3, 0), Qt::UTC);
+    const std::pair<qint64, const char *> cases[] = {
+        {0, "방금"}, {59, "방금"}, {60, "1분 전"}, {3599, "59분 전"}, {3600, "1시간 전"},
+        {86399, "23시간 전"}, {86400 * 3, "3일 전"}, {-600, "방금"},
+    };
+    for (const auto &[secondsAgo, text] : cases)
+        EXPECT_EQ(sections::ageText(now.addSecs(-secondsAgo), now), QString::fromUtf8(text)) << secondsAgo;
+}
+
 // The notice names each provider whose key is missing once, and goes away with the next
 // refresh after the keys are set.
 TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
@@ -202,6 +296,14 @@ TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
     ASSERT_TRUE(test::settle());
     for (const services::Failure &failure : controller.failures())
         EXPECT_EQ(failure.kind, services::Failure::Kind::MissingKey) << failure.service.toStdString();
+    // Each missing key is named once in the log, though several requests needed it.
+    EXPECT_GT(controller.failures().size(), 4);
+    QStringList keyLines;
+    for (const QString &line : log->errors()) {
+        if (line.startsWith(QStringLiteral("[ServiceConfig] Error, The service key")))
+            keyLines << line;
+    }
+    EXPECT_EQ(keyLines.size(), 2) << keyLines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃")); // the weather key is there
 
     ServiceConfig::setCurrent(withKeys);
