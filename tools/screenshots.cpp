@@ -2,6 +2,7 @@
 // screen to PNG files, in a light and a dark palette. Run with QT_QPA_PLATFORM=offscreen:
 //     sorvel-screenshots <output folder>
 #include "core/Log.h"
+#include "core/Clock.h"
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
 #include "location/CocoaLocation.h"
@@ -11,6 +12,8 @@
 #include "views/AdditionChartViewController.h"
 #include "views/AdditionInformationViewController.h"
 #include "dashboard/DustMeasuringDelegate.h"
+#include "dashboard/MetalMeasuringDelegate.h"
+#include "dashboard/WaterMeasuringDelegate.h"
 #include "views/PopOverView.h"
 #include "views/SettingViewController.h"
 
@@ -128,6 +131,46 @@ int main(int argc, char **argv)
 
         sorvel::SettingViewController settingsScreen;
         ok &= save(&settingsScreen, folder, QStringLiteral("settings") + suffix);
+    }
+    {
+        // Old and missing data: the dust table's service never answered (its reason instead of
+        // the table), and two hours later the weather service is down (old values, dimmed).
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
+        sorvel::ServiceConfig broken = demoConfig;
+        broken.airKoreaBaseUrl = QStringLiteral("http://127.0.0.1:1");
+        sorvel::ServiceConfig::setCurrent(broken);
+        const QDateTime start = sorvel::Clock::now();
+        sorvel::Clock::setFixed(start);
+        sorvel::DustMeasuringDelegate::shared().setItems({});
+        sorvel::PopOverView popover;
+        popover.controller().requestTodayInformation(sorvel::Coordinate{37.5665, 126.978});
+        settle();
+        broken.openWeatherBaseUrl = QStringLiteral("http://127.0.0.1:1");
+        sorvel::ServiceConfig::setCurrent(broken);
+        sorvel::Clock::setFixed(start.addSecs(2 * 3600 + 300));
+        popover.controller().requestTodayInformation(sorvel::Coordinate{37.5665, 126.978});
+        popover.resize(720, 600);
+        ok &= save(&popover, folder, QStringLiteral("popover-failed-light"));
+        sorvel::Clock::release();
+        sorvel::ServiceConfig::setCurrent(demoConfig);
+    }
+    {
+        // No position at all: nothing is asked for, and the dashboard says so.
+        sorvel::SettingsStore &store = sorvel::SettingsStore::shared();
+        store.setText(SV_LOCATION_FIXED_KEY, QString());
+        store.setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
+        store.setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
+        sorvel::DustMeasuringDelegate::shared().setItems({});
+        sorvel::MetalMeasuringDelegate::shared().setItems({});
+        sorvel::WaterMeasuringDelegate::shared().setItems({});
+        sorvel::CocoaLocation::shared().locationManagerDidFailWithError(
+            QStringLiteral("No location service is available; set a fixed position in the settings."));
+        sorvel::PopOverView nowhere;
+        nowhere.controller().requestTodayInformation();
+        nowhere.resize(720, 600);
+        ok &= save(&nowhere, folder, QStringLiteral("popover-no-position-light"));
+        store.setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
     }
     {
         // The facility list when its service cannot be reached: the reason under the list.

@@ -12,10 +12,22 @@
 #include "views/StatusDotIcon.h"
 #include "dashboard/WaterMeasuringDelegate.h"
 
+#include "core/Clock.h"
+#include "dashboard/Sections.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace sorvel {
 
@@ -69,11 +81,170 @@ PopOverView::PopOverView(QWidget *parent)
                                     static_cast<QAbstractButton *>(m_ui->airMetalChartButton), static_cast<QAbstractButton *>(m_ui->airDustChartButton)}) {
         connect(button, &QAbstractButton::clicked, this, [this, button] { showAdditionInfoAction(button); });
     }
+    buildStateViews();
     bindModel();
     applyAppearance();
 }
 
 PopOverView::~PopOverView() = default;
+
+void PopOverView::buildStateViews()
+{
+    // Next to the title: when the data were fetched and how old they are, or that a refresh runs.
+    m_statusLine = new QLabel(this);
+    m_statusLine->setObjectName(QStringLiteral("statusLineLabel"));
+    m_statusLine->setForegroundRole(QPalette::PlaceholderText);
+    m_ui->headerLayout->insertWidget(2, m_statusLine);
+
+    // Under the header: no position (with the way to set one), or a fixed one abroad.
+    m_positionBanner = new QFrame(this);
+    m_positionBanner->setObjectName(QStringLiteral("positionBanner"));
+    auto *bannerLayout = new QHBoxLayout(m_positionBanner);
+    bannerLayout->setContentsMargins(0, 0, 0, 0);
+    m_positionLabel = new QLabel(m_positionBanner);
+    m_positionLabel->setWordWrap(true);
+    m_positionLabel->setStyleSheet(QStringLiteral("QLabel { color: #d9534f; }"));
+    m_positionButton = new QPushButton(QStringLiteral("위치 설정…"), m_positionBanner);
+    bannerLayout->addWidget(m_positionLabel, 1);
+    bannerLayout->addWidget(m_positionButton);
+    connect(m_positionButton, &QPushButton::clicked, this, &PopOverView::settingsRequested);
+    m_ui->rootLayout->insertWidget(1, m_positionBanner);
+    m_positionBanner->hide();
+
+    const auto makeLine = [this](const QString &name) {
+        auto *line = new QLabel(this);
+        line->setObjectName(name + QStringLiteral("SectionLine"));
+        line->setWordWrap(true);
+        line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        line->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
+        line->hide();
+        return line;
+    };
+    // Address and weather: a line under their values.
+    SectionView address{makeLine(QStringLiteral("address")), {m_ui->addressRoadLabel, m_ui->addressAdminStrativeLabel}};
+    m_ui->rootLayout->insertWidget(m_ui->rootLayout->indexOf(m_ui->addressAdminStrativeLabel) + 1, address.line);
+    SectionView weather{makeLine(QStringLiteral("weather")), {m_ui->weatherStatusStackView}};
+    m_ui->rootLayout->insertWidget(m_ui->rootLayout->indexOf(m_ui->weatherStatusStackView) + 1, weather.line);
+    // Health: inside its box, above the rows.
+    SectionView health{makeLine(QStringLiteral("health")), {}};
+    for (QWidget *child : m_ui->healthBox->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        health.values << child;
+    m_ui->healthGrid->addWidget(health.line, m_ui->healthGrid->rowCount(), 0, 1, -1);
+    m_sectionViews.insert(QStringLiteral("address"), address);
+    m_sectionViews.insert(QStringLiteral("weather"), weather);
+    m_sectionViews.insert(QStringLiteral("health"), health);
+    // The tables: a line above each, and a mark on its tab.
+    const std::tuple<const char *, QWidget *, QTableView *> tables[] = {
+        {"air", m_ui->airDustTab, m_ui->airDustMeasuringTableView},
+        {"metal", m_ui->airMetalTab, m_ui->airMetalMeasuingTableView},
+        {"water", m_ui->waterTab, m_ui->waterTableView},
+    };
+    for (const auto &[name, tab, table] : tables) {
+        SectionView view{makeLine(QString::fromLatin1(name)), {table}};
+        view.tab = m_ui->tablesTabWidget->indexOf(tab);
+        view.tabTitle = m_ui->tablesTabWidget->tabText(view.tab);
+        if (auto *layout = qobject_cast<QVBoxLayout *>(tab->layout()))
+            layout->insertWidget(0, view.line);
+        m_sectionViews.insert(QString::fromLatin1(name), view);
+    }
+
+    m_ageTimer = new QTimer(this);
+    m_ageTimer->setInterval(30 * 1000);
+    m_ageTimer->setTimerType(Qt::VeryCoarseTimer);
+    connect(m_ageTimer, &QTimer::timeout, this, [this] {
+        updateStatusLine();
+        for (const QString &name : DashboardModel::sectionNames())
+            updateSection(name);
+    });
+}
+
+QLabel *PopOverView::sectionLineLabel(const QString &section) const
+{
+    const auto it = m_sectionViews.constFind(section);
+    return it == m_sectionViews.constEnd() ? nullptr : it->line;
+}
+
+void PopOverView::updateStatusLine()
+{
+    const DashboardModel &model = m_controller.model();
+    m_statusLine->setText(sections::statusLine(model, Clock::nowUtc()));
+    const bool refreshing = model.isRefreshing();
+    m_ui->reloadButton->setEnabled(!refreshing);
+    m_ui->reloadButton->setToolTip(refreshing ? QStringLiteral("갱신 중…") : QStringLiteral("지금 새로 고침"));
+}
+
+bool PopOverView::isSectionHidden(const QString &outlet) const
+{
+    if (outlet.startsWith(QLatin1String("address")))
+        return m_hiddenSections.contains(QStringLiteral("address"));
+    if (outlet.startsWith(QLatin1String("foodPoisoning")) || outlet.startsWith(QLatin1String("commonCold")))
+        return m_hiddenSections.contains(QStringLiteral("health"));
+    return false;
+}
+
+void PopOverView::updateSection(const QString &name)
+{
+    const auto it = m_sectionViews.constFind(name);
+    if (it == m_sectionViews.constEnd())
+        return;
+    const SectionView &view = *it;
+    const DashboardModel::SectionState state = m_controller.model().section(name);
+    const QString line = sections::sectionLine(state, Clock::nowUtc());
+    view.line->setText(line);
+    view.line->setVisible(!line.isEmpty());
+    view.line->setToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString());
+    // Never had data: the reason instead of dashes. Old data: shown, dimmed.
+    const bool hidden = state.failure && !state.updatedAt.isValid();
+    const bool dimmed = state.stale() && !hidden;
+    if (hidden)
+        m_hiddenSections.insert(name);
+    else
+        m_hiddenSections.remove(name);
+    if (dimmed)
+        m_dimmed.insert(name);
+    else
+        m_dimmed.remove(name);
+    for (QWidget *widget : view.values) {
+        if (widget == view.line)
+            continue;
+        widget->setVisible(!hidden);
+        if (auto *table = qobject_cast<QTableView *>(widget)) {
+            QPalette palette = table->palette();
+            palette.setColor(QPalette::Text, QApplication::palette().color(dimmed ? QPalette::PlaceholderText : QPalette::Text));
+            table->setPalette(palette);
+        } else if (!qobject_cast<QAbstractButton *>(widget)) {
+            widget->setEnabled(!dimmed); // a disabled label is drawn greyed; buttons keep working
+        }
+    }
+    // Labels hide and show by the model too: they follow both.
+    for (const QString &outlet : DashboardModel::labelOutlets())
+        updateLabel(outlet);
+    if (view.tab >= 0)
+        m_ui->tablesTabWidget->setTabText(view.tab, state.failure ? QStringLiteral("⚠ ") + view.tabTitle : view.tabTitle);
+}
+
+void PopOverView::updatePosition()
+{
+    const DashboardModel &model = m_controller.model();
+    switch (model.position()) {
+    case DashboardModel::Position::Known:
+        m_positionBanner->hide();
+        return;
+    case DashboardModel::Position::Unknown: {
+        QString text = sections::kUnknownPosition;
+        if (!model.positionProblem().isEmpty())
+            text += QStringLiteral(" — ") + model.positionProblem();
+        m_positionLabel->setText(text);
+        m_positionButton->setVisible(true);
+        break;
+    }
+    case DashboardModel::Position::OutsideKorea:
+        m_positionLabel->setText(sections::kOutsideKorea);
+        m_positionButton->setVisible(true);
+        break;
+    }
+    m_positionBanner->show();
+}
 
 void PopOverView::setUpDashboardTable(QTableView *view, TableDataSource *source)
 {
@@ -102,7 +273,17 @@ void PopOverView::bindModel()
         downloadImage(address, m_ui->weatherStateImageView);
     });
     connect(&model, &DashboardModel::noticeChanged, this, &PopOverView::setNotice);
+    connect(&model, &DashboardModel::sectionChanged, this, [this](const QString &name) {
+        updateSection(name);
+        updateStatusLine();
+    });
+    connect(&model, &DashboardModel::refreshingChanged, this, &PopOverView::updateStatusLine);
+    connect(&model, &DashboardModel::positionChanged, this, &PopOverView::updatePosition);
     setNotice(model.notice());
+    for (const QString &name : DashboardModel::sectionNames())
+        updateSection(name);
+    updateStatusLine();
+    updatePosition();
     for (const QString &outlet : DashboardModel::labelOutlets())
         updateLabel(outlet);
     for (const QString &outlet : DashboardModel::imageOutlets())
@@ -118,7 +299,7 @@ void PopOverView::updateLabel(const QString &outlet)
         return;
     const auto state = m_controller.model().label(outlet);
     label->setText(state.text.value_or(QStringLiteral("–")));
-    label->setVisible(!state.hidden);
+    label->setVisible(!state.hidden && !isSectionHidden(outlet));
 }
 
 void PopOverView::updateImage(const QString &outlet)
@@ -165,6 +346,8 @@ void PopOverView::showEvent(QShowEvent *event)
 {
     BaseViewController::showEvent(event);
     updateDemoBadge();
+    updateStatusLine();
+    m_ageTimer->start();
     m_controller.viewWillAppear();
     emit shown();
 }
@@ -172,6 +355,7 @@ void PopOverView::showEvent(QShowEvent *event)
 void PopOverView::hideEvent(QHideEvent *event)
 {
     BaseViewController::hideEvent(event);
+    m_ageTimer->stop();
     m_controller.viewDidDisappear();
     emit hidden();
 }

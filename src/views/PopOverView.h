@@ -4,6 +4,10 @@
 #include "views/BaseViewController.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
 
 #include <memory>
 
@@ -11,8 +15,11 @@ namespace Ui {
 class PopOverViewController;
 }
 
+class QFrame;
 class QLabel;
+class QPushButton;
 class QTableView;
+class QTimer;
 
 namespace sorvel {
 
@@ -36,6 +43,16 @@ public:
     // A one-line notice under the header (missing keys and the like); empty hides it.
     void setNotice(const QString &text);
 
+    // What the view says of the data's state (tests read them): the line next to the title,
+    // a section's reason line (nullptr for an unknown name), and the position banner.
+    QLabel *statusLineLabel() const { return m_statusLine; }
+    QLabel *sectionLineLabel(const QString &section) const;
+    QFrame *positionBanner() const { return m_positionBanner; }
+    QLabel *positionLabel() const { return m_positionLabel; }
+    QPushButton *positionButton() const { return m_positionButton; }
+    // Whether the section's values are shown dimmed (old, the last attempt failed).
+    bool isSectionDimmed(const QString &section) const { return m_dimmed.contains(section); }
+
 signals:
     void settingsRequested();
     void shown();
@@ -53,9 +70,31 @@ private:
     void setUpDashboardTable(QTableView *view, TableDataSource *source);
     void applyAppearance();
     void updateDemoBadge();
+    void buildStateViews();
+    void updateStatusLine();
+    void updateSection(const QString &name);
+    void updatePosition();
+    bool isSectionHidden(const QString &outlet) const;
+
+    // One section's part of the view: its reason line, the widgets that show its values, and
+    // its tab (the tables), if any.
+    struct SectionView {
+        QLabel *line = nullptr;
+        QList<QWidget *> values;
+        int tab = -1;
+        QString tabTitle;
+    };
 
     std::unique_ptr<Ui::PopOverViewController> m_ui;
     PopOverViewController m_controller;
+    QLabel *m_statusLine = nullptr;
+    QFrame *m_positionBanner = nullptr;
+    QLabel *m_positionLabel = nullptr;
+    QPushButton *m_positionButton = nullptr;
+    QHash<QString, SectionView> m_sectionViews;
+    QSet<QString> m_hiddenSections; // never had data and failed: the reason instead of dashes
+    QSet<QString> m_dimmed;
+    QTimer *m_ageTimer = nullptr; // the ages move on while the dashboard is shown
 };
 
 // The dashboard controller of the interface file; stops the program when the file lacks it.
