@@ -1,5 +1,6 @@
 // The desktop application under the offscreen platform.
 #include "views/AppDelegate.h"
+#include "core/Clock.h"
 #include "core/SettingsStore.h"
 #include "dashboard/PopOverViewController.h"
 #include "location/CocoaLocation.h"
@@ -178,6 +179,55 @@ TEST_F(GuiTest, PopoverShowsTheModel)
     // Korean text fits at the default size.
     for (QLabel *label : {ui.weatherTemperatureLabel, ui.captionFoodPoisoning, ui.captionCommonCold})
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+}
+
+// The view says how old the data are and why a section is old or empty; without a position,
+// that and the way to set one.
+TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
+{
+    const QDateTime start(QDate(2021, 3, 5), QTime(14, 7));
+    Clock::setFixed(start);
+    SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
+    server.setReply(QStringLiteral("/data/2.5/weather"), Reply::json(test::fixture(QStringLiteral("openweather/seoul.json"))));
+    server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
+    PopOverView view;
+    view.controller().requestTodayInformation();
+    EXPECT_EQ(view.statusLineLabel()->text(), QStringLiteral("갱신 중…"));
+    EXPECT_FALSE(view.ui().reloadButton->isEnabled());
+    ASSERT_TRUE(test::settle());
+    ASSERT_TRUE(test::waitUntil([&] { return view.ui().reloadButton->isEnabled(); }));
+    EXPECT_EQ(view.statusLineLabel()->text(), QStringLiteral("14:07 갱신 · 방금"));
+    // Water never had data: its reason instead of an empty table.
+    EXPECT_FALSE(view.sectionLineLabel(QStringLiteral("water"))->isHidden());
+    EXPECT_EQ(view.sectionLineLabel(QStringLiteral("water"))->text(), QStringLiteral("오늘 호출 한도를 넘었습니다"));
+    EXPECT_TRUE(view.ui().waterTableView->isHidden());
+    EXPECT_TRUE(view.sectionLineLabel(QStringLiteral("weather"))->isHidden());
+
+    // Three hours on, the weather service is down: its values stay, dimmed, with the reason.
+    Clock::setFixed(start.addSecs(3 * 3600));
+    server.setReply(QStringLiteral("/data/2.5/weather"), Reply::empty(503));
+    view.controller().requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(view.sectionLineLabel(QStringLiteral("weather"))->text(), QStringLiteral("서비스가 오류로 응답했습니다 · 3시간 전 자료"));
+    EXPECT_TRUE(view.isSectionDimmed(QStringLiteral("weather")));
+    EXPECT_FALSE(view.ui().weatherStatusStackView->isHidden());
+    EXPECT_EQ(view.ui().weatherTemperatureLabel->text(), QStringLiteral("21.0 ℃"));
+    EXPECT_TRUE(view.ui().tablesTabWidget->tabText(2).startsWith(QStringLiteral("⚠")));
+
+    // No position: nothing asked for, the banner and its button to the settings.
+    SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QString());
+    SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
+    SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
+    server.clearRequests();
+    EXPECT_FALSE(view.controller().requestTodayInformation());
+    EXPECT_FALSE(view.positionBanner()->isHidden());
+    EXPECT_TRUE(view.positionLabel()->text().startsWith(QStringLiteral("위치를 알 수 없습니다")));
+    QSignalSpy settings(&view, &PopOverView::settingsRequested);
+    view.positionButton()->click();
+    EXPECT_EQ(settings.size(), 1);
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(server.requests().isEmpty());
+    Clock::release();
 }
 
 // Without keys the first refresh names the missing ones above the sections; with them the
