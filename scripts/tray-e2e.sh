@@ -10,7 +10,7 @@ SORVEL=${1:-build/src/app/sorvel}
 
 start_xvfb_tray 97
 
-export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state" TZ=Asia/Seoul
+export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state" XDG_CACHE_HOME="$WORK/cache" TZ=Asia/Seoul
 "$SORVEL" --demo >"$WORK/log" 2>&1 & SORVEL_PID=$!; PIDS+=($SORVEL_PID)
 
 fail() { echo "tray-e2e: FAIL: $*"; echo "--- log"; cut -c1-200 "$WORK/log" | grep -v "^  " | tail -40; exit 1; }

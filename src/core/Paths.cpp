@@ -26,4 +26,9 @@ QString stateDir()
     return xdgDir("XDG_STATE_HOME", QStringLiteral(".local/state")) + QStringLiteral("/sorvel");
 }
 
+QString cacheDir()
+{
+    return xdgDir("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/sorvel");
+}
+
 } // namespace sorvel

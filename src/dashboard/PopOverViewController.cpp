@@ -5,6 +5,7 @@
 #include "core/ServiceConfig.h"
 #include "core/Log.h"
 #include "core/SettingsStore.h"
+#include "dashboard/DashboardCache.h"
 #include "dashboard/Sections.h"
 #include "dashboard/ViewServices.h"
 #include "location/CocoaLocation.h"
@@ -48,6 +49,11 @@ PopOverViewController::PopOverViewController(QObject *parent)
 {
     connect(&services::FailureCenter::instance(), &services::FailureCenter::failed, this,
             &PopOverViewController::receiveFailure);
+    connect(&m_model, &DashboardModel::sectionChanged, this, [this](const QString &name) {
+        const DashboardModel::SectionState state = m_model.section(name);
+        if (!state.failure && !state.fromCache)
+            m_anythingNew = true;
+    });
     // Without a position the location service's failure is what the dashboard shows.
     connect(&CocoaLocation::shared(), &CocoaLocation::errorChanged, this, [this](const QString &description) {
         if (m_model.position() == DashboardModel::Position::Unknown)
@@ -278,6 +284,7 @@ bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> co
     m_refreshInFlight = token;
     m_model.setRefreshing(true);
     const Coordinate here = *position;
+    m_lastPosition = here;
 
     TransformRoadAddress::transformCoordinateToRoadAddress(
         CoordinateSystem::WGS84, here, [self, token](TransformRoadAddress::KakaoAKTransformRoadAddress reply) {
@@ -324,6 +331,10 @@ void PopOverViewController::refreshEnded()
     if (isRefreshing())
         return;
     m_model.setRefreshing(false);
+    if (m_anythingNew && !m_cacheFile.isEmpty()) {
+        m_anythingNew = false;
+        dashboard_cache::save(*this, m_cacheFile);
+    }
     emit refreshFinished();
 }
 

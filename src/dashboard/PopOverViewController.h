@@ -89,6 +89,12 @@ public:
     static std::pair<QString, StatusDot> commonColdLevel(qint64 value) { return sections::commonColdLevel(value); }
     static std::optional<QString> weatherIconAddress(const QString &icon) { return sections::weatherIconAddress(icon); }
 
+    // The position of the last refresh that was sent.
+    std::optional<Coordinate> lastPosition() const { return m_lastPosition; }
+    // Where the last known dashboard is kept; after a refresh that brought anything new it is
+    // written there. Empty (the default): nowhere.
+    void setCacheFile(const QString &path) { m_cacheFile = path; }
+
     // The failures reported since the current refresh began, in order.
     const QList<services::Failure> &failures() const { return m_failures; }
 
@@ -119,6 +125,9 @@ private:
     std::weak_ptr<void> m_refreshInFlight; // held by every reply handler of the last refresh
     QPointer<QTimer> m_refreshTimer;
     std::optional<NotificationCenter::Token> m_observer;
+    std::optional<Coordinate> m_lastPosition;
+    QString m_cacheFile;
+    bool m_anythingNew = false; // a section succeeded since the cache was last written
     bool m_loaded = false;
     bool m_running = false;
 };

@@ -13,4 +13,13 @@ QString statusDotName(StatusDot dot)
     return {};
 }
 
+std::optional<StatusDot> statusDotFromName(const QString &name)
+{
+    for (const StatusDot dot : {StatusDot::Available, StatusDot::PartiallyAvailable, StatusDot::Unavailable, StatusDot::None}) {
+        if (statusDotName(dot) == name)
+            return dot;
+    }
+    return std::nullopt;
+}
+
 } // namespace sorvel

@@ -19,5 +19,7 @@ using DotImage = std::optional<StatusDot>;
 
 // "available", "partiallyAvailable", "unavailable", "none".
 QString statusDotName(StatusDot dot);
+// The dot of such a name; nothing for any other text.
+std::optional<StatusDot> statusDotFromName(const QString &name);
 
 } // namespace sorvel

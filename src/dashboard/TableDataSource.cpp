@@ -16,14 +16,33 @@ std::optional<Cell> TableDataSource::cell(const QString &columnIdentifier, int r
         reportUnknownColumn();
         return std::nullopt;
     }
-    if (row < 0 || row >= itemCount())
+    if (row < 0 || row >= rows())
         return std::nullopt;
-    return makeCell(int(column), row);
+    return cellAt(int(column), row);
+}
+
+void TableDataSource::setSnapshot(const QList<QList<Cell>> &rows)
+{
+    beginResetModel();
+    m_snapshot = rows;
+    endResetModel();
+}
+
+int TableDataSource::rows() const
+{
+    return showsSnapshot() ? int(m_snapshot.size()) : itemCount();
+}
+
+Cell TableDataSource::cellAt(int column, int row) const
+{
+    if (showsSnapshot())
+        return m_snapshot.at(row).value(column);
+    return makeCell(column, row);
 }
 
 int TableDataSource::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : itemCount();
+    return parent.isValid() ? 0 : rows();
 }
 
 int TableDataSource::columnCount(const QModelIndex &parent) const
@@ -37,17 +56,17 @@ QVariant TableDataSource::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return makeCell(index.column(), index.row()).text;
+        return cellAt(index.column(), index.row()).text;
     case Qt::ToolTipRole: {
-        const Cell c = makeCell(index.column(), index.row());
+        const Cell c = cellAt(index.column(), index.row());
         return c.reason.isEmpty() ? c.text : c.reason;
     }
     case StatusDotRole: {
-        const Cell c = makeCell(index.column(), index.row());
+        const Cell c = cellAt(index.column(), index.row());
         return c.hasImage && c.dot ? QVariant(int(*c.dot)) : QVariant();
     }
     case HasImageRole:
-        return makeCell(index.column(), index.row()).hasImage;
+        return cellAt(index.column(), index.row()).hasImage;
     default:
         return {};
     }

@@ -40,6 +40,11 @@ public:
     // an identifier that is not one of its columns.
     std::optional<Cell> cell(const QString &columnIdentifier, int row) const;
 
+    // Rows shown until the first real list arrives: the last known table, read back from the
+    // cache as cells (display only).
+    void setSnapshot(const QList<QList<Cell>> &rows);
+    bool showsSnapshot() const { return !m_snapshot.isEmpty() && itemCount() == 0; }
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -49,8 +54,13 @@ protected:
     virtual int itemCount() const = 0;
     virtual Cell makeCell(int column, int row) const = 0;
     virtual void reportUnknownColumn() const = 0;
+    void dropSnapshot() { m_snapshot.clear(); }
 
 private:
+    int rows() const;
+    Cell cellAt(int column, int row) const;
+
+    QList<QList<Cell>> m_snapshot;
     QStringList m_identifiers;
     QStringList m_titles;
 };
@@ -67,6 +77,7 @@ public:
     {
         beginResetModel();
         m_items = items;
+        dropSnapshot();
         endResetModel();
     }
 

@@ -2,6 +2,8 @@
 
 #include "core/CommonData.h"
 #include "core/Log.h"
+#include "core/Paths.h"
+#include "dashboard/DashboardCache.h"
 #include "core/SettingsStore.h"
 #include "location/CocoaLocation.h"
 #include "dashboard/DustMeasuringDelegate.h"
@@ -87,7 +89,13 @@ void AppDelegate::waitForTray(int attemptsLeft)
 void AppDelegate::makePopover()
 {
     m_popOver = freshController();
-    m_popOver->controller().model().setDemo(m_demo);
+    PopOverViewController &controller = m_popOver->controller();
+    controller.model().setDemo(m_demo);
+    // The last known dashboard at once, marked as such, until the first refresh replaces it.
+    // The demo keeps its own file, so that it never stands in for real data.
+    const QString cache = m_demo ? cacheDir() + QStringLiteral("/dashboard-demo.json") : dashboard_cache::filePath();
+    controller.setCacheFile(cache);
+    dashboard_cache::restore(controller, cache);
     connect(m_popOver, &PopOverView::settingsRequested, this, &AppDelegate::openSettings);
     connect(m_popOver, &PopOverView::hidden, this, [this] {
         // A popup also closes on a click outside it (the tray icon included).

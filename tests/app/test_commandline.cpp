@@ -36,6 +36,7 @@ Result runSorvel(const QStringList &arguments, const QTemporaryDir &home, const 
         env.remove(QString::fromLatin1(field.environment));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Seoul"));
     for (auto it = environment.cbegin(); it != environment.cend(); ++it)
         env.insert(it.key(), it.value());

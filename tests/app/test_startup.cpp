@@ -25,6 +25,7 @@ ProcessRun startAndStop(const QTemporaryDir &home, int signalNumber)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("HOME"), home.path());
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(SORVEL_BINARY), {});

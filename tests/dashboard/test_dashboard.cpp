@@ -4,7 +4,9 @@
 #include "core/CommonData.h"
 #include "core/NotificationCenter.h"
 #include "core/SettingsStore.h"
+#include "dashboard/DashboardCache.h"
 #include "dashboard/PopOverViewController.h"
+#include "dashboard/Sections.h"
 #include "dashboard/ViewServices.h"
 #include "location/CocoaLocation.h"
 #include "services/Failure.h"
@@ -16,6 +18,10 @@
 #include "support/DashboardTestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -269,6 +275,87 @@ TEST_F(DashboardTest, NoPositionSendsNothing)
     EXPECT_EQ(controller.model().position(), DashboardModel::Position::OutsideKorea);
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(server.requests().isEmpty());
+}
+
+// The last known dashboard goes to the cache after a refresh and comes back at the next start,
+// marked as from the cache, without a request; a bad file is ignored with one line and replaced.
+TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sorvel/dashboard.json"));
+    controller.setCacheFile(path);
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(path); }));
+    const auto cells = [](const TableDataSource &table) {
+        QStringList out;
+        for (int row = 0; row < table.rowCount(); ++row)
+            for (const QString &column : table.columnIdentifiers())
+                out << table.cell(column, row)->text + QLatin1Char('/') + (table.cell(column, row)->dot ? statusDotName(*table.cell(column, row)->dot) : QString());
+        return out;
+    };
+    const QStringList dust = cells(DustMeasuringDelegate::shared());
+    const QStringList water = cells(WaterMeasuringDelegate::shared());
+    ASSERT_FALSE(dust.isEmpty());
+
+    // The next start, three hours later.
+    DustMeasuringDelegate::shared().setItems({});
+    WaterMeasuringDelegate::shared().setItems({});
+    MetalMeasuringDelegate::shared().setItems({});
+    Clock::setFixed(kFixturesNow.addSecs(3 * 3600));
+    server.clearRequests();
+    PopOverViewController next;
+    ASSERT_TRUE(dashboard_cache::restore(next, path));
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(next.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(next.model().image(QStringLiteral("commonColdTomorrowImageView")), controller.model().image(QStringLiteral("commonColdTomorrowImageView")));
+    EXPECT_EQ(next.model().weatherIcon(), std::nullopt); // no address is taken from the file
+    EXPECT_EQ(cells(DustMeasuringDelegate::shared()), dust);
+    EXPECT_EQ(cells(WaterMeasuringDelegate::shared()), water);
+    for (const QString &name : DashboardModel::sectionNames()) {
+        EXPECT_TRUE(next.model().section(name).fromCache) << name.toStdString();
+        EXPECT_TRUE(next.model().section(name).stale()) << name.toStdString();
+    }
+    EXPECT_EQ(sections::statusLine(next.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 3시간 전 · 저장된 자료"));
+    // The first refresh replaces it.
+    next.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    EXPECT_FALSE(DustMeasuringDelegate::shared().showsSnapshot());
+    EXPECT_FALSE(next.model().section(QStringLiteral("weather")).fromCache);
+
+    const QByteArray good = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    QJsonObject otherVersion = QJsonDocument::fromJson(good).object();
+    otherVersion.insert(QStringLiteral("version"), 2);
+    QJsonObject demo = QJsonDocument::fromJson(good).object();
+    demo.insert(QStringLiteral("demo"), true);
+    const std::pair<const char *, QByteArray> bad[] = {
+        {"empty", QByteArray()},
+        {"cut short", good.left(good.size() / 2)},
+        {"not JSON", QByteArray("not json at all")},
+        {"another version", QJsonDocument(otherVersion).toJson()},
+        {"another program's", QByteArray(R"({"format": "something-else", "version": 1})")},
+        {"demo data", QJsonDocument(demo).toJson()},
+        {"over 1 MB", QByteArray(R"({"format": "sorvel-dashboard", "version": 1, "pad": ")") + QByteArray(1100 * 1024, 'x') + QByteArray(R"("})")},
+    };
+    for (const auto &[name, bytes] : bad) {
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        log->clear();
+        PopOverViewController fresh;
+        EXPECT_FALSE(dashboard_cache::restore(fresh, path)) << name;
+        ASSERT_EQ(log->errors().size(), 1) << name;
+        EXPECT_TRUE(log->errors().front().startsWith(QStringLiteral("[DashboardCache] Error, Ignoring The Cache File."))) << name;
+        EXPECT_FALSE(fresh.model().label(QStringLiteral("weatherTemperatureLabel")).text) << name;
+    }
+    // and the next refresh writes a good one over it.
+    next.setCacheFile(path);
+    Clock::setFixed(kFixturesNow.addSecs(4 * 3600));
+    next.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    ASSERT_TRUE(test::waitUntil([&] { PopOverViewController probe; return dashboard_cache::restore(probe, path); }));
 }
 
 TEST(DashboardAges, PeopleReadThemAndAClockGoingBackIsJustNow)

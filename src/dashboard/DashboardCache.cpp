@@ -1,0 +1,145 @@
+#include "dashboard/DashboardCache.h"
+
+#include "core/Log.h"
+#include "core/Paths.h"
+#include "dashboard/DashboardExport.h"
+#include "dashboard/DustMeasuringDelegate.h"
+#include "dashboard/MetalMeasuringDelegate.h"
+#include "dashboard/WaterMeasuringDelegate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace sorvel::dashboard_cache {
+namespace {
+
+const QString kFormat = QStringLiteral("sorvel-dashboard");
+// What one text or table may hold when read back: enough for any real value.
+constexpr qsizetype kMaxText = 1000;
+constexpr qsizetype kMaxRows = 1000;
+
+void ignore(const QString &why)
+{
+    SV_ERROR(QStringLiteral("[DashboardCache] Error, Ignoring The Cache File. - ") + why);
+}
+
+QString textOf(const QJsonValue &value)
+{
+    return value.toString().left(kMaxText);
+}
+
+QList<QList<Cell>> tableFrom(const QJsonValue &value, const TableDataSource &table)
+{
+    QList<QList<Cell>> rows;
+    const QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size() && i < kMaxRows; ++i) {
+        const QJsonObject row = array.at(i).toObject();
+        QList<Cell> cells;
+        for (const QString &column : table.columnIdentifiers()) {
+            const QJsonObject json = row.value(column).toObject();
+            Cell cell;
+            cell.hasText = json.value(QLatin1String("text")).isString();
+            cell.text = textOf(json.value(QLatin1String("text")));
+            const auto dot = statusDotFromName(json.value(QLatin1String("image")).toString());
+            cell.hasImage = dot.has_value();
+            cell.dot = dot;
+            cell.reason = textOf(json.value(QLatin1String("reason")));
+            cells << cell;
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+} // namespace
+
+QString filePath()
+{
+    return cacheDir() + QStringLiteral("/dashboard.json");
+}
+
+bool save(const PopOverViewController &controller, const QString &path)
+{
+    QJsonObject snapshot = dashboard_export::toJson(controller, controller.lastPosition().value_or(Coordinate{}), {});
+    snapshot.insert(QStringLiteral("format"), kFormat);
+    snapshot.insert(QStringLiteral("version"), kVersion);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        SV_ERROR(QStringLiteral("[DashboardCache] Error, Could't Save The Cache File. - ") + file.errorString());
+        return false;
+    }
+    file.write(QJsonDocument(snapshot).toJson(QJsonDocument::Compact));
+    if (!file.commit()) {
+        SV_ERROR(QStringLiteral("[DashboardCache] Error, Could't Save The Cache File. - ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool restore(PopOverViewController &controller, const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return false;
+    if (file.size() > kMaxBytes) {
+        ignore(QStringLiteral("larger than 1 MB"));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        ignore(file.errorString());
+        return false;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(kMaxBytes + 1), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        ignore(QStringLiteral("not a JSON object"));
+        return false;
+    }
+    const QJsonObject root = document.object();
+    if (root.value(QLatin1String("format")).toString() != kFormat || root.value(QLatin1String("version")).toInt() != kVersion) {
+        ignore(QStringLiteral("another format or version"));
+        return false;
+    }
+    DashboardModel &model = controller.model();
+    if (root.value(QLatin1String("demo")).toBool() != model.isDemo()) {
+        ignore(model.isDemo() ? QStringLiteral("not demo data") : QStringLiteral("demo data"));
+        return false;
+    }
+
+    const QJsonObject labels = root.value(QLatin1String("labels")).toObject();
+    for (const QString &outlet : DashboardModel::labelOutlets()) {
+        const QJsonObject label = labels.value(outlet).toObject();
+        if (label.value(QLatin1String("text")).isString())
+            model.setText(outlet, textOf(label.value(QLatin1String("text"))));
+        if (label.value(QLatin1String("hidden")).toBool())
+            model.setHidden(outlet, true);
+    }
+    const QJsonObject images = root.value(QLatin1String("images")).toObject();
+    for (const QString &outlet : DashboardModel::imageOutlets()) {
+        if (const auto dot = statusDotFromName(images.value(outlet).toString()))
+            model.setImage(outlet, *dot);
+    }
+    const QJsonObject tables = root.value(QLatin1String("tables")).toObject();
+    const std::pair<const char *, TableDataSource *> sources[] = {
+        {"airDustMeasuringTableView", &DustMeasuringDelegate::shared()},
+        {"airMetalMeasuingTableView", &MetalMeasuringDelegate::shared()},
+        {"waterTableView", &WaterMeasuringDelegate::shared()},
+    };
+    for (const auto &[name, table] : sources)
+        table->setSnapshot(tableFrom(tables.value(QLatin1String(name)), *table));
+    const QJsonObject sections = root.value(QLatin1String("sections")).toObject();
+    for (const QString &name : DashboardModel::sectionNames()) {
+        const QDateTime at = QDateTime::fromString(sections.value(name).toObject().value(QLatin1String("updatedAt")).toString(), Qt::ISODate);
+        if (at.isValid())
+            model.setSectionFromCache(name, at.toUTC());
+    }
+    return true;
+}
+
+} // namespace sorvel::dashboard_cache
