@@ -1,13 +1,16 @@
 #include "views/AppDelegate.h"
 
 #include "core/CommonData.h"
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "dashboard/DashboardCache.h"
 #include "core/SettingsStore.h"
 #include "location/CocoaLocation.h"
 #include "dashboard/DustMeasuringDelegate.h"
+#include "dashboard/Sections.h"
 #include "views/PopOverView.h"
+#include "views/StatusDotIcon.h"
 #include "views/SettingViewController.h"
 
 
@@ -122,8 +125,8 @@ void AppDelegate::finishLaunching(bool trayAvailable)
     }
 
     // The icon follows the appearance at start-up, once.
-    const bool dark = isDarkAppearance(QApplication::palette());
-    m_statusItem->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(dark))));
+    m_darkPanel = isDarkAppearance(QApplication::palette());
+    m_statusItem->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(m_darkPanel))));
     connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             showPopUpView();
@@ -149,7 +152,18 @@ void AppDelegate::finishLaunching(bool trayAvailable)
         SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
         DashboardModel &model = m_popOver->controller().model();
         connect(&model, &DashboardModel::labelChanged, this, &AppDelegate::updateToolTip);
-        connect(&DustMeasuringDelegate::shared(), &QAbstractItemModel::modelReset, this, &AppDelegate::updateToolTip);
+        connect(&model, &DashboardModel::sectionChanged, this, &AppDelegate::updateToolTip);
+        connect(&DustMeasuringDelegate::shared(), &QAbstractItemModel::modelReset, this, [this] {
+            updateTrayIcon();
+            updateToolTip();
+        });
+        m_toolTipTimer = new QTimer(this);
+        m_toolTipTimer->setTimerType(Qt::VeryCoarseTimer);
+        m_toolTipTimer->setInterval(5 * 60 * 1000);
+        connect(m_toolTipTimer, &QTimer::timeout, this, &AppDelegate::updateToolTip);
+        m_toolTipTimer->start();
+        updateTrayIcon();
+        updateToolTip();
 
         SettingsStore &store = SettingsStore::shared();
         if (store.doubleValue(SV_REFRESH_TIME_KEY) == 0.0)
@@ -241,6 +255,18 @@ void AppDelegate::openSettings()
     m_settings->activateWindow();
 }
 
+void AppDelegate::updateTrayIcon()
+{
+    if (!m_statusItem || !m_hasTray)
+        return;
+    const DotImage badge = sections::gradeDot(sections::airSummary().worstGrade);
+    if (badge == m_badge)
+        return;
+    m_badge = badge;
+    const QIcon base(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(m_darkPanel)));
+    m_statusItem->setIcon(trayBadgeIcon(base, badge, m_darkPanel));
+}
+
 void AppDelegate::updateToolTip()
 {
     if (!m_statusItem || !m_popOver)
@@ -253,11 +279,13 @@ void AppDelegate::updateToolTip()
     QStringList now;
     if (const auto temperature = model.label(QStringLiteral("weatherTemperatureLabel")).text)
         now << *temperature;
-    const auto &dust = DustMeasuringDelegate::shared();
-    if (dust.rowCount() > 0)
-        now << QStringLiteral("PM10 ") + dust.cell(QStringLiteral("COL_MEASURE_DUST"), 0)->text;
+    if (const QString air = sections::airSummary().text(); !air.isEmpty())
+        now << air;
     if (!now.isEmpty())
         lines << now.join(QStringLiteral(" · "));
+    const QDateTime last = model.lastUpdate();
+    if (last.isValid())
+        lines << formatDate(last, QStringLiteral("HH:mm")) + QStringLiteral(" 자료 · ") + sections::ageText(last, Clock::nowUtc());
     m_statusItem->setToolTip(lines.join(QLatin1Char('\n')));
 }
 

@@ -4,11 +4,15 @@
 #include <QObject>
 #include <QPointer>
 
+#include "dashboard/StatusDot.h"
+
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QPalette;
 class QSystemTrayIcon;
+class QTimer;
 
 namespace sorvel {
 
@@ -40,6 +44,10 @@ public:
     bool isPopoverShown() const;
     bool hasTray() const { return m_hasTray; }
 
+    // The badge the tray icon carries: the worst grade of PM10 and PM2.5 of the newest measured
+    // hour; nothing when unknown.
+    std::optional<int> trayBadge() const { return m_badge ? std::optional<int>(int(*m_badge)) : std::nullopt; }
+
     // Dark when the window colour's lightness is below one half.
     static bool isDarkAppearance(const QPalette &palette);
     static QString statusBarIconName(bool dark);
@@ -62,6 +70,7 @@ private:
     void makePopover();
     void setUpLocationManager();
     void updateToolTip();
+    void updateTrayIcon();
     QRect statusItemRect() const;
 
     bool m_demo = false;
@@ -74,6 +83,9 @@ private:
     int m_trayAttempts = 8;
     int m_trayIntervalMs = 250;
     bool m_hasTray = false;
+    bool m_darkPanel = false;
+    std::optional<StatusDot> m_badge;
+    QTimer *m_toolTipTimer = nullptr; // the age in the tooltip moves on
     QElapsedTimer m_sinceClosed; // a duration, not a moment: the monotonic clock
 };
 

@@ -58,7 +58,66 @@ private:
     StatusDot m_dot;
 };
 
+class BadgeIconEngine final : public QIconEngine
+{
+public:
+    BadgeIconEngine(QIcon base, StatusDot dot, bool dark)
+        : m_base(std::move(base))
+        , m_dot(dot)
+        , m_dark(dark)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        m_base.paint(painter, rect, Qt::AlignCenter, mode, state);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        // Half the icon's side: at 16 px an 8 px dot with a 1.5 px ring.
+        const qreal side = std::min(rect.width(), rect.height()) * 0.5;
+        const QRectF circle(rect.right() + 1 - side, rect.bottom() + 1 - side, side, side);
+        const qreal ring = std::max<qreal>(1.5, side / 6.0);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(m_dark ? QColor(0x20, 0x22, 0x25) : QColor(0xf4, 0xf4, 0xf4));
+        painter->drawEllipse(circle);
+        // The empty dot of the tables is a ring; as a badge it is filled, or it would not read.
+        painter->setBrush(statusDotColor(m_dot));
+        painter->drawEllipse(circle.adjusted(ring, ring, -ring, -ring));
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap(size * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new BadgeIconEngine(m_base, m_dot, m_dark); }
+    QString key() const override { return QStringLiteral("sorvel-tray-badge"); }
+
+private:
+    QIcon m_base;
+    StatusDot m_dot;
+    bool m_dark;
+};
+
 } // namespace
+
+QIcon trayBadgeIcon(const QIcon &base, DotImage badge, bool darkPanel)
+{
+    if (!badge)
+        return base;
+    return QIcon(new BadgeIconEngine(base, *badge, darkPanel));
+}
 
 QColor statusDotColor(StatusDot dot)
 {

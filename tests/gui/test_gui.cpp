@@ -11,6 +11,7 @@
 #include "dashboard/MetalMeasuringDelegate.h"
 #include "views/PopOverView.h"
 #include "views/SettingViewController.h"
+#include "views/StatusDotIcon.h"
 #include "dashboard/WaterMeasuringDelegate.h"
 
 #include "support/DashboardTestSupport.h"
@@ -29,6 +30,7 @@
 #include <QImage>
 #include <QScatterSeries>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,6 +116,54 @@ TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
     const QStringList lines = log->messages().filter(QStringLiteral("[AppDelegate]"));
     EXPECT_EQ(lines, (QStringList{QStringLiteral("[AppDelegate] Action, Show PopOverViewController."),
                                   QStringLiteral("[AppDelegate] Action, Close PopOverViewController.")}));
+}
+
+// The tray icon carries the worst grade of PM10 and PM2.5 of the newest measured hour, in the
+// grade's colour, legible at 16 to 24 px on light and dark panels; none when nothing was measured.
+TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
+{
+    using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
+    AppDelegate delegate;
+    delegate.setTrayAvailability([] { return true; });
+    QSignalSpy launched(&delegate, &AppDelegate::launched);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(launched.wait(2000));
+    EXPECT_EQ(delegate.trayBadge(), std::nullopt);
+
+    const auto row = [](qint64 pm10Grade, qint64 pm25Grade, bool pm10Measured) {
+        DustMeasuringDelegate::Item item;
+        item.pm10Value = 40;
+        item.pm10Grade = pm10Grade;
+        item.pm25Value = 20;
+        item.pm25Grade = pm25Grade;
+        item.setMeasured(Keys::pm10Value, pm10Measured);
+        item.setMeasured(Keys::pm25Value, true);
+        return item;
+    };
+    const struct {
+        qint64 pm10, pm25;
+        StatusDot badge;
+    } grades[] = {{1, 1, StatusDot::Available}, {2, 1, StatusDot::None}, {1, 3, StatusDot::PartiallyAvailable}, {4, 2, StatusDot::Unavailable}};
+    for (const auto &g : grades) {
+        // The newest hour counts; an older, worse one does not.
+        DustMeasuringDelegate::shared().setItems({row(g.pm10, g.pm25, true), row(4, 4, true)});
+        EXPECT_EQ(delegate.trayBadge(), int(g.badge)) << g.pm10 << g.pm25;
+        for (const bool dark : {false, true}) {
+            const QIcon icon = trayBadgeIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(AppDelegate::statusBarIconName(dark))), g.badge, dark);
+            for (const int side : {16, 22, 24}) {
+                const QImage image = icon.pixmap(side, side).toImage();
+                // The badge's centre has the grade's colour.
+                const QColor centre = image.pixelColor(side - side / 4 - 1, side - side / 4 - 1);
+                EXPECT_EQ(centre.rgb(), statusDotColor(g.badge).rgb()) << side << " dark " << dark;
+            }
+        }
+    }
+    // PM10 not measured in the newest hour: its PM2.5 grade alone.
+    DustMeasuringDelegate::shared().setItems({row(4, 2, false)});
+    EXPECT_EQ(delegate.trayBadge(), int(StatusDot::None));
+    EXPECT_TRUE(delegate.statusItem()->toolTip().contains(QStringLiteral("PM2.5 20 (보통)"))) << delegate.statusItem()->toolTip().toStdString();
+    DustMeasuringDelegate::shared().setItems({});
+    EXPECT_EQ(delegate.trayBadge(), std::nullopt);
 }
 
 TEST_F(GuiTest, WithoutATrayTheDashboardIsAWindow)
