@@ -15,12 +15,15 @@
 #include "dashboard/MetalMeasuringDelegate.h"
 #include "dashboard/WaterMeasuringDelegate.h"
 #include "views/PopOverView.h"
+#include "views/AppDelegate.h"
 #include "views/SettingViewController.h"
+#include "views/StatusDotIcon.h"
 
 #include "ui_PopOverViewController.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -182,6 +185,28 @@ int main(int argc, char **argv)
         sorvel::SettingViewController settingsScreen;
         ok &= save(&settingsScreen, folder, QStringLiteral("settings-facility-failed-light"));
         sorvel::ServiceConfig::setCurrent(demo);
+    }
+    // The tray icon at 22 px with no badge and each grade's badge, on a light and a dark panel
+    // (drawn three times as large beside it, to be seen in the documentation).
+    for (const bool dark : {false, true}) {
+        const QIcon base(QStringLiteral(":/icons/%1.svg").arg(sorvel::AppDelegate::statusBarIconName(dark)));
+        const std::optional<sorvel::StatusDot> badges[] = {std::nullopt, sorvel::StatusDot::Available, sorvel::StatusDot::None,
+                                                           sorvel::StatusDot::PartiallyAvailable, sorvel::StatusDot::Unavailable};
+        const int side = 22, gap = 10, count = int(std::size(badges));
+        QImage strip(QSize(count * (side + gap) + gap + count * (3 * side + gap), 3 * side + 2 * gap), QImage::Format_ARGB32);
+        strip.fill(dark ? QColor(0x20, 0x22, 0x25) : QColor(0xf4, 0xf4, 0xf4));
+        QPainter painter(&strip);
+        for (int i = 0; i < count; ++i) {
+            const QIcon icon = sorvel::trayBadgeIcon(base, badges[i], dark);
+            painter.drawPixmap(gap + i * (side + gap), gap + side, icon.pixmap(side, side));
+            const QPixmap large = icon.pixmap(side, side).scaled(3 * side, 3 * side, Qt::KeepAspectRatio, Qt::FastTransformation);
+            painter.drawPixmap(count * (side + gap) + gap + i * (3 * side + gap), gap, large);
+        }
+        painter.end();
+        const QString name = QStringLiteral("tray-badges-") + (dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const bool saved = strip.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "FAILED", qPrintable(name));
+        ok &= saved;
     }
     sorvel::net::shutdown();
     sorvel::log::shutdown();
