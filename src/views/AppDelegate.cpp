@@ -245,6 +245,12 @@ void AppDelegate::openSettings()
         if (!m_settings)
             return;
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
+        const auto refresh = [this] {
+            if (m_popOver)
+                m_popOver->controller().reloadTodayInformation();
+        };
+        connect(m_settings, &SettingViewController::keysSaved, this, refresh);
+        connect(m_settings, &SettingViewController::positionApplied, this, refresh);
         m_settings->setWindowFlags(Qt::Window);
         m_settings->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
     }

@@ -304,7 +304,11 @@ void SettingViewController::applyLocation()
         }
         const auto [latitude, longitude] = std::get<Coordinate>(position);
         SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, decimalText(latitude) + QLatin1Char(',') + decimalText(longitude));
-        message->setText(QStringLiteral("고정 위치 %1, %2 를 사용합니다.").arg(decimalText(latitude), decimalText(longitude)));
+        QString text = QStringLiteral("고정 위치 %1, %2 를 사용합니다.").arg(decimalText(latitude), decimalText(longitude));
+        // Accepted, but the services cover South Korea only: the sections would stay empty.
+        if (!isInSouthKorea({latitude, longitude}))
+            text += QStringLiteral("\n⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.");
+        message->setText(text);
     }
     // A running location service picks the new source up at once.
     CocoaLocation &location = CocoaLocation::shared();
@@ -312,6 +316,7 @@ void SettingViewController::applyLocation()
         location.stop();
         location.start();
     }
+    emit positionApplied();
 }
 
 void SettingViewController::saveKeys()
@@ -346,6 +351,11 @@ void SettingViewController::saveKeys()
         ServiceConfig::setCurrent(ServiceConfig::load(path));
     SV_INFO("[SettingViewController] Action, Save Service Keys.");
     m_ui->keysMessageLabel->setText(demo ? QStringLiteral("저장했습니다. 데모 모드를 끝내면 적용됩니다.") : QStringLiteral("저장했습니다."));
+    if (demo)
+        return;
+    // The new keys at work: the facility list, and the dashboard.
+    requestWaterFacilities(false);
+    emit keysSaved();
 }
 
 } // namespace sorvel

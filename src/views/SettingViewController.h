@@ -59,6 +59,13 @@ public:
 
     Ui::SettingViewController &ui() { return *m_ui; }
 
+signals:
+    // New keys are in use (not in the demo): the dashboard refreshes with them.
+    void keysSaved();
+    // The position source or the fixed position changed.
+    void positionApplied();
+
+public:
     // Whether the facility list is being fetched (the list and its reload button wait).
     bool isLoadingWaterFacilities() const { return m_waterRequestOpen; }
 

@@ -527,15 +527,34 @@ TEST_F(GuiTest, SettingsValidateTheFixedPositionAndSaveKeysPrivately)
         EXPECT_FALSE(ui.locationMessageLabel->text().isEmpty());
     }
     EXPECT_EQ(CocoaLocation::fixedPosition(), (Coordinate{35.1796, 129.0756}));
+    // A position abroad is taken, with a warning.
+    QSignalSpy applied(&screen, &SettingViewController::positionApplied);
+    ui.latitudeEdit->setText(QStringLiteral("48.8566"));
+    ui.longitudeEdit->setText(QStringLiteral("2.3522"));
+    screen.applyLocation();
+    EXPECT_EQ(CocoaLocation::fixedPosition(), (Coordinate{48.8566, 2.3522}));
+    EXPECT_TRUE(ui.locationMessageLabel->text().contains(QStringLiteral("대한민국 밖")));
+    EXPECT_EQ(applied.size(), 1);
     ui.automaticLocationRadio->setChecked(true);
     screen.applyLocation();
     EXPECT_FALSE(CocoaLocation::fixedPosition());
 
-    // Keys go to the owner-only configuration file and nowhere else.
+    // Keys go to the owner-only configuration file and nowhere else; then they are put to work:
+    // the facility list reloads and the dashboard is told.
+    const QString path = ServiceConfig::defaultFilePath();
+    ASSERT_TRUE(ServiceConfig::saveValues(path, {{QStringLiteral("portal_base_url"), server.baseUrl()},
+                                                 {QStringLiteral("kakao_base_url"), server.baseUrl()},
+                                                 {QStringLiteral("portal_service_key"), QString::fromLatin1(test::kPortalKey)}}));
+    ASSERT_TRUE(test::settle());
+    server.clearRequests();
+    QSignalSpy saved(&screen, &SettingViewController::keysSaved);
     log->clear();
     ui.kakaoKeyEdit->setText(QStringLiteral("made-up-kakao-key-0001"));
     screen.saveKeys();
-    const QString path = ServiceConfig::defaultFilePath();
+    EXPECT_EQ(saved.size(), 1);
+    EXPECT_TRUE(screen.isLoadingWaterFacilities());
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist")).size(), 1);
     EXPECT_EQ(ServiceConfig::load(path).kakaoRestKey, QStringLiteral("made-up-kakao-key-0001"));
     EXPECT_EQ(QFile::permissions(path) & 0x0077, 0);
     EXPECT_TRUE(ui.kakaoKeyEdit->text().isEmpty());
@@ -543,7 +562,8 @@ TEST_F(GuiTest, SettingsValidateTheFixedPositionAndSaveKeysPrivately)
         EXPECT_FALSE(line.contains(QStringLiteral("made-up-kakao-key")));
     ui.portalKeyEdit->setText(QStringLiteral("has a blank"));
     screen.saveKeys();
-    EXPECT_TRUE(ServiceConfig::load(path).portalServiceKey.isEmpty());
+    EXPECT_EQ(ServiceConfig::load(path).portalServiceKey, QString::fromLatin1(test::kPortalKey)); // unchanged
+    EXPECT_EQ(saved.size(), 1);
 }
 
 TEST_F(GuiTest, DownloadImage)
