@@ -172,6 +172,12 @@ bool PopOverViewController::refreshIfIdle(const char *trigger)
     return requestTodayInformation();
 }
 
+void PopOverViewController::catchUp(const char *trigger)
+{
+    if (m_running && isOlderThan(refreshPeriodMs() / 1000))
+        refreshIfIdle(trigger);
+}
+
 bool PopOverViewController::isOlderThan(qint64 seconds) const
 {
     const QDateTime last = m_model.lastUpdate();

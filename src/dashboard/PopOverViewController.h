@@ -69,6 +69,9 @@ public:
     // A refresh unless one is running (then a line says it was skipped); what the timer, the
     // opening, the network and the wake-up use. `trigger` names the caller in that line.
     bool refreshIfIdle(const char *trigger);
+    // The system woke from sleep or the network came back: one refresh when the data are older
+    // than the refresh period (the timer, stopped during sleep, may be far from its turn).
+    void catchUp(const char *trigger);
     // Whether the newest data are older than this (or there are none, or they lie ahead).
     bool isOlderThan(qint64 seconds) const;
     static std::optional<Coordinate> resolvePosition(const std::optional<Coordinate> &given);

@@ -15,6 +15,8 @@
 
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QNetworkInformation>
 #include <QMenu>
 #include <QPalette>
 #include <QScreen>
@@ -172,6 +174,7 @@ void AppDelegate::finishLaunching(bool trayAvailable)
         setUpLocationManager();
         // The dashboard starts refreshing in the background at once; showing it only shows it.
         m_popOver->controller().viewDidLoad();
+        watchSystem();
         emit launched();
     });
 }
@@ -259,6 +262,31 @@ void AppDelegate::openSettings()
     m_settings->show();
     m_settings->raise();
     m_settings->activateWindow();
+}
+
+void AppDelegate::watchSystem()
+{
+    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+        QNetworkInformation *network = QNetworkInformation::instance();
+        m_wasOnline = network->reachability() == QNetworkInformation::Reachability::Online
+                      || network->reachability() == QNetworkInformation::Reachability::Unknown;
+        connect(network, &QNetworkInformation::reachabilityChanged, this, [this](QNetworkInformation::Reachability reachability) {
+            const bool online = reachability == QNetworkInformation::Reachability::Online;
+            if (online && !m_wasOnline && m_popOver)
+                m_popOver->controller().catchUp("reachabilityChanged()");
+            m_wasOnline = online;
+        });
+    }
+    // Only logind itself may send this: the bus delivers it from the name's owner alone.
+    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                                         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
+                                         this, SLOT(prepareForSleep(bool)));
+}
+
+void AppDelegate::prepareForSleep(bool sleeping)
+{
+    if (!sleeping && m_popOver)
+        m_popOver->controller().catchUp("prepareForSleep(_:)");
 }
 
 void AppDelegate::updateTrayIcon()

@@ -64,6 +64,10 @@ signals:
     // Start-up has finished (with or without a tray).
     void launched();
 
+private slots:
+    // logind's PrepareForSleep: true before the system sleeps, false once it has woken.
+    void prepareForSleep(bool sleeping);
+
 private:
     void waitForTray(int attemptsLeft);
     void finishLaunching(bool trayAvailable);
@@ -71,6 +75,9 @@ private:
     void setUpLocationManager();
     void updateToolTip();
     void updateTrayIcon();
+    // Wake-ups from sleep (logind on the system bus) and the network coming back
+    // (QNetworkInformation) make the dashboard catch up; without either, nothing changes.
+    void watchSystem();
     QRect statusItemRect() const;
 
     bool m_demo = false;
@@ -84,6 +91,7 @@ private:
     int m_trayIntervalMs = 250;
     bool m_hasTray = false;
     bool m_darkPanel = false;
+    bool m_wasOnline = true;
     std::optional<StatusDot> m_badge;
     QTimer *m_toolTipTimer = nullptr; // the age in the tooltip moves on
     QElapsedTimer m_sinceClosed; // a duration, not a moment: the monotonic clock

@@ -551,6 +551,25 @@ TEST_F(DashboardTest, ClosingKeepsTheCycleAndOpeningRefreshesOldData)
     EXPECT_EQ(lines.count(QStringLiteral("[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.")), 1);
 }
 
+// Waking from sleep or the network coming back refreshes once, and only data older than the
+// refresh period.
+TEST_F(DashboardTest, WakeUpAndNetworkCatchUpWithOldDataOnly)
+{
+    SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, 60.0);
+    controller.viewDidLoad();
+    ASSERT_TRUE(test::settle());
+    ASSERT_EQ(server.requestsTo(kWeatherPath).size(), 1);
+    Clock::setFixed(kFixturesNow.addSecs(30 * 60));
+    controller.catchUp("test");
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
+    Clock::setFixed(kFixturesNow.addSecs(61 * 60));
+    controller.catchUp("prepareForSleep(_:)");
+    controller.catchUp("reachabilityChanged()");
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 2);
+}
+
 // The timer never starts a refresh while the last one's replies are still to come.
 TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
 {
