@@ -5,7 +5,11 @@
 #  - memory: resident set size (VmRSS, /proc) 30 s after the first refresh, the popover opened
 #    and closed once;
 #  - idle: CPU time (/proc/PID/stat) and wake-ups (context switches of all threads,
-#    /proc/PID/task/*/status) over 60 s with the popover closed.
+#    /proc/PID/task/*/status) over 60 s with the popover closed;
+#  - period: Sorvel alone with its refresh period shortened to PERIOD seconds (default 60; the
+#    benchmark's own variable), the popover closed, over PERIODS periods (default 3): the
+#    refreshes it made (log lines), CPU time and wake-ups, i.e. the cost of one background
+#    refresh per period.
 # Public tools only. Prints one line per run and the medians.
 #   bench/desktop-measure.sh [path/to/sorvel]
 set -euo pipefail
@@ -26,15 +30,19 @@ sleep 0.5
 
 now_ms() { date +%s%3N; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/{s += $2} END {print s}'; }
+# Context switches per thread ("tid count" lines); a thread that ends between two samples would
+# take its count with it, so differences are summed over the threads present in both.
+thread_switches() { for f in /proc/"$1"/task/*/status; do awk -v t="${f%/status}" '/ctxt_switches/{s += $2} END {n = split(t, p, "/"); print p[n], s}' "$f" 2>/dev/null; done; }
+switch_delta() { awk 'NR == FNR {a[$1] = $2; next} ($1 in a) {d += $2 - a[$1]} END {print d + 0}' "$1" "$2"; }
+switches() { thread_switches "$1" >"$WORK/switches.$2"; }
 rss_kb() { awk '/VmRSS/{print $2}' "/proc/$1/status"; }
 
 measure() { # $1: name, $2: class, rest: command
   local name=$1 cls=$2; shift 2
-  local t0 t1 pid line rss c0 c1 s0 s1
+  local t0 t1 pid line rss c0 c1
   rm -rf "$WORK/home"; mkdir -p "$WORK/home"
   t0=$(now_ms)
-  XDG_CONFIG_HOME="$WORK/home/config" XDG_STATE_HOME="$WORK/home/state" TZ=Asia/Seoul "$@" >"$WORK/$name.log" 2>&1 &
+  XDG_CONFIG_HOME="$WORK/home/config" XDG_STATE_HOME="$WORK/home/state" XDG_CACHE_HOME="$WORK/home/cache" TZ=Asia/Seoul "$@" >"$WORK/$name.log" 2>&1 &
   pid=$!
   line=""
   for _ in $(seq 400); do line=$(tray_icon_line "$cls"); [ -n "$line" ] && break; sleep 0.025; done
@@ -44,18 +52,41 @@ measure() { # $1: name, $2: class, rest: command
   click_tray_icon "$line"; sleep 1; click_tray_icon "$line"; sleep 0.5
   sleep "$SETTLE"
   rss=$(rss_kb "$pid")
-  c0=$(cpu_ticks "$pid"); s0=$(switches "$pid")
+  c0=$(cpu_ticks "$pid"); switches "$pid" 0
   sleep "$IDLE"
-  c1=$(cpu_ticks "$pid"); s1=$(switches "$pid")
+  c1=$(cpu_ticks "$pid"); switches "$pid" 1
   kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
   local tick; tick=$(getconf CLK_TCK)
-  echo "$name start_ms=$((t1 - t0)) rss_kb=$rss idle_cpu_ms=$(( (c1 - c0) * 1000 / tick )) idle_wakeups=$((s1 - s0))" | tee -a "$WORK/results"
+  echo "$name start_ms=$((t1 - t0)) rss_kb=$rss idle_cpu_ms=$(( (c1 - c0) * 1000 / tick )) idle_wakeups=$(switch_delta "$WORK/switches.0" "$WORK/switches.1")" | tee -a "$WORK/results"
 }
 
 for run in $(seq "$RUNS"); do
   measure sorvel sorvel "$SORVEL" --demo
   measure minimal minimal-tray "$MINIMAL"
 done
+
+PERIOD=${PERIOD:-60}
+PERIODS=${PERIODS:-3}
+measure_period() {
+  local pid line c0 c1 r0 r1 tick
+  rm -rf "$WORK/home"; mkdir -p "$WORK/home"
+  SORVEL_REFRESH_SECONDS_FOR_BENCHMARK=$PERIOD XDG_CONFIG_HOME="$WORK/home/config" XDG_STATE_HOME="$WORK/home/state" \
+    XDG_CACHE_HOME="$WORK/home/cache" TZ=Asia/Seoul "$SORVEL" --demo >"$WORK/period.log" 2>&1 &
+  pid=$!
+  line=""
+  for _ in $(seq 400); do line=$(tray_icon_line sorvel); [ -n "$line" ] && break; sleep 0.025; done
+  [ -n "$line" ] || { echo "period: no tray icon"; kill "$pid"; return 1; }
+  sleep 2
+  click_tray_icon "$line"; sleep 1; click_tray_icon "$line"; sleep 1
+  r0=$(grep -c "Action, Refresh Sorvel Data" "$WORK/period.log" || true)
+  c0=$(cpu_ticks "$pid"); switches "$pid" 0
+  sleep $((PERIOD * PERIODS))
+  c1=$(cpu_ticks "$pid"); switches "$pid" 1
+  r1=$(grep -c "Action, Refresh Sorvel Data" "$WORK/period.log" || true)
+  kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
+  tick=$(getconf CLK_TCK)
+  echo "period ${PERIOD}s x $PERIODS, popover closed: refreshes=$((r1 - r0)) cpu_ms=$(( (c1 - c0) * 1000 / tick )) wakeups=$(switch_delta "$WORK/switches.0" "$WORK/switches.1")"
+}
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 echo "--- medians over $RUNS runs (settle ${SETTLE}s, idle ${IDLE}s)"
@@ -64,3 +95,6 @@ for name in sorvel minimal; do
     printf '%s %s=%s\n' "$name" "$key" "$(grep "^$name " "$WORK/results" | grep -oE "$key=[0-9]+" | cut -d= -f2 | median)"
   done
 done
+if [ "$PERIODS" -gt 0 ]; then
+  measure_period
+fi

@@ -6,6 +6,7 @@
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
 #include "location/CocoaLocation.h"
+#include "dashboard/DashboardCache.h"
 #include "dashboard/PopOverViewController.h"
 #include "demo/DemoProvider.h"
 #include "services/HttpClient.h"
@@ -157,6 +158,35 @@ int main(int argc, char **argv)
         ok &= save(&popover, folder, QStringLiteral("popover-failed-light"));
         sorvel::Clock::release();
         sorvel::ServiceConfig::setCurrent(demoConfig);
+    }
+    {
+        // Start-up from the cache: the last dashboard, three hours old, before the first refresh
+        // (grabbed without showing it, so that no refresh has started).
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        QTemporaryDir cacheDir;
+        const QString cache = cacheDir.filePath(QStringLiteral("dashboard.json"));
+        const QDateTime start = sorvel::Clock::now();
+        sorvel::Clock::setFixed(start);
+        {
+            sorvel::PopOverViewController fetched;
+            fetched.model().setDemo(true);
+            fetched.requestTodayInformation(sorvel::Coordinate{37.5665, 126.978});
+            settle();
+            sorvel::dashboard_cache::save(fetched, cache);
+        }
+        sorvel::DustMeasuringDelegate::shared().setItems({});
+        sorvel::MetalMeasuringDelegate::shared().setItems({});
+        sorvel::WaterMeasuringDelegate::shared().setItems({});
+        sorvel::Clock::setFixed(start.addSecs(3 * 3600 + 600));
+        sorvel::PopOverView restored;
+        restored.controller().model().setDemo(true);
+        sorvel::dashboard_cache::restore(restored.controller(), cache);
+        restored.resize(720, 560);
+        restored.layout()->activate();
+        const bool saved = restored.grab().save(folder + QStringLiteral("/popover-from-cache-light.png"));
+        std::fprintf(stderr, "%s popover-from-cache-light\n", saved ? "wrote" : "FAILED");
+        ok &= saved;
+        sorvel::Clock::release();
     }
     {
         // No position at all: nothing is asked for, and the dashboard says so.

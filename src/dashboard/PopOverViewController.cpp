@@ -187,6 +187,11 @@ bool PopOverViewController::isOlderThan(qint64 seconds) const
 
 int PopOverViewController::refreshPeriodMs()
 {
+    // bench/desktop-measure.sh shortens the period to watch whole periods; nothing else sets it.
+    bool benchmark = false;
+    const int benchmarkSeconds = qEnvironmentVariableIntValue("SORVEL_REFRESH_SECONDS_FOR_BENCHMARK", &benchmark);
+    if (benchmark && benchmarkSeconds >= 10)
+        return benchmarkSeconds * 1000;
     double minutes = SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY);
     if (!(minutes > 0.0))
         minutes = settingDefault(SV_REFRESH_TIME_KEY);

@@ -3,6 +3,9 @@
 #include "views/StatusDotIcon.h"
 #include "dashboard/TableDataSource.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace sorvel {
 
 QVariant DotDecorationModel::data(const QModelIndex &index, int role) const
@@ -11,7 +14,23 @@ QVariant DotDecorationModel::data(const QModelIndex &index, int role) const
         const QVariant dot = QIdentityProxyModel::data(index, TableDataSource::StatusDotRole);
         return dot.isValid() ? QVariant(statusDotIcon(StatusDot(dot.toInt()))) : QVariant();
     }
+    if (role == Qt::ForegroundRole && m_dimmed) {
+        // Half way from the text to the background, opaque: the placeholder colour may be the
+        // text colour with an alpha that item views do not honour.
+        const QPalette palette = QGuiApplication::palette();
+        const QColor text = palette.color(QPalette::Text), base = palette.color(QPalette::Base);
+        return QBrush(QColor((text.red() + base.red()) / 2, (text.green() + base.green()) / 2, (text.blue() + base.blue()) / 2));
+    }
     return QIdentityProxyModel::data(index, role);
+}
+
+void DotDecorationModel::setDimmed(bool dimmed)
+{
+    if (m_dimmed == dimmed)
+        return;
+    m_dimmed = dimmed;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
 
 } // namespace sorvel

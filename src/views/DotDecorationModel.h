@@ -11,6 +11,13 @@ class DotDecorationModel : public QIdentityProxyModel
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex &index, int role) const override;
+
+    // Old data: the texts in the palette's placeholder colour.
+    void setDimmed(bool dimmed);
+    bool isDimmed() const { return m_dimmed; }
+
+private:
+    bool m_dimmed = false;
 };
 
 } // namespace sorvel

@@ -209,9 +209,8 @@ void PopOverView::updateSection(const QString &name)
             continue;
         widget->setVisible(!hidden);
         if (auto *table = qobject_cast<QTableView *>(widget)) {
-            QPalette palette = table->palette();
-            palette.setColor(QPalette::Text, QApplication::palette().color(dimmed ? QPalette::PlaceholderText : QPalette::Text));
-            table->setPalette(palette);
+            if (auto *model = qobject_cast<DotDecorationModel *>(table->model()))
+                model->setDimmed(dimmed);
         } else if (!qobject_cast<QAbstractButton *>(widget)) {
             widget->setEnabled(!dimmed); // a disabled label is drawn greyed; buttons keep working
         }

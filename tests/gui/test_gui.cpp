@@ -263,6 +263,17 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     EXPECT_FALSE(view.ui().weatherStatusStackView->isHidden());
     EXPECT_EQ(view.ui().weatherTemperatureLabel->text(), QStringLiteral("21.0 ℃"));
     EXPECT_TRUE(view.ui().tablesTabWidget->tabText(2).startsWith(QStringLiteral("⚠")));
+    // Old rows are drawn in the placeholder colour.
+    view.controller().model().setSectionFromCache(QStringLiteral("air"), start.toUTC());
+    DustMeasuringDelegate::Item row;
+    DustMeasuringDelegate::shared().setItems({row});
+    const QAbstractItemModel *dust = view.ui().airDustMeasuringTableView->model();
+    EXPECT_TRUE(view.isSectionDimmed(QStringLiteral("air")));
+    const QColor dimmed = dust->data(dust->index(0, 1), Qt::ForegroundRole).value<QBrush>().color();
+    const QColor text = QGuiApplication::palette().color(QPalette::Text), base = QGuiApplication::palette().color(QPalette::Base);
+    EXPECT_EQ(dimmed.alpha(), 255);
+    EXPECT_GT(std::abs(dimmed.lightness() - text.lightness()), 40);
+    EXPECT_GT(std::abs(dimmed.lightness() - base.lightness()), 40);
 
     // No position: nothing asked for, the banner and its button to the settings.
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QString());
