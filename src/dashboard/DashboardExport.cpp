@@ -1,9 +1,11 @@
 #include "dashboard/DashboardExport.h"
 
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/NumberText.h"
 #include "services/HttpClient.h"
 #include "dashboard/PopOverViewController.h"
+#include "dashboard/Sections.h"
 #include "dashboard/DustMeasuringDelegate.h"
 #include "dashboard/MetalMeasuringDelegate.h"
 #include "dashboard/WaterMeasuringDelegate.h"
@@ -291,8 +293,17 @@ QString toText(const DashboardModel &model, const Coordinate &coordinate, bool c
     QString out = bold + QStringLiteral("Sorvel") + reset + QStringLiteral(" · ") + decimalText(coordinate.latitude)
                   + QStringLiteral(", ") + decimalText(coordinate.longitude) + (model.isDemo() ? QStringLiteral("  [DEMO]") : QString())
                   + QLatin1Char('\n');
+    if (model.position() == DashboardModel::Position::Unknown)
+        out += sections::kUnknownPosition + QStringLiteral(" (--at LAT,LON, or a fixed position in the settings)\n");
+    else if (model.position() == DashboardModel::Position::OutsideKorea)
+        out += sections::kOutsideKorea + QLatin1Char('\n');
     if (!model.notice().isEmpty())
         out += model.notice() + QLatin1Char('\n');
+    for (const QString &name : DashboardModel::sectionNames()) {
+        const QString line = sections::sectionLine(model.section(name), Clock::nowUtc());
+        if (!line.isEmpty())
+            out += name + QStringLiteral(": ") + line + QLatin1Char('\n');
+    }
     for (const char *outlet : {"addressRoadLabel", "addressAdminStrativeLabel"}) {
         const QString text = labelText(model, outlet);
         if (!text.isEmpty())
