@@ -9,6 +9,7 @@
 #include "demo/DemoProvider.h"
 #include "location/CocoaLocation.h"
 #include "services/HttpClient.h"
+#include "services/KeyCheck.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,7 +25,9 @@ QList<QCommandLineOption> options()
 {
     return {
         {QStringLiteral("once"), QStringLiteral("Refresh once without any window, print the dashboard and exit.")},
-        {QStringLiteral("json"), QStringLiteral("With --once: print the dashboard as one JSON object.")},
+        {QStringLiteral("json"), QStringLiteral("With --once or --check-keys: print one JSON object.")},
+        {QStringLiteral("check-keys"), QStringLiteral("Send one request to each service a configured key unlocks and say whether it works "
+                                                      "(exit status 0 when all do, 1 otherwise). Counts against the daily quotas.")},
         {QStringLiteral("waybar"), QStringLiteral("Refresh once and print one line for a waybar custom module.")},
         {QStringLiteral("demo"), QStringLiteral("Use the embedded demo provider instead of the real services (no keys needed).")},
         {QStringLiteral("at"), QStringLiteral("Show the dashboard for this position instead of the stored one."), QStringLiteral("LAT,LON")},
@@ -101,10 +104,13 @@ std::variant<Options, QString> parse(const QStringList &arguments)
     out.json = parser.isSet(QStringLiteral("json"));
     out.waybar = parser.isSet(QStringLiteral("waybar"));
     out.demo = parser.isSet(QStringLiteral("demo"));
+    out.checkKeys = parser.isSet(QStringLiteral("check-keys"));
     if (out.once && out.waybar)
         return QStringLiteral("--once and --waybar cannot be used together");
-    if (out.json && !out.once)
-        return QStringLiteral("--json needs --once");
+    if (out.checkKeys && (out.once || out.waybar || out.demo || parser.isSet(QStringLiteral("at"))))
+        return QStringLiteral("--check-keys goes alone (with --json at most)");
+    if (out.json && !out.once && !out.checkKeys)
+        return QStringLiteral("--json needs --once or --check-keys");
     if (parser.isSet(QStringLiteral("at"))) {
         auto at = parseCoordinate(parser.value(QStringLiteral("at")));
         if (auto *error = std::get_if<QString>(&at))
@@ -121,6 +127,53 @@ std::variant<Options, QString> parse(const QStringList &arguments)
         out.timeoutSeconds = seconds;
     }
     return out;
+}
+
+QString keyCheckText(const QList<services::key_check::Outcome> &outcomes)
+{
+    int titleWidth = 0;
+    for (const auto &o : outcomes)
+        titleWidth = std::max(titleWidth, dashboard_export::displayWidth(o.title));
+    QString out;
+    for (const auto &o : outcomes) {
+        out += o.title + QString(titleWidth - dashboard_export::displayWidth(o.title) + 2, QLatin1Char(' '));
+        out += o.works ? QStringLiteral("OK    ") : QStringLiteral("FAIL  ");
+        out += o.reason;
+        if (o.failure && !o.failure->code.isEmpty())
+            out += QStringLiteral(" (") + o.failure->code + QLatin1Char(')');
+        if (!o.note.isEmpty())
+            out += QStringLiteral(" · ") + o.note;
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+int runKeyCheck(int argc, char **argv, const Options &options)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("sorvel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));
+    const QString configFile = ServiceConfig::defaultFilePath();
+    ServiceConfig::writeTemplateIfMissing(configFile);
+    log::init({getInstallUUID(), log::Console::StandardError, true, {}});
+    ServiceConfig::setCurrent(ServiceConfig::load(configFile));
+    SV_INFO("[KeyCheck] Action, Check Service Keys.");
+
+    std::optional<QList<services::key_check::Outcome>> outcomes;
+    services::key_check::run([&outcomes](QList<services::key_check::Outcome> done) { outcomes = std::move(done); });
+    // Every request ends at the transfer deadline at the latest.
+    net::waitForPendingRequests(net::transferTimeout() + 5000);
+    int status = 1;
+    if (outcomes) {
+        if (options.json)
+            print(stdout, QString::fromUtf8(QJsonDocument(services::key_check::toJson(*outcomes)).toJson(QJsonDocument::Indented)));
+        else
+            print(stdout, keyCheckText(*outcomes));
+        status = services::key_check::allWork(*outcomes) ? 0 : 1;
+    }
+    net::shutdown();
+    log::shutdown();
+    return status;
 }
 
 int runHeadless(int argc, char **argv, const Options &options)

@@ -12,6 +12,7 @@ namespace sorvel::cli {
 
 struct Options {
     bool once = false;
+    bool checkKeys = false;
     bool json = false;
     bool waybar = false;
     bool demo = false;
@@ -30,5 +31,9 @@ std::variant<Coordinate, QString> parseCoordinate(const QString &text);
 
 // One refresh without any window, then the dashboard on standard output (--once, --waybar).
 int runHeadless(int argc, char **argv, const Options &options);
+
+// --check-keys [--json]: one request to each service a key unlocks; exit status 0 when every
+// service works, 1 otherwise.
+int runKeyCheck(int argc, char **argv, const Options &options);
 
 } // namespace sorvel::cli

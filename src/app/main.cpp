@@ -107,6 +107,8 @@ int main(int argc, char *argv[])
         printTo(stdout, QStringLiteral("sorvel %1\n").arg(QStringLiteral(SORVEL_VERSION)));
         return 0;
     }
+    if (options.checkKeys)
+        return sorvel::cli::runKeyCheck(argc, argv, options);
     if (options.once || options.waybar)
         return sorvel::cli::runHeadless(argc, argv, options);
     if (!hasDisplay()) {

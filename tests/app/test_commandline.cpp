@@ -1,4 +1,5 @@
 // The command-line modes, run as separate processes.
+#include "dashboard/DashboardExport.h"
 #include "dashboard/PopOverViewController.h"
 #include "demo/DemoProvider.h"
 #include "dashboard/StatusDot.h"
@@ -241,6 +242,47 @@ TEST(CommandLine, OnceJsonWithOneServiceFailing)
     }
 }
 
+// --check-keys: aligned lines or one JSON object, exit status 0 only when every service works.
+TEST(CommandLine, CheckKeysSaysWhichServiceWorks)
+{
+    fake::FakeProviderServer server;
+    ASSERT_TRUE(server.start());
+    serveFixtures(server, Reply::json(test::fixture(QStringLiteral("portal/waterquality.json"))));
+    server.setReply(QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist"), Reply::json(test::fixture(QStringLiteral("portal/fcltylist.json"))));
+    server.setReply(QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5"), Reply::json(test::fixture(QStringLiteral("portal/uv.json"))));
+    QTemporaryDir home;
+    Result result = runSorvel({QStringLiteral("--check-keys")}, home, providerEnvironment(server));
+    EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();
+    const QStringList lines = QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6) << result.out.constData();
+    // The verdicts start in one column.
+    const auto column = dashboard_export::displayWidth(lines.first().left(lines.first().indexOf(QStringLiteral("OK"))));
+    for (const QString &line : lines)
+        EXPECT_EQ(dashboard_export::displayWidth(line.left(line.indexOf(QStringLiteral("OK")))), column) << line.toStdString();
+
+    server.setReply(QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
+    result = runSorvel({QStringLiteral("--check-keys"), QStringLiteral("--json")}, home, providerEnvironment(server));
+    EXPECT_EQ(result.exitCode, 1);
+    const QJsonObject json = parseWhole(result.out);
+    EXPECT_FALSE(json.value(QStringLiteral("allWork")).toBool());
+    const QJsonArray services = json.value(QStringLiteral("services")).toArray();
+    ASSERT_EQ(services.size(), 6);
+    for (const QJsonValue &service : services) {
+        const QJsonObject o = service.toObject();
+        const bool metal = o.value(QStringLiteral("id")).toString() == QLatin1String("metal");
+        EXPECT_EQ(o.value(QStringLiteral("works")).toBool(), !metal);
+        if (metal) {
+            EXPECT_EQ(o.value(QStringLiteral("reason")).toString(), QStringLiteral("오늘 호출 한도를 넘었습니다"));
+            EXPECT_EQ(o.value(QStringLiteral("code")).toString(), QStringLiteral("22"));
+        }
+    }
+    for (const QByteArray &stream : {result.out, result.err}) {
+        EXPECT_FALSE(stream.contains(test::kKakaoKey));
+        EXPECT_FALSE(stream.contains(test::kPortalKey));
+        EXPECT_FALSE(stream.contains(test::kOpenWeatherAppId));
+    }
+}
+
 // The water client prints its decoding reason on standard output; in the JSON mode that line
 // goes to standard error, and standard output stays one JSON document.
 TEST(CommandLine, OnceJsonKeepsStandardOutputForTheDashboard)
@@ -293,7 +335,8 @@ TEST(CommandLine, BadArgumentsExitTwoWithAMessage)
         {{QStringLiteral("--once"), QStringLiteral("--at"), QStringLiteral("91,0")}, "latitude must lie between -90 and 90"},
         {{QStringLiteral("--once"), QStringLiteral("--at"), QStringLiteral("37.5")}, "expected LAT,LON"},
         {{QStringLiteral("--once"), QStringLiteral("--timeout"), QStringLiteral("-1")}, "--timeout -1"},
-        {{QStringLiteral("--json")}, "--json needs --once"},
+        {{QStringLiteral("--json")}, "--json needs --once or --check-keys"},
+        {{QStringLiteral("--check-keys"), QStringLiteral("--once")}, "--check-keys goes alone"},
         {{QStringLiteral("--frobnicate")}, "frobnicate"},
     };
     for (const auto &c : cases) {

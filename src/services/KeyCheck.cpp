@@ -1,0 +1,200 @@
+#include "services/KeyCheck.h"
+
+#include "core/Clock.h"
+#include "core/CommonData.h"
+#include "core/Log.h"
+#include "core/ServiceConfig.h"
+#include "services/GeographicTransform.h"
+#include "services/HttpClient.h"
+#include "services/MetalMeasuring.h"
+#include "services/MsrstnInfoInqireSvc.h"
+#include "services/OpenWeather.h"
+#include "services/ServiceCall.h"
+#include "services/WaterFcltyList.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace sorvel::services::key_check {
+namespace {
+
+// Seoul City Hall, and its TM coordinates for the station list.
+constexpr Coordinate kSeoul{37.5665, 126.978};
+constexpr double kSeoulTmX = 198245.054889;
+constexpr double kSeoulTmY = 451586.592695;
+
+struct Probe {
+    const char *id;
+    const char *title;
+    const QString ServiceConfig::*key;
+    std::function<QString(const QString &key)> url; // the key as it goes into the request
+    bool kakaoHeader = false;
+    net::BodyKind body = net::BodyKind::Json;
+};
+
+// The UV index's latest issue slot: every three hours, in Seoul's time.
+QString uvIssueTime()
+{
+    const QDateTime now = Clock::now();
+    const int hour = now.time().hour() / 3 * 3;
+    return formatDate(QDateTime(now.date(), QTime(hour, 0)), QStringLiteral("yyyyMMddHH"));
+}
+
+const QList<Probe> &probes()
+{
+    static const QList<Probe> list{
+        {"kakao", "카카오 로컬 (좌표 변환)", &ServiceConfig::kakaoRestKey,
+         [](const QString &) { return GeographicTransform::requestUrl(CoordinateSystem::WGS84, CoordinateSystem::TM, kSeoul); }, true},
+        {"openweather", "OpenWeatherMap (현재 날씨)", &ServiceConfig::openWeatherAppId,
+         [](const QString &key) { return OpenWeather::requestUrl(kSeoul.latitude, kSeoul.longitude, key); }},
+        {"airkorea", "에어코리아 측정소 정보", &ServiceConfig::portalServiceKey,
+         [](const QString &key) { return MsrstnInfoInqireSvc::requestUrl(kSeoulTmX, kSeoulTmY, portalKeyForUrl(key)); }, false,
+         net::BodyKind::Bytes}, // XML
+        {"metal", "대기중금속 측정정보", &ServiceConfig::portalServiceKey,
+         [](const QString &key) { return MetalMeasuring::requestUrl(Clock::now(), false, portalKeyForUrl(key)); }},
+        {"water", "K-water 정수장 목록", &ServiceConfig::portalServiceKey,
+         [](const QString &key) { return WaterFcltyList::requestUrl(portalKeyForUrl(key)); }},
+        {"uv", "기상청 자외선지수", &ServiceConfig::portalServiceKey,
+         [](const QString &key) {
+             return ServiceConfig::current().portalBaseUrl + QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5?serviceKey=")
+                    + portalKeyForUrl(key) + QStringLiteral("&pageNo=1&numOfRows=10&dataType=JSON&areaNo=1100000000&time=")
+                    + uvIssueTime();
+         }},
+    };
+    return list;
+}
+
+Failure failureOf(const Probe &probe, Failure::Kind kind, const QString &detail, const QString &code)
+{
+    Failure failure{kind, QStringLiteral("KeyCheck"), QString::fromLatin1(probe.id), maskKeys(detail), {}, Clock::nowUtc(), code, {}};
+    failure.reason = reasonFor(failure);
+    return failure;
+}
+
+// What one exchange says of the key: works, or the failure. The portal's "no data" (03) means
+// the key and the application are fine.
+std::optional<Failure> judge(const Probe &probe, const net::Result &result)
+{
+    // The provider's own error document, in a reply or in an error page. Its "no data" (03)
+    // means the key and the application are fine.
+    const auto provider = [&]() -> std::optional<ProviderError> {
+        if (result.response)
+            return providerError(*result.response);
+        if (!result.error.body.isEmpty())
+            return providerError(net::Response{result.error.status, {}, result.error.body});
+        return std::nullopt;
+    }();
+    if (provider) {
+        bool numeric = false;
+        if (provider->code.toInt(&numeric) == 3 && numeric)
+            return std::nullopt;
+        return failureOf(probe, Failure::Kind::Provider, provider->text(), provider->code);
+    }
+    if (!result.response)
+        return failureOf(probe, result.error.kind, result.error.detail,
+                         result.error.kind == Failure::Kind::HttpStatus ? QString::number(result.error.status) : QString());
+    const net::Response &response = *result.response;
+    if (response.status >= 400)
+        return failureOf(probe, Failure::Kind::HttpStatus, QStringLiteral("HTTP %1: %2").arg(response.status).arg(bodyHead(response.bytes)),
+                         QString::number(response.status));
+    return std::nullopt;
+}
+
+QString fieldName(const QString ServiceConfig::*member)
+{
+    const ServiceConfig::Field *field = ServiceConfig::field(member);
+    return field ? QString::fromLatin1(field->fileName) : QString();
+}
+
+} // namespace
+
+QJsonObject Outcome::toJson() const
+{
+    QJsonObject json{{QStringLiteral("id"), id},
+                     {QStringLiteral("title"), title},
+                     {QStringLiteral("key"), keyName},
+                     {QStringLiteral("works"), works},
+                     {QStringLiteral("reason"), reason}};
+    if (failure) {
+        json.insert(QStringLiteral("kind"), Failure::kindName(failure->kind));
+        json.insert(QStringLiteral("code"), failure->code);
+    }
+    if (!note.isEmpty())
+        json.insert(QStringLiteral("note"), note);
+    return json;
+}
+
+QStringList serviceIds()
+{
+    QStringList ids;
+    for (const Probe &probe : probes())
+        ids << QString::fromLatin1(probe.id);
+    return ids;
+}
+
+void run(std::function<void(QList<Outcome>)> done)
+{
+    struct State {
+        QList<Outcome> outcomes;
+        int open = 0;
+        std::function<void(QList<Outcome>)> done;
+    };
+    auto state = std::make_shared<State>();
+    state->done = std::move(done);
+    const ServiceConfig config = ServiceConfig::current();
+    const auto finishOne = [state] {
+        if (--state->open == 0 && state->done)
+            state->done(state->outcomes);
+    };
+    state->open = int(probes().size()) + 1; // held until every request is started
+    for (const Probe &probe : probes()) {
+        Outcome outcome;
+        outcome.id = QString::fromLatin1(probe.id);
+        outcome.title = QString::fromUtf8(probe.title);
+        outcome.keyName = fieldName(probe.key);
+        state->outcomes << outcome;
+    }
+    for (qsizetype i = 0; i < probes().size(); ++i) {
+        const Probe &probe = probes().at(i);
+        Outcome &outcome = state->outcomes[i];
+        const QString raw = config.*probe.key;
+        // A key pasted from a browser may bring blanks or a line break along: trimmed once.
+        const QString key = raw.trimmed();
+        if (key != raw && !key.isEmpty())
+            outcome.note = QStringLiteral("앞뒤 공백을 지우고 확인했습니다");
+        if (key.isEmpty()) {
+            outcome.failure = failureOf(probe, Failure::Kind::MissingKey, outcome.keyName, {});
+            outcome.reason = outcome.failure->reason;
+            --state->open;
+            continue;
+        }
+        net::Headers headers;
+        if (probe.kakaoHeader)
+            headers.append({"Authorization", QByteArray("KakaoAK ") + key.toUtf8()});
+        net::get(probe.url(key), headers, probe.body, [state, i, finishOne](net::Result result) {
+            Outcome &outcome = state->outcomes[i];
+            outcome.failure = judge(probes().at(i), result);
+            outcome.works = !outcome.failure;
+            outcome.reason = outcome.works ? QStringLiteral("작동합니다") : outcome.failure->reason;
+            finishOne();
+        });
+    }
+    finishOne();
+}
+
+bool allWork(const QList<Outcome> &outcomes)
+{
+    return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome &o) { return o.works; });
+}
+
+QJsonObject toJson(const QList<Outcome> &outcomes)
+{
+    QJsonArray services;
+    for (const Outcome &o : outcomes)
+        services.append(o.toJson());
+    return QJsonObject{{QStringLiteral("allWork"), allWork(outcomes)}, {QStringLiteral("services"), services}};
+}
+
+} // namespace sorvel::services::key_check

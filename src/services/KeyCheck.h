@@ -1,0 +1,39 @@
+#pragma once
+
+#include "services/Failure.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The key check: with the configured keys, one cheap request to each service a key unlocks,
+// all at once within the usual deadline, and for each whether it works or why not. Used by the
+// settings ("키 확인") and by `sorvel --check-keys`. Nothing it shows or logs carries a key.
+namespace sorvel::services::key_check {
+
+struct Outcome {
+    QString id;      // "kakao", "openweather", "airkorea", "metal", "water", "uv"
+    QString title;   // "카카오 로컬 (좌표 변환)"
+    QString keyName; // the setting it needs: "kakao_rest_key"
+    bool works = false;
+    std::optional<Failure> failure; // why not
+    QString reason;  // "작동합니다", or the failure's Korean reason
+    QString note;    // "앞뒤 공백을 지우고 확인했습니다" for a key pasted with blanks around it
+    QJsonObject toJson() const;
+};
+
+// The services checked, in the order shown.
+QStringList serviceIds();
+
+// Starts every check; `done` gets the outcomes, in the order of serviceIds(), once the last one
+// has ended (a hanging provider ends at the transfer deadline).
+void run(std::function<void(QList<Outcome>)> done);
+
+// The JSON form: {"allWork": bool, "services": [...]}.
+QJsonObject toJson(const QList<Outcome> &outcomes);
+bool allWork(const QList<Outcome> &outcomes);
+
+} // namespace sorvel::services::key_check
