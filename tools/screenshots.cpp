@@ -135,6 +135,19 @@ int main(int argc, char **argv)
 
         sorvel::SettingViewController settingsScreen;
         ok &= save(&settingsScreen, folder, QStringLiteral("settings") + suffix);
+
+        // The key check's list: the demo server's made-up keys checked as if they were real
+        // (it serves no UV index, so that line fails).
+        const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
+        sorvel::ServiceConfig checked = demoConfig;
+        checked.demo = false;
+        sorvel::ServiceConfig::setCurrent(checked);
+        sorvel::SettingViewController checking;
+        checking.show();
+        checking.checkKeys();
+        settle();
+        ok &= save(&checking, folder, QStringLiteral("settings-key-check") + suffix);
+        sorvel::ServiceConfig::setCurrent(demoConfig);
     }
     {
         // Old and missing data: the dust table's service never answered (its reason instead of

@@ -11,6 +11,7 @@
 #include "services/HttpClient.h"
 #include "services/MetalMeasuring.h"
 #include "dashboard/MetalMeasuringDelegate.h"
+#include "views/DotDecorationModel.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -49,6 +50,41 @@ Cell OpenSourceModel::makeCell(int column, int row) const
 }
 
 void OpenSourceModel::reportUnknownColumn() const
+{
+    SV_ERROR("[SettingViewController] Error, Could't Make NSTableVewCell.");
+}
+
+KeyCheckModel::KeyCheckModel()
+    : TableDataSource({QStringLiteral("COL_KEY_STATUS"), QStringLiteral("COL_KEY_SERVICE"), QStringLiteral("COL_KEY_RESULT")},
+                      {QStringLiteral("상태"), QStringLiteral("서비스"), QStringLiteral("결과")})
+{
+}
+
+void KeyCheckModel::setOutcomes(const QList<services::key_check::Outcome> &outcomes)
+{
+    beginResetModel();
+    m_outcomes = outcomes;
+    endResetModel();
+}
+
+Cell KeyCheckModel::makeCell(int column, int row) const
+{
+    const auto &outcome = m_outcomes.at(row);
+    switch (column) {
+    case 0: return Cell{QString(), true, outcome.works ? StatusDot::Available : StatusDot::Unavailable, false};
+    case 1: return Cell{outcome.title, false, std::nullopt};
+    default: {
+        QString text = outcome.reason;
+        if (outcome.failure && !outcome.failure->code.isEmpty())
+            text += QStringLiteral(" (") + outcome.failure->code + QLatin1Char(')');
+        if (!outcome.note.isEmpty())
+            text += QStringLiteral(" · ") + outcome.note;
+        return Cell{text, false, std::nullopt};
+    }
+    }
+}
+
+void KeyCheckModel::reportUnknownColumn() const
 {
     SV_ERROR("[SettingViewController] Error, Could't Make NSTableVewCell.");
 }
@@ -114,6 +150,19 @@ SettingViewController::SettingViewController(QWidget *parent)
             edit->setPlaceholderText(QStringLiteral("설정됨 — 바꾸려면 새 키를 입력하세요"));
     }
     connect(m_ui->saveKeysButton, &QPushButton::clicked, this, &SettingViewController::saveKeys);
+    // The key check's list appears with its first result.
+    auto *checkModel = new DotDecorationModel(this);
+    checkModel->setSourceModel(&m_keyCheck);
+    setUpTable(m_ui->keyCheckTableView, checkModel);
+    m_ui->keyCheckTableView->horizontalHeader()->setStretchLastSection(true);
+    m_ui->keyCheckTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_ui->keyCheckTableView->setFocusPolicy(Qt::NoFocus);
+    m_ui->keysForm->setRowVisible(m_ui->keyCheckTableView, false);
+    connect(m_ui->checkKeysButton, &QPushButton::clicked, this, &SettingViewController::checkKeys);
+    if (config.demo) {
+        m_ui->checkKeysButton->setEnabled(false);
+        m_ui->keyCheckHintLabel->setText(QStringLiteral("데모 모드에서는 키를 확인하지 않습니다."));
+    }
     // As tall as the contents need, within the screen; on a small one (1024×600) it scrolls.
     const int contentsHeight = m_ui->scrollContents->sizeHint().height();
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -317,6 +366,29 @@ void SettingViewController::applyLocation()
         location.start();
     }
     emit positionApplied();
+}
+
+void SettingViewController::checkKeys()
+{
+    if (m_checkingKeys || ServiceConfig::current().demo)
+        return;
+    m_checkingKeys = true;
+    SV_INFO("[SettingViewController] Action, Check Service Keys.");
+    m_ui->checkKeysButton->setEnabled(false);
+    m_ui->checkKeysButton->setText(QStringLiteral("확인 중…"));
+    QPointer<SettingViewController> self(this);
+    services::key_check::run([self](QList<services::key_check::Outcome> outcomes) {
+        if (!self)
+            return;
+        self->m_checkingKeys = false;
+        self->m_ui->checkKeysButton->setEnabled(true);
+        self->m_ui->checkKeysButton->setText(QStringLiteral("키 확인"));
+        self->m_keyCheck.setOutcomes(outcomes);
+        QTableView *table = self->m_ui->keyCheckTableView;
+        table->resizeColumnsToContents();
+        table->setFixedHeight(table->verticalHeader()->length() + table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth());
+        self->m_ui->keysForm->setRowVisible(table, true);
+    });
 }
 
 void SettingViewController::saveKeys()

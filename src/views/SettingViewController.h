@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/KeyCheck.h"
 #include "services/WaterFcltyList.h"
 #include "views/BaseViewController.h"
 #include "dashboard/TableDataSource.h"
@@ -33,6 +34,24 @@ protected:
     void reportUnknownColumn() const override;
 };
 
+// The key check's result: a status dot, the service and what the check found.
+class KeyCheckModel : public TableDataSource
+{
+    Q_OBJECT
+public:
+    KeyCheckModel();
+    void setOutcomes(const QList<services::key_check::Outcome> &outcomes);
+    const QList<services::key_check::Outcome> &outcomes() const { return m_outcomes; }
+
+protected:
+    int itemCount() const override { return int(m_outcomes.size()); }
+    Cell makeCell(int column, int row) const override;
+    void reportUnknownColumn() const override;
+
+private:
+    QList<services::key_check::Outcome> m_outcomes;
+};
+
 // The settings screen: default heavy-metal station, water facility and refresh period (stored
 // at once), the position source, the service keys, the open-source list and the donate button.
 class SettingViewController : public BaseViewController
@@ -56,6 +75,10 @@ public:
     void applyLocation();
     // Writes the key fields that were filled in to the configuration file (owner-only).
     void saveKeys();
+    // Checks the saved keys, one request per service (not in the demo).
+    void checkKeys();
+    bool isCheckingKeys() const { return m_checkingKeys; }
+    const KeyCheckModel &keyCheckResults() const { return m_keyCheck; }
 
     Ui::SettingViewController &ui() { return *m_ui; }
 
@@ -79,6 +102,8 @@ private:
 
     std::unique_ptr<Ui::SettingViewController> m_ui;
     OpenSourceModel m_openSources;
+    KeyCheckModel m_keyCheck;
+    bool m_checkingKeys = false;
     int m_waterRequest = 0; // the latest facility-list request; older answers are dropped
     bool m_waterRequestOpen = false;
     QMetaObject::Connection m_waterFailures;

@@ -475,6 +475,44 @@ TEST_F(GuiTest, FacilityListWaitsAndSaysWhyItFailed)
     EXPECT_FALSE(ui.waterFacilityStatusLabel->text().contains(QStringLiteral("불러오는 중")));
 }
 
+// The key check in the settings: the button waits while it runs, then a list with a dot and
+// the reason per service.
+TEST_F(GuiTest, SettingsKeyCheckListsEachService)
+{
+    server.setReply(QStringLiteral("/data/2.5/weather"), Reply::json(test::fixture(QStringLiteral("openweather/error-401.json")), 401));
+    server.setReply(QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
+    SettingViewController screen;
+    auto &ui = screen.ui();
+    EXPECT_TRUE(ui.keyCheckHintLabel->text().contains(QStringLiteral("서비스마다 요청 1건을 보냅니다")));
+    EXPECT_TRUE(ui.keyCheckTableView->isHidden());
+    ui.checkKeysButton->click();
+    EXPECT_TRUE(screen.isCheckingKeys());
+    EXPECT_FALSE(ui.checkKeysButton->isEnabled());
+    ASSERT_TRUE(test::waitUntil([&] { return !screen.isCheckingKeys(); }));
+    EXPECT_TRUE(ui.checkKeysButton->isEnabled());
+    EXPECT_FALSE(ui.keyCheckTableView->isHidden());
+    const auto &results = screen.keyCheckResults();
+    ASSERT_EQ(results.rowCount(), 6);
+    QStringList failing;
+    for (int row = 0; row < results.rowCount(); ++row) {
+        const Cell dot = *results.cell(QStringLiteral("COL_KEY_STATUS"), row);
+        if (dot.dot == StatusDot::Unavailable)
+            failing << results.cell(QStringLiteral("COL_KEY_RESULT"), row)->text;
+        else
+            EXPECT_EQ(dot.dot, StatusDot::Available);
+    }
+    EXPECT_EQ(failing, (QStringList{QStringLiteral("서비스 키가 올바르지 않습니다 (401)"), QStringLiteral("오늘 호출 한도를 넘었습니다 (22)")}));
+    const QAbstractItemModel *shown = ui.keyCheckTableView->model();
+    EXPECT_EQ(shown->data(shown->index(0, 0), Qt::DecorationRole).typeId(), QMetaType::QIcon);
+
+    // The demo's made-up keys are not checked.
+    ServiceConfig demo = ServiceConfig::current();
+    demo.demo = true;
+    ServiceConfig::setCurrent(demo);
+    SettingViewController demoScreen;
+    EXPECT_FALSE(demoScreen.ui().checkKeysButton->isEnabled());
+}
+
 TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
 {
     server.setReply(QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist"), Reply::json(test::fixture(QStringLiteral("portal/fcltylist.json"))));
