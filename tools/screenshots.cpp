@@ -135,10 +135,21 @@ int main(int argc, char **argv)
 
         sorvel::SettingViewController settingsScreen;
         ok &= save(&settingsScreen, folder, QStringLiteral("settings") + suffix);
+        const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
+
+        // The first start: no key at all, the guide in place of the sections.
+        {
+            sorvel::ServiceConfig noKeys;
+            sorvel::ServiceConfig::setCurrent(noKeys);
+            sorvel::PopOverView first;
+            first.resize(720, 560);
+            ok &= save(&first, folder, QStringLiteral("first-start") + suffix);
+            first.hide();
+            sorvel::ServiceConfig::setCurrent(demoConfig);
+        }
 
         // The key check's list: the demo server's made-up keys checked as if they were real
         // (it serves no UV index, so that line fails).
-        const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
         sorvel::ServiceConfig checked = demoConfig;
         checked.demo = false;
         sorvel::ServiceConfig::setCurrent(checked);

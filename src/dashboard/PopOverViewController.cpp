@@ -275,7 +275,9 @@ bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> co
     // shows in the notice. The calls below report a missing key before they return.
     m_failures.clear();
     m_model.setNotice(QString());
-    const auto position = resolvePosition(coordinate);
+    auto position = resolvePosition(coordinate);
+    if (!position && !coordinate)
+        position = m_fallbackPosition;
     if (!position) {
         // No guess: a request for 0,0 would show a place the user is not at.
         logAt("requestTodayInformation()", spdlog::level::err, "[PopOverViewController] Error, Unknown Position, Nothing Requested.");

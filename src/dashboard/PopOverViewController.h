@@ -75,6 +75,9 @@ public:
     // Whether the newest data are older than this (or there are none, or they lie ahead).
     bool isOlderThan(qint64 seconds) const;
     static std::optional<Coordinate> resolvePosition(const std::optional<Coordinate> &given);
+    // Where to look when no position is known at all: only the demo started from the first-start
+    // guide sets one (Seoul), so that a look at the demo writes nothing into the settings.
+    void setFallbackPosition(std::optional<Coordinate> position) { m_fallbackPosition = position; }
 
     // Sections.
     void setAddressInformation(const QList<TransformRoadAddress::KakaoAKDocuments> &documents);
@@ -129,6 +132,7 @@ private:
     QPointer<QTimer> m_refreshTimer;
     std::optional<NotificationCenter::Token> m_observer;
     std::optional<Coordinate> m_lastPosition;
+    std::optional<Coordinate> m_fallbackPosition;
     QString m_cacheFile;
     bool m_anythingNew = false; // a section succeeded since the cache was last written
     bool m_loaded = false;

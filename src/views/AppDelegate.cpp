@@ -4,6 +4,8 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Paths.h"
+#include "core/ServiceConfig.h"
+#include "demo/DemoProvider.h"
 #include "dashboard/DashboardCache.h"
 #include "core/SettingsStore.h"
 #include "location/CocoaLocation.h"
@@ -102,6 +104,7 @@ void AppDelegate::makePopover()
     controller.setCacheFile(cache);
     dashboard_cache::restore(controller, cache);
     connect(m_popOver, &PopOverView::settingsRequested, this, &AppDelegate::openSettings);
+    connect(m_popOver, &PopOverView::demoRequested, this, &AppDelegate::startDemo);
     connect(m_popOver, &PopOverView::hidden, this, [this] {
         // A popup also closes on a click outside it (the tray icon included).
         if (m_hasTray)
@@ -249,8 +252,10 @@ void AppDelegate::openSettings()
             return;
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
         const auto refresh = [this] {
-            if (m_popOver)
-                m_popOver->controller().reloadTodayInformation();
+            if (!m_popOver)
+                return;
+            m_popOver->updateGuide();
+            m_popOver->controller().reloadTodayInformation();
         };
         connect(m_settings, &SettingViewController::keysSaved, this, refresh);
         connect(m_settings, &SettingViewController::positionApplied, this, refresh);
@@ -287,6 +292,30 @@ void AppDelegate::prepareForSleep(bool sleeping)
 {
     if (!sleeping && m_popOver)
         m_popOver->controller().catchUp("prepareForSleep(_:)");
+}
+
+bool AppDelegate::startDemo()
+{
+    if (m_demo || !m_popOver)
+        return m_demo;
+    auto provider = std::make_unique<demo::DemoProvider>();
+    if (!provider->start()) {
+        SV_ERROR("[AppDelegate] Error, The demo provider could not listen on 127.0.0.1.");
+        return false;
+    }
+    SV_INFO("[AppDelegate] Action, Start The Demo Data.");
+    ServiceConfig::setCurrent(provider->configuration());
+    m_demoProvider = std::move(provider);
+    m_demo = true;
+    PopOverViewController &controller = m_popOver->controller();
+    controller.model().setDemo(true);
+    controller.setCacheFile(cacheDir() + QStringLiteral("/dashboard-demo.json"));
+    controller.setFallbackPosition(Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude});
+    m_popOver->updateDemoBadge();
+    m_popOver->updateGuide();
+    updateToolTip();
+    controller.reloadTodayInformation();
+    return true;
 }
 
 void AppDelegate::updateTrayIcon()

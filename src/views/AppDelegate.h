@@ -7,6 +7,7 @@
 #include "dashboard/StatusDot.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QMenu;
@@ -16,6 +17,9 @@ class QTimer;
 
 namespace sorvel {
 
+namespace demo {
+class DemoProvider;
+}
 class PopOverView;
 class SettingViewController;
 
@@ -38,6 +42,10 @@ public:
 
     void openDashboard();
     void openSettings();
+    // The first-start guide's demo: the embedded demo provider in place of the real services,
+    // for this run, at Seoul City Hall unless a position is known. Nothing is written to the
+    // settings or the configuration.
+    bool startDemo();
 
     QSystemTrayIcon *statusItem() const { return m_statusItem; }
     PopOverView *popOver() const { return m_popOver; }
@@ -91,6 +99,7 @@ private:
     int m_trayIntervalMs = 250;
     bool m_hasTray = false;
     bool m_darkPanel = false;
+    std::unique_ptr<demo::DemoProvider> m_demoProvider;
     bool m_wasOnline = true;
     std::optional<StatusDot> m_badge;
     QTimer *m_toolTipTimer = nullptr; // the age in the tooltip moves on

@@ -13,6 +13,7 @@
 #include "dashboard/WaterMeasuringDelegate.h"
 
 #include "core/Clock.h"
+#include "core/ServiceConfig.h"
 #include "dashboard/Sections.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ PopOverView::PopOverView(QWidget *parent)
         connect(button, &QAbstractButton::clicked, this, [this, button] { showAdditionInfoAction(button); });
     }
     buildStateViews();
+    buildGuide();
     bindModel();
     applyAppearance();
 }
@@ -158,6 +160,64 @@ void PopOverView::buildStateViews()
     });
 }
 
+void PopOverView::buildGuide()
+{
+    m_guide = new QFrame(this);
+    m_guide->setObjectName(QStringLiteral("firstStartGuide"));
+    m_guide->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(m_guide);
+    auto *text = new QLabel(m_guide);
+    text->setObjectName(QStringLiteral("firstStartGuideText"));
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::RichText);
+    text->setOpenExternalLinks(true); // fixed https pages of the three providers
+    text->setText(QStringLiteral(
+        "<h3>처음 오셨군요. 서비스 키 세 가지가 필요합니다.</h3>"
+        "<ol>"
+        "<li><b>공공데이터포털</b> — <a href=\"https://www.data.go.kr\">www.data.go.kr</a>에 가입하고 다음 서비스를 "
+        "<b>활용 신청</b>한 뒤 일반 인증키를 복사하세요: 에어코리아 대기오염정보, 에어코리아 측정소정보, 대기중금속 측정정보, "
+        "기상청 생활기상지수·보건기상지수, K-water 수돗물 수질정보. 인코딩·디코딩 어느 키든 됩니다.</li>"
+        "<li><b>카카오</b> — <a href=\"https://developers.kakao.com\">developers.kakao.com</a>에서 애플리케이션을 만들고 "
+        "<b>REST API 키</b>를 복사한 뒤, 앱의 <b>카카오맵(지도/로컬) 사용 설정을 켜세요</b>. 꺼져 있으면 주소와 위치 변환이 거부됩니다.</li>"
+        "<li><b>OpenWeatherMap</b> — <a href=\"https://home.openweathermap.org/api_keys\">home.openweathermap.org/api_keys</a>에서 "
+        "API key를 복사하세요.</li>"
+        "</ol>"
+        "<p>키는 설정의 <b>서비스 키</b>에 넣고 <b>키 확인</b>으로 서비스마다 되는지 볼 수 있습니다.</p>"));
+    layout->addWidget(text);
+    auto *buttons = new QHBoxLayout;
+    auto *settings = new QPushButton(QStringLiteral("설정 열기"), m_guide);
+    settings->setObjectName(QStringLiteral("guideSettingsButton"));
+    auto *demo = new QPushButton(QStringLiteral("데모 데이터 보기"), m_guide);
+    demo->setObjectName(QStringLiteral("guideDemoButton"));
+    buttons->addStretch(1);
+    buttons->addWidget(demo);
+    buttons->addWidget(settings);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    connect(settings, &QPushButton::clicked, this, &PopOverView::settingsRequested);
+    connect(demo, &QPushButton::clicked, this, &PopOverView::demoRequested);
+    m_ui->rootLayout->insertWidget(2, m_guide, 1);
+    m_guide->hide();
+}
+
+void PopOverView::updateGuide()
+{
+    const ServiceConfig config = ServiceConfig::current();
+    const bool noKey = config.portalServiceKey.isEmpty() && config.kakaoRestKey.isEmpty() && config.openWeatherAppId.isEmpty();
+    const bool show = noKey && !config.demo && !m_controller.model().isDemo();
+    if (show == m_guideShown && m_guide->isVisible() == show)
+        return;
+    m_guideShown = show;
+    m_guide->setVisible(show);
+    m_ui->healthBox->setVisible(!show);
+    m_ui->tablesTabWidget->setVisible(!show);
+    // The guide says it all: no notice of missing keys, no position banner beside it.
+    m_ui->noticeLabel->setVisible(!show && !m_ui->noticeLabel->text().isEmpty());
+    for (const QString &name : DashboardModel::sectionNames())
+        updateSection(name);
+    updatePosition();
+}
+
 QLabel *PopOverView::sectionLineLabel(const QString &section) const
 {
     const auto it = m_sectionViews.constFind(section);
@@ -175,6 +235,8 @@ void PopOverView::updateStatusLine()
 
 bool PopOverView::isSectionHidden(const QString &outlet) const
 {
+    if (m_guideShown && (outlet.startsWith(QLatin1String("address")) || outlet.startsWith(QLatin1String("weather"))))
+        return true;
     if (outlet.startsWith(QLatin1String("address")))
         return m_hiddenSections.contains(QStringLiteral("address"));
     if (outlet.startsWith(QLatin1String("foodPoisoning")) || outlet.startsWith(QLatin1String("commonCold")))
@@ -191,7 +253,7 @@ void PopOverView::updateSection(const QString &name)
     const DashboardModel::SectionState state = m_controller.model().section(name);
     const QString line = sections::sectionLine(state, Clock::nowUtc());
     view.line->setText(line);
-    view.line->setVisible(!line.isEmpty());
+    view.line->setVisible(!line.isEmpty() && !m_guideShown);
     view.line->setToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString());
     // Never had data: the reason instead of dashes. Old data: shown, dimmed.
     const bool hidden = state.failure && !state.updatedAt.isValid();
@@ -207,7 +269,7 @@ void PopOverView::updateSection(const QString &name)
     for (QWidget *widget : view.values) {
         if (widget == view.line)
             continue;
-        widget->setVisible(!hidden);
+        widget->setVisible(!hidden && !m_guideShown);
         if (auto *table = qobject_cast<QTableView *>(widget)) {
             if (auto *model = qobject_cast<DotDecorationModel *>(table->model()))
                 model->setDimmed(dimmed);
@@ -225,6 +287,10 @@ void PopOverView::updateSection(const QString &name)
 void PopOverView::updatePosition()
 {
     const DashboardModel &model = m_controller.model();
+    if (m_guideShown) {
+        m_positionBanner->hide();
+        return;
+    }
     switch (model.position()) {
     case DashboardModel::Position::Known:
         m_positionBanner->hide();
@@ -276,7 +342,10 @@ void PopOverView::bindModel()
         updateSection(name);
         updateStatusLine();
     });
-    connect(&model, &DashboardModel::refreshingChanged, this, &PopOverView::updateStatusLine);
+    connect(&model, &DashboardModel::refreshingChanged, this, [this] {
+        updateStatusLine();
+        updateGuide(); // keys may have come (saved in the settings) or gone
+    });
     connect(&model, &DashboardModel::positionChanged, this, &PopOverView::updatePosition);
     setNotice(model.notice());
     for (const QString &name : DashboardModel::sectionNames())
@@ -324,7 +393,7 @@ void PopOverView::updateDemoBadge()
 void PopOverView::setNotice(const QString &text)
 {
     m_ui->noticeLabel->setText(text);
-    m_ui->noticeLabel->setVisible(!text.isEmpty());
+    m_ui->noticeLabel->setVisible(!text.isEmpty() && !m_guideShown);
 }
 
 void PopOverView::applyAppearance()
@@ -345,6 +414,7 @@ void PopOverView::showEvent(QShowEvent *event)
 {
     BaseViewController::showEvent(event);
     updateDemoBadge();
+    updateGuide();
     updateStatusLine();
     m_ageTimer->start();
     m_controller.viewWillAppear();

@@ -53,8 +53,17 @@ public:
     // Whether the section's values are shown dimmed (old, the last attempt failed).
     bool isSectionDimmed(const QString &section) const { return m_dimmed.contains(section); }
 
+    // The first-start guide: shown instead of the sections while no key at all is configured and
+    // the data are not the demo's.
+    QFrame *firstStartGuide() const { return m_guide; }
+    bool isGuideShown() const { return m_guideShown; }
+    void updateGuide();
+    void updateDemoBadge();
+
 signals:
     void settingsRequested();
+    // The guide's "데모 데이터 보기".
+    void demoRequested();
     void shown();
     void hidden();
 
@@ -69,7 +78,7 @@ private:
     void updateImage(const QString &outlet);
     void setUpDashboardTable(QTableView *view, TableDataSource *source);
     void applyAppearance();
-    void updateDemoBadge();
+    void buildGuide();
     void buildStateViews();
     void updateStatusLine();
     void updateSection(const QString &name);
@@ -95,6 +104,8 @@ private:
     QSet<QString> m_hiddenSections; // never had data and failed: the reason instead of dashes
     QSet<QString> m_dimmed;
     QTimer *m_ageTimer = nullptr; // the ages move on while the dashboard is shown
+    QFrame *m_guide = nullptr;
+    bool m_guideShown = false;
 };
 
 // The dashboard controller of the interface file; stops the program when the file lacks it.

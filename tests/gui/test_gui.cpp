@@ -28,6 +28,7 @@
 #include <QChartView>
 #include <QHeaderView>
 #include <QImage>
+#include <QPushButton>
 #include <QScatterSeries>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -164,6 +165,66 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
     EXPECT_TRUE(delegate.statusItem()->toolTip().contains(QStringLiteral("PM2.5 20 (보통)"))) << delegate.statusItem()->toolTip().toStdString();
     DustMeasuringDelegate::shared().setItems({});
     EXPECT_EQ(delegate.trayBadge(), std::nullopt);
+}
+
+// Without any key the dashboard is a short guide; its buttons open the settings or the demo
+// data, and a key gives the sections back.
+TEST_F(GuiTest, FirstStartGuideUntilAKeyIsThere)
+{
+    const ServiceConfig withKeys = ServiceConfig::current();
+    ServiceConfig none = withKeys;
+    none.portalServiceKey.clear();
+    none.kakaoRestKey.clear();
+    none.openWeatherAppId.clear();
+    ServiceConfig::setCurrent(none);
+    {
+        SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
+        PopOverView view;
+        view.show();
+        EXPECT_TRUE(view.isGuideShown());
+        EXPECT_FALSE(view.firstStartGuide()->isHidden());
+        EXPECT_TRUE(view.ui().tablesTabWidget->isHidden());
+        EXPECT_TRUE(view.ui().weatherStatusStackView->isHidden());
+        const QString text = view.firstStartGuide()->findChild<QLabel *>(QStringLiteral("firstStartGuideText"))->text();
+        for (const char *piece : {"https://www.data.go.kr", "https://developers.kakao.com", "https://home.openweathermap.org/api_keys",
+                                  "활용 신청", "카카오맵", "에어코리아 대기오염정보", "K-water"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(piece))) << piece;
+        QSignalSpy settings(&view, &PopOverView::settingsRequested);
+        view.firstStartGuide()->findChild<QPushButton *>(QStringLiteral("guideSettingsButton"))->click();
+        EXPECT_EQ(settings.size(), 1);
+
+        ServiceConfig one = none;
+        one.kakaoRestKey = QString::fromLatin1(test::kKakaoKey);
+        ServiceConfig::setCurrent(one);
+        view.controller().reloadTodayInformation();
+        ASSERT_TRUE(test::settle());
+        EXPECT_FALSE(view.isGuideShown());
+        EXPECT_FALSE(view.ui().tablesTabWidget->isHidden());
+        view.hide();
+    }
+
+    // The demo from the guide: no settings written, Seoul City Hall, the sections filled.
+    ServiceConfig::setCurrent(none);
+    SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QString());
+    SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
+    SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
+    AppDelegate delegate;
+    delegate.setTrayAvailability([] { return false; });
+    delegate.setTrayRetry(1, 10);
+    QSignalSpy launched(&delegate, &AppDelegate::launched);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(launched.wait(2000) || launched.size() == 1);
+    PopOverView *view = delegate.popOver();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isGuideShown());
+    view->firstStartGuide()->findChild<QPushButton *>(QStringLiteral("guideDemoButton"))->click();
+    EXPECT_FALSE(view->isGuideShown());
+    EXPECT_TRUE(view->controller().model().isDemo());
+    ASSERT_TRUE(test::waitUntil([&] { return view->controller().model().label(QStringLiteral("weatherTemperatureLabel")).text.has_value(); }, 10000));
+    EXPECT_EQ(SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY), 0.0);
+    EXPECT_TRUE(ServiceConfig::load(ServiceConfig::defaultFilePath()).kakaoRestKey.isEmpty());
+    ASSERT_TRUE(test::settle());
+    view->hide();
 }
 
 TEST_F(GuiTest, WithoutATrayTheDashboardIsAWindow)
