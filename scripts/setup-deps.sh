@@ -11,6 +11,7 @@ PACKAGES=(
   libicu-dev libspdlog-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth trayer xdotool x11-utils time locales fonts-nanum fonts-noto-color-emoji fontconfig
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  dpkg-dev file lintian desktop-file-utils appstream python3
 )
 
 missing=()

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite (no display needed):
 #   1. the ordinary build and every test;
-#   2. the same tests in a second build with AddressSanitizer, UndefinedBehaviorSanitizer and
+#   2. the Debian package built and checked (scripts/check-package.sh);
+#   3. the same tests in a second build with AddressSanitizer, UndefinedBehaviorSanitizer and
 #      LeakSanitizer (build-asan/; any report fails the run);
-#   3. each fuzz target for a bounded time (scripts/fuzz.sh; FUZZ_SECONDS each, default 20).
-# SORVEL_SKIP_SANITIZE=1 or SORVEL_SKIP_FUZZ=1 leave out step 2 or 3 for a quick local run.
+#   4. each fuzz target for a bounded time (scripts/fuzz.sh; FUZZ_SECONDS each, default 20).
+# SORVEL_SKIP_SANITIZE=1 or SORVEL_SKIP_FUZZ=1 leave out step 3 or 4 for a quick local run.
 # Arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,10 @@ export QT_QPA_PLATFORM=offscreen
 started=$SECONDS
 ctest --test-dir "${SORVEL_BUILD_DIR:-build}" --output-on-failure -j"$(nproc)" "$@"
 echo "test.sh: tests took $((SECONDS - started)) s"
+
+started=$SECONDS
+./scripts/check-package.sh "${SORVEL_BUILD_DIR:-build}"
+echo "test.sh: package and its checks took $((SECONDS - started)) s"
 
 if [ "${SORVEL_SKIP_SANITIZE:-0}" != 1 ]; then
   started=$SECONDS
