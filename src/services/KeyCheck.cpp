@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <memory>
 
 namespace sorvel::services::key_check {
@@ -164,6 +165,8 @@ void run(std::function<void(QList<Outcome>)> done)
         const QString key = raw.trimmed();
         if (key != raw && !key.isEmpty())
             outcome.note = QStringLiteral("앞뒤 공백을 지우고 확인했습니다");
+        if (std::any_of(key.begin(), key.end(), [](QChar c) { return c.isSpace(); }))
+            outcome.note = QStringLiteral("키 안에 공백이나 줄바꿈이 있습니다: 복사할 때 함께 붙었는지 확인하세요");
         if (key.isEmpty()) {
             outcome.failure = failureOf(probe, Failure::Kind::MissingKey, outcome.keyName, {});
             outcome.reason = outcome.failure->reason;

@@ -396,8 +396,11 @@ void SettingViewController::saveKeys()
     QList<std::pair<QString, QString>> values;
     const std::pair<QLineEdit *, const char *> fields[] = {
         {m_ui->portalKeyEdit, "portal_service_key"}, {m_ui->kakaoKeyEdit, "kakao_rest_key"}, {m_ui->openWeatherKeyEdit, "openweather_appid"}};
+    // A key copied from a web page often brings a blank or a line break along: trimmed, and said.
+    bool trimmed = false;
     for (const auto &[edit, name] : fields) {
         const QString value = edit->text().trimmed();
+        trimmed |= !value.isEmpty() && value != edit->text();
         if (!value.isEmpty())
             values.append({QString::fromLatin1(name), value});
     }
@@ -422,7 +425,8 @@ void SettingViewController::saveKeys()
     if (!demo)
         ServiceConfig::setCurrent(ServiceConfig::load(path));
     SV_INFO("[SettingViewController] Action, Save Service Keys.");
-    m_ui->keysMessageLabel->setText(demo ? QStringLiteral("저장했습니다. 데모 모드를 끝내면 적용됩니다.") : QStringLiteral("저장했습니다."));
+    m_ui->keysMessageLabel->setText((demo ? QStringLiteral("저장했습니다. 데모 모드를 끝내면 적용됩니다.") : QStringLiteral("저장했습니다."))
+                                    + (trimmed ? QStringLiteral(" 키 앞뒤의 공백은 지웠습니다.") : QString()));
     if (demo)
         return;
     // The new keys at work: the facility list, and the dashboard.

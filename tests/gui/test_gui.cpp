@@ -659,9 +659,10 @@ TEST_F(GuiTest, SettingsValidateTheFixedPositionAndSaveKeysPrivately)
     server.clearRequests();
     QSignalSpy saved(&screen, &SettingViewController::keysSaved);
     log->clear();
-    ui.kakaoKeyEdit->setText(QStringLiteral("made-up-kakao-key-0001"));
+    ui.kakaoKeyEdit->setText(QStringLiteral(" made-up-kakao-key-0001\n"));
     screen.saveKeys();
     EXPECT_EQ(saved.size(), 1);
+    EXPECT_TRUE(ui.keysMessageLabel->text().contains(QStringLiteral("공백은 지웠습니다")));
     EXPECT_TRUE(screen.isLoadingWaterFacilities());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist")).size(), 1);

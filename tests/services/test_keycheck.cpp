@@ -145,4 +145,14 @@ TEST_F(KeyCheckTest, UnreachableAndMissingKeysAreSaidAtOnce)
     }
     EXPECT_EQ(find(outcomes, "metal")->keyName, QStringLiteral("portal_service_key"));
     EXPECT_EQ(server.requests().size(), 1); // only Kakao was asked
+
+    // A key pasted with a blank around it is trimmed once and said so; one with a line break
+    // inside is said to have one.
+    config.openWeatherAppId = QStringLiteral(" ") + QString::fromLatin1(test::kOpenWeatherAppId) + QStringLiteral("\n");
+    config.portalServiceKey = QStringLiteral("abc\ndef");
+    ServiceConfig::setCurrent(config);
+    const auto pasted = check();
+    EXPECT_TRUE(find(pasted, "openweather")->works);
+    EXPECT_EQ(find(pasted, "openweather")->note, QStringLiteral("앞뒤 공백을 지우고 확인했습니다"));
+    EXPECT_TRUE(find(pasted, "water")->note.startsWith(QStringLiteral("키 안에 공백이나 줄바꿈이 있습니다")));
 }
