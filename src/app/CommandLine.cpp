@@ -129,6 +129,20 @@ std::variant<Options, QString> parse(const QStringList &arguments)
     return out;
 }
 
+// What every mode without a window sets up once its application object exists: the names, the
+// configuration (a commented template on first use) and the log, on standard error, so that
+// standard output carries only the result.
+void setUpHeadless()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("sorvel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));
+    const QString configFile = ServiceConfig::defaultFilePath();
+    ServiceConfig::writeTemplateIfMissing(configFile);
+    log::init({getInstallUUID(), log::Console::StandardError, true, {}});
+    SV_INFO("[AppDelegate] Success, Initialize Logging Facility.");
+    ServiceConfig::setCurrent(ServiceConfig::load(configFile));
+}
+
 QString keyCheckText(const QList<services::key_check::Outcome> &outcomes)
 {
     int titleWidth = 0;
@@ -151,12 +165,7 @@ QString keyCheckText(const QList<services::key_check::Outcome> &outcomes)
 int runKeyCheck(int argc, char **argv, const Options &options)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("sorvel"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));
-    const QString configFile = ServiceConfig::defaultFilePath();
-    ServiceConfig::writeTemplateIfMissing(configFile);
-    log::init({getInstallUUID(), log::Console::StandardError, true, {}});
-    ServiceConfig::setCurrent(ServiceConfig::load(configFile));
+    setUpHeadless();
     SV_INFO("[KeyCheck] Action, Check Service Keys.");
 
     std::optional<QList<services::key_check::Outcome>> outcomes;
@@ -179,15 +188,7 @@ int runKeyCheck(int argc, char **argv, const Options &options)
 int runHeadless(int argc, char **argv, const Options &options)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("sorvel"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));
-
-    const QString configFile = ServiceConfig::defaultFilePath();
-    ServiceConfig::writeTemplateIfMissing(configFile);
-    // Standard output carries only the dashboard: the log goes to standard error.
-    log::init({getInstallUUID(), log::Console::StandardError, true, {}});
-    SV_INFO("[AppDelegate] Success, Initialize Logging Facility.");
-    ServiceConfig::setCurrent(ServiceConfig::load(configFile));
+    setUpHeadless();
 
     std::optional<demo::DemoProvider> demoProvider;
     if (options.demo) {

@@ -102,12 +102,7 @@ QString DashboardModel::sectionOfService(const QString &service)
 
 void DashboardModel::sectionSucceeded(const QString &name, const QDateTime &at)
 {
-    Q_ASSERT(sectionNames().contains(name));
-    SectionState &state = m_sections[name];
-    state.updatedAt = at;
-    state.failure.reset();
-    state.fromCache = false;
-    emit sectionChanged(name);
+    setSectionData(name, at, false);
 }
 
 void DashboardModel::sectionFailed(const QString &name, const services::Failure &failure)
@@ -119,11 +114,16 @@ void DashboardModel::sectionFailed(const QString &name, const services::Failure 
 
 void DashboardModel::setSectionFromCache(const QString &name, const QDateTime &updatedAt)
 {
+    setSectionData(name, updatedAt, true);
+}
+
+void DashboardModel::setSectionData(const QString &name, const QDateTime &at, bool fromCache)
+{
     Q_ASSERT(sectionNames().contains(name));
     SectionState &state = m_sections[name];
-    state.updatedAt = updatedAt;
+    state.updatedAt = at;
     state.failure.reset();
-    state.fromCache = true;
+    state.fromCache = fromCache;
     emit sectionChanged(name);
 }
 

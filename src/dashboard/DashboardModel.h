@@ -90,6 +90,8 @@ signals:
     void positionChanged();
 
 private:
+    void setSectionData(const QString &name, const QDateTime &at, bool fromCache);
+
     QHash<QString, Label> m_labels;
     QHash<QString, DotImage> m_images;
     std::optional<QString> m_weatherIcon;

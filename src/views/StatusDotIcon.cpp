@@ -7,7 +7,27 @@
 namespace sorvel {
 namespace {
 
-class DotIconEngine final : public QIconEngine
+// An icon engine that paints at whatever size and scale it is asked for.
+class PaintedIconEngine : public QIconEngine
+{
+public:
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap(size * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+};
+
+class DotIconEngine final : public PaintedIconEngine
 {
 public:
     explicit DotIconEngine(StatusDot dot)
@@ -36,21 +56,6 @@ public:
         painter->restore();
     }
 
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pixmap(size * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return pixmap;
-    }
-
     QIconEngine *clone() const override { return new DotIconEngine(m_dot); }
     QString key() const override { return QStringLiteral("sorvel-status-dot"); }
 
@@ -58,7 +63,7 @@ private:
     StatusDot m_dot;
 };
 
-class BadgeIconEngine final : public QIconEngine
+class BadgeIconEngine final : public PaintedIconEngine
 {
 public:
     BadgeIconEngine(QIcon base, StatusDot dot, bool dark)
@@ -84,21 +89,6 @@ public:
         painter->setBrush(statusDotColor(m_dot));
         painter->drawEllipse(circle.adjusted(ring, ring, -ring, -ring));
         painter->restore();
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pixmap(size * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return pixmap;
     }
 
     QIconEngine *clone() const override { return new BadgeIconEngine(m_base, m_dot, m_dark); }
