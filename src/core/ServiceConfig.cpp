@@ -25,6 +25,7 @@ const ServiceConfig::Field kFields[] = {
     {"openweather_base_url", "SORVEL_OPENWEATHER_BASE_URL", &ServiceConfig::openWeatherBaseUrl, ServiceConfig::Kind::BaseUrl},
     {"openweather_icon_base_url", "SORVEL_OPENWEATHER_ICON_BASE_URL", &ServiceConfig::openWeatherIconBaseUrl,
      ServiceConfig::Kind::BaseUrl},
+    {"uv_index_path", "SORVEL_UV_INDEX_PATH", &ServiceConfig::uvIndexPath, ServiceConfig::Kind::Path},
     {"application_id", "SORVEL_APPLICATION_ID", &ServiceConfig::applicationId, ServiceConfig::Kind::Text},
     {"donation_url", "SORVEL_DONATION_URL", &ServiceConfig::donationUrl, ServiceConfig::Kind::BaseUrl},
     {"donation_image_url", "SORVEL_DONATION_IMAGE_URL", &ServiceConfig::donationImageUrl, ServiceConfig::Kind::BaseUrl},
@@ -60,6 +61,14 @@ const ServiceConfig::Field *fieldByFileName(QStringView name)
 }
 
 // Applies one value; a bad base address keeps the default. "where" names the source.
+// An operation path appended to a base address: it may only name a path on that host (no query,
+// no "..", no other host).
+bool isOperationPath(const QString &path)
+{
+    static const QRegularExpression shape(QStringLiteral("^(/[A-Za-z0-9_.-]+)+$"));
+    return shape.match(path).hasMatch() && !path.contains(QLatin1String("/../")) && !path.endsWith(QLatin1String("/.."));
+}
+
 void apply(ServiceConfig &config, const ServiceConfig::Field &field, const QString &value, const QString &where)
 {
     if (field.kind == ServiceConfig::Kind::BaseUrl && !value.isEmpty()) {
@@ -70,6 +79,11 @@ void apply(ServiceConfig &config, const ServiceConfig::Field &field, const QStri
             return;
         }
         config.*field.member = *url;
+        return;
+    }
+    if (field.kind == ServiceConfig::Kind::Path && !isOperationPath(value)) {
+        SV_ERROR(QStringLiteral("[ServiceConfig] Error, %1: %2 is not a path of letters, digits and /._-; the default is used.")
+                     .arg(where, QLatin1String(field.fileName)));
         return;
     }
     config.*field.member = value;

@@ -26,6 +26,9 @@ struct ServiceConfig {
     QString portalBaseUrl = QStringLiteral("https://apis.data.go.kr");
     QString openWeatherBaseUrl = QStringLiteral("https://api.openweathermap.org");
     QString openWeatherIconBaseUrl = QStringLiteral("https://openweathermap.org");
+    // The UV index operation below the portal's base address; the earlier
+    // "/1360000/LivingWthrIdxServiceV4/getUVIdxV4" answers the same query in the same form.
+    QString uvIndexPath = QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5");
 
     QString applicationId = QStringLiteral("kr.sorvel.Sorvel");
     QString donationUrl;
@@ -36,7 +39,7 @@ struct ServiceConfig {
 
     // One row per setting: the name in the file, the environment variable, the field, and
     // whether the value is a secret, a base address or a plain text.
-    enum class Kind { Secret, BaseUrl, Text };
+    enum class Kind { Secret, BaseUrl, Path, Text };
     struct Field {
         const char *fileName;
         const char *environment;

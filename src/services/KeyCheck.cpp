@@ -6,6 +6,7 @@
 #include "core/ServiceConfig.h"
 #include "services/GeographicTransform.h"
 #include "services/HttpClient.h"
+#include "services/LivingIndex.h"
 #include "services/MetalMeasuring.h"
 #include "services/MsrstnInfoInqireSvc.h"
 #include "services/OpenWeather.h"
@@ -35,14 +36,6 @@ struct Probe {
     net::BodyKind body = net::BodyKind::Json;
 };
 
-// The UV index's latest issue slot: every three hours, in Seoul's time.
-QString uvIssueTime()
-{
-    const QDateTime now = Clock::now();
-    const int hour = now.time().hour() / 3 * 3;
-    return formatDate(QDateTime(now.date(), QTime(hour, 0)), QStringLiteral("yyyyMMddHH"));
-}
-
 const QList<Probe> &probes()
 {
     static const QList<Probe> list{
@@ -59,9 +52,9 @@ const QList<Probe> &probes()
          [](const QString &key) { return WaterFcltyList::requestUrl(portalKeyForUrl(key)); }},
         {"uv", "기상청 자외선지수", &ServiceConfig::portalServiceKey,
          [](const QString &key) {
-             return ServiceConfig::current().portalBaseUrl + QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5?serviceKey=")
-                    + portalKeyForUrl(key) + QStringLiteral("&pageNo=1&numOfRows=10&dataType=JSON&areaNo=1100000000&time=")
-                    + uvIssueTime();
+             const living::Index uv = living::Index::UV;
+             return living::requestUrl(uv, QStringLiteral("1100000000"), living::latestIssue(uv, Clock::now()), portalKeyForUrl(key))
+                 .value_or(QString());
          }},
     };
     return list;

@@ -1,0 +1,220 @@
+#include "services/LivingIndex.h"
+
+#include "core/CommonData.h"
+#include "core/ServiceConfig.h"
+#include "services/ServiceCall.h"
+
+#include <QJsonObject>
+#include <QTimeZone>
+
+#include <memory>
+
+namespace sorvel::living {
+namespace {
+
+const QTimeZone &seoul()
+{
+    static const QTimeZone zone("Asia/Seoul");
+    return zone;
+}
+
+constexpr Operation kOperations[] = {
+    {"UVIndex", nullptr, "[UVIndex] Success, Receive [", " Count] is UV Index API.",
+     "[UVIndex] Error, Colud't Receive UV Index API.", "[UVIndex] Error, Could't Serialization JSON."},
+    {"OakPollen", "/1360000/HealthWthrIdxServiceV3/getOakPollenRiskIdxV3", "[OakPollen] Success, Receive [",
+     " Count] is Oak Pollen Risk API.", "[OakPollen] Error, Colud't Receive Oak Pollen Risk API.",
+     "[OakPollen] Error, Could't Serialization JSON."},
+    {"PinePollen", "/1360000/HealthWthrIdxServiceV3/getPinePollenRiskIdxV3", "[PinePollen] Success, Receive [",
+     " Count] is Pine Pollen Risk API.", "[PinePollen] Error, Colud't Receive Pine Pollen Risk API.",
+     "[PinePollen] Error, Could't Serialization JSON."},
+    {"WeedsPollen", "/1360000/HealthWthrIdxServiceV3/getWeedsPollenRiskndxV3", "[WeedsPollen] Success, Receive [",
+     " Count] is Weeds Pollen Risk API.", "[WeedsPollen] Error, Colud't Receive Weeds Pollen Risk API.",
+     "[WeedsPollen] Error, Could't Serialization JSON."},
+};
+
+// The UV steps: h0 to h75.
+constexpr int kLastStep = 75;
+
+struct UvItem {
+    Item item;
+};
+struct PollenItem {
+    Item item;
+};
+
+void decode(json::Reader &r, UvItem &out)
+{
+    out.item.code = r.text("code");
+    out.item.areaNo = r.text("areaNo");
+    out.item.date = r.text("date");
+    for (int step = 0; step <= kLastStep; step += 3) {
+        const QByteArray key = "h" + QByteArray::number(step);
+        if (const auto value = r.optionalText(key.constData()))
+            out.item.steps.insert(step, value->trimmed());
+    }
+}
+
+void decode(json::Reader &r, PollenItem &out)
+{
+    out.item.code = r.text("code");
+    out.item.areaNo = r.text("areaNo");
+    out.item.date = r.text("date");
+    out.item.today = r.optionalText("today").value_or(QString()).trimmed();
+    out.item.tomorrow = r.optionalText("tomorrow").value_or(QString()).trimmed();
+    out.item.dayAfterTomorrow = r.optionalText("dayaftertomorrow").value_or(QString()).trimmed();
+}
+
+template<class Row> std::optional<Reply> decodeRows(const QJsonValue &value, QString *error)
+{
+    auto response = portal::decodeJson<Row>(value, error);
+    if (!response)
+        return std::nullopt;
+    Reply reply;
+    reply.header = response->header;
+    reply.totalCount = response->body.totalCount;
+    for (const Row &row : response->body.items)
+        reply.items << row.item;
+    return reply;
+}
+
+// The header alone, for the two answers that carry no body.
+std::optional<QString> resultCode(const QJsonValue &value)
+{
+    const QJsonValue code = value.toObject().value(QLatin1String("response")).toObject().value(QLatin1String("header")).toObject().value(QLatin1String("resultCode"));
+    return code.isString() ? std::optional<QString>(code.toString()) : std::nullopt;
+}
+
+QDateTime inSeoul(const QDate &date, int hour)
+{
+    return QDateTime(date, QTime(hour, 0), seoul());
+}
+
+} // namespace
+
+const Operation &operation(Index index)
+{
+    return kOperations[int(index)];
+}
+
+QDateTime latestIssue(Index index, const QDateTime &now)
+{
+    const QDateTime local = now.toTimeZone(seoul());
+    const int hour = local.time().hour();
+    if (index == Index::UV)
+        return inSeoul(local.date(), hour / 3 * 3);
+    if (hour >= 18)
+        return inSeoul(local.date(), 18);
+    if (hour >= 6)
+        return inSeoul(local.date(), 6);
+    return inSeoul(local.date().addDays(-1), 18);
+}
+
+QDateTime previousIssue(Index index, const QDateTime &issue)
+{
+    return latestIssue(index, issue.addSecs(-1));
+}
+
+QString issueText(const QDateTime &issue)
+{
+    return issue.toTimeZone(seoul()).toString(QStringLiteral("yyyyMMddHH"));
+}
+
+std::optional<QString> requestUrl(Index index, const QString &areaCode, const QDateTime &issue, const QString &serviceKey)
+{
+    const auto area = encodeQueryValue(areaCode);
+    if (!area)
+        return std::nullopt;
+    const ServiceConfig config = ServiceConfig::current();
+    const QString path = operation(index).path ? QString::fromLatin1(operation(index).path) : config.uvIndexPath;
+    return config.portalBaseUrl + path + QStringLiteral("?serviceKey=") + serviceKey
+           + QStringLiteral("&pageNo=1&numOfRows=10&dataType=JSON&areaNo=") + *area + QStringLiteral("&time=") + issueText(issue);
+}
+
+std::optional<Reply> decodeReply(Index index, const QJsonValue &value, QString *error)
+{
+    // Out of season (99) and not yet published (03) come as a header without rows.
+    if (const auto code = resultCode(value)) {
+        bool numeric = false;
+        const int number = code->toInt(&numeric);
+        if (numeric && (number == 99 || number == 3)) {
+            Reply reply;
+            reply.header.resultCode = *code;
+            reply.header.resultMsg = value.toObject().value(QLatin1String("response")).toObject().value(QLatin1String("header")).toObject().value(QLatin1String("resultMsg")).toString();
+            reply.outOfSeason = number == 99;
+            reply.noData = number == 3;
+            return reply;
+        }
+    }
+    return index == Index::UV ? decodeRows<UvItem>(value, error) : decodeRows<PollenItem>(value, error);
+}
+
+namespace {
+
+void requestIssue(Index index, const QString &areaCode, const QDateTime &issue, bool firstTry,
+                  std::function<void(Reply)> handler, std::function<void()> failed)
+{
+    const Operation &op = operation(index);
+    const services::CallSite site{__FILE__, __LINE__, "getLivingIndex(areaCode:currentDate:handler:)", op.service};
+    const services::LogLines lines{op.receiveLine, spdlog::level::err, op.decodingLine, nullptr};
+    const auto key = services::requirePortalKey(site);
+    if (!key)
+        return;
+    const auto url = requestUrl(index, areaCode, issue, *key);
+    if (!url)
+        return;
+    services::fetch<Reply>(
+        site, lines, *url, {}, net::BodyKind::Json,
+        [index](const net::Response &response, QString *error) { return decodeReply(index, response.json, error); },
+        [index, areaCode, issue, firstTry, handler, failed](Reply reply) {
+            if (reply.noData && firstTry) {
+                requestIssue(index, areaCode, previousIssue(index, issue), false, handler, failed);
+                return;
+            }
+            reply.issue = issue;
+            if (handler)
+                handler(std::move(reply));
+        },
+        [index](const Reply &reply) {
+            return services::countedLine(operation(index).successPrefix, reply.totalCount, operation(index).successSuffix);
+        },
+        failed);
+}
+
+} // namespace
+
+void request(Index index, const QString &areaCode, const QDateTime &now, std::function<void(Reply)> handler,
+             std::function<void()> failed)
+{
+    requestIssue(index, areaCode, latestIssue(index, now), true, std::move(handler), std::move(failed));
+}
+
+std::array<std::optional<qint64>, 3> days(Index index, const Item &item, const QDate &today)
+{
+    std::array<std::optional<qint64>, 3> out;
+    const auto number = [](const QString &text) -> std::optional<qint64> {
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        return ok && value >= 0 ? std::optional<qint64>(value) : std::nullopt;
+    };
+    if (index != Index::UV) {
+        out = {number(item.today), number(item.tomorrow), number(item.dayAfterTomorrow)};
+        return out;
+    }
+    const QDateTime issued = QDateTime::fromString(item.date, QStringLiteral("yyyyMMddHH"));
+    if (!issued.isValid())
+        return out;
+    const QDateTime issue(issued.date(), issued.time(), seoul());
+    for (auto it = item.steps.cbegin(); it != item.steps.cend(); ++it) {
+        const auto value = number(it.value());
+        if (!value)
+            continue;
+        const qint64 day = today.daysTo(issue.addSecs(qint64(it.key()) * 3600).toTimeZone(seoul()).date());
+        if (day < 0 || day > 2)
+            continue;
+        auto &slot = out[std::size_t(day)];
+        slot = std::max(slot.value_or(0), *value);
+    }
+    return out;
+}
+
+} // namespace sorvel::living
