@@ -322,10 +322,20 @@ QString toText(const DashboardModel &model, const Coordinate &coordinate, bool c
 
     out += QLatin1Char('\n') + bold + QStringLiteral("보건기상지수") + reset + QLatin1Char('\n');
     QList<QStringList> health;
-    for (const auto &[name, prefix] : {std::pair{"식중독", "foodPoisoning"}, std::pair{"감기", "commonCold"}}) {
-        QStringList row{QString::fromUtf8(name)};
+    const std::pair<QString, QString> healthRows[] = {
+        {QStringLiteral("식중독"), QStringLiteral("foodPoisoning")}, {QStringLiteral("감기"), QStringLiteral("commonCold")},
+        {sections::livingIndexCaption(living::Index::UV), sections::livingIndexPrefix(living::Index::UV)},
+        {sections::livingIndexCaption(living::Index::OakPollen), sections::livingIndexPrefix(living::Index::OakPollen)},
+        {sections::livingIndexCaption(living::Index::PinePollen), sections::livingIndexPrefix(living::Index::PinePollen)},
+        {sections::livingIndexCaption(living::Index::WeedsPollen), sections::livingIndexPrefix(living::Index::WeedsPollen)},
+    };
+    for (const auto &[name, prefix] : healthRows) {
+        const auto today = model.label(prefix + QStringLiteral("TodayLabel"));
+        if (today.hidden || !today.text)
+            continue; // out of season, or never given
+        QStringList row{name};
         for (const char *day : {"Today", "Tomorrow", "After"}) {
-            const QString base = QLatin1String(prefix) + QLatin1String(day);
+            const QString base = prefix + QLatin1String(day);
             const auto dot = model.image(base + QStringLiteral("ImageView")).value_or(std::nullopt);
             const QString text = model.label(base + QStringLiteral("Label")).text.value_or(QString());
             row << cellText(Cell{text, dot.has_value(), dot}, colour);

@@ -14,6 +14,13 @@ const QStringList &DashboardModel::labelOutlets()
         QStringLiteral("foodPoisoningTodayLabel"),    QStringLiteral("foodPoisoningTomorrowLabel"),
         QStringLiteral("foodPoisoningAfterLabel"),    QStringLiteral("commonColdTodayLabel"),
         QStringLiteral("commonColdTomorrowLabel"),    QStringLiteral("commonColdAfterLabel"),
+        // The indices the weather service gives today: UV all year, pollen in its seasons.
+        QStringLiteral("uvIndexTodayLabel"),          QStringLiteral("uvIndexTomorrowLabel"),
+        QStringLiteral("uvIndexAfterLabel"),          QStringLiteral("oakPollenTodayLabel"),
+        QStringLiteral("oakPollenTomorrowLabel"),     QStringLiteral("oakPollenAfterLabel"),
+        QStringLiteral("pinePollenTodayLabel"),       QStringLiteral("pinePollenTomorrowLabel"),
+        QStringLiteral("pinePollenAfterLabel"),       QStringLiteral("weedsPollenTodayLabel"),
+        QStringLiteral("weedsPollenTomorrowLabel"),   QStringLiteral("weedsPollenAfterLabel"),
     };
     return outlets;
 }
@@ -24,6 +31,12 @@ const QStringList &DashboardModel::imageOutlets()
         QStringLiteral("foodPoisoningTodayImageView"), QStringLiteral("foodPoisoningTomorrowImageView"),
         QStringLiteral("foodPoisoningAfterImageView"), QStringLiteral("commonColdTodayImageView"),
         QStringLiteral("commonColdTomorrowImageView"), QStringLiteral("commonColdAfterImageView"),
+        QStringLiteral("uvIndexTodayImageView"),       QStringLiteral("uvIndexTomorrowImageView"),
+        QStringLiteral("uvIndexAfterImageView"),       QStringLiteral("oakPollenTodayImageView"),
+        QStringLiteral("oakPollenTomorrowImageView"),  QStringLiteral("oakPollenAfterImageView"),
+        QStringLiteral("pinePollenTodayImageView"),    QStringLiteral("pinePollenTomorrowImageView"),
+        QStringLiteral("pinePollenAfterImageView"),    QStringLiteral("weedsPollenTodayImageView"),
+        QStringLiteral("weedsPollenTomorrowImageView"), QStringLiteral("weedsPollenAfterImageView"),
     };
     return outlets;
 }
@@ -95,6 +108,10 @@ QString DashboardModel::sectionOfService(const QString &service)
         {QStringLiteral("TransformAdministrative"), QStringLiteral("health")},
         {QStringLiteral("FoodPoisoning"), QStringLiteral("health")},
         {QStringLiteral("CommonCold"), QStringLiteral("health")},
+        {QStringLiteral("UVIndex"), QStringLiteral("health")},
+        {QStringLiteral("OakPollen"), QStringLiteral("health")},
+        {QStringLiteral("PinePollen"), QStringLiteral("health")},
+        {QStringLiteral("WeedsPollen"), QStringLiteral("health")},
         {QStringLiteral("WaterQualityList"), QStringLiteral("water")},
     };
     return sections.value(service);

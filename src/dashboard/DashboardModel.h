@@ -25,7 +25,8 @@ public:
         bool hidden = false;
     };
 
-    // The 18 text-field outlets and the 6 status-image outlets, in declaration order.
+    // The text-field and status-image outlets, in declaration order: the 18 and 6 of the form,
+    // then the three days of the UV index and of the three pollens.
     static const QStringList &labelOutlets();
     static const QStringList &imageOutlets();
 

@@ -322,6 +322,7 @@ bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> co
             if (!self || documents.isEmpty())
                 return;
             self->measureHealthIndex(documents.last().code);
+            self->measureLivingIndices(documents.last().code);
         });
 
     OpenWeather::getOpenWeather(here.latitude, here.longitude, [self, token](OpenWeather::OpenWeatherResponse reply) {
@@ -449,6 +450,33 @@ void PopOverViewController::measureHealthIndex(const QString &areaCode)
         FoodPoisoning::getFoodPoisoningIdx(areaCode, Clock::now(), [self, token](health::Response reply) {
             if (self)
                 self->setHealthIndexInformation(reply, HealthIndex::FoodPoisoning);
+        });
+    }
+}
+
+void PopOverViewController::measureLivingIndices(const QString &areaCode)
+{
+    QPointer<PopOverViewController> self(this);
+    const auto token = m_refreshInFlight.lock();
+    const QDate today = Clock::today();
+    for (const living::Index index : living::kIndexes) {
+        // Pollen out of its season is not asked for; a service that said "out of season" (99)
+        // today is not asked again before tomorrow.
+        if (!sections::inSeason(index, today) || m_outOfSeasonOn.value(int(index)) == today) {
+            sections::setLivingIndexOutOfSeason(m_model, index);
+            continue;
+        }
+        living::request(index, areaCode, Clock::now(), [self, token, index](living::Reply reply) {
+            if (!self)
+                return;
+            const QDate day = Clock::today();
+            if (reply.outOfSeason) {
+                self->m_outOfSeasonOn.insert(int(index), day);
+                sections::setLivingIndexOutOfSeason(self->m_model, index);
+                return;
+            }
+            sections::setLivingIndexInformation(self->m_model, index, reply, day);
+            self->m_model.sectionSucceeded(QStringLiteral("health"), Clock::nowUtc());
         });
     }
 }

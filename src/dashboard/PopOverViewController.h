@@ -85,6 +85,8 @@ public:
     void measureAirDust(double mapX, double mapY);
     void measureAirMetal(bool type);
     void measureHealthIndex(const QString &areaCode);
+    // The UV index, and the pollens in their seasons, for the same area.
+    void measureLivingIndices(const QString &areaCode);
     void setHealthIndexInformation(const health::Response &reply, HealthIndex index);
     // Whether the index's service answered "withdrawn" (code 12 or 404) today.
     bool isHealthIndexWithdrawnToday(HealthIndex index) const;
@@ -93,6 +95,7 @@ public:
     static QString windDirectionName(qint64 degree) { return sections::windDirectionName(degree); }
     static std::pair<QString, StatusDot> foodPoisoningLevel(qint64 value) { return sections::foodPoisoningLevel(value); }
     static std::pair<QString, StatusDot> commonColdLevel(qint64 value) { return sections::commonColdLevel(value); }
+    static std::pair<QString, StatusDot> uvLevel(qint64 value) { return sections::uvLevel(value); }
     static std::optional<QString> weatherIconAddress(const QString &icon) { return sections::weatherIconAddress(icon); }
 
     // The position of the last refresh that was sent.
@@ -128,6 +131,7 @@ private:
     DashboardModel m_model;
     QList<services::Failure> m_failures;
     QHash<int, QDate> m_healthWithdrawnOn; // HealthIndex -> the day its service said "withdrawn"
+    QHash<int, QDate> m_outOfSeasonOn;     // living::Index -> the day its service said "out of season"
     std::weak_ptr<void> m_refreshInFlight; // held by every reply handler of the last refresh
     QPointer<QTimer> m_refreshTimer;
     std::optional<NotificationCenter::Token> m_observer;

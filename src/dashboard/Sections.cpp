@@ -152,6 +152,91 @@ void setHealthIndexWithdrawn(DashboardModel &model, HealthIndex index)
     }
 }
 
+QString livingIndexPrefix(living::Index index)
+{
+    switch (index) {
+    case living::Index::UV: return QStringLiteral("uvIndex");
+    case living::Index::OakPollen: return QStringLiteral("oakPollen");
+    case living::Index::PinePollen: return QStringLiteral("pinePollen");
+    case living::Index::WeedsPollen: return QStringLiteral("weedsPollen");
+    }
+    return {};
+}
+
+QString livingIndexCaption(living::Index index)
+{
+    switch (index) {
+    case living::Index::UV: return QStringLiteral("자외선지수");
+    case living::Index::OakPollen: return QStringLiteral("꽃가루 (참나무)");
+    case living::Index::PinePollen: return QStringLiteral("꽃가루 (소나무)");
+    case living::Index::WeedsPollen: return QStringLiteral("꽃가루 (잡초류)");
+    }
+    return {};
+}
+
+std::pair<QString, StatusDot> uvLevel(qint64 value)
+{
+    if (value >= 11)
+        return {QStringLiteral("위험"), StatusDot::Unavailable};
+    if (value >= 8)
+        return {QStringLiteral("매우높음"), StatusDot::Unavailable};
+    if (value >= 6)
+        return {QStringLiteral("높음"), StatusDot::PartiallyAvailable};
+    if (value >= 3)
+        return {QStringLiteral("보통"), StatusDot::None};
+    return {QStringLiteral("낮음"), StatusDot::Available};
+}
+
+std::pair<QString, StatusDot> pollenLevel(qint64 value)
+{
+    switch (value) {
+    case 0: return {QStringLiteral("낮음"), StatusDot::Available};
+    case 1: return {QStringLiteral("보통"), StatusDot::None};
+    case 2: return {QStringLiteral("높음"), StatusDot::PartiallyAvailable};
+    default: return {QStringLiteral("매우높음"), StatusDot::Unavailable};
+    }
+}
+
+bool inSeason(living::Index index, const QDate &day)
+{
+    switch (index) {
+    case living::Index::UV: return true;
+    case living::Index::OakPollen:
+    case living::Index::PinePollen: return day.month() >= 3 && day.month() <= 6;
+    case living::Index::WeedsPollen: return day.month() >= 8 && day.month() <= 10;
+    }
+    return false;
+}
+
+void setLivingIndexInformation(DashboardModel &model, living::Index index, const living::Reply &reply, const QDate &today)
+{
+    if (reply.items.isEmpty())
+        return;
+    const auto values = living::days(index, reply.items.first(), today);
+    const auto level = index == living::Index::UV ? uvLevel : pollenLevel;
+    const QString prefix = livingIndexPrefix(index);
+    for (std::size_t i = 0; i < std::size(kHealthDays); ++i) {
+        const QString base = prefix + QLatin1String(kHealthDays[i].day);
+        const QString day = QString::fromUtf8(kHealthDays[i].dayPrefix);
+        model.setHidden(base + QStringLiteral("Label"), false);
+        if (values[i]) {
+            const auto [name, dot] = level(*values[i]);
+            model.setText(base + QStringLiteral("Label"), day + name);
+            model.setImage(base + QStringLiteral("ImageView"), dot);
+        } else {
+            model.setText(base + QStringLiteral("Label"), day + QStringLiteral("-"));
+            model.setImage(base + QStringLiteral("ImageView"), std::nullopt);
+        }
+    }
+}
+
+void setLivingIndexOutOfSeason(DashboardModel &model, living::Index index)
+{
+    const QString prefix = livingIndexPrefix(index);
+    for (const HealthDay &day : kHealthDays)
+        model.setHidden(prefix + QLatin1String(day.day) + QStringLiteral("Label"), true);
+}
+
 std::optional<HealthIndex> healthIndexOf(const services::Failure &failure)
 {
     if (failure.service == QLatin1String(FoodPoisoning::service.file))

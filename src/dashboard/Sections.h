@@ -4,6 +4,7 @@
 #include "dashboard/StatusDot.h"
 #include "services/Failure.h"
 #include "services/HealthWeatherIndex.h"
+#include "services/LivingIndex.h"
 #include "services/OpenWeather.h"
 #include "services/TransformRoadAddress.h"
 
@@ -32,6 +33,18 @@ void setHealthIndexInformation(DashboardModel &model, const health::Response &re
 void setHealthIndexWithdrawn(DashboardModel &model, HealthIndex index);
 // The index a health-index failure belongs to, by the failing client.
 std::optional<HealthIndex> healthIndexOf(const services::Failure &failure);
+
+// The live indices' rows: the outlet prefix ("uvIndex", "oakPollen", …), the caption, and
+// each day's level ("[오늘] 보통" with its dot; "[오늘] -" without a dot where no value is given).
+QString livingIndexPrefix(living::Index index);
+QString livingIndexCaption(living::Index index);
+std::pair<QString, StatusDot> uvLevel(qint64 value);
+std::pair<QString, StatusDot> pollenLevel(qint64 value);
+void setLivingIndexInformation(DashboardModel &model, living::Index index, const living::Reply &reply, const QDate &today);
+// Out of its season: the row is hidden.
+void setLivingIndexOutOfSeason(DashboardModel &model, living::Index index);
+// Whether a pollen kind is in season in this month (UV always is).
+bool inSeason(living::Index index, const QDate &day);
 
 QString windDirectionName(qint64 degree);
 std::pair<QString, StatusDot> foodPoisoningLevel(qint64 value);

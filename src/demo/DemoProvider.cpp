@@ -442,6 +442,59 @@ Reply healthIndex(const QUrlQuery &q, bool cold)
                                                                                     {QStringLiteral("totalCount"), 1}}}}}}));
 }
 
+// The portal's envelope around one row.
+QByteArray portalRow(const QJsonObject &row)
+{
+    return jsonBytes({{QStringLiteral("response"),
+                       QJsonObject{{QStringLiteral("header"), QJsonObject{{QStringLiteral("resultCode"), QStringLiteral("00")}, {QStringLiteral("resultMsg"), QStringLiteral("NORMAL_SERVICE")}}},
+                                   {QStringLiteral("body"), QJsonObject{{QStringLiteral("dataType"), QStringLiteral("JSON")},
+                                                                        {QStringLiteral("items"), QJsonObject{{QStringLiteral("item"), QJsonArray{row}}}},
+                                                                        {QStringLiteral("pageNo"), 1},
+                                                                        {QStringLiteral("numOfRows"), 10},
+                                                                        {QStringLiteral("totalCount"), 1}}}}}});
+}
+
+// The UV index of the issue asked for: a step every three hours, strongest around noon and in
+// summer, none at night.
+Reply uvIndex(const QUrlQuery &q)
+{
+    const QString area = q.queryItemValue(QStringLiteral("areaNo"));
+    const QString time = q.queryItemValue(QStringLiteral("time"));
+    const QDateTime issue = QDateTime::fromString(time, QStringLiteral("yyyyMMddHH"));
+    if (!issue.isValid())
+        return Reply::json(R"({"response": {"header": {"resultCode": "10", "resultMsg": "INVALID_REQUEST_PARAMETER_ERROR"}}})");
+    QJsonObject row{{QStringLiteral("code"), QStringLiteral("A07_1")}, {QStringLiteral("areaNo"), area}, {QStringLiteral("date"), time}};
+    for (int step = 0; step <= 75; step += 3) {
+        const QDateTime at = issue.addSecs(qint64(step) * 3600);
+        const int hour = at.time().hour();
+        Dice dice(area.toLatin1() + '|' + at.toString(QStringLiteral("yyyyMMddHH")).toLatin1());
+        const double season = 0.5 + 0.5 * std::sin((at.date().dayOfYear() - 80) * 2.0 * std::numbers::pi / 365.0);
+        const double daylight = std::max(0.0, std::sin((hour - 6) * std::numbers::pi / 12.0));
+        const int value = step > 66 ? -1 : int(std::round((2.0 + 8.0 * season) * daylight + dice.uniform(-0.4, 0.4)));
+        row.insert(QStringLiteral("h%1").arg(step), value < 0 ? QString() : QString::number(std::max(0, value)));
+    }
+    return Reply::json(portalRow(row));
+}
+
+// Pollen in its season (oak and pine March to June, weeds August to October); the service's 99
+// outside it.
+Reply pollenRisk(const QUrlQuery &q, const char *kind, int firstMonth, int lastMonth)
+{
+    const QDate day = Clock::today();
+    if (day.month() < firstMonth || day.month() > lastMonth)
+        return Reply::json(R"({"response": {"header": {"resultCode": "99", "resultMsg": "해당지수자료 제공기간이 아닙니다"}}})");
+    const QString area = q.queryItemValue(QStringLiteral("areaNo"));
+    const QString time = q.queryItemValue(QStringLiteral("time"));
+    Dice dice(area.toLatin1() + '|' + dayKey(day) + '|' + kind);
+    const bool evening = time.endsWith(QLatin1String("18"));
+    return Reply::json(portalRow({{QStringLiteral("code"), QStringLiteral("D0%1").arg(int(dice.range(6, 8)))},
+                                  {QStringLiteral("areaNo"), area},
+                                  {QStringLiteral("date"), time},
+                                  {QStringLiteral("today"), evening ? QString() : QString::number(dice.range(0, 3))},
+                                  {QStringLiteral("tomorrow"), QString::number(dice.range(0, 3))},
+                                  {QStringLiteral("dayaftertomorrow"), QString::number(dice.range(0, 3))}}));
+}
+
 struct Facility {
     int code;
     const char *name;
@@ -558,6 +611,14 @@ std::optional<Reply> DemoProvider::reply(const Request &request) const
         return healthIndex(q, false);
     if (path == QLatin1String("/1360000/HealthWthrIdxService/getColdIdx"))
         return healthIndex(q, true);
+    if (path == QLatin1String("/1360000/LivingWthrIdxServiceV5/getUVIdxV5") || path == QLatin1String("/1360000/LivingWthrIdxServiceV4/getUVIdxV4"))
+        return uvIndex(q);
+    if (path == QLatin1String("/1360000/HealthWthrIdxServiceV3/getOakPollenRiskIdxV3"))
+        return pollenRisk(q, "oak", 3, 6);
+    if (path == QLatin1String("/1360000/HealthWthrIdxServiceV3/getPinePollenRiskIdxV3"))
+        return pollenRisk(q, "pine", 3, 6);
+    if (path == QLatin1String("/1360000/HealthWthrIdxServiceV3/getWeedsPollenRiskndxV3"))
+        return pollenRisk(q, "weeds", 8, 10);
     if (path == QLatin1String("/B500001/rwis/waterQuality/fcltylist/codelist"))
         return facilityList();
     if (path == QLatin1String("/B500001/rwis/waterQuality/list"))

@@ -65,6 +65,25 @@ PopOverView::PopOverView(QWidget *parent)
         m_ui->settingsButton->setText(QStringLiteral("설정"));
     else
         m_ui->settingsButton->setIcon(settingsIcon);
+    // The live indices, one row each under the two of the form: UV, and the pollens in season.
+    for (const living::Index index : living::kIndexes) {
+        const QString prefix = sections::livingIndexPrefix(index);
+        const int row = m_ui->healthGrid->rowCount();
+        auto *caption = new QLabel(sections::livingIndexCaption(index), m_ui->healthBox);
+        caption->setObjectName(prefix + QStringLiteral("Caption"));
+        caption->setForegroundRole(QPalette::PlaceholderText);
+        m_ui->healthGrid->addWidget(caption, row, 0);
+        int column = 1;
+        for (const char *day : {"Today", "Tomorrow", "After"}) {
+            auto *dot = new QLabel(m_ui->healthBox);
+            dot->setObjectName(prefix + QLatin1String(day) + QStringLiteral("ImageView"));
+            dot->setFixedSize(16, 16);
+            auto *label = new QLabel(m_ui->healthBox);
+            label->setObjectName(prefix + QLatin1String(day) + QStringLiteral("Label"));
+            m_ui->healthGrid->addWidget(dot, row, column++);
+            m_ui->healthGrid->addWidget(label, row, column++);
+        }
+    }
     for (QWidget *dot : {static_cast<QWidget *>(m_ui->foodPoisoningTodayImageView), static_cast<QWidget *>(m_ui->foodPoisoningTomorrowImageView),
                          static_cast<QWidget *>(m_ui->foodPoisoningAfterImageView), static_cast<QWidget *>(m_ui->commonColdTodayImageView),
                          static_cast<QWidget *>(m_ui->commonColdTomorrowImageView), static_cast<QWidget *>(m_ui->commonColdAfterImageView)}) {
@@ -239,8 +258,10 @@ bool PopOverView::isSectionHidden(const QString &outlet) const
         return true;
     if (outlet.startsWith(QLatin1String("address")))
         return m_hiddenSections.contains(QStringLiteral("address"));
-    if (outlet.startsWith(QLatin1String("foodPoisoning")) || outlet.startsWith(QLatin1String("commonCold")))
-        return m_hiddenSections.contains(QStringLiteral("health"));
+    for (const char *health : {"foodPoisoning", "commonCold", "uvIndex", "oakPollen", "pinePollen", "weedsPollen"}) {
+        if (outlet.startsWith(QLatin1String(health)))
+            return m_hiddenSections.contains(QStringLiteral("health"));
+    }
     return false;
 }
 
@@ -368,6 +389,16 @@ void PopOverView::updateLabel(const QString &outlet)
     const auto state = m_controller.model().label(outlet);
     label->setText(state.text.value_or(QStringLiteral("–")));
     label->setVisible(!state.hidden && !isSectionHidden(outlet));
+    // A live index's row goes with its today label: a pollen out of season takes no room.
+    if (outlet.endsWith(QLatin1String("TodayLabel"))) {
+        const QString prefix = outlet.chopped(int(qstrlen("TodayLabel")));
+        const bool shown = !state.hidden && !isSectionHidden(outlet) && !m_guideShown;
+        for (const QString &name : {prefix + QStringLiteral("Caption"), prefix + QStringLiteral("TodayImageView"),
+                                    prefix + QStringLiteral("TomorrowImageView"), prefix + QStringLiteral("AfterImageView")}) {
+            if (auto *part = findChild<QLabel *>(name))
+                part->setVisible(shown);
+        }
+    }
 }
 
 void PopOverView::updateImage(const QString &outlet)

@@ -96,18 +96,29 @@ TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
     EXPECT_TRUE(result.err.contains("[AppDelegate] Success, Initialize Logging Facility.")) << "the log goes to standard error";
 
     const QJsonObject labels = dashboard.value(QStringLiteral("labels")).toObject();
-    EXPECT_EQ(labels.size(), 18);
+    EXPECT_EQ(labels.size(), 30);
     for (auto it = labels.begin(); it != labels.end(); ++it) {
+        const bool hidden = it.value().toObject().value(QStringLiteral("hidden")).toBool();
+        // A pollen out of its season (this test runs on any day) is hidden; everything else has a text.
+        if (it.key().contains(QLatin1String("Pollen")) && hidden)
+            continue;
         EXPECT_TRUE(it.value().toObject().value(QStringLiteral("text")).isString()) << it.key().toStdString();
-        EXPECT_FALSE(it.value().toObject().value(QStringLiteral("hidden")).toBool()) << it.key().toStdString();
+        EXPECT_FALSE(hidden) << it.key().toStdString();
     }
     EXPECT_EQ(labels.value(QStringLiteral("addressRoadLabel")).toObject().value(QStringLiteral("text")).toString(),
               QStringLiteral("📍 도로명주소 - 서울특별시 중구 세종대로 110"));
 
     // Each health label's level goes with its dot.
     const QJsonObject images = dashboard.value(QStringLiteral("images")).toObject();
-    EXPECT_EQ(images.size(), 6);
+    EXPECT_EQ(images.size(), 18);
     for (const QString &day : {QStringLiteral("Today"), QStringLiteral("Tomorrow"), QStringLiteral("After")}) {
+        // The UV index, all year: its level's dot.
+        const QString uv = labels.value(QStringLiteral("uvIndex%1Label").arg(day)).toObject().value(QStringLiteral("text")).toString();
+        const QJsonValue uvDot = images.value(QStringLiteral("uvIndex%1ImageView").arg(day));
+        for (qint64 v = 0; v <= 11; ++v) {
+            if (PopOverViewController::uvLevel(v).first == uv.mid(5))
+                EXPECT_EQ(uvDot.toString(), statusDotName(PopOverViewController::uvLevel(v).second)) << uv.toStdString();
+        }
         const QString food = labels.value(QStringLiteral("foodPoisoning%1Label").arg(day)).toObject().value(QStringLiteral("text")).toString();
         EXPECT_EQ(images.value(QStringLiteral("foodPoisoning%1ImageView").arg(day)).toString(), dotOfFoodLevel(food.mid(5)));
         const QString cold = labels.value(QStringLiteral("commonCold%1Label").arg(day)).toObject().value(QStringLiteral("text")).toString();
@@ -186,6 +197,10 @@ void serveFixtures(fake::FakeProviderServer &server, const Reply &water)
         {"/1360000/HealthWthrIdxService/getFoodPoisoningIdx", Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json")))},
         {"/1360000/HealthWthrIdxService/getColdIdx", Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json")))},
         {"/B500001/rwis/waterQuality/list", water},
+        {"/1360000/LivingWthrIdxServiceV5/getUVIdxV5", Reply::json(test::fixture(QStringLiteral("portal/uv.json")))},
+        {"/1360000/HealthWthrIdxServiceV3/getOakPollenRiskIdxV3", Reply::json(test::fixture(QStringLiteral("portal/pollen-off-season.json")))},
+        {"/1360000/HealthWthrIdxServiceV3/getPinePollenRiskIdxV3", Reply::json(test::fixture(QStringLiteral("portal/pollen-off-season.json")))},
+        {"/1360000/HealthWthrIdxServiceV3/getWeedsPollenRiskndxV3", Reply::json(test::fixture(QStringLiteral("portal/pollen-off-season.json")))},
     };
     for (const auto &[path, reply] : replies)
         server.setReply(QString::fromLatin1(path), reply);

@@ -74,6 +74,9 @@ protected:
             QStringLiteral("response.body.items.item[0].tomorrow"), QJsonValue(QStringLiteral("3")));
         server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx"), Reply::json(cold));
         server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), Reply::json(test::fixture(QStringLiteral("portal/waterquality.json"))));
+        server.setReply(QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5"), Reply::json(test::fixture(QStringLiteral("portal/uv.json"))));
+        for (const char *pollen : {"getOakPollenRiskIdxV3", "getPinePollenRiskIdxV3", "getWeedsPollenRiskndxV3"})
+            server.setReply(QStringLiteral("/1360000/HealthWthrIdxServiceV3/") + QLatin1String(pollen), Reply::json(test::fixture(QStringLiteral("portal/pollen-oak.json"))));
     }
 
     QString text(const char *outlet) const { return controller.model().label(QString::fromLatin1(outlet)).text.value_or(QStringLiteral("<unset>")); }
@@ -115,8 +118,14 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
     EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningTodayImageView")), DotImage(StatusDot::None));
     EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningAfterImageView")), DotImage(StatusDot::PartiallyAvailable));
     EXPECT_EQ(controller.model().image(QStringLiteral("commonColdTomorrowImageView")), DotImage(StatusDot::Unavailable));
+    // The live indices: oak and pine in season on 5 March, weeds not (hidden); the UV issue of
+    // the fixture lies in another year, so no step falls on these days.
+    EXPECT_EQ(text("oakPollenTodayLabel"), QStringLiteral("[오늘] 보통"));
+    EXPECT_EQ(text("pinePollenAfterLabel"), QStringLiteral("[모레] 매우높음"));
+    EXPECT_EQ(controller.model().image(QStringLiteral("oakPollenTomorrowImageView")), DotImage(StatusDot::PartiallyAvailable));
+    EXPECT_EQ(text("uvIndexTodayLabel"), QStringLiteral("[오늘] -"));
     for (const QString &outlet : DashboardModel::labelOutlets())
-        EXPECT_FALSE(controller.model().label(outlet).hidden) << outlet.toStdString();
+        EXPECT_EQ(controller.model().label(outlet).hidden, outlet.startsWith(QLatin1String("weedsPollen"))) << outlet.toStdString();
 
     // The dust table: the real-time rows of the first station, in the reply's order.
     const auto &dust = DustMeasuringDelegate::shared();

@@ -42,6 +42,25 @@ TEST(Sections, HealthLevels)
     };
     for (const auto &[value, name, dot] : cold)
         EXPECT_EQ(PopOverViewController::commonColdLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
+    // The live indices: UV 0-2, 3-5, 6-7, 8-10, 11 and above; pollen 0 to 3.
+    const std::tuple<qint64, const char *, StatusDot> uv[] = {
+        {0, "낮음", StatusDot::Available}, {2, "낮음", StatusDot::Available}, {3, "보통", StatusDot::None},
+        {5, "보통", StatusDot::None}, {6, "높음", StatusDot::PartiallyAvailable}, {7, "높음", StatusDot::PartiallyAvailable},
+        {8, "매우높음", StatusDot::Unavailable}, {10, "매우높음", StatusDot::Unavailable}, {11, "위험", StatusDot::Unavailable},
+    };
+    for (const auto &[value, name, dot] : uv)
+        EXPECT_EQ(sections::uvLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
+    const std::tuple<qint64, const char *, StatusDot> pollen[] = {
+        {0, "낮음", StatusDot::Available}, {1, "보통", StatusDot::None}, {2, "높음", StatusDot::PartiallyAvailable},
+        {3, "매우높음", StatusDot::Unavailable},
+    };
+    for (const auto &[value, name, dot] : pollen)
+        EXPECT_EQ(sections::pollenLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
+    EXPECT_TRUE(sections::inSeason(living::Index::OakPollen, QDate(2026, 3, 1)));
+    EXPECT_FALSE(sections::inSeason(living::Index::PinePollen, QDate(2026, 7, 1)));
+    EXPECT_TRUE(sections::inSeason(living::Index::WeedsPollen, QDate(2026, 10, 31)));
+    EXPECT_FALSE(sections::inSeason(living::Index::WeedsPollen, QDate(2026, 11, 1)));
+    EXPECT_TRUE(sections::inSeason(living::Index::UV, QDate(2026, 12, 13)));
 }
 
 TEST(Sections, HealthIndexTextsThatAreNotWholeNumbersCountAsZero)
