@@ -392,6 +392,15 @@ QJsonObject toWaybar(const DashboardModel &model)
     }
     tooltip << QStringLiteral("식중독 ") + labelText(model, "foodPoisoningTodayLabel") + QStringLiteral(" · 감기 ")
                    + labelText(model, "commonColdTodayLabel");
+    // The live indices of today that have a value (a pollen out of season is hidden).
+    QStringList live;
+    for (const living::Index index : living::kIndexes) {
+        const QString text = labelText(model, (sections::livingIndexPrefix(index) + QStringLiteral("TodayLabel")).toLatin1().constData());
+        if (!text.isEmpty())
+            live << sections::livingIndexCaption(index) + QLatin1Char(' ') + text;
+    }
+    if (!live.isEmpty())
+        tooltip << live.join(QStringLiteral(" · "));
     const auto &water = WaterMeasuringDelegate::shared();
     if (water.rowCount() > 0) {
         const auto cell = [&](const char *column) { return water.cell(QString::fromLatin1(column), 0)->text; };

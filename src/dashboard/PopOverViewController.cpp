@@ -458,7 +458,7 @@ void PopOverViewController::measureLivingIndices(const QString &areaCode)
 {
     QPointer<PopOverViewController> self(this);
     const auto token = m_refreshInFlight.lock();
-    const QDate today = Clock::today();
+    const QDate today = living::seoulDate(Clock::now());
     for (const living::Index index : living::kIndexes) {
         // Pollen out of its season is not asked for; a service that said "out of season" (99)
         // today is not asked again before tomorrow.
@@ -469,7 +469,7 @@ void PopOverViewController::measureLivingIndices(const QString &areaCode)
         living::request(index, areaCode, Clock::now(), [self, token, index](living::Reply reply) {
             if (!self)
                 return;
-            const QDate day = Clock::today();
+            const QDate day = living::seoulDate(Clock::now());
             if (reply.outOfSeason) {
                 self->m_outOfSeasonOn.insert(int(index), day);
                 sections::setLivingIndexOutOfSeason(self->m_model, index);

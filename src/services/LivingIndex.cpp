@@ -114,6 +114,11 @@ QDateTime previousIssue(Index index, const QDateTime &issue)
     return latestIssue(index, issue.addSecs(-1));
 }
 
+QDate seoulDate(const QDateTime &moment)
+{
+    return moment.toTimeZone(seoul()).date();
+}
+
 QString issueText(const QDateTime &issue)
 {
     return issue.toTimeZone(seoul()).toString(QStringLiteral("yyyyMMddHH"));

@@ -56,6 +56,8 @@ QDateTime latestIssue(Index index, const QDateTime &now);
 QDateTime previousIssue(Index index, const QDateTime &issue);
 // yyyyMMddHH in Asia/Seoul.
 QString issueText(const QDateTime &issue);
+// The calendar day in Asia/Seoul: the "today" the service's days count from.
+QDate seoulDate(const QDateTime &moment);
 
 // The URL, or nothing when the area code cannot be encoded.
 std::optional<QString> requestUrl(Index index, const QString &areaCode, const QDateTime &issue, const QString &serviceKey);
