@@ -63,16 +63,20 @@ void decode(json::Reader &r, Response &out)
 
 // The area code comes from another service's reply: it is percent-encoded as a query value so
 // that it can only ever be the value of areaNo (an ordinary numeric code is unchanged).
-std::optional<QString> requestUrl(const Service &service, const QString &areaCode, const QDateTime &currentDate,
-                                  const QString &serviceKey)
+std::optional<QString> indexUrl(const QString &path, const QString &areaCode, const QString &time, const QString &serviceKey)
 {
     const auto area = encodeQueryValue(areaCode);
     if (!area)
         return std::nullopt;
-    return ServiceConfig::current().portalBaseUrl + QLatin1String(service.path) + QStringLiteral("?")
-           + QStringLiteral("serviceKey=") + serviceKey + QStringLiteral("&pageNo=1&numOfRows=10&dataType=JSON")
-           + QStringLiteral("&areaNo=") + *area + QStringLiteral("&time=")
-           + formatDate(currentDate, QStringLiteral("yyyyMMddHH"));
+    return ServiceConfig::current().portalBaseUrl + path + QStringLiteral("?") + QStringLiteral("serviceKey=") + serviceKey
+           + QStringLiteral("&pageNo=1&numOfRows=10&dataType=JSON") + QStringLiteral("&areaNo=") + *area
+           + QStringLiteral("&time=") + time;
+}
+
+std::optional<QString> requestUrl(const Service &service, const QString &areaCode, const QDateTime &currentDate,
+                                  const QString &serviceKey)
+{
+    return indexUrl(QLatin1String(service.path), areaCode, formatDate(currentDate, QStringLiteral("yyyyMMddHH")), serviceKey);
 }
 
 std::optional<Response> decodeReply(const QJsonValue &reply, QString *error)

@@ -62,6 +62,11 @@ std::optional<QString> requestUrl(const Service &service, const QString &areaCod
                                   const QString &serviceKey);
 std::optional<Response> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 
+// The query every index operation of the weather service takes, below the portal's base address:
+// the key, one page of ten in JSON, the area code (encoded as one query value) and the issue time
+// written yyyyMMddHH. Nothing when the area code cannot be encoded.
+std::optional<QString> indexUrl(const QString &path, const QString &areaCode, const QString &time, const QString &serviceKey);
+
 } // namespace health
 
 class FoodPoisoning

@@ -67,33 +67,21 @@ Failure failureOf(const Probe &probe, Failure::Kind kind, const QString &detail,
     return failure;
 }
 
-// What one exchange says of the key: works, or the failure. The portal's "no data" (03) means
-// the key and the application are fine.
+// What one exchange says of the key, classified as the clients classify their failures. The
+// portal's "no data" (03) means the key and the application are fine.
 std::optional<Failure> judge(const Probe &probe, const net::Result &result)
 {
-    // The provider's own error document, in a reply or in an error page. Its "no data" (03)
-    // means the key and the application are fine.
-    const auto provider = [&]() -> std::optional<ProviderError> {
-        if (result.response)
-            return providerError(*result.response);
-        if (!result.error.body.isEmpty())
-            return providerError(net::Response{result.error.status, {}, result.error.body});
-        return std::nullopt;
-    }();
-    if (provider) {
-        bool numeric = false;
-        if (provider->code.toInt(&numeric) == 3 && numeric)
-            return std::nullopt;
-        return failureOf(probe, Failure::Kind::Provider, provider->text(), provider->code);
-    }
+    std::optional<Classified> failure;
     if (!result.response)
-        return failureOf(probe, result.error.kind, result.error.detail,
-                         result.error.kind == Failure::Kind::HttpStatus ? QString::number(result.error.status) : QString());
-    const net::Response &response = *result.response;
-    if (response.status >= 400)
-        return failureOf(probe, Failure::Kind::HttpStatus, QStringLiteral("HTTP %1: %2").arg(response.status).arg(bodyHead(response.bytes)),
-                         QString::number(response.status));
-    return std::nullopt;
+        failure = exchangeFailure(result.error);
+    else if (providerError(*result.response) || result.response->status >= 400)
+        failure = decodingFailure(*result.response, {});
+    if (!failure)
+        return std::nullopt;
+    bool numeric = false;
+    if (failure->kind == Failure::Kind::Provider && failure->code.toInt(&numeric) == 3 && numeric)
+        return std::nullopt;
+    return failureOf(probe, failure->kind, failure->detail, failure->code);
 }
 
 QString fieldName(const QString ServiceConfig::*member)

@@ -1,5 +1,7 @@
 #include "services/LivingIndex.h"
 
+#include "services/HealthWeatherIndex.h"
+
 #include "core/CommonData.h"
 #include "core/ServiceConfig.h"
 #include "services/ServiceCall.h"
@@ -126,13 +128,8 @@ QString issueText(const QDateTime &issue)
 
 std::optional<QString> requestUrl(Index index, const QString &areaCode, const QDateTime &issue, const QString &serviceKey)
 {
-    const auto area = encodeQueryValue(areaCode);
-    if (!area)
-        return std::nullopt;
-    const ServiceConfig config = ServiceConfig::current();
-    const QString path = operation(index).path ? QString::fromLatin1(operation(index).path) : config.uvIndexPath;
-    return config.portalBaseUrl + path + QStringLiteral("?serviceKey=") + serviceKey
-           + QStringLiteral("&pageNo=1&numOfRows=10&dataType=JSON&areaNo=") + *area + QStringLiteral("&time=") + issueText(issue);
+    const QString path = operation(index).path ? QString::fromLatin1(operation(index).path) : ServiceConfig::current().uvIndexPath;
+    return health::indexUrl(path, areaCode, issueText(issue), serviceKey);
 }
 
 std::optional<Reply> decodeReply(Index index, const QJsonValue &value, QString *error)

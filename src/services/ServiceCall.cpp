@@ -95,17 +95,20 @@ void writeFailure(const CallSite &site, spdlog::level::level_enum level, const c
     report(std::move(failure));
 }
 
-void reportExchangeError(const CallSite &site, const LogLines &lines, const net::ExchangeError &error)
+Classified exchangeFailure(const net::ExchangeError &error)
 {
     // The portal answers key and quota problems with an XML document, also to JSON requests.
     if (!error.body.isEmpty()) {
-        if (auto provider = providerErrorIn({}, error.body)) {
-            writeFailure(site, lines.receiveLevel, lines.receive, Failure::Kind::Provider, provider->text(), provider->code);
-            return;
-        }
+        if (auto provider = providerErrorIn({}, error.body))
+            return {Failure::Kind::Provider, provider->text(), provider->code};
     }
-    writeFailure(site, lines.receiveLevel, lines.receive, error.kind, error.detail,
-                 error.kind == Failure::Kind::HttpStatus ? QString::number(error.status) : QString());
+    return {error.kind, error.detail, error.kind == Failure::Kind::HttpStatus ? QString::number(error.status) : QString()};
+}
+
+void reportExchangeError(const CallSite &site, const LogLines &lines, const net::ExchangeError &error)
+{
+    const Classified failure = exchangeFailure(error);
+    writeFailure(site, lines.receiveLevel, lines.receive, failure.kind, failure.detail, failure.code);
 }
 
 std::optional<QString> requireKey(const CallSite &site, const QString ServiceConfig::*member)

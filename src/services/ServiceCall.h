@@ -61,6 +61,9 @@ struct Classified {
     QString code;
 };
 
+// How an exchange that failed is recorded: a provider's error page as such, else its kind.
+Classified exchangeFailure(const net::ExchangeError &error);
+
 // Writes the receive line and reports the exchange's failure (a provider's error page as such).
 void reportExchangeError(const CallSite &site, const LogLines &lines, const net::ExchangeError &error);
 
