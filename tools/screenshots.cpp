@@ -29,6 +29,7 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <cstdio>
 
@@ -109,12 +110,17 @@ int main(int argc, char **argv)
         popover.ui().tablesTabWidget->setCurrentIndex(2);
         ok &= save(&popover, folder, QStringLiteral("popover-water") + suffix);
 
-        for (const auto type : {sorvel::AdditionInformationViewController::AdditionIndexType::foodPoisoning,
-                                sorvel::AdditionInformationViewController::AdditionIndexType::commonCold}) {
+        using IndexType = sorvel::AdditionInformationViewController::AdditionIndexType;
+        const std::pair<IndexType, const char *> details[] = {
+            {IndexType::foodPoisoning, "detail-food-poisoning"},
+            {IndexType::commonCold, "detail-common-cold"},
+            {IndexType::uvIndex, "detail-uv-index"},
+            {IndexType::oakPollen, "detail-oak-pollen"},
+        };
+        for (const auto &[type, name] : details) {
             sorvel::AdditionInformationViewController info;
             info.setAdditionInformation(type);
-            ok &= save(&info, folder, (type == sorvel::AdditionInformationViewController::AdditionIndexType::foodPoisoning
-                                           ? QStringLiteral("detail-food-poisoning") : QStringLiteral("detail-common-cold")) + suffix);
+            ok &= save(&info, folder, QLatin1String(name) + suffix);
         }
 
         sorvel::AdditionChartViewController dust;
@@ -159,10 +165,22 @@ int main(int argc, char **argv)
         settle();
         ok &= save(&checking, folder, QStringLiteral("settings-key-check") + suffix);
         sorvel::ServiceConfig::setCurrent(demoConfig);
+
+        {
+            // In spring, when the oak and pine pollens are in season: every live row is there.
+            sorvel::Clock::setFixed(QDateTime(QDate(2026, 4, 20), QTime(14, 7), QTimeZone("Asia/Seoul")));
+            sorvel::PopOverView spring;
+            spring.controller().model().setDemo(true);
+            spring.controller().requestTodayInformation(sorvel::Coordinate{37.5665, 126.978});
+            spring.resize(720, 620);
+            ok &= save(&spring, folder, QStringLiteral("popover-health-spring") + suffix);
+            sorvel::Clock::release();
+        }
     }
     {
         // Old and missing data: the dust table's service never answered (its reason instead of
-        // the table), and two hours later the weather service is down (old values, dimmed).
+        // the table), and two hours later the weather service is down (old values, dimmed) and
+        // the UV index answers no more (its row says so).
         QApplication::setPalette(QApplication::style()->standardPalette());
         const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
         sorvel::ServiceConfig broken = demoConfig;
@@ -175,6 +193,7 @@ int main(int argc, char **argv)
         popover.controller().requestTodayInformation(sorvel::Coordinate{37.5665, 126.978});
         settle();
         broken.openWeatherBaseUrl = QStringLiteral("http://127.0.0.1:1");
+        broken.uvIndexPath = QStringLiteral("/1360000/LivingWthrIdxServiceV9/getUVIdxV9"); // not served: the UV row fails alone
         sorvel::ServiceConfig::setCurrent(broken);
         sorvel::Clock::setFixed(start.addSecs(2 * 3600 + 300));
         popover.controller().requestTodayInformation(sorvel::Coordinate{37.5665, 126.978});

@@ -182,12 +182,27 @@ std::optional<QString> SettingsStore::textValue(const char *key) const
     return v.toString();
 }
 
+bool SettingsStore::booleanValue(const char *key) const
+{
+    const QString text = read(key).toString().trimmed().toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("1"))
+        return true;
+    if (text == QLatin1String("false") || text == QLatin1String("0"))
+        return false;
+    return settingDefault(key) != 0.0;
+}
+
 void SettingsStore::setDouble(const char *key, double value)
 {
     write(key, QVariant(value));
 }
 
 void SettingsStore::setInteger(const char *key, qint64 value)
+{
+    write(key, QVariant(value));
+}
+
+void SettingsStore::setBoolean(const char *key, bool value)
 {
     write(key, QVariant(value));
 }

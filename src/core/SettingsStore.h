@@ -17,12 +17,19 @@ inline constexpr const char *SV_STATION_AIR_DEFAULT_KEY = "SV_STATION_AIR_DEFAUL
 inline constexpr const char *SV_STATION_WATER_DEFAULT_KEY = "SV_STATION_WATER_DEFAULT_KEY";
 inline constexpr const char *SV_UUID_KEY = "SV_UUID_KEY";
 inline constexpr const char *SV_LOCATION_FIXED_KEY = "SV_LOCATION_FIXED_KEY";
+// Which rows the health section shows.
+inline constexpr const char *SV_HEALTH_FOOD_POISONING_SHOWN_KEY = "SV_HEALTH_FOOD_POISONING_SHOWN_KEY";
+inline constexpr const char *SV_HEALTH_COMMON_COLD_SHOWN_KEY = "SV_HEALTH_COMMON_COLD_SHOWN_KEY";
+inline constexpr const char *SV_HEALTH_UV_INDEX_SHOWN_KEY = "SV_HEALTH_UV_INDEX_SHOWN_KEY";
+inline constexpr const char *SV_HEALTH_OAK_POLLEN_SHOWN_KEY = "SV_HEALTH_OAK_POLLEN_SHOWN_KEY";
+inline constexpr const char *SV_HEALTH_PINE_POLLEN_SHOWN_KEY = "SV_HEALTH_PINE_POLLEN_SHOWN_KEY";
+inline constexpr const char *SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY = "SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY";
 
 namespace sorvel {
 
 // Every setting with its type and the value the program uses when none is stored. The store
 // itself registers no defaults (an absent number reads 0): the readers named here apply them.
-enum class SettingType { Double, Integer, Text };
+enum class SettingType { Double, Integer, Text, Boolean };
 struct SettingKey {
     const char *name;
     SettingType type;
@@ -40,6 +47,12 @@ inline constexpr SettingKey kSettingKeys[] = {
     {SV_UUID_KEY, SettingType::Text, 0.0, "the install id, made on first use"},
     {SV_LOCATION_FIXED_KEY, SettingType::Text, 0.0,
      "a position the user fixed, \"latitude,longitude\"; when valid it is the source of every update"},
+    {SV_HEALTH_FOOD_POISONING_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the food-poisoning row"},
+    {SV_HEALTH_COMMON_COLD_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the common-cold row"},
+    {SV_HEALTH_UV_INDEX_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the UV index row"},
+    {SV_HEALTH_OAK_POLLEN_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the oak pollen row (in its season)"},
+    {SV_HEALTH_PINE_POLLEN_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the pine pollen row (in its season)"},
+    {SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the weeds pollen row (in its season)"},
 };
 
 // The fallback of a setting in that table (0 for a name that is not in it).
@@ -78,10 +91,14 @@ public:
     double doubleValue(const char *key) const;
     qint64 integerValue(const char *key) const;
     std::optional<QString> textValue(const char *key) const;
+    // A switch: "true" or "false" (also 1 and 0); the table's fallback when it was never
+    // written or reads as neither.
+    bool booleanValue(const char *key) const;
 
     void setDouble(const char *key, double value);
     void setInteger(const char *key, qint64 value);
     void setText(const char *key, const QString &value);
+    void setBoolean(const char *key, bool value);
 
 private:
     QVariant read(const char *key) const;

@@ -187,23 +187,35 @@ QString positionName(DashboardModel::Position position)
     return {};
 }
 
+QJsonObject stateJson(const DashboardModel::SectionState &state)
+{
+    QJsonValue failure(QJsonValue::Null);
+    if (state.failure) {
+        failure = QJsonObject{{QStringLiteral("kind"), services::Failure::kindName(state.failure->kind)},
+                              {QStringLiteral("service"), state.failure->service},
+                              {QStringLiteral("reason"), state.failure->reason}};
+    }
+    return QJsonObject{{QStringLiteral("updatedAt"), state.updatedAt.isValid() ? QJsonValue(state.updatedAt.toUTC().toString(Qt::ISODate))
+                                                                               : QJsonValue(QJsonValue::Null)},
+                       {QStringLiteral("stale"), state.stale()},
+                       {QStringLiteral("failure"), failure}};
+}
+
 QJsonObject sectionsJson(const DashboardModel &model)
 {
     QJsonObject sections;
-    for (const QString &name : DashboardModel::sectionNames()) {
-        const DashboardModel::SectionState state = model.section(name);
-        QJsonValue failure(QJsonValue::Null);
-        if (state.failure) {
-            failure = QJsonObject{{QStringLiteral("kind"), services::Failure::kindName(state.failure->kind)},
-                                  {QStringLiteral("service"), state.failure->service},
-                                  {QStringLiteral("reason"), state.failure->reason}};
-        }
-        sections.insert(name, QJsonObject{{QStringLiteral("updatedAt"), state.updatedAt.isValid()
-                                                                            ? QJsonValue(state.updatedAt.toUTC().toString(Qt::ISODate))
-                                                                            : QJsonValue(QJsonValue::Null)},
-                                          {QStringLiteral("stale"), state.stale()},
-                                          {QStringLiteral("failure"), failure}});
+    for (const QString &name : DashboardModel::sectionNames())
+        sections.insert(name, stateJson(model.section(name)));
+    // The health section's rows, each with its own state and whether the settings show it.
+    QJsonObject rows;
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        QJsonObject state = stateJson(model.row(row.prefix));
+        state.insert(QStringLiteral("shown"), sections::isHealthRowShown(row));
+        rows.insert(row.prefix, state);
     }
+    QJsonObject health = sections.value(QStringLiteral("health")).toObject();
+    health.insert(QStringLiteral("rows"), rows);
+    sections.insert(QStringLiteral("health"), health);
     return sections;
 }
 
@@ -322,27 +334,25 @@ QString toText(const DashboardModel &model, const Coordinate &coordinate, bool c
 
     out += QLatin1Char('\n') + bold + QStringLiteral("보건기상지수") + reset + QLatin1Char('\n');
     QList<QStringList> health;
-    const std::pair<QString, QString> healthRows[] = {
-        {QStringLiteral("식중독"), QStringLiteral("foodPoisoning")}, {QStringLiteral("감기"), QStringLiteral("commonCold")},
-        {sections::livingIndexCaption(living::Index::UV), sections::livingIndexPrefix(living::Index::UV)},
-        {sections::livingIndexCaption(living::Index::OakPollen), sections::livingIndexPrefix(living::Index::OakPollen)},
-        {sections::livingIndexCaption(living::Index::PinePollen), sections::livingIndexPrefix(living::Index::PinePollen)},
-        {sections::livingIndexCaption(living::Index::WeedsPollen), sections::livingIndexPrefix(living::Index::WeedsPollen)},
-    };
-    for (const auto &[name, prefix] : healthRows) {
-        const auto today = model.label(prefix + QStringLiteral("TodayLabel"));
-        if (today.hidden || !today.text)
-            continue; // out of season, or never given
-        QStringList row{name};
+    QString reasons; // why a row's last attempt failed, under the rows
+    for (const sections::HealthRow &healthRow : sections::healthRows()) {
+        const auto today = model.label(healthRow.prefix + QStringLiteral("TodayLabel"));
+        if (today.hidden)
+            continue; // hidden in the settings, or out of season
+        if (const QString reason = sections::sectionLine(model.row(healthRow.prefix), Clock::nowUtc()); !reason.isEmpty())
+            reasons += QStringLiteral("  ") + healthRow.shortCaption + QStringLiteral(": ") + reason + QLatin1Char('\n');
+        if (!today.text)
+            continue; // never given
+        QStringList row{healthRow.shortCaption};
         for (const char *day : {"Today", "Tomorrow", "After"}) {
-            const QString base = prefix + QLatin1String(day);
+            const QString base = healthRow.prefix + QLatin1String(day);
             const auto dot = model.image(base + QStringLiteral("ImageView")).value_or(std::nullopt);
             const QString text = model.label(base + QStringLiteral("Label")).text.value_or(QString());
             row << cellText(Cell{text, dot.has_value(), dot}, colour);
         }
         health << row;
     }
-    out += alignedRows(health);
+    out += alignedRows(health) + reasons;
 
     out += QLatin1Char('\n') + bold + QStringLiteral("대기오염 (측정소 실시간)") + reset + QLatin1Char('\n')
            + tableText(DustMeasuringDelegate::shared(), colour);
@@ -390,17 +400,19 @@ QJsonObject toWaybar(const DashboardModel &model)
             pollutants << QString::fromLatin1(name) + QLatin1Char(' ') + dust.cell(QString::fromLatin1(column), 0)->text;
         tooltip << dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text + QStringLiteral(" ") + pollutants.join(QStringLiteral(", "));
     }
-    tooltip << QStringLiteral("식중독 ") + labelText(model, "foodPoisoningTodayLabel") + QStringLiteral(" · 감기 ")
-                   + labelText(model, "commonColdTodayLabel");
-    // The live indices of today that have a value (a pollen out of season is hidden).
+    // Today's value of each health row that has one: the two indices on one line, the live
+    // ones on the next (a row hidden in the settings, or a pollen out of season, is left out).
+    QStringList indices;
     QStringList live;
-    for (const living::Index index : living::kIndexes) {
-        const QString text = labelText(model, (sections::livingIndexPrefix(index) + QStringLiteral("TodayLabel")).toLatin1().constData());
-        if (!text.isEmpty())
-            live << sections::livingIndexCaption(index) + QLatin1Char(' ') + text;
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        const QString today = labelText(model, (row.prefix + QStringLiteral("TodayLabel")).toLatin1().constData());
+        if (!today.isEmpty())
+            (row.live ? live : indices) << row.shortCaption + QLatin1Char(' ') + today;
     }
-    if (!live.isEmpty())
-        tooltip << live.join(QStringLiteral(" · "));
+    for (const QStringList *line : {&indices, &live}) {
+        if (!line->isEmpty())
+            tooltip << line->join(QStringLiteral(" · "));
+    }
     const auto &water = WaterMeasuringDelegate::shared();
     if (water.rowCount() > 0) {
         const auto cell = [&](const char *column) { return water.cell(QString::fromLatin1(column), 0)->text; };

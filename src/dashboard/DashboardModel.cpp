@@ -144,6 +144,20 @@ void DashboardModel::setSectionData(const QString &name, const QDateTime &at, bo
     emit sectionChanged(name);
 }
 
+void DashboardModel::rowSucceeded(const QString &prefix, const QDateTime &at)
+{
+    SectionState &state = m_rows[prefix];
+    state.updatedAt = at;
+    state.failure.reset();
+    emit rowChanged(prefix);
+}
+
+void DashboardModel::rowFailed(const QString &prefix, const services::Failure &failure)
+{
+    m_rows[prefix].failure = failure;
+    emit rowChanged(prefix);
+}
+
 QDateTime DashboardModel::lastUpdate() const
 {
     QDateTime newest;

@@ -63,6 +63,11 @@ public:
     void sectionFailed(const QString &name, const services::Failure &failure);
     // The state read back from the cache: its time, marked as from the cache.
     void setSectionFromCache(const QString &name, const QDateTime &updatedAt);
+    // The health section's rows (sections::healthRows, by prefix) each keep the same state
+    // from their own client: one index failing says so on its row, not on the others.
+    SectionState row(const QString &prefix) const { return m_rows.value(prefix); }
+    void rowSucceeded(const QString &prefix, const QDateTime &at);
+    void rowFailed(const QString &prefix, const services::Failure &failure);
     // The newest success of any section (invalid when none).
     QDateTime lastUpdate() const;
 
@@ -87,6 +92,7 @@ signals:
     void weatherIconChanged(const QString &address);
     void noticeChanged(const QString &text);
     void sectionChanged(const QString &name);
+    void rowChanged(const QString &prefix);
     void refreshingChanged(bool refreshing);
     void positionChanged();
 
@@ -98,6 +104,7 @@ private:
     std::optional<QString> m_weatherIcon;
     QString m_notice;
     QHash<QString, SectionState> m_sections;
+    QHash<QString, SectionState> m_rows;
     bool m_refreshing = false;
     Position m_position = Position::Known;
     QString m_positionProblem;

@@ -64,11 +64,16 @@ PopOverViewController::PopOverViewController(QObject *parent)
 void PopOverViewController::receiveFailure(const services::Failure &failure)
 {
     m_failures.append(failure);
-    if (const QString section = DashboardModel::sectionOfService(failure.service); !section.isEmpty())
-        m_model.sectionFailed(section, failure);
     if (const auto index = sections::healthIndexOf(failure); index && services::isWithdrawn(failure)) {
+        // Not a fault of the moment: the row says it for each day, and the section is not stale.
         m_healthWithdrawnOn.insert(int(*index), Clock::today());
         sections::setHealthIndexWithdrawn(m_model, *index);
+        m_model.rowSucceeded(sections::healthRows().at(int(*index)).prefix, Clock::nowUtc());
+    } else if (const sections::HealthRow *row = sections::healthRowOfService(failure.service)) {
+        // One index failing is said on its own row; the section's line is for what stops them all.
+        m_model.rowFailed(row->prefix, failure);
+    } else if (const QString section = DashboardModel::sectionOfService(failure.service); !section.isEmpty()) {
+        m_model.sectionFailed(section, failure);
     }
     if (failure.kind == services::Failure::Kind::MissingKey)
         m_model.setNotice(sections::missingKeyNotice(m_failures));
@@ -317,13 +322,18 @@ bool PopOverViewController::requestTodayInformation(std::optional<Coordinate> co
                                                                       reply.documents.first().mapY);
                                              });
 
-    TransformAdministrative::getTransformAdministrativeAreaCode(
-        here.latitude, here.longitude, [self, token](QList<TransformAdministrative::KakaoAKDocuments> documents) {
-            if (!self || documents.isEmpty())
-                return;
-            self->measureHealthIndex(documents.last().code);
-            self->measureLivingIndices(documents.last().code);
-        });
+    // The area code serves only the health rows: not asked for when the settings hide them all.
+    applyHealthRowSettings();
+    const auto &rows = sections::healthRows();
+    if (std::any_of(rows.begin(), rows.end(), [](const sections::HealthRow &row) { return sections::isHealthRowShown(row); })) {
+        TransformAdministrative::getTransformAdministrativeAreaCode(
+            here.latitude, here.longitude, [self, token](QList<TransformAdministrative::KakaoAKDocuments> documents) {
+                if (!self || documents.isEmpty())
+                    return;
+                self->measureHealthIndex(documents.last().code);
+                self->measureLivingIndices(documents.last().code);
+            });
+    }
 
     OpenWeather::getOpenWeather(here.latitude, here.longitude, [self, token](OpenWeather::OpenWeatherResponse reply) {
         if (!self)
@@ -435,18 +445,36 @@ void PopOverViewController::measureAirMetal(bool type)
 
 // --- health indices -------------------------------------------------------------------------
 
+namespace {
+
+const sections::HealthRow *livingRow(living::Index index)
+{
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        if (row.live == index)
+            return &row;
+    }
+    Q_UNREACHABLE();
+    return nullptr;
+}
+
+} // namespace
+
 void PopOverViewController::measureHealthIndex(const QString &areaCode)
 {
     QPointer<PopOverViewController> self(this);
     const auto token = m_refreshInFlight.lock();
-    // An index whose service said today that it is withdrawn is not asked again before tomorrow.
-    if (!isHealthIndexWithdrawnToday(HealthIndex::CommonCold)) {
+    // An index whose service said today that it is withdrawn is not asked again before tomorrow,
+    // nor one the settings hide.
+    const auto asked = [this](HealthIndex index) {
+        return !isHealthIndexWithdrawnToday(index) && sections::isHealthRowShown(sections::healthRows().at(int(index)));
+    };
+    if (asked(HealthIndex::CommonCold)) {
         CommonCold::getFoodPoisoningIdx(areaCode, Clock::now(), [self, token](health::Response reply) {
             if (self)
                 self->setHealthIndexInformation(reply, HealthIndex::CommonCold);
         });
     }
-    if (!isHealthIndexWithdrawnToday(HealthIndex::FoodPoisoning)) {
+    if (asked(HealthIndex::FoodPoisoning)) {
         FoodPoisoning::getFoodPoisoningIdx(areaCode, Clock::now(), [self, token](health::Response reply) {
             if (self)
                 self->setHealthIndexInformation(reply, HealthIndex::FoodPoisoning);
@@ -460,6 +488,8 @@ void PopOverViewController::measureLivingIndices(const QString &areaCode)
     const auto token = m_refreshInFlight.lock();
     const QDate today = living::seoulDate(Clock::now());
     for (const living::Index index : living::kIndexes) {
+        if (!sections::isHealthRowShown(*livingRow(index)))
+            continue;
         // Pollen out of its season is not asked for; a service that said "out of season" (99)
         // today is not asked again before tomorrow.
         if (!sections::inSeason(index, today) || m_outOfSeasonOn.value(int(index)) == today) {
@@ -470,6 +500,7 @@ void PopOverViewController::measureLivingIndices(const QString &areaCode)
             if (!self)
                 return;
             const QDate day = living::seoulDate(Clock::now());
+            self->m_model.rowSucceeded(livingRow(index)->prefix, Clock::nowUtc());
             if (reply.outOfSeason) {
                 self->m_outOfSeasonOn.insert(int(index), day);
                 sections::setLivingIndexOutOfSeason(self->m_model, index);
@@ -486,9 +517,34 @@ bool PopOverViewController::isHealthIndexWithdrawnToday(HealthIndex index) const
     return m_healthWithdrawnOn.value(int(index)) == Clock::today();
 }
 
+bool PopOverViewController::applyHealthRowSettings()
+{
+    const QDate today = living::seoulDate(Clock::now());
+    bool missing = false;
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        const bool shown = sections::isHealthRowShown(row);
+        // A live row comes back only in its season (its reply unhides it too).
+        const bool visible = shown && (!row.live || (sections::inSeason(*row.live, today) && m_outOfSeasonOn.value(int(*row.live)) != today));
+        for (const char *day : {"Today", "Tomorrow", "After"}) {
+            const QString outlet = row.prefix + QLatin1String(day) + QStringLiteral("Label");
+            m_model.setHidden(outlet, !visible);
+            missing = missing || (visible && !m_model.label(outlet).text);
+        }
+    }
+    return missing;
+}
+
+void PopOverViewController::healthRowSettingsChanged()
+{
+    // A row turned on that has nothing to show yet is asked for now.
+    if (applyHealthRowSettings())
+        refreshIfIdle("healthRowSettingsChanged()");
+}
+
 void PopOverViewController::setHealthIndexInformation(const health::Response &reply, HealthIndex index)
 {
     sections::setHealthIndexInformation(m_model, reply, index);
+    m_model.rowSucceeded(sections::healthRows().at(int(index)).prefix, Clock::nowUtc());
     m_model.sectionSucceeded(QStringLiteral("health"), Clock::nowUtc());
 }
 
@@ -515,6 +571,10 @@ std::optional<PopOverViewController::DetailKind> PopOverViewController::detailKi
     case 2000: return DetailKind::CommonCold;
     case 3000: return DetailKind::HeavyMetalChart;
     case 4000: return DetailKind::AirPollutionChart;
+    case 5000: return DetailKind::UVIndex;
+    case 6000: return DetailKind::OakPollen;
+    case 7000: return DetailKind::PinePollen;
+    case 8000: return DetailKind::WeedsPollen;
     default:
         logAt("showAdditionInfoAction(_:)", spdlog::level::err, "[PopOverViewController] Error, Invaild NSButton Tag.");
         return std::nullopt;
@@ -523,9 +583,9 @@ std::optional<PopOverViewController::DetailKind> PopOverViewController::detailKi
 
 QString PopOverViewController::detailIdentifier(DetailKind kind)
 {
-    return kind == DetailKind::FoodPoisoning || kind == DetailKind::CommonCold
-               ? QStringLiteral("AdditionInformationViewController")
-               : QStringLiteral("AdditionChartViewController");
+    return kind == DetailKind::HeavyMetalChart || kind == DetailKind::AirPollutionChart
+               ? QStringLiteral("AdditionChartViewController")
+               : QStringLiteral("AdditionInformationViewController");
 }
 
 QList<QPointF> PopOverViewController::leadSeries()
@@ -538,8 +598,7 @@ std::optional<sections::Chart> PopOverViewController::chart(DetailKind kind)
     switch (kind) {
     case DetailKind::HeavyMetalChart: return sections::heavyMetalChart();
     case DetailKind::AirPollutionChart: return sections::airPollutionChart();
-    case DetailKind::FoodPoisoning:
-    case DetailKind::CommonCold: break;
+    default: break;
     }
     return std::nullopt;
 }

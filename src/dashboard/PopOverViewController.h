@@ -30,8 +30,12 @@ class PopOverViewController : public QObject
 {
     Q_OBJECT
 public:
-    // What the four detail buttons open, by their tags 1000 to 4000.
-    enum class DetailKind { FoodPoisoning = 0, CommonCold = 1, HeavyMetalChart = 2, AirPollutionChart = 3 };
+    // What the detail buttons open, by their tags 1000 to 8000: the two indices of the form and
+    // the two charts, then the UV index and the three pollens.
+    enum class DetailKind {
+        FoodPoisoning = 0, CommonCold = 1, HeavyMetalChart = 2, AirPollutionChart = 3,
+        UVIndex = 4, OakPollen = 5, PinePollen = 6, WeedsPollen = 7
+    };
     using HealthIndex = sections::HealthIndex;
 
     explicit PopOverViewController(QObject *parent = nullptr);
@@ -88,6 +92,12 @@ public:
     // The UV index, and the pollens in their seasons, for the same area.
     void measureLivingIndices(const QString &areaCode);
     void setHealthIndexInformation(const health::Response &reply, HealthIndex index);
+    // Hides the health rows the settings hide, and shows again those they show (a pollen only
+    // in its season). True when a row shown has no value yet.
+    bool applyHealthRowSettings();
+    // The settings changed which rows are shown: applied at once, with a refresh when a row
+    // turned on has nothing to show yet.
+    void healthRowSettingsChanged();
     // Whether the index's service answered "withdrawn" (code 12 or 404) today.
     bool isHealthIndexWithdrawnToday(HealthIndex index) const;
     void measureWaterQuality();

@@ -3,6 +3,7 @@
 #include "core/CommonData.h"
 #include "core/NumberText.h"
 #include "core/ServiceConfig.h"
+#include "core/SettingsStore.h"
 #include "dashboard/DustMeasuringDelegate.h"
 #include "dashboard/MetalMeasuringDelegate.h"
 #include "dashboard/ViewServices.h"
@@ -235,6 +236,55 @@ void setLivingIndexOutOfSeason(DashboardModel &model, living::Index index)
     const QString prefix = livingIndexPrefix(index);
     for (const HealthDay &day : kHealthDays)
         model.setHidden(prefix + QLatin1String(day.day) + QStringLiteral("Label"), true);
+}
+
+const QList<HealthRow> &healthRows()
+{
+    static const QList<HealthRow> rows = [] {
+        QList<HealthRow> out{
+            {QStringLiteral("foodPoisoning"), QStringLiteral("식중독지수"), QStringLiteral("식중독"),
+             QString::fromLatin1(FoodPoisoning::service.file), SV_HEALTH_FOOD_POISONING_SHOWN_KEY, 1000, std::nullopt},
+            {QStringLiteral("commonCold"), QStringLiteral("감기가능지수"), QStringLiteral("감기"),
+             QString::fromLatin1(CommonCold::service.file), SV_HEALTH_COMMON_COLD_SHOWN_KEY, 2000, std::nullopt},
+        };
+        const std::pair<living::Index, const char *> live[] = {
+            {living::Index::UV, SV_HEALTH_UV_INDEX_SHOWN_KEY},
+            {living::Index::OakPollen, SV_HEALTH_OAK_POLLEN_SHOWN_KEY},
+            {living::Index::PinePollen, SV_HEALTH_PINE_POLLEN_SHOWN_KEY},
+            {living::Index::WeedsPollen, SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY},
+        };
+        int tag = 5000;
+        for (const auto &[index, key] : live) {
+            out.append({livingIndexPrefix(index), livingIndexCaption(index), livingIndexCaption(index),
+                        QString::fromLatin1(living::operation(index).service), key, tag, index});
+            tag += 1000;
+        }
+        return out;
+    }();
+    return rows;
+}
+
+const HealthRow *healthRowOfService(const QString &service)
+{
+    for (const HealthRow &row : healthRows()) {
+        if (row.service == service)
+            return &row;
+    }
+    return nullptr;
+}
+
+bool isHealthRowShown(const HealthRow &row)
+{
+    return SettingsStore::shared().booleanValue(row.shownKey);
+}
+
+bool isHealthOutlet(const QString &outlet)
+{
+    for (const HealthRow &row : healthRows()) {
+        if (outlet.startsWith(row.prefix))
+            return true;
+    }
+    return false;
 }
 
 std::optional<HealthIndex> healthIndexOf(const services::Failure &failure)

@@ -34,6 +34,26 @@ void setHealthIndexWithdrawn(DashboardModel &model, HealthIndex index);
 // The index a health-index failure belongs to, by the failing client.
 std::optional<HealthIndex> healthIndexOf(const services::Failure &failure);
 
+// The rows of the health section, in their order: the two indices of the form, then the UV
+// index and the three pollens. Each has its outlets' prefix, its captions, the client whose
+// failures are its own, the setting that shows it, and the tag of its "설명" button.
+struct HealthRow {
+    QString prefix;       // "foodPoisoning", "uvIndex", …
+    QString caption;      // "식중독지수", "자외선지수", "꽃가루 (참나무)", …
+    QString shortCaption; // the text panel's: "식중독", "감기", or the caption
+    QString service;      // "FoodPoisoning", "UVIndex", …
+    const char *shownKey;
+    int detailTag;
+    std::optional<living::Index> live; // the live indices
+};
+const QList<HealthRow> &healthRows();
+// The row a client's failures belong to; nullptr for other clients.
+const HealthRow *healthRowOfService(const QString &service);
+// Whether the settings show the row.
+bool isHealthRowShown(const HealthRow &row);
+// Whether a label or dot outlet belongs to a health row.
+bool isHealthOutlet(const QString &outlet);
+
 // The live indices' rows: the outlet prefix ("uvIndex", "oakPollen", …), the caption, and
 // each day's level ("[오늘] 보통" with its dot; "[오늘] -" without a dot where no value is given).
 QString livingIndexPrefix(living::Index index);

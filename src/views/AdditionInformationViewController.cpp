@@ -81,7 +81,7 @@ void AdditionInformationViewController::setAdditionInformation(AdditionIndexType
     m_ui->informationLabel->setText(bulletsForDisplay(informationText(type)));
     m_ui->referenceLabel->setText(referenceText(type));
     m_model.setItems(steps(type));
-    // The advice column is 1024 wide for food poisoning and 512 for the common cold.
+    // The advice column is 1024 wide for food poisoning and 512 for the others.
     resize(type == AdditionIndexType::foodPoisoning ? 1120 : 700, height());
     QPointer<AdditionInformationViewController> self(this);
     QMetaObject::invokeMethod(
@@ -102,13 +102,53 @@ void AdditionInformationViewController::setAdditionInformation(AdditionIndexType
         Qt::QueuedConnection);
 }
 
+AdditionInformationViewController::AdditionIndexType AdditionInformationViewController::indexType(PopOverViewController::DetailKind kind)
+{
+    using Kind = PopOverViewController::DetailKind;
+    switch (kind) {
+    case Kind::CommonCold: return AdditionIndexType::commonCold;
+    case Kind::UVIndex: return AdditionIndexType::uvIndex;
+    case Kind::OakPollen: return AdditionIndexType::oakPollen;
+    case Kind::PinePollen: return AdditionIndexType::pinePollen;
+    case Kind::WeedsPollen: return AdditionIndexType::weedsPollen;
+    default: return AdditionIndexType::foodPoisoning;
+    }
+}
+
 QString AdditionInformationViewController::titleText(AdditionIndexType type)
 {
-    return type == AdditionIndexType::foodPoisoning ? QStringLiteral("식중독지수") : QStringLiteral("감기가능지수");
+    switch (type) {
+    case AdditionIndexType::foodPoisoning: return QStringLiteral("식중독지수");
+    case AdditionIndexType::commonCold: return QStringLiteral("감기가능지수");
+    case AdditionIndexType::uvIndex: return QStringLiteral("자외선지수");
+    case AdditionIndexType::oakPollen: return QStringLiteral("꽃가루농도위험지수 (참나무)");
+    case AdditionIndexType::pinePollen: return QStringLiteral("꽃가루농도위험지수 (소나무)");
+    case AdditionIndexType::weedsPollen: return QStringLiteral("꽃가루농도위험지수 (잡초류)");
+    }
+    return {};
 }
 
 QString AdditionInformationViewController::informationText(AdditionIndexType type)
 {
+    switch (type) {
+    case AdditionIndexType::uvIndex:
+        return QStringLiteral("자외선지수는 해가 가장 높이 뜨는 한낮에 지표에 닿는 자외선의 세기를 0부터 나타낸 값으로, 높을수록 "
+                              "짧은 시간 햇볕을 쬐어도 피부와 눈이 상할 수 있습니다. 맑은 날뿐 아니라 흐린 날과 물가, 눈 덮인 곳에서도 "
+                              "자외선은 강할 수 있습니다.\n\n"
+                              "기상청이 3시간마다 발표하며, 하루 값은 그날 예보 가운데 가장 높은 값입니다.");
+    case AdditionIndexType::oakPollen:
+    case AdditionIndexType::pinePollen:
+    case AdditionIndexType::weedsPollen: {
+        const QString season = type == AdditionIndexType::weedsPollen ? QStringLiteral("잡초류 꽃가루는 8월부터 10월까지")
+                               : type == AdditionIndexType::oakPollen ? QStringLiteral("참나무 꽃가루는 3월부터 6월까지")
+                                                                      : QStringLiteral("소나무 꽃가루는 3월부터 6월까지");
+        return QStringLiteral("꽃가루농도위험지수는 기온, 바람, 강수 같은 기상 조건으로 공기 중 꽃가루 농도를 예측하여, 꽃가루 "
+                              "알레르기 증상이 나타나거나 심해질 위험을 네 단계로 나타낸 지수입니다.\n\n")
+               + season + QStringLiteral(" 하루 두 번(06시, 18시) 발표되며, 그 밖의 기간에는 이 줄이 보이지 않습니다.");
+    }
+    case AdditionIndexType::foodPoisoning:
+    case AdditionIndexType::commonCold: break;
+    }
     if (type == AdditionIndexType::foodPoisoning) {
         return QStringLiteral("식중독지수는 식품의약품안전처가 여름철 식중독을 예방하기 위해 개발한 수치로, 기온과 미생물이 "
                               "증식하는 데 걸리는 시간의 관계를 바탕으로 식중독이 발생할 가능성을 백분율로 나타냅니다.\n\n"
@@ -121,6 +161,10 @@ QString AdditionInformationViewController::informationText(AdditionIndexType typ
 
 QString AdditionInformationViewController::referenceText(AdditionIndexType type)
 {
+    if (type == AdditionIndexType::uvIndex)
+        return QStringLiteral("※ 자료 : 기상청 생활기상지수");
+    if (type != AdditionIndexType::foodPoisoning && type != AdditionIndexType::commonCold)
+        return QStringLiteral("※ 자료 : 기상청 보건기상지수");
     return type == AdditionIndexType::foodPoisoning
                ? QStringLiteral("※ 의학자문 : 서울대학교병원 감염내과, 식품의약품안전처 식중독예방과 자문위원")
                : QStringLiteral("※ 의학자문 : 서울대학교병원 가정의학과, 기상청 보건기상 자문위원");
@@ -128,6 +172,42 @@ QString AdditionInformationViewController::referenceText(AdditionIndexType type)
 
 QList<AddtionInfoData> AdditionInformationViewController::steps(AdditionIndexType type)
 {
+    // The levels and dots are those of the dashboard's rows.
+    if (type == AdditionIndexType::uvIndex) {
+        return {
+            {StatusDot::Unavailable, QStringLiteral("위험"), QStringLiteral("11 이상"),
+             bullets({"햇볕에 몇 분만 있어도 피부가 화상을 입을 수 있습니다.",
+                      "10시부터 15시까지는 바깥 활동을 피하고 실내나 그늘에 머뭅니다.",
+                      "나갈 때는 긴 소매 옷, 챙 넓은 모자, 자외선 차단 선글라스를 갖추고 자외선 차단제를 2시간마다 덧바릅니다."})},
+            {StatusDot::Unavailable, QStringLiteral("매우높음"), QStringLiteral("8 이상 11 미만"),
+             bullets({"햇볕에 수십 분 있으면 피부가 화상을 입을 수 있습니다.",
+                      "10시부터 15시까지는 되도록 바깥 활동을 삼가고 그늘을 찾습니다.",
+                      "긴 소매 옷, 모자, 선글라스를 갖추고 자외선 차단제를 넉넉히 바릅니다."})},
+            {StatusDot::PartiallyAvailable, QStringLiteral("높음"), QStringLiteral("6 이상 8 미만"),
+             bullets({"햇볕에 1~2시간 있으면 피부가 화상을 입을 수 있습니다.",
+                      "한낮에는 그늘에서 쉬고, 모자와 선글라스를 쓰고 자외선 차단제를 바릅니다."})},
+            {StatusDot::None, QStringLiteral("보통"), QStringLiteral("3 이상 6 미만"),
+             bullets({"햇볕에 2~3시간 넘게 있으면 피부가 붉어질 수 있습니다.",
+                      "오래 밖에 있을 때는 모자를 쓰고 자외선 차단제를 바릅니다."})},
+            {StatusDot::Available, QStringLiteral("낮음"), QStringLiteral("3 미만"),
+             bullets({"햇볕에 의한 위험이 낮습니다.", "햇볕에 민감한 피부라면 자외선 차단제를 바릅니다."})},
+        };
+    }
+    if (type != AdditionIndexType::foodPoisoning && type != AdditionIndexType::commonCold) {
+        return {
+            {StatusDot::Unavailable, QStringLiteral("매우높음"), QStringLiteral("3"),
+             bullets({"꽃가루 알레르기가 있다면 바깥 활동을 삼가고, 나갈 때는 마스크와 안경을 씁니다.",
+                      "창문을 닫아 꽃가루가 집 안으로 들어오지 않게 하고, 빨래는 실내에서 말립니다.",
+                      "돌아오면 옷의 꽃가루를 털고 손과 얼굴을 씻습니다."})},
+            {StatusDot::PartiallyAvailable, QStringLiteral("높음"), QStringLiteral("2"),
+             bullets({"알레르기가 있다면 오래 밖에 머물지 않고, 나갈 때는 마스크를 씁니다.",
+                      "환기는 꽃가루가 적은 이른 아침이나 비 온 뒤에 짧게 합니다."})},
+            {StatusDot::None, QStringLiteral("보통"), QStringLiteral("1"),
+             bullets({"꽃가루에 민감하다면 나갈 때 마스크를 챙깁니다.", "돌아오면 손과 얼굴을 씻습니다."})},
+            {StatusDot::Available, QStringLiteral("낮음"), QStringLiteral("0"),
+             bullets({"꽃가루로 인한 위험이 낮습니다.", "평소처럼 창문을 열어 환기해도 됩니다."})},
+        };
+    }
     if (type == AdditionIndexType::foodPoisoning) {
         return {
             {StatusDot::Unavailable, QStringLiteral("위험"), QStringLiteral("86 이상"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/BaseViewController.h"
+#include "dashboard/PopOverViewController.h"
 #include "dashboard/TableDataSource.h"
 
 #include <QList>
@@ -43,12 +44,14 @@ class AdditionInformationViewController : public BaseViewController
 {
     Q_OBJECT
 public:
-    enum class AdditionIndexType { foodPoisoning = 0, commonCold = 1 };
+    enum class AdditionIndexType { foodPoisoning = 0, commonCold = 1, uvIndex = 2, oakPollen = 3, pinePollen = 4, weedsPollen = 5 };
 
     explicit AdditionInformationViewController(QWidget *parent = nullptr);
     ~AdditionInformationViewController() override;
 
     void setAdditionInformation(AdditionIndexType type);
+    // The index a detail button of the dashboard explains (the charts' kinds read as the first).
+    static AdditionIndexType indexType(PopOverViewController::DetailKind kind);
 
     static QString titleText(AdditionIndexType type);
     static QString informationText(AdditionIndexType type);

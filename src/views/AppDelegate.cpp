@@ -259,6 +259,10 @@ void AppDelegate::openSettings()
         };
         connect(m_settings, &SettingViewController::keysSaved, this, refresh);
         connect(m_settings, &SettingViewController::positionApplied, this, refresh);
+        connect(m_settings, &SettingViewController::healthRowsChanged, this, [this] {
+            if (m_popOver)
+                m_popOver->controller().healthRowSettingsChanged();
+        });
         m_settings->setWindowFlags(Qt::Window);
         m_settings->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
     }

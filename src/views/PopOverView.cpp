@@ -28,6 +28,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace sorvel {
@@ -65,30 +66,7 @@ PopOverView::PopOverView(QWidget *parent)
         m_ui->settingsButton->setText(QStringLiteral("설정"));
     else
         m_ui->settingsButton->setIcon(settingsIcon);
-    // The live indices, one row each under the two of the form: UV, and the pollens in season.
-    for (const living::Index index : living::kIndexes) {
-        const QString prefix = sections::livingIndexPrefix(index);
-        const int row = m_ui->healthGrid->rowCount();
-        auto *caption = new QLabel(sections::livingIndexCaption(index), m_ui->healthBox);
-        caption->setObjectName(prefix + QStringLiteral("Caption"));
-        caption->setForegroundRole(QPalette::PlaceholderText);
-        m_ui->healthGrid->addWidget(caption, row, 0);
-        int column = 1;
-        for (const char *day : {"Today", "Tomorrow", "After"}) {
-            auto *dot = new QLabel(m_ui->healthBox);
-            dot->setObjectName(prefix + QLatin1String(day) + QStringLiteral("ImageView"));
-            dot->setFixedSize(16, 16);
-            auto *label = new QLabel(m_ui->healthBox);
-            label->setObjectName(prefix + QLatin1String(day) + QStringLiteral("Label"));
-            m_ui->healthGrid->addWidget(dot, row, column++);
-            m_ui->healthGrid->addWidget(label, row, column++);
-        }
-    }
-    for (QWidget *dot : {static_cast<QWidget *>(m_ui->foodPoisoningTodayImageView), static_cast<QWidget *>(m_ui->foodPoisoningTomorrowImageView),
-                         static_cast<QWidget *>(m_ui->foodPoisoningAfterImageView), static_cast<QWidget *>(m_ui->commonColdTodayImageView),
-                         static_cast<QWidget *>(m_ui->commonColdTomorrowImageView), static_cast<QWidget *>(m_ui->commonColdAfterImageView)}) {
-        dot->setFixedSize(16, 16);
-    }
+    buildHealthRows();
     m_ui->weatherStateImageView->setBackgroundColor(Qt::white);
 
     setUpDashboardTable(m_ui->airDustMeasuringTableView, &DustMeasuringDelegate::shared());
@@ -97,10 +75,11 @@ PopOverView::PopOverView(QWidget *parent)
 
     connect(m_ui->reloadButton, &QToolButton::clicked, this, [this] { m_controller.reloadTodayInformation(); });
     connect(m_ui->settingsButton, &QToolButton::clicked, this, &PopOverView::settingsRequested);
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_ui->foodPoisoningInfoButton), static_cast<QAbstractButton *>(m_ui->commonColdInfoButton),
-                                    static_cast<QAbstractButton *>(m_ui->airMetalChartButton), static_cast<QAbstractButton *>(m_ui->airDustChartButton)}) {
+    QList<QAbstractButton *> detailButtons{m_ui->airMetalChartButton, m_ui->airDustChartButton};
+    for (const HealthRowView &row : std::as_const(m_healthRows))
+        detailButtons << row.info;
+    for (QAbstractButton *button : detailButtons)
         connect(button, &QAbstractButton::clicked, this, [this, button] { showAdditionInfoAction(button); });
-    }
     buildStateViews();
     buildGuide();
     bindModel();
@@ -108,6 +87,112 @@ PopOverView::PopOverView(QWidget *parent)
 }
 
 PopOverView::~PopOverView() = default;
+
+void PopOverView::buildHealthRows()
+{
+    // Each row of the health section, then under it the line that says why its index failed.
+    // The first two rows come from the form; the live ones are made here.
+    QGridLayout *grid = m_ui->healthGrid;
+    const QHash<QString, QLabel *> formCaptions{{QStringLiteral("foodPoisoning"), m_ui->captionFoodPoisoning},
+                                                {QStringLiteral("commonCold"), m_ui->captionCommonCold}};
+    int gridRow = 0;
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        HealthRowView view;
+        view.caption = formCaptions.value(row.prefix);
+        if (!view.caption) {
+            view.caption = new QLabel(row.caption, m_ui->healthBox);
+            view.caption->setObjectName(row.prefix + QStringLiteral("Caption"));
+            view.caption->setForegroundRole(QPalette::PlaceholderText);
+        }
+        QList<QWidget *> cells{view.caption};
+        for (const char *day : {"Today", "Tomorrow", "After"}) {
+            for (const char *kind : {"ImageView", "Label"}) {
+                const QString name = row.prefix + QLatin1String(day) + QLatin1String(kind);
+                auto *label = m_ui->healthBox->findChild<QLabel *>(name);
+                if (!label) {
+                    label = new QLabel(m_ui->healthBox);
+                    label->setObjectName(name);
+                }
+                if (qstrcmp(kind, "ImageView") == 0)
+                    label->setFixedSize(16, 16);
+                else
+                    view.labels << label;
+                cells << label;
+            }
+        }
+        view.info = m_ui->healthBox->findChild<QToolButton *>(row.prefix + QStringLiteral("InfoButton"));
+        if (!view.info) {
+            view.info = new QToolButton(m_ui->healthBox);
+            view.info->setObjectName(row.prefix + QStringLiteral("InfoButton"));
+            view.info->setText(QStringLiteral("설명"));
+            view.info->setProperty("tag", row.detailTag);
+        }
+        view.info->setToolTip(row.caption + QStringLiteral(" 단계별 설명"));
+        cells << view.info;
+        view.reason = new QLabel(m_ui->healthBox);
+        view.reason->setObjectName(row.prefix + QStringLiteral("ReasonLabel"));
+        view.reason->setWordWrap(true);
+        view.reason->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
+        view.reason->hide();
+        for (int column = 0; column < cells.size(); ++column) {
+            grid->removeWidget(cells[column]);
+            grid->addWidget(cells[column], gridRow, column);
+        }
+        grid->addWidget(view.reason, gridRow + 1, 1, 1, -1);
+        view.cells = cells;
+        gridRow += 2;
+        m_healthRows.insert(row.prefix, view);
+    }
+}
+
+void PopOverView::updateHealthRows()
+{
+    const DashboardModel &model = m_controller.model();
+    const QDateTime now = Clock::nowUtc();
+    const QString common = commonHealthRowLine();
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        const HealthRowView &view = m_healthRows[row.prefix];
+        const auto today = model.label(row.prefix + QStringLiteral("TodayLabel"));
+        // Hidden by the settings, out of season, or the whole section has nothing to show.
+        const bool shown = !today.hidden && !isSectionHidden(row.prefix) && !m_guideShown;
+        for (QWidget *cell : view.cells)
+            cell->setVisible(shown);
+        const DashboardModel::SectionState state = model.row(row.prefix);
+        const QString line = common.isEmpty() ? sections::sectionLine(state, now) : QString();
+        view.reason->setText(line);
+        view.reason->setToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString());
+        view.reason->setVisible(shown && !line.isEmpty());
+        // Old values of a row whose last attempt failed are shown greyed, as a section's are.
+        const bool dimmed = (state.stale() && state.updatedAt.isValid()) || m_dimmed.contains(QStringLiteral("health"));
+        for (QLabel *label : view.labels)
+            label->setEnabled(!dimmed);
+    }
+}
+
+QString PopOverView::commonHealthRowLine() const
+{
+    // When every row shown failed for the same reason (a missing key, the portal down), the
+    // reason is said once for the section instead of on each row.
+    const DashboardModel &model = m_controller.model();
+    QString reason;
+    int failed = 0;
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        if (model.label(row.prefix + QStringLiteral("TodayLabel")).hidden)
+            continue;
+        const DashboardModel::SectionState state = model.row(row.prefix);
+        if (!state.failure || (failed > 0 && state.failure->reason != reason))
+            return {};
+        reason = state.failure->reason;
+        ++failed;
+    }
+    if (failed < 2)
+        return {};
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        if (!model.label(row.prefix + QStringLiteral("TodayLabel")).hidden)
+            return sections::sectionLine(model.row(row.prefix), Clock::nowUtc());
+    }
+    return {};
+}
 
 void PopOverView::buildStateViews()
 {
@@ -146,10 +231,8 @@ void PopOverView::buildStateViews()
     m_ui->rootLayout->insertWidget(m_ui->rootLayout->indexOf(m_ui->addressAdminStrativeLabel) + 1, address.line);
     SectionView weather{makeLine(QStringLiteral("weather")), {m_ui->weatherStatusStackView}};
     m_ui->rootLayout->insertWidget(m_ui->rootLayout->indexOf(m_ui->weatherStatusStackView) + 1, weather.line);
-    // Health: inside its box, above the rows.
+    // Health: inside its box, under the rows; the rows show and hide themselves.
     SectionView health{makeLine(QStringLiteral("health")), {}};
-    for (QWidget *child : m_ui->healthBox->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        health.values << child;
     m_ui->healthGrid->addWidget(health.line, m_ui->healthGrid->rowCount(), 0, 1, -1);
     m_sectionViews.insert(QStringLiteral("address"), address);
     m_sectionViews.insert(QStringLiteral("weather"), weather);
@@ -258,10 +341,8 @@ bool PopOverView::isSectionHidden(const QString &outlet) const
         return true;
     if (outlet.startsWith(QLatin1String("address")))
         return m_hiddenSections.contains(QStringLiteral("address"));
-    for (const char *health : {"foodPoisoning", "commonCold", "uvIndex", "oakPollen", "pinePollen", "weedsPollen"}) {
-        if (outlet.startsWith(QLatin1String(health)))
-            return m_hiddenSections.contains(QStringLiteral("health"));
-    }
+    if (sections::isHealthOutlet(outlet))
+        return m_hiddenSections.contains(QStringLiteral("health")) || m_guideShown;
     return false;
 }
 
@@ -272,7 +353,9 @@ void PopOverView::updateSection(const QString &name)
         return;
     const SectionView &view = *it;
     const DashboardModel::SectionState state = m_controller.model().section(name);
-    const QString line = sections::sectionLine(state, Clock::nowUtc());
+    QString line = sections::sectionLine(state, Clock::nowUtc());
+    if (line.isEmpty() && name == QLatin1String("health"))
+        line = commonHealthRowLine();
     view.line->setText(line);
     view.line->setVisible(!line.isEmpty() && !m_guideShown);
     view.line->setToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString());
@@ -301,6 +384,8 @@ void PopOverView::updateSection(const QString &name)
     // Labels hide and show by the model too: they follow both.
     for (const QString &outlet : DashboardModel::labelOutlets())
         updateLabel(outlet);
+    if (name == QLatin1String("health"))
+        updateHealthRows();
     if (view.tab >= 0)
         m_ui->tablesTabWidget->setTabText(view.tab, state.failure ? QStringLiteral("⚠ ") + view.tabTitle : view.tabTitle);
 }
@@ -368,6 +453,7 @@ void PopOverView::bindModel()
         updateGuide(); // keys may have come (saved in the settings) or gone
     });
     connect(&model, &DashboardModel::positionChanged, this, &PopOverView::updatePosition);
+    connect(&model, &DashboardModel::rowChanged, this, [this] { updateSection(QStringLiteral("health")); });
     setNotice(model.notice());
     for (const QString &name : DashboardModel::sectionNames())
         updateSection(name);
@@ -389,16 +475,10 @@ void PopOverView::updateLabel(const QString &outlet)
     const auto state = m_controller.model().label(outlet);
     label->setText(state.text.value_or(QStringLiteral("–")));
     label->setVisible(!state.hidden && !isSectionHidden(outlet));
-    // A live index's row goes with its today label: a pollen out of season takes no room.
-    if (outlet.endsWith(QLatin1String("TodayLabel"))) {
-        const QString prefix = outlet.chopped(int(qstrlen("TodayLabel")));
-        const bool shown = !state.hidden && !isSectionHidden(outlet) && !m_guideShown;
-        for (const QString &name : {prefix + QStringLiteral("Caption"), prefix + QStringLiteral("TodayImageView"),
-                                    prefix + QStringLiteral("TomorrowImageView"), prefix + QStringLiteral("AfterImageView")}) {
-            if (auto *part = findChild<QLabel *>(name))
-                part->setVisible(shown);
-        }
-    }
+    // A health row goes with its today label: a row hidden in the settings, or a pollen out of
+    // season, takes no room.
+    if (sections::isHealthOutlet(outlet) && outlet.endsWith(QLatin1String("TodayLabel")))
+        updateHealthRows();
 }
 
 void PopOverView::updateImage(const QString &outlet)
@@ -471,10 +551,9 @@ void PopOverView::showAdditionInfoAction(QWidget *sender)
                               if (!self)
                                   return;
                               using Kind = PopOverViewController::DetailKind;
-                              if (kind == Kind::FoodPoisoning || kind == Kind::CommonCold) {
+                              if (kind != Kind::HeavyMetalChart && kind != Kind::AirPollutionChart) {
                                   if (auto *info = qobject_cast<AdditionInformationViewController *>(controller))
-                                      info->setAdditionInformation(kind == Kind::FoodPoisoning ? AdditionInformationViewController::AdditionIndexType::foodPoisoning
-                                                                                               : AdditionInformationViewController::AdditionIndexType::commonCold);
+                                      info->setAdditionInformation(AdditionInformationViewController::indexType(kind));
                                   return;
                               }
                               auto *chart = qobject_cast<AdditionChartViewController *>(controller);

@@ -20,6 +20,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTimer;
+class QToolButton;
 
 namespace sorvel {
 
@@ -38,7 +39,7 @@ public:
     PopOverViewController &controller() { return m_controller; }
     Ui::PopOverViewController &ui() { return *m_ui; }
 
-    // The action of the four detail buttons.
+    // The action of the detail buttons (the charts' and each health row's "설명").
     void showAdditionInfoAction(QWidget *sender);
     // A one-line notice under the header (missing keys and the like); empty hides it.
     void setNotice(const QString &text);
@@ -47,6 +48,8 @@ public:
     // a section's reason line (nullptr for an unknown name), and the position banner.
     QLabel *statusLineLabel() const { return m_statusLine; }
     QLabel *sectionLineLabel(const QString &section) const;
+    // A health row's reason line (nullptr for an unknown prefix).
+    QLabel *healthRowLineLabel(const QString &prefix) const { return m_healthRows.value(prefix).reason; }
     QFrame *positionBanner() const { return m_positionBanner; }
     QLabel *positionLabel() const { return m_positionLabel; }
     QPushButton *positionButton() const { return m_positionButton; }
@@ -80,6 +83,9 @@ private:
     void applyAppearance();
     void buildGuide();
     void buildStateViews();
+    void buildHealthRows();
+    void updateHealthRows();
+    QString commonHealthRowLine() const;
     void updateStatusLine();
     void updateSection(const QString &name);
     void updatePosition();
@@ -94,7 +100,18 @@ private:
         QString tabTitle;
     };
 
+    // One row of the health section: its caption, dots, texts and "설명" button, and its
+    // reason line.
+    struct HealthRowView {
+        QLabel *caption = nullptr;
+        QList<QWidget *> cells;
+        QList<QLabel *> labels; // the day texts
+        QToolButton *info = nullptr;
+        QLabel *reason = nullptr;
+    };
+
     std::unique_ptr<Ui::PopOverViewController> m_ui;
+    QHash<QString, HealthRowView> m_healthRows;
     PopOverViewController m_controller;
     QLabel *m_statusLine = nullptr;
     QFrame *m_positionBanner = nullptr;

@@ -11,9 +11,13 @@
 #include "services/HttpClient.h"
 #include "services/MetalMeasuring.h"
 #include "dashboard/MetalMeasuringDelegate.h"
+#include "dashboard/Sections.h"
 #include "views/DotDecorationModel.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHeaderView>
@@ -163,6 +167,7 @@ SettingViewController::SettingViewController(QWidget *parent)
         m_ui->checkKeysButton->setEnabled(false);
         m_ui->keyCheckHintLabel->setText(QStringLiteral("데모 모드에서는 키를 확인하지 않습니다."));
     }
+    buildHealthRowSwitches();
     // As tall as the contents need, within the screen; on a small one (1024×600) it scrolls.
     const int contentsHeight = m_ui->scrollContents->sizeHint().height();
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -170,6 +175,35 @@ SettingViewController::SettingViewController(QWidget *parent)
 }
 
 SettingViewController::~SettingViewController() = default;
+
+void SettingViewController::buildHealthRowSwitches()
+{
+    // Which rows the dashboard's health section shows, stored at once; a pollen row shows only
+    // in its season, and a hidden row is not asked for.
+    auto *box = new QGroupBox(QStringLiteral("보건기상지수 표시"), m_ui->scrollContents);
+    box->setObjectName(QStringLiteral("healthRowsBox"));
+    auto *grid = new QGridLayout(box);
+    const auto &rows = sections::healthRows();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const sections::HealthRow &row = rows[i];
+        QString text = row.caption;
+        if (row.live == living::Index::OakPollen || row.live == living::Index::PinePollen)
+            text += QStringLiteral(" · 3~6월");
+        else if (row.live == living::Index::WeedsPollen)
+            text += QStringLiteral(" · 8~10월");
+        else if (!row.live)
+            text += QStringLiteral(" · 제공 종료");
+        auto *check = new QCheckBox(text, box);
+        check->setObjectName(row.prefix + QStringLiteral("ShownCheck"));
+        check->setChecked(sections::isHealthRowShown(row));
+        connect(check, &QCheckBox::toggled, this, [this, key = row.shownKey](bool on) {
+            SettingsStore::shared().setBoolean(key, on);
+            emit healthRowsChanged();
+        });
+        grid->addWidget(check, int(i / 2), int(i % 2));
+    }
+    m_ui->contentsLayout->insertWidget(m_ui->contentsLayout->indexOf(m_ui->defaultsBox) + 1, box);
+}
 
 void SettingViewController::setAirFacilityItems(bool isSelect)
 {

@@ -87,6 +87,8 @@ signals:
     void keysSaved();
     // The position source or the fixed position changed.
     void positionApplied();
+    // A health row was turned on or off (stored).
+    void healthRowsChanged();
 
 public:
     // Whether the facility list is being fetched (the list and its reload button wait).
@@ -97,6 +99,7 @@ private:
     // transfer limit): meanwhile the list keeps what it had, waits, and says so; a failure is
     // shown with its reason and the reload button is offered again.
     void requestWaterFacilities(bool isSelect);
+    void buildHealthRowSwitches();
     void finishWaterFacilities(const QString &status);
     static void openAddress(const QString &address);
 

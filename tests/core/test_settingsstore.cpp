@@ -62,6 +62,30 @@ TEST(SettingsStore, UnreadableValuesReadAsZero)
     EXPECT_EQ(store.integerValue(SV_STATION_WATER_DEFAULT_KEY), 0);
 }
 
+// The health rows' switches: on until written; what a hand-edited file may hold reads as the
+// switch means it, and anything else as the default.
+TEST(SettingsStore, SwitchesReadTheirDefaultUntilWritten)
+{
+    test::TemporarySettings settings;
+    {
+        SettingsStore store(settings.filePath());
+        EXPECT_TRUE(store.booleanValue(SV_HEALTH_FOOD_POISONING_SHOWN_KEY));
+        store.setBoolean(SV_HEALTH_FOOD_POISONING_SHOWN_KEY, false);
+        store.setBoolean(SV_HEALTH_UV_INDEX_SHOWN_KEY, true);
+    }
+    QFile file(settings.filePath());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("SV_HEALTH_COMMON_COLD_SHOWN_KEY=0\nSV_HEALTH_OAK_POLLEN_SHOWN_KEY=maybe\nSV_HEALTH_PINE_POLLEN_SHOWN_KEY= FALSE\n");
+    file.close();
+    SettingsStore reopened(settings.filePath());
+    EXPECT_FALSE(reopened.booleanValue(SV_HEALTH_FOOD_POISONING_SHOWN_KEY));
+    EXPECT_TRUE(reopened.booleanValue(SV_HEALTH_UV_INDEX_SHOWN_KEY));
+    EXPECT_FALSE(reopened.booleanValue(SV_HEALTH_COMMON_COLD_SHOWN_KEY));
+    EXPECT_TRUE(reopened.booleanValue(SV_HEALTH_OAK_POLLEN_SHOWN_KEY));
+    EXPECT_FALSE(reopened.booleanValue(SV_HEALTH_PINE_POLLEN_SHOWN_KEY));
+    EXPECT_TRUE(reopened.booleanValue(SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY));
+}
+
 // A folder that cannot be made (its parent is a file, so not even root can): one error line
 // naming the file, no crash, and the values read as absent.
 TEST(SettingsStore, UnwritableFolderIsReportedOnce)

@@ -5,6 +5,7 @@
 #include "core/NotificationCenter.h"
 #include "core/SettingsStore.h"
 #include "dashboard/DashboardCache.h"
+#include "dashboard/DashboardExport.h"
 #include "dashboard/PopOverViewController.h"
 #include "dashboard/Sections.h"
 #include "dashboard/ViewServices.h"
@@ -486,6 +487,93 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceADay)
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
     EXPECT_EQ(server.requestsTo(cold).size(), 1);
+}
+
+// A health index that fails says so on its own row: the other rows and the section stay
+// current, whatever order the replies come in. A withdrawn index is no failure of the moment.
+TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
+{
+    const QString uv = QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5");
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    const QDateTime first = Clock::nowUtc();
+    const QString uvTomorrow = text("uvIndexTomorrowLabel");
+    ASSERT_TRUE(uvTomorrow.startsWith(QStringLiteral("[내일] "))) << uvTomorrow.toStdString();
+
+    Clock::setFixed(kFixturesNow.addSecs(3600));
+    server.setReply(uv, Reply::text("<html>Service Unavailable</html>", "text/html", 503));
+    server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx"), Reply::xml(test::fixture(QStringLiteral("portal/error-12.xml"))));
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    const DashboardModel &model = controller.model();
+    const auto row = model.row(QStringLiteral("uvIndex"));
+    ASSERT_TRUE(row.failure);
+    EXPECT_EQ(row.failure->service, QStringLiteral("UVIndex"));
+    EXPECT_EQ(row.updatedAt, first);
+    EXPECT_EQ(sections::sectionLine(row, Clock::nowUtc()), QStringLiteral("서비스가 오류로 응답했습니다 · 1시간 전 자료"));
+    EXPECT_EQ(text("uvIndexTomorrowLabel"), uvTomorrow); // kept
+    for (const char *other : {"foodPoisoning", "commonCold", "oakPollen"})
+        EXPECT_FALSE(model.row(QString::fromLatin1(other)).failure) << other;
+    EXPECT_EQ(text("commonColdTodayLabel"), QStringLiteral("[오늘] 제공 종료"));
+    EXPECT_FALSE(model.section(QStringLiteral("health")).failure);
+    EXPECT_EQ(model.section(QStringLiteral("health")).updatedAt, Clock::nowUtc());
+
+    // The area lookup is what the whole section needs: its failure is the section's.
+    server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::text("<html>Bad Gateway</html>", "text/html", 502));
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    ASSERT_TRUE(model.section(QStringLiteral("health")).failure);
+    EXPECT_EQ(model.section(QStringLiteral("health")).failure->service, QStringLiteral("TransformAdministrative"));
+
+    serveAll();
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    EXPECT_FALSE(model.row(QStringLiteral("uvIndex")).failure);
+    EXPECT_FALSE(model.section(QStringLiteral("health")).failure);
+}
+
+// Rows the settings hide are neither asked for nor shown; with none shown the area is not
+// looked up either; a row turned on again is fetched at once.
+TEST_F(DashboardTest, HiddenHealthRowsAreNotAskedFor)
+{
+    const QString food = QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx");
+    const QString cold = QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx");
+    const QString uv = QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5");
+    const QString area = QStringLiteral("/v2/local/geo/coord2regioncode.json");
+    SettingsStore::shared().setBoolean(SV_HEALTH_FOOD_POISONING_SHOWN_KEY, false);
+    SettingsStore::shared().setBoolean(SV_HEALTH_COMMON_COLD_SHOWN_KEY, false);
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(food).size(), 0);
+    EXPECT_EQ(server.requestsTo(cold).size(), 0);
+    EXPECT_EQ(server.requestsTo(uv).size(), 1);
+    const DashboardModel &model = controller.model();
+    EXPECT_TRUE(model.label(QStringLiteral("foodPoisoningTodayLabel")).hidden);
+    EXPECT_TRUE(model.label(QStringLiteral("commonColdAfterLabel")).hidden);
+    EXPECT_FALSE(model.label(QStringLiteral("uvIndexTodayLabel")).hidden);
+    EXPECT_FALSE(dashboard_export::toText(model, Coordinate{37.5665, 126.978}, false).contains(QStringLiteral("식중독")));
+
+    for (const sections::HealthRow &row : sections::healthRows())
+        SettingsStore::shared().setBoolean(row.shownKey, false);
+    server.clearRequests();
+    controller.requestTodayInformation();
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(area).size(), 0);
+    EXPECT_EQ(server.requestsTo(uv).size(), 0);
+    EXPECT_TRUE(model.label(QStringLiteral("uvIndexTodayLabel")).hidden);
+
+    // Turned on again: the row with a value shows it at once; the one without any is fetched.
+    server.clearRequests();
+    SettingsStore::shared().setBoolean(SV_HEALTH_UV_INDEX_SHOWN_KEY, true);
+    controller.healthRowSettingsChanged();
+    EXPECT_FALSE(model.label(QStringLiteral("uvIndexTodayLabel")).hidden);
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(server.requests().isEmpty());
+    SettingsStore::shared().setBoolean(SV_HEALTH_FOOD_POISONING_SHOWN_KEY, true);
+    controller.healthRowSettingsChanged();
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(food).size(), 1);
+    EXPECT_EQ(text("foodPoisoningTodayLabel"), QStringLiteral("[오늘] 주의"));
 }
 
 TEST_F(DashboardTest, OverlappingRefreshesEndWithTheLaterReplies)

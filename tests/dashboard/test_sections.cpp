@@ -388,8 +388,11 @@ TEST(DetailLauncher, TagsAndIdentifiers)
     EXPECT_EQ(PopOverViewController::detailKind(4000), Kind::AirPollutionChart);
     EXPECT_EQ(PopOverViewController::detailIdentifier(Kind::CommonCold), QStringLiteral("AdditionInformationViewController"));
     EXPECT_EQ(PopOverViewController::detailIdentifier(Kind::HeavyMetalChart), QStringLiteral("AdditionChartViewController"));
+    EXPECT_EQ(PopOverViewController::detailKind(5000), Kind::UVIndex);
+    EXPECT_EQ(PopOverViewController::detailKind(8000), Kind::WeedsPollen);
+    EXPECT_EQ(PopOverViewController::detailIdentifier(Kind::OakPollen), QStringLiteral("AdditionInformationViewController"));
     EXPECT_TRUE(log.errors().isEmpty());
-    EXPECT_EQ(PopOverViewController::detailKind(5000), std::nullopt);
+    EXPECT_EQ(PopOverViewController::detailKind(9000), std::nullopt);
     EXPECT_EQ(log.errors(), QStringList{QStringLiteral("[PopOverViewController] Error, Invaild NSButton Tag.")});
 }
 

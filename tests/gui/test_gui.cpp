@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
 #include "dashboard/PopOverViewController.h"
+#include "dashboard/Sections.h"
 #include "location/CocoaLocation.h"
 #include "views/AdditionChartViewController.h"
 #include "views/AdditionInformationViewController.h"
@@ -24,11 +25,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QChart>
 #include <QChartView>
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScatterSeries>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -352,6 +355,71 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     Clock::release();
 }
 
+// A health row whose index failed says why under itself and greys its old values; when every
+// row shown failed for one reason, it is said once for the section. The settings' switches
+// store at once.
+TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
+{
+    const QDateTime start(QDate(2026, 12, 13), QTime(14, 7));
+    Clock::setFixed(start);
+    PopOverView view;
+    DashboardModel &model = view.controller().model();
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        const bool pollen = row.live && *row.live != living::Index::UV;
+        for (const char *day : {"Today", "Tomorrow", "After"}) {
+            model.setText(row.prefix + QLatin1String(day) + QStringLiteral("Label"), QStringLiteral("[오늘] 보통"));
+            model.setHidden(row.prefix + QLatin1String(day) + QStringLiteral("Label"), pollen); // December
+        }
+        model.rowSucceeded(row.prefix, start.toUTC());
+    }
+    model.sectionSucceeded(QStringLiteral("health"), start.toUTC());
+    const auto cellsHidden = [&](const QString &prefix) {
+        return view.findChild<QWidget *>(prefix + QStringLiteral("Caption"))->isHidden()
+               && view.findChild<QWidget *>(prefix + QStringLiteral("InfoButton"))->isHidden()
+               && view.findChild<QWidget *>(prefix + QStringLiteral("TodayImageView"))->isHidden();
+    };
+    EXPECT_TRUE(cellsHidden(QStringLiteral("oakPollen")));
+    EXPECT_FALSE(view.findChild<QWidget *>(QStringLiteral("uvIndexInfoButton"))->isHidden());
+
+    Clock::setFixed(start.addSecs(2 * 3600));
+    services::Failure down;
+    down.kind = services::Failure::Kind::HttpStatus;
+    down.service = QStringLiteral("UVIndex");
+    down.reason = QStringLiteral("서비스가 오류로 응답했습니다");
+    model.rowFailed(QStringLiteral("uvIndex"), down);
+    EXPECT_FALSE(view.healthRowLineLabel(QStringLiteral("uvIndex"))->isHidden());
+    EXPECT_EQ(view.healthRowLineLabel(QStringLiteral("uvIndex"))->text(), QStringLiteral("서비스가 오류로 응답했습니다 · 2시간 전 자료"));
+    EXPECT_FALSE(view.findChild<QLabel *>(QStringLiteral("uvIndexTodayLabel"))->isEnabled());
+    EXPECT_TRUE(view.findChild<QLabel *>(QStringLiteral("commonColdTodayLabel"))->isEnabled());
+    EXPECT_TRUE(view.healthRowLineLabel(QStringLiteral("commonCold"))->isHidden());
+    EXPECT_TRUE(view.sectionLineLabel(QStringLiteral("health"))->text().isEmpty());
+
+    // Every row shown fails alike (the pollens, hidden, do not count): one line for the section.
+    for (const char *prefix : {"foodPoisoning", "commonCold"}) {
+        services::Failure same = down;
+        same.service = QString::fromLatin1(prefix);
+        model.rowFailed(QString::fromLatin1(prefix), same);
+    }
+    EXPECT_EQ(view.sectionLineLabel(QStringLiteral("health"))->text(), QStringLiteral("서비스가 오류로 응답했습니다 · 2시간 전 자료"));
+    for (const char *prefix : {"foodPoisoning", "commonCold", "uvIndex"})
+        EXPECT_TRUE(view.healthRowLineLabel(QString::fromLatin1(prefix))->isHidden()) << prefix;
+
+    // Hidden in the settings: the row takes no room, its reason neither.
+    model.setHidden(QStringLiteral("uvIndexTodayLabel"), true);
+    EXPECT_TRUE(cellsHidden(QStringLiteral("uvIndex")));
+    EXPECT_TRUE(view.healthRowLineLabel(QStringLiteral("uvIndex"))->isHidden());
+
+    SettingViewController settings;
+    QSignalSpy changed(&settings, &SettingViewController::healthRowsChanged);
+    auto *food = settings.findChild<QCheckBox *>(QStringLiteral("foodPoisoningShownCheck"));
+    ASSERT_TRUE(food);
+    EXPECT_TRUE(food->isChecked());
+    food->click();
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_FALSE(SettingsStore::shared().booleanValue(SV_HEALTH_FOOD_POISONING_SHOWN_KEY));
+    Clock::release();
+}
+
 // Without keys the first refresh names the missing ones above the sections; with them the
 // notice goes away.
 TEST_F(GuiTest, PopoverNoticeNamesMissingKeys)
@@ -434,6 +502,41 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     QCoreApplication::processEvents();
     EXPECT_EQ(infos[0]->ui().stepInformationTableView->horizontalHeader()->sectionSize(2), 512);
 
+    // The live rows' screens: each level with the range, dot and name the dashboard's row gives
+    // for the values in that range.
+    const auto uvButton = view.findChild<QToolButton *>(QStringLiteral("uvIndexInfoButton"));
+    ASSERT_TRUE(uvButton);
+    press(uvButton);
+    infos = topLevel<AdditionInformationViewController>();
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_EQ(infos[0]->ui().titleLabel->text(), QStringLiteral("자외선지수"));
+    const std::pair<qint64, const char *> uvSteps[] = {{11, "11 이상"}, {8, "8 이상 11 미만"}, {6, "6 이상 8 미만"}, {3, "3 이상 6 미만"}, {0, "3 미만"}};
+    ASSERT_EQ(infos[0]->addtionData().items().size(), qsizetype(std::size(uvSteps)));
+    for (std::size_t i = 0; i < std::size(uvSteps); ++i) {
+        const auto &step = infos[0]->addtionData().items()[qsizetype(i)];
+        const auto [name, dot] = sections::uvLevel(uvSteps[i].first);
+        EXPECT_EQ(step.stepValue, name) << i;
+        EXPECT_EQ(step.stepImage, DotImage(dot)) << i;
+        EXPECT_EQ(step.indexRangeValue, QString::fromUtf8(uvSteps[i].second)) << i;
+        EXPECT_TRUE(step.respondValue.startsWith(QStringLiteral("\uF8FF "))) << i;
+    }
+    for (const char *pollen : {"oakPollen", "pinePollen", "weedsPollen"}) {
+        const auto button = view.findChild<QToolButton *>(QLatin1String(pollen) + QStringLiteral("InfoButton"));
+        ASSERT_TRUE(button) << pollen;
+        press(button);
+        infos = topLevel<AdditionInformationViewController>();
+        ASSERT_EQ(infos.size(), 1) << pollen;
+        EXPECT_TRUE(infos[0]->ui().titleLabel->text().startsWith(QStringLiteral("꽃가루농도위험지수 ("))) << pollen;
+        const auto &items = infos[0]->addtionData().items();
+        ASSERT_EQ(items.size(), 4) << pollen;
+        for (const auto &step : items) {
+            const auto [name, dot] = sections::pollenLevel(step.indexRangeValue.toLongLong());
+            EXPECT_EQ(step.stepValue, name) << pollen;
+            EXPECT_EQ(step.stepImage, DotImage(dot)) << pollen;
+        }
+    }
+    EXPECT_TRUE(infos[0]->ui().informationLabel->text().contains(QStringLiteral("8월부터 10월까지")));
+
     press(ui.airMetalChartButton);
     auto charts = topLevel<AdditionChartViewController>();
     ASSERT_EQ(charts.size(), 1);
@@ -459,7 +562,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     closeTopLevels();
     log->clear();
     QPushButton stray;
-    stray.setProperty("tag", 5000);
+    stray.setProperty("tag", 9000);
     view.showAdditionInfoAction(&stray);
     QCoreApplication::processEvents();
     EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[PopOverViewController] Error, Invaild NSButton Tag.")});
