@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 using namespace sorvel;
 using Reply = fake::FakeProviderServer::Reply;
 using living::Index;
@@ -66,10 +69,18 @@ TEST(LivingIndexIssues, LatestAndPreviousIssueInSeoul)
         {seoulTime(2027, 1, 1, 2, 0), "2027010100", "2026123118"},
         {seoulTime(2026, 3, 1, 5, 0), "2026030103", "2026022818"},
     };
-    for (const auto &c : cases) {
-        EXPECT_EQ(living::issueText(living::latestIssue(Index::UV, c.now)), QLatin1String(c.uv)) << c.uv;
-        EXPECT_EQ(living::issueText(living::latestIssue(Index::OakPollen, c.now)), QLatin1String(c.pollen)) << c.pollen;
+    // The same issues whatever zone the machine is set to.
+    for (const char *zone : {"Asia/Seoul", "America/Los_Angeles", "UTC"}) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        for (const auto &c : cases) {
+            EXPECT_EQ(living::issueText(living::latestIssue(Index::UV, c.now)), QLatin1String(c.uv)) << zone << ' ' << c.uv;
+            EXPECT_EQ(living::issueText(living::latestIssue(Index::OakPollen, c.now)), QLatin1String(c.pollen)) << zone << ' ' << c.pollen;
+            EXPECT_EQ(living::seoulDate(c.now), QDate::fromString(QString::fromLatin1(c.uv).left(8), QStringLiteral("yyyyMMdd"))) << zone;
+        }
     }
+    ::setenv("TZ", "Asia/Seoul", 1);
+    ::tzset();
     EXPECT_EQ(living::issueText(living::previousIssue(Index::UV, living::latestIssue(Index::UV, seoulTime(2026, 12, 13, 1, 0)))),
               QStringLiteral("2026121221"));
     EXPECT_EQ(living::issueText(living::previousIssue(Index::PinePollen, living::latestIssue(Index::PinePollen, seoulTime(2026, 4, 1, 7, 0)))),
