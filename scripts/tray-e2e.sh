@@ -11,6 +11,8 @@ SORVEL=${1:-build/src/app/sorvel}
 start_xvfb_tray 97
 
 export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state" XDG_CACHE_HOME="$WORK/cache" TZ=Asia/Seoul
+# A runtime folder of its own: never the session's, where a running Sorvel would answer.
+export XDG_RUNTIME_DIR="$WORK/runtime"; mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$SORVEL" --demo >"$WORK/log" 2>&1 & SORVEL_PID=$!; PIDS+=($SORVEL_PID)
 
 fail() { echo "tray-e2e: FAIL: $*"; echo "--- log"; cut -c1-200 "$WORK/log" | grep -v "^  " | tail -40; exit 1; }
@@ -35,6 +37,15 @@ xwininfo -root -tree | grep -qE '"(DEMO — )?Sorvel": \("sorvel" "sorvel"\)  [0
 click_tray_icon "$icon"
 for _ in $(seq 50); do grep -q "Action, Close PopOverViewController." "$WORK/log" && break; sleep 0.1; done
 grep -q "Action, Close PopOverViewController." "$WORK/log" || fail "a second click did not close the dashboard"
+
+# A second start opens the running one's dashboard and ends at once with status 0.
+status=0
+timeout 20 "$SORVEL" --demo >"$WORK/second" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "a second start ended with status $status: $(cat "$WORK/second")"
+grep -q "already running" "$WORK/second" || fail "the second start did not say it handed over"
+for _ in $(seq 50); do [ "$(grep -c "Action, Show PopOverViewController." "$WORK/log")" -ge 2 ] && break; sleep 0.1; done
+[ "$(grep -c "Action, Show PopOverViewController." "$WORK/log")" -ge 2 ] || fail "the second start did not open the dashboard"
+[ "$(xwininfo -root -tree | grep -c '("sorvel" "sorvel")')" -ge 1 ] || fail "no second window expected, and no first either"
 
 kill -TERM "$SORVEL_PID"
 status=0

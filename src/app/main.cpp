@@ -9,6 +9,7 @@
 #include "location/CocoaLocation.h"
 #include "services/HttpClient.h"
 #include "views/BaseViewController.h"
+#include "views/SingleInstance.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -41,10 +42,30 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     sorvel::initResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
 
+    // One resident Sorvel per user and display: a later start opens the running one's dashboard.
+    const QString socket = sorvel::SingleInstance::socketPath();
+    if (sorvel::SingleInstance::handOver(socket)) {
+        printTo(stderr, QStringLiteral("sorvel: already running; its dashboard was opened.\n"));
+        return 0;
+    }
+    sorvel::SingleInstance instance;
+    QString instanceError;
+    if (!instance.listen(socket, &instanceError)) {
+        if (instanceError.isEmpty() && sorvel::SingleInstance::handOver(socket)) {
+            printTo(stderr, QStringLiteral("sorvel: already running; its dashboard was opened.\n"));
+            return 0;
+        }
+        // Without the socket Sorvel still runs; only the hand-over of a later start is lost.
+        printTo(stderr, QStringLiteral("sorvel: cannot listen on %1 (%2); a second start will not find this one.\n")
+                            .arg(socket, instanceError));
+    }
+
     const QString configFile = sorvel::ServiceConfig::defaultFilePath();
     sorvel::ServiceConfig::writeTemplateIfMissing(configFile);
 
     sorvel::AppDelegate delegate(options.demo);
+    QObject::connect(&instance, &sorvel::SingleInstance::showRequested, &delegate, &sorvel::AppDelegate::openDashboard);
+    QObject::connect(&delegate, &sorvel::AppDelegate::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     std::optional<sorvel::demo::DemoProvider> demoProvider;
     bool demoFailed = false;
     delegate.setAfterLogging([&] {

@@ -123,6 +123,11 @@ void AppDelegate::finishLaunching(bool trayAvailable)
         m_popOver->setWindowFlags(Qt::Window);
         m_popOver->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
         m_popOver->resize(760, 600);
+        // Nothing is left to reopen it from: closing the window quits.
+        connect(m_popOver, &PopOverView::closed, this, [this] {
+            SV_INFO("[AppDelegate] Action, Quit Sorvel, The Dashboard Window Was Closed Without A Tray.");
+            emit quitRequested();
+        });
         m_popOver->show();
         setUpLocationManager();
         emit launched();
@@ -144,7 +149,7 @@ void AppDelegate::finishLaunching(bool trayAvailable)
     m_menu->addAction(QStringLiteral("대시보드 열기"), this, &AppDelegate::openDashboard);
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("configure")), QStringLiteral("설정…"), this, &AppDelegate::openSettings);
     m_menu->addSeparator();
-    m_menu->addAction(QIcon::fromTheme(QStringLiteral("application-exit")), QStringLiteral("끝내기"), qApp, &QCoreApplication::quit);
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("application-exit")), QStringLiteral("끝내기"), this, &AppDelegate::quitRequested);
     m_statusItem->setContextMenu(m_menu);
     m_statusItem->setToolTip(QStringLiteral("Sorvel"));
     m_statusItem->show();
@@ -153,7 +158,14 @@ void AppDelegate::finishLaunching(bool trayAvailable)
     // The icon reaches the tray first; the dashboard is built on the next turn of the event loop.
     QTimer::singleShot(0, this, [this] {
         makePopover();
-        m_popOver->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+        // A popup next to the icon; under Wayland, where a window cannot place itself, an
+        // ordinary window that the compositor places.
+        if (isWayland()) {
+            m_popOver->setWindowFlags(Qt::Window);
+            m_popOver->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
+        } else {
+            m_popOver->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+        }
         SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
         DashboardModel &model = m_popOver->controller().model();
         connect(&model, &DashboardModel::labelChanged, this, &AppDelegate::updateToolTip);
@@ -179,6 +191,8 @@ void AppDelegate::finishLaunching(bool trayAvailable)
         m_popOver->controller().viewDidLoad();
         watchSystem();
         emit launched();
+        if (std::exchange(m_openWhenBuilt, false))
+            openDashboard();
     });
 }
 
@@ -220,28 +234,46 @@ void AppDelegate::showPopUpView()
     // and then arrives here as well: that click meant "close".
     if (m_sinceClosed.isValid() && m_sinceClosed.elapsed() < 300)
         return;
+    presentPopover();
+}
+
+void AppDelegate::presentPopover()
+{
     const QRect icon = statusItemRect();
     const QScreen *screen = QApplication::screenAt(icon.center());
     const bool iconAtBottom = screen && icon.center().y() > screen->geometry().center().y();
     m_popOver->resize(m_popOver->sizeHint().expandedTo(QSize(720, 560)));
-    BaseViewController::placeNextTo(m_popOver, icon, iconAtBottom ? BaseViewController::Edge::Above : BaseViewController::Edge::Below);
+    if (!isWayland())
+        BaseViewController::placeNextTo(m_popOver, icon, iconAtBottom ? BaseViewController::Edge::Above : BaseViewController::Edge::Below);
     m_popOver->show();
     m_popOver->activateWindow();
     SV_INFO("[AppDelegate] Action, Show PopOverViewController.");
 }
 
+bool AppDelegate::isWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void AppDelegate::openDashboard()
 {
-    if (!m_popOver)
+    if (!m_popOver) {
+        // Asked for while starting (a second start, say): shown once it is built.
+        m_openWhenBuilt = true;
         return;
+    }
     if (!m_hasTray) {
         m_popOver->show();
         m_popOver->raise();
         m_popOver->activateWindow();
         return;
     }
-    if (!m_popOver->isVisible())
-        showPopUpView();
+    if (m_popOver->isVisible()) {
+        m_popOver->raise();
+        m_popOver->activateWindow();
+        return;
+    }
+    presentPopover();
 }
 
 void AppDelegate::openSettings()

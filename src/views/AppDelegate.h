@@ -40,7 +40,11 @@ public:
     // Toggles the popover; the status item's action.
     void showPopUpView();
 
+    // Shows the dashboard (raised when it is shown); asked for before it is built, it is
+    // shown once it is.
     void openDashboard();
+    // Whether Qt runs on a Wayland compositor (no window can place itself there).
+    static bool isWayland();
     void openSettings();
     // The first-start guide's demo: the embedded demo provider in place of the real services,
     // for this run, at Seoul City Hall unless a position is known. Nothing is written to the
@@ -71,6 +75,9 @@ public:
 signals:
     // Start-up has finished (with or without a tray).
     void launched();
+    // The user asked to quit: the menu's "끝내기", or closing the dashboard window when there
+    // is no tray to reopen it from.
+    void quitRequested();
 
 private slots:
     // logind's PrepareForSleep: true before the system sleeps, false once it has woken.
@@ -78,6 +85,8 @@ private slots:
 
 private:
     void waitForTray(int attemptsLeft);
+    // Shows the popover next to the icon (or, under Wayland, where the compositor puts it).
+    void presentPopover();
     void finishLaunching(bool trayAvailable);
     void makePopover();
     void setUpLocationManager();
@@ -98,6 +107,7 @@ private:
     int m_trayAttempts = 8;
     int m_trayIntervalMs = 250;
     bool m_hasTray = false;
+    bool m_openWhenBuilt = false;
     bool m_darkPanel = false;
     std::unique_ptr<demo::DemoProvider> m_demoProvider;
     bool m_wasOnline = true;

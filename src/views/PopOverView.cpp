@@ -17,6 +17,7 @@
 #include "dashboard/Sections.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QAbstractButton>
 #include <QFrame>
 #include <QGridLayout>
@@ -538,6 +539,13 @@ void PopOverView::hideEvent(QHideEvent *event)
     m_ageTimer->stop();
     m_controller.viewDidDisappear();
     emit hidden();
+}
+
+void PopOverView::closeEvent(QCloseEvent *event)
+{
+    BaseViewController::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
 }
 
 void PopOverView::showAdditionInfoAction(QWidget *sender)

@@ -69,10 +69,13 @@ signals:
     void demoRequested();
     void shown();
     void hidden();
+    // The window was closed (not only hidden by a click outside it).
+    void closed();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

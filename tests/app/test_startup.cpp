@@ -1,5 +1,6 @@
 #include "core/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,6 +18,43 @@ struct ProcessRun {
     QProcess::ExitStatus exitStatus = QProcess::CrashExit;
 };
 
+// The runtime folder of a test's home (mode 0700, as a session's is): never the session's own,
+// where a running Sorvel would answer.
+QString runtimeDir(const QTemporaryDir &home)
+{
+    const QString path = home.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+QProcessEnvironment environmentIn(const QTemporaryDir &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir(home));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+// Starts a resident sorvel on the demo provider and waits for its first line.
+bool startResident(QProcess &process, const QTemporaryDir &home)
+{
+    process.setProcessEnvironment(environmentIn(home));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(SORVEL_BINARY), {QStringLiteral("--demo")});
+    if (!process.waitForStarted(10000))
+        return false;
+    QByteArray out;
+    while (!out.contains("Initialize Logging Facility.") && process.waitForReadyRead(10000))
+        out += process.peek(1 << 20);
+    return out.contains("Initialize Logging Facility.");
+}
+
 // Starts sorvel with its XDG folders in `home`, waits for the start-up lines, then ends it with
 // the given signal the way a desktop session would.
 ProcessRun startAndStop(const QTemporaryDir &home, int signalNumber)
@@ -27,6 +65,7 @@ ProcessRun startAndStop(const QTemporaryDir &home, int signalNumber)
     env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir(home));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(SORVEL_BINARY), {});
     ProcessRun run;
@@ -82,6 +121,54 @@ TEST(Startup, SameInstallIdAcrossRunsAndCleanExitOnSignals)
     QFile logFile(home.filePath(QStringLiteral("state/sorvel/sorvel.log")));
     ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(logFile.readAll().contains("[AppDelegate] Success, Initialize Logging Facility."));
+}
+
+// A second start hands over to the running one (which opens its dashboard) and ends with 0;
+// one that finds only a socket left by a crash starts in its place. The one-shot modes are
+// never held back by a running instance.
+TEST(Startup, SecondStartHandsOverAndAStaleSocketIsTakenOver)
+{
+    QTemporaryDir home;
+    QProcess first;
+    ASSERT_TRUE(startResident(first, home));
+    QProcess second;
+    second.setProcessEnvironment(environmentIn(home));
+    second.start(QStringLiteral(SORVEL_BINARY), {QStringLiteral("--demo")});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().contains("already running"));
+    ASSERT_TRUE(first.waitForReadyRead(5000) || first.bytesAvailable() > 0);
+    QByteArray out;
+    for (int i = 0; i < 50 && !out.contains("Another Start Asked For The Dashboard."); ++i) {
+        first.waitForReadyRead(100);
+        out = first.peek(1 << 20);
+    }
+    EXPECT_TRUE(out.contains("[AppDelegate] Action, Another Start Asked For The Dashboard.")) << out.toStdString();
+
+    QProcess once;
+    once.setProcessEnvironment(environmentIn(home));
+    once.start(QStringLiteral(SORVEL_BINARY), {QStringLiteral("--demo"), QStringLiteral("--waybar"), QStringLiteral("--at"), QStringLiteral("37.5665,126.978")});
+    ASSERT_TRUE(once.waitForFinished(30000));
+    EXPECT_EQ(once.exitCode(), 0);
+    EXPECT_TRUE(once.readAllStandardOutput().startsWith("{"));
+
+    // A crash leaves the socket behind; the next start takes it over.
+    first.kill();
+    first.waitForFinished(5000);
+    const QString socket = runtimeDir(home) + QStringLiteral("/sorvel-") + qEnvironmentVariable("DISPLAY", QStringLiteral("none")).replace(QLatin1Char(':'), QLatin1Char('_')) + QStringLiteral(".socket");
+    ASSERT_TRUE(QFile::exists(socket)) << socket.toStdString();
+    QProcess third;
+    ASSERT_TRUE(startResident(third, home));
+    QProcess fourth;
+    fourth.setProcessEnvironment(environmentIn(home));
+    fourth.start(QStringLiteral(SORVEL_BINARY), {QStringLiteral("--demo")});
+    ASSERT_TRUE(fourth.waitForFinished(15000));
+    EXPECT_EQ(fourth.exitCode(), 0);
+    ::kill(static_cast<pid_t>(third.processId()), SIGTERM);
+    ASSERT_TRUE(third.waitForFinished(10000));
+    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(socket)); // a clean end removes it
 }
 
 TEST(Startup, VersionAndHelp)

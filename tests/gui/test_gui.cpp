@@ -103,6 +103,41 @@ TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
     }
 }
 
+// Asked for while still starting (a second start), the dashboard opens once it is built; a
+// dashboard just closed by a click opens again at once when asked. Without a tray, closing the
+// dashboard window asks to quit; with one, closing it does not.
+TEST_F(GuiTest, DashboardAskedForWhileStartingAndClosingWithoutATray)
+{
+    {
+        AppDelegate delegate;
+        delegate.setTrayAvailability([] { return true; });
+        QSignalSpy launched(&delegate, &AppDelegate::launched);
+        QSignalSpy quit(&delegate, &AppDelegate::quitRequested);
+        delegate.applicationDidFinishLaunching();
+        delegate.openDashboard();
+        ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
+        EXPECT_TRUE(delegate.isPopoverShown());
+        delegate.showPopUpView(); // the click that closes it
+        EXPECT_FALSE(delegate.isPopoverShown());
+        delegate.openDashboard();
+        EXPECT_TRUE(delegate.isPopoverShown());
+        delegate.popOver()->close();
+        EXPECT_EQ(quit.size(), 0);
+        test::settle();
+    }
+    AppDelegate delegate;
+    delegate.setTrayAvailability([] { return false; });
+    delegate.setTrayRetry(1, 10);
+    QSignalSpy launched(&delegate, &AppDelegate::launched);
+    QSignalSpy quit(&delegate, &AppDelegate::quitRequested);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
+    ASSERT_TRUE(delegate.isPopoverShown());
+    delegate.popOver()->close();
+    EXPECT_EQ(quit.size(), 1);
+    test::settle();
+}
+
 TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
 {
     AppDelegate delegate;

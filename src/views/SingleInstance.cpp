@@ -1,0 +1,119 @@
+#include "views/SingleInstance.h"
+
+#include "core/Log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace sorvel {
+
+namespace {
+
+// A request is one short line; anything longer or other is dropped without an answer.
+constexpr qint64 kMaxRequest = 64;
+
+} // namespace
+
+SingleInstance::SingleInstance(QObject *parent)
+    : QObject(parent)
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close(); // removes the socket file
+}
+
+QString SingleInstance::socketPath()
+{
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        display = QStringLiteral("none");
+    for (QChar &c : display) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    }
+    // The runtime folder is the user's own (mode 0700); Qt makes a private one when the
+    // session has none.
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder + QStringLiteral("/sorvel-") + display + QStringLiteral(".socket");
+}
+
+bool SingleInstance::handOver(const QString &path, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(kShowRequest);
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    QByteArray answer;
+    while (answer.size() < qint64(qstrlen(kShowAnswer)) && socket.waitForReadyRead(timeoutMs))
+        answer += socket.read(kMaxRequest);
+    return answer.startsWith(kShowAnswer);
+}
+
+bool SingleInstance::listen(const QString &path, QString *error)
+{
+    if (!m_server) {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    }
+    if (m_server->listen(path))
+        return true;
+    if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
+        // Someone there? Then it is the running instance. Nobody: a crash left the file behind.
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(1000)) {
+            probe.abort();
+            return false;
+        }
+        QLocalServer::removeServer(path);
+        if (m_server->listen(path))
+            return true;
+    }
+    if (error)
+        *error = m_server->errorString();
+    return false;
+}
+
+bool SingleInstance::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+void SingleInstance::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A peer that connects and says nothing is let go after a while.
+        QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (socket->bytesAvailable() < qint64(qstrlen(kShowRequest)))
+                return;
+            const QByteArray request = socket->read(kMaxRequest);
+            if (request == kShowRequest) {
+                socket->write(kShowAnswer);
+                socket->flush();
+                SV_INFO("[AppDelegate] Action, Another Start Asked For The Dashboard.");
+                emit showRequested();
+            }
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+} // namespace sorvel

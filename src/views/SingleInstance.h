@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace sorvel {
+
+// One resident Sorvel per user and display. The first one listens on a local socket in the
+// user's runtime folder; a later start asks it to open its dashboard and exits. A socket left
+// behind by a crash (nobody answers on it) is removed and taken over.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SingleInstance(QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // $XDG_RUNTIME_DIR/sorvel-<display>.socket, the display being WAYLAND_DISPLAY or DISPLAY
+    // (letters, digits, '.', '_' and '-' kept, others as '_').
+    static QString socketPath();
+
+    // Asks the instance listening at `path` to open its dashboard; true when it said it would.
+    static bool handOver(const QString &path, int timeoutMs = 3000);
+
+    // Listens at `path`, taking over a stale socket. False when another instance answers there
+    // (or the socket cannot be made; then `error` says why).
+    bool listen(const QString &path, QString *error = nullptr);
+    bool isListening() const;
+
+    // What a request says, and the answer to it.
+    static constexpr const char *kShowRequest = "show\n";
+    static constexpr const char *kShowAnswer = "ok\n";
+
+signals:
+    // A later start asked for the dashboard.
+    void showRequested();
+
+private:
+    void acceptConnections();
+
+    QLocalServer *m_server = nullptr;
+};
+
+} // namespace sorvel
