@@ -17,6 +17,8 @@ inline constexpr const char *SV_STATION_AIR_DEFAULT_KEY = "SV_STATION_AIR_DEFAUL
 inline constexpr const char *SV_STATION_WATER_DEFAULT_KEY = "SV_STATION_WATER_DEFAULT_KEY";
 inline constexpr const char *SV_UUID_KEY = "SV_UUID_KEY";
 inline constexpr const char *SV_LOCATION_FIXED_KEY = "SV_LOCATION_FIXED_KEY";
+// Whether the desktop is told when the air or today's UV or pollen turns bad.
+inline constexpr const char *SV_NOTIFICATIONS_KEY = "SV_NOTIFICATIONS_KEY";
 // Which rows the health section shows.
 inline constexpr const char *SV_HEALTH_FOOD_POISONING_SHOWN_KEY = "SV_HEALTH_FOOD_POISONING_SHOWN_KEY";
 inline constexpr const char *SV_HEALTH_COMMON_COLD_SHOWN_KEY = "SV_HEALTH_COMMON_COLD_SHOWN_KEY";
@@ -47,6 +49,7 @@ inline constexpr SettingKey kSettingKeys[] = {
     {SV_UUID_KEY, SettingType::Text, 0.0, "the install id, made on first use"},
     {SV_LOCATION_FIXED_KEY, SettingType::Text, 0.0,
      "a position the user fixed, \"latitude,longitude\"; when valid it is the source of every update"},
+    {SV_NOTIFICATIONS_KEY, SettingType::Boolean, 1.0, "whether desktop notifications are sent when the air or today's UV or pollen turns bad"},
     {SV_HEALTH_FOOD_POISONING_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the food-poisoning row"},
     {SV_HEALTH_COMMON_COLD_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the common-cold row"},
     {SV_HEALTH_UV_INDEX_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the UV index row"},

@@ -385,13 +385,14 @@ AirSummary airSummary()
         if (pm10) {
             summary.pm10 = item.pm10Value;
             if (item.pm10Grade >= 1 && item.pm10Grade <= 4)
-                summary.worstGrade = std::max(summary.worstGrade, item.pm10Grade);
+                summary.pm10Grade = item.pm10Grade;
         }
         if (pm25) {
             summary.pm25 = item.pm25Value;
             if (item.pm25Grade >= 1 && item.pm25Grade <= 4)
-                summary.worstGrade = std::max(summary.worstGrade, item.pm25Grade);
+                summary.pm25Grade = item.pm25Grade;
         }
+        summary.worstGrade = std::max(summary.pm10Grade, summary.pm25Grade);
         break;
     }
     return summary;

@@ -97,6 +97,8 @@ extern const QString kOutsideKorea;
 struct AirSummary {
     std::optional<qint64> pm10;
     std::optional<qint64> pm25;
+    qint64 pm10Grade = 0; // 1 to 4; 0 when unknown
+    qint64 pm25Grade = 0;
     qint64 worstGrade = 0;
     // "PM10 45 · PM2.5 20 (보통)"; empty when nothing was measured.
     QString text() const;

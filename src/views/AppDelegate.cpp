@@ -10,7 +10,9 @@
 #include "core/SettingsStore.h"
 #include "location/CocoaLocation.h"
 #include "dashboard/DustMeasuringDelegate.h"
+#include "dashboard/AlertPolicy.h"
 #include "dashboard/Sections.h"
+#include "views/DesktopNotifier.h"
 #include "views/PopOverView.h"
 #include "views/StatusDotIcon.h"
 #include "views/SettingViewController.h"
@@ -190,10 +192,30 @@ void AppDelegate::finishLaunching(bool trayAvailable)
         // The dashboard starts refreshing in the background at once; showing it only shows it.
         m_popOver->controller().viewDidLoad();
         watchSystem();
+        watchAlerts();
         emit launched();
         if (std::exchange(m_openWhenBuilt, false))
             openDashboard();
     });
+}
+
+void AppDelegate::watchAlerts()
+{
+    m_notifier = new DesktopNotifier(QDBusConnection::sessionBus(), this);
+    connect(m_notifier, &DesktopNotifier::activated, this, &AppDelegate::openDashboard);
+    connect(&m_popOver->controller(), &PopOverViewController::refreshFinished, this, &AppDelegate::sendAlerts);
+}
+
+void AppDelegate::sendAlerts()
+{
+    if (!m_popOver || !m_notifier)
+        return;
+    const auto readings = AlertPolicy::readings(m_popOver->controller().model());
+    const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), isPopoverShown());
+    if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY))
+        return;
+    for (const AlertPolicy::Alert &alert : alerts)
+        m_notifier->notify(alert.key, alert.title, alert.body, alert.level >= 4);
 }
 
 void AppDelegate::setUpLocationManager()

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "dashboard/AlertPolicy.h"
 #include "dashboard/StatusDot.h"
 
 #include <functional>
@@ -20,6 +21,7 @@ namespace sorvel {
 namespace demo {
 class DemoProvider;
 }
+class DesktopNotifier;
 class PopOverView;
 class SettingViewController;
 
@@ -96,6 +98,10 @@ private:
     // (QNetworkInformation) make the dashboard catch up; without either, nothing changes.
     void watchSystem();
     QRect statusItemRect() const;
+    // Desktop notifications when the air or today's UV or pollen turns bad, after each refresh
+    // (unless the settings turn them off); clicking one opens the dashboard.
+    void watchAlerts();
+    void sendAlerts();
 
     bool m_demo = false;
     QSystemTrayIcon *m_statusItem = nullptr;
@@ -112,6 +118,8 @@ private:
     std::unique_ptr<demo::DemoProvider> m_demoProvider;
     bool m_wasOnline = true;
     std::optional<StatusDot> m_badge;
+    DesktopNotifier *m_notifier = nullptr;
+    AlertPolicy m_alerts;
     QTimer *m_toolTipTimer = nullptr; // the age in the tooltip moves on
     QElapsedTimer m_sinceClosed; // a duration, not a moment: the monotonic clock
 };

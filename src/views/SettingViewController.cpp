@@ -12,12 +12,14 @@
 #include "services/MetalMeasuring.h"
 #include "dashboard/MetalMeasuringDelegate.h"
 #include "dashboard/Sections.h"
+#include "views/Autostart.h"
 #include "views/DotDecorationModel.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHeaderView>
@@ -168,6 +170,7 @@ SettingViewController::SettingViewController(QWidget *parent)
         m_ui->keyCheckHintLabel->setText(QStringLiteral("데모 모드에서는 키를 확인하지 않습니다."));
     }
     buildHealthRowSwitches();
+    buildDesktopSwitches();
     // As tall as the contents need, within the screen; on a small one (1024×600) it scrolls.
     const int contentsHeight = m_ui->scrollContents->sizeHint().height();
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -175,6 +178,39 @@ SettingViewController::SettingViewController(QWidget *parent)
 }
 
 SettingViewController::~SettingViewController() = default;
+
+void SettingViewController::buildDesktopSwitches()
+{
+    auto *box = new QGroupBox(QStringLiteral("데스크톱"), m_ui->scrollContents);
+    box->setObjectName(QStringLiteral("desktopBox"));
+    auto *layout = new QVBoxLayout(box);
+    m_notificationsCheck = new QCheckBox(QStringLiteral("알림 보내기 (미세먼지 나쁨 이상, 오늘 자외선·꽃가루 매우높음 이상)"), box);
+    m_notificationsCheck->setObjectName(QStringLiteral("notificationsCheck"));
+    m_notificationsCheck->setChecked(SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY));
+    connect(m_notificationsCheck, &QCheckBox::toggled, this, [](bool on) { SettingsStore::shared().setBoolean(SV_NOTIFICATIONS_KEY, on); });
+    m_autostartCheck = new QCheckBox(QStringLiteral("로그인할 때 시작"), box);
+    m_autostartCheck->setObjectName(QStringLiteral("autostartCheck"));
+    m_autostartCheck->setChecked(autostart::isEnabled());
+    m_autostartCheck->setToolTip(autostart::filePath());
+    m_autostartMessage = new QLabel(box);
+    m_autostartMessage->setObjectName(QStringLiteral("autostartMessageLabel"));
+    m_autostartMessage->setWordWrap(true);
+    m_autostartMessage->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
+    m_autostartMessage->hide();
+    connect(m_autostartCheck, &QCheckBox::toggled, this, [this](bool on) {
+        QString error;
+        const bool done = autostart::setEnabled(on, QCoreApplication::applicationFilePath(), &error);
+        m_autostartMessage->setText(done ? QString() : error);
+        m_autostartMessage->setVisible(!done);
+        // The box says what is on disk.
+        const QSignalBlocker blocker(m_autostartCheck);
+        m_autostartCheck->setChecked(autostart::isEnabled());
+    });
+    layout->addWidget(m_notificationsCheck);
+    layout->addWidget(m_autostartCheck);
+    layout->addWidget(m_autostartMessage);
+    m_ui->contentsLayout->insertWidget(m_ui->contentsLayout->indexOf(m_ui->defaultsBox) + 1, box);
+}
 
 void SettingViewController::buildHealthRowSwitches()
 {

@@ -11,7 +11,9 @@ namespace Ui {
 class SettingViewController;
 }
 
+class QCheckBox;
 class QComboBox;
+class QLabel;
 
 namespace sorvel {
 
@@ -100,6 +102,7 @@ private:
     // shown with its reason and the reload button is offered again.
     void requestWaterFacilities(bool isSelect);
     void buildHealthRowSwitches();
+    void buildDesktopSwitches();
     void finishWaterFacilities(const QString &status);
     static void openAddress(const QString &address);
 
@@ -110,6 +113,9 @@ private:
     int m_waterRequest = 0; // the latest facility-list request; older answers are dropped
     bool m_waterRequestOpen = false;
     QMetaObject::Connection m_waterFailures;
+    QCheckBox *m_notificationsCheck = nullptr;
+    QCheckBox *m_autostartCheck = nullptr;
+    QLabel *m_autostartMessage = nullptr;
 };
 
 } // namespace sorvel

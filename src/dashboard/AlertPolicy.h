@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dashboard/DashboardModel.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace sorvel {
+
+// When the desktop is told that the air or today's UV or pollen turned bad. Each pollutant or
+// index has a level (a grade 1 to 4, or a level 0 낮음 to 4 위험) and the level from which it
+// is told. It is told when its level rises to or past that one: once per rise, and not again
+// within three hours unless the level rises further. While the dashboard is open nothing is
+// told (the user sees it), and what was shown there is not told later.
+class AlertPolicy
+{
+public:
+    struct Reading {
+        QString key;  // "pm10", "pm25", "uvIndex", "oakPollen", …
+        int level = 0;
+        int threshold = 0;
+    };
+    struct Alert {
+        QString key;
+        int level = 0;
+        QString title;
+        QString body;
+    };
+    static constexpr qint64 kQuietSeconds = 3 * 3600;
+
+    // The alerts for these readings at `now`; remembers what it told and saw.
+    QList<Alert> evaluate(const QList<Reading> &readings, const QDateTime &now, bool dashboardOpen);
+
+    // What the dashboard shows now: the newest measured PM10 and PM2.5 grades (told from 나쁨),
+    // and today's UV index and pollens (told from 매우높음), with their texts.
+    static QList<Reading> readings(const DashboardModel &model);
+    // The level of a health row's text ("[오늘] 매우높음" is 3); -1 for none.
+    static int healthLevel(const QString &text);
+
+private:
+    struct State {
+        int lastLevel = 0;
+        int toldLevel = 0;
+        QDateTime toldAt;
+    };
+    QHash<QString, State> m_states;
+};
+
+} // namespace sorvel

@@ -1,0 +1,73 @@
+#include "views/Autostart.h"
+
+#include "core/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace sorvel::autostart {
+
+QString filePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/kr.sorvel.Sorvel.desktop");
+}
+
+bool isEnabled()
+{
+    return QFileInfo(filePath()).isFile();
+}
+
+QString entryText(const QString &binary)
+{
+    // A quoted argument escapes ", `, $ and \ with a backslash; in the file, each backslash is
+    // written twice again (the value is a string).
+    QString quoted;
+    for (const QChar c : binary) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QStringLiteral("\\\\");
+        quoted += c;
+    }
+    QFile installed(QStringLiteral(":/kr.sorvel.Sorvel.desktop"));
+    QString text;
+    if (installed.open(QIODevice::ReadOnly))
+        text = QString::fromUtf8(installed.readAll());
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Exec=")))
+            lines << QStringLiteral("Exec=\"") + quoted + QLatin1Char('"');
+        else if (!line.isEmpty())
+            lines << line;
+    }
+    if (lines.isEmpty())
+        lines << QStringLiteral("[Desktop Entry]") << QStringLiteral("Type=Application") << QStringLiteral("Name=Sorvel")
+              << QStringLiteral("Exec=\"") + quoted + QLatin1Char('"');
+    lines << QStringLiteral("X-GNOME-Autostart-enabled=true");
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+bool setEnabled(bool enabled, const QString &binary, QString *error)
+{
+    const QString path = filePath();
+    if (!enabled) {
+        if (!QFileInfo::exists(path) || QFile::remove(path))
+            return true;
+        if (error)
+            *error = QStringLiteral("%1 을(를) 지울 수 없습니다.").arg(path);
+        SV_ERROR(QStringLiteral("[SettingViewController] Error, Could't Remove The Autostart Entry %1.").arg(path));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)
+        || file.write(entryText(binary).toUtf8()) < 0 || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("%1 에 쓸 수 없습니다: %2").arg(QFileInfo(path).absolutePath(), file.errorString());
+        SV_ERROR(QStringLiteral("[SettingViewController] Error, Could't Write The Autostart Entry %1.").arg(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace sorvel::autostart

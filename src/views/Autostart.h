@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Starting Sorvel when the user logs in: the desktop entry in $XDG_CONFIG_HOME/autostart
+// (the XDG autostart scheme every Linux desktop follows), with this binary's path.
+namespace sorvel::autostart {
+
+// $XDG_CONFIG_HOME/autostart/kr.sorvel.Sorvel.desktop
+QString filePath();
+// Whether the entry is there.
+bool isEnabled();
+// Writes the entry (the installed desktop entry, run as `binary`) or removes it. False, with a
+// message for people in `error`, when the folder or the file cannot be written.
+bool setEnabled(bool enabled, const QString &binary, QString *error = nullptr);
+// The entry's text for a binary: its path quoted as the desktop entry format asks.
+QString entryText(const QString &binary);
+
+} // namespace sorvel::autostart

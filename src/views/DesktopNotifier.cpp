@@ -1,0 +1,86 @@
+#include "views/DesktopNotifier.h"
+
+#include "core/Log.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QVariantMap>
+
+namespace sorvel {
+
+DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject *parent)
+    : QObject(parent)
+    , m_bus(std::move(bus))
+{
+    if (!m_bus.isConnected())
+        return;
+    m_bus.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath), QString::fromLatin1(kService),
+                  QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint,QString)));
+    m_bus.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath), QString::fromLatin1(kService),
+                  QStringLiteral("NotificationClosed"), this, SLOT(notificationClosed(uint,uint)));
+}
+
+void DesktopNotifier::notify(const QString &key, const QString &title, const QString &body, bool urgent)
+{
+    if (!m_bus.isConnected()) {
+        reportUnavailable(QStringLiteral("no session bus"));
+        emit failed(key);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                                       QString::fromLatin1(kService), QStringLiteral("Notify"));
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("kr.sorvel.Sorvel")},
+                            {QStringLiteral("urgency"), QVariant::fromValue(uchar(urgent ? 2 : 1))},
+                            {QStringLiteral("category"), QStringLiteral("presence")}};
+    call << QStringLiteral("Sorvel") << m_ids.value(key, 0u) << QStringLiteral("kr.sorvel.Sorvel") << title << body
+         << QStringList{QStringLiteral("default"), QStringLiteral("대시보드 열기")} << hints << qint32(-1);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        const QDBusPendingReply<uint> reply = *w;
+        if (reply.isError()) {
+            reportUnavailable(reply.error().name());
+            emit failed(key);
+            return;
+        }
+        if (m_unavailable)
+            SV_INFO("[AppDelegate] Success, Desktop Notification Service Is Back.");
+        m_unavailable = false;
+        m_ids.insert(key, reply.value());
+        emit delivered(key, reply.value());
+    });
+}
+
+void DesktopNotifier::reportUnavailable(const QString &why)
+{
+    if (m_unavailable)
+        return;
+    m_unavailable = true;
+    SV_ERROR(QStringLiteral("[AppDelegate] Error, No Desktop Notification Service (%1), Notifications Are Not Shown.").arg(why));
+}
+
+void DesktopNotifier::actionInvoked(uint id, const QString &action)
+{
+    if (action != QLatin1String("default"))
+        return;
+    // Only ours: the service tells every client of every notification's actions.
+    for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it) {
+        if (it.value() == id) {
+            emit activated(it.key());
+            return;
+        }
+    }
+}
+
+void DesktopNotifier::notificationClosed(uint id, uint)
+{
+    for (auto it = m_ids.begin(); it != m_ids.end(); ++it) {
+        if (it.value() == id) {
+            m_ids.erase(it);
+            return;
+        }
+    }
+}
+
+} // namespace sorvel

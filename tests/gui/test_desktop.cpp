@@ -1,0 +1,300 @@
+// The desktop around the dashboard: notifications over the session bus (each test runs under a
+// bus of its own), the autostart entry, and the dunst check run by scripts/notify-e2e.sh.
+#include "core/Clock.h"
+#include "core/SettingsStore.h"
+#include "dashboard/AlertPolicy.h"
+#include "views/Autostart.h"
+#include "views/DesktopNotifier.h"
+#include "views/SettingViewController.h"
+
+#include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace sorvel;
+
+namespace {
+
+// A notification service that records what it is asked: Notify's arguments, and an id for each.
+class RecordingNotifications : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Call {
+        QString appName;
+        uint replacesId = 0;
+        QString icon;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+    };
+    QList<Call> calls;
+    uint nextId = 40;
+
+public slots:
+    uint Notify(const QString &appName, uint replacesId, const QString &icon, const QString &summary, const QString &body,
+                const QStringList &actions, const QVariantMap &hints, int)
+    {
+        calls.append({appName, replacesId, icon, summary, body, actions, hints});
+        return replacesId ? replacesId : nextId++;
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+};
+
+// The fake service on a connection of its own, as a real daemon would be.
+class FakeNotificationService
+{
+public:
+    FakeNotificationService()
+        : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-notifications")))
+    {
+    }
+    ~FakeNotificationService()
+    {
+        stop();
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-notifications"));
+    }
+    bool start()
+    {
+        return bus.registerObject(QString::fromLatin1(DesktopNotifier::kPath), &service, QDBusConnection::ExportAllSlots)
+               && bus.registerService(QString::fromLatin1(DesktopNotifier::kService));
+    }
+    void stop()
+    {
+        bus.unregisterService(QString::fromLatin1(DesktopNotifier::kService));
+        bus.unregisterObject(QString::fromLatin1(DesktopNotifier::kPath));
+    }
+    void click(uint id, const QString &action = QStringLiteral("default"))
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(DesktopNotifier::kPath),
+                                                         QString::fromLatin1(DesktopNotifier::kService), QStringLiteral("ActionInvoked"));
+        signal << id << action;
+        bus.send(signal);
+    }
+
+    QDBusConnection bus;
+    RecordingNotifications service;
+};
+
+bool sessionBus()
+{
+    return QDBusConnection::sessionBus().isConnected();
+}
+
+} // namespace
+
+// The throttling as a table: sequences of levels at times, with the dashboard open or not, and
+// the notifications that reach a recording service.
+TEST(Alerts, OnePerRiseAndQuietForThreeHoursUnlessItRisesFurther)
+{
+    if (!sessionBus())
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    FakeNotificationService fake;
+    ASSERT_TRUE(fake.start());
+    const QDateTime t0(QDate(2026, 12, 13), QTime(9, 0), QTimeZone("Asia/Seoul"));
+    const struct Step {
+        int minutes;
+        int pm10;
+        bool open;
+        bool told;
+    } steps[] = {
+        {0, 2, false, false},   // 보통
+        {60, 3, false, true},   // rises to 나쁨
+        {120, 3, false, false}, // stays
+        {180, 2, false, false}, // falls
+        {200, 3, false, false}, // rises again within three hours of the last: quiet
+        {210, 4, false, true},  // rises further: told
+        {240, 2, false, false},
+        {450, 3, false, true},  // rises, three hours after the last: told
+        {460, 2, false, false},
+        {700, 4, true, false},  // seen on the open dashboard
+        {720, 4, false, false}, // and not told later
+    };
+    AlertPolicy policy;
+    DesktopNotifier notifier;
+    QSignalSpy delivered(&notifier, &DesktopNotifier::delivered);
+    int expected = 0;
+    for (const Step &step : steps) {
+        const auto alerts = policy.evaluate({{QStringLiteral("pm10"), step.pm10, 3}}, t0.addSecs(step.minutes * 60), step.open);
+        EXPECT_EQ(alerts.size(), step.told ? 1 : 0) << "at " << step.minutes << " min";
+        for (const auto &alert : alerts)
+            notifier.notify(alert.key, alert.title, alert.body, alert.level >= 4);
+        if (step.told) {
+            ++expected;
+            ASSERT_TRUE(delivered.size() == expected || delivered.wait(3000)) << "at " << step.minutes << " min";
+        }
+    }
+    ASSERT_EQ(fake.service.calls.size(), expected);
+    EXPECT_EQ(fake.service.calls[0].summary, QStringLiteral("미세먼지 (PM10) 나쁨"));
+    EXPECT_EQ(fake.service.calls[1].summary, QStringLiteral("미세먼지 (PM10) 매우나쁨"));
+    EXPECT_EQ(fake.service.calls[1].hints.value(QStringLiteral("urgency")).toInt(), 2);
+    // The pollutant's notification replaces its last one.
+    EXPECT_EQ(fake.service.calls[0].replacesId, 0u);
+    EXPECT_EQ(fake.service.calls[1].replacesId, 40u);
+
+    // Each pollutant and index on its own; the live indices from 매우높음.
+    const auto alerts = policy.evaluate({{QStringLiteral("pm25"), 3, 3}, {QStringLiteral("uvIndex"), 2, 3}, {QStringLiteral("oakPollen"), 3, 3}},
+                                        t0.addSecs(800 * 60), false);
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[0].title, QStringLiteral("초미세먼지 (PM2.5) 나쁨"));
+    EXPECT_EQ(alerts[1].title, QStringLiteral("꽃가루 (참나무) 오늘 매우높음"));
+    EXPECT_EQ(AlertPolicy::healthLevel(QStringLiteral("[오늘] 위험")), 4);
+    EXPECT_EQ(AlertPolicy::healthLevel(QStringLiteral("[오늘] -")), -1);
+}
+
+// What goes over the bus, a click on ours (and not on another's), and a service that goes away
+// mid-run and comes back: one line each way, nothing fails.
+TEST(Notifications, NotifyClickAndAServiceThatComesAndGoes)
+{
+    if (!sessionBus())
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    test::LogCapture log;
+    FakeNotificationService fake;
+    ASSERT_TRUE(fake.start());
+    DesktopNotifier notifier;
+    QSignalSpy delivered(&notifier, &DesktopNotifier::delivered);
+    QSignalSpy activated(&notifier, &DesktopNotifier::activated);
+    QSignalSpy failed(&notifier, &DesktopNotifier::failed);
+    notifier.notify(QStringLiteral("uvIndex"), QStringLiteral("자외선지수 오늘 매우높음"), QStringLiteral("본문"), false);
+    ASSERT_TRUE(delivered.wait(3000));
+    ASSERT_EQ(fake.service.calls.size(), 1);
+    const auto &call = fake.service.calls[0];
+    EXPECT_EQ(call.appName, QStringLiteral("Sorvel"));
+    EXPECT_EQ(call.icon, QStringLiteral("kr.sorvel.Sorvel"));
+    EXPECT_EQ(call.actions, (QStringList{QStringLiteral("default"), QStringLiteral("대시보드 열기")}));
+    EXPECT_EQ(call.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("kr.sorvel.Sorvel"));
+    EXPECT_EQ(call.hints.value(QStringLiteral("urgency")).toInt(), 1);
+
+    fake.click(999); // someone else's
+    fake.click(40, QStringLiteral("other"));
+    fake.click(40);
+    ASSERT_TRUE(activated.wait(3000));
+    QTest::qWait(100);
+    ASSERT_EQ(activated.size(), 1);
+    EXPECT_EQ(activated[0][0].toString(), QStringLiteral("uvIndex"));
+
+    fake.stop();
+    for (int i = 0; i < 2; ++i) {
+        notifier.notify(QStringLiteral("pm10"), QStringLiteral("t"), QStringLiteral("b"), false);
+        ASSERT_TRUE(failed.wait(6000));
+    }
+    EXPECT_TRUE(notifier.isUnavailable());
+    EXPECT_EQ(log.errors().filter(QStringLiteral("No Desktop Notification Service")).size(), 1);
+    ASSERT_TRUE(fake.start());
+    notifier.notify(QStringLiteral("pm10"), QStringLiteral("t"), QStringLiteral("b"), false);
+    ASSERT_TRUE(delivered.wait(3000));
+    EXPECT_FALSE(notifier.isUnavailable());
+    EXPECT_TRUE(log.messages().contains(QStringLiteral("[AppDelegate] Success, Desktop Notification Service Is Back.")));
+}
+
+TEST(Notifications, WithoutABusNothingFails)
+{
+    test::LogCapture log;
+    DesktopNotifier notifier(QDBusConnection(QStringLiteral("not-connected")));
+    QSignalSpy failed(&notifier, &DesktopNotifier::failed);
+    notifier.notify(QStringLiteral("pm10"), QStringLiteral("t"), QStringLiteral("b"), false);
+    notifier.notify(QStringLiteral("pm25"), QStringLiteral("t"), QStringLiteral("b"), false);
+    EXPECT_EQ(failed.size(), 2);
+    EXPECT_EQ(log.errors().size(), 1);
+}
+
+// A real notification service (dunst on Xvfb, started by scripts/notify-e2e.sh): the
+// notification is on screen and clicking it is reported as ours.
+TEST(Dunst, NotificationIsShownAndItsClickOpensTheDashboard)
+{
+    if (qEnvironmentVariable("SORVEL_TEST_DUNST") != QLatin1String("1"))
+        GTEST_SKIP() << "run by scripts/notify-e2e.sh, with dunst";
+    DesktopNotifier notifier;
+    QSignalSpy delivered(&notifier, &DesktopNotifier::delivered);
+    QSignalSpy activated(&notifier, &DesktopNotifier::activated);
+    notifier.notify(QStringLiteral("pm10"), QStringLiteral("미세먼지 (PM10) 나쁨"),
+                    QStringLiteral("바깥 활동을 줄이고, 나갈 때는 보건용 마스크를 쓰세요."), false);
+    ASSERT_TRUE(delivered.wait(5000));
+    const auto dunstctl = [](const QStringList &arguments) {
+        QProcess process;
+        process.start(QStringLiteral("dunstctl"), arguments);
+        process.waitForFinished(5000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    };
+    for (int i = 0; i < 50 && dunstctl({QStringLiteral("count"), QStringLiteral("displayed")}) != QLatin1String("1"); ++i)
+        QTest::qWait(100);
+    ASSERT_EQ(dunstctl({QStringLiteral("count"), QStringLiteral("displayed")}), QStringLiteral("1"));
+    if (const QString folder = qEnvironmentVariable("SORVEL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QTest::qWait(300);
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        // The corner dunst draws in.
+        EXPECT_TRUE(screen.copy(screen.width() - 640, 0, 640, 120).save(folder + QStringLiteral("/notification.png")));
+    }
+    dunstctl({QStringLiteral("action"), QStringLiteral("0")});
+    ASSERT_TRUE(activated.wait(5000));
+    EXPECT_EQ(activated[0][0].toString(), QStringLiteral("pm10"));
+}
+
+// The autostart entry: written with this binary's path (quoted as the format asks), removed,
+// and what the settings' box says follows the disk; a folder that cannot be written is said
+// under the box.
+TEST(Autostart, EntryWrittenRemovedAndUnwritableFolderSaid)
+{
+    QTemporaryDir home;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    test::TemporarySettings settings;
+    const QString binary = QStringLiteral("/opt/my apps/so$rvel");
+    EXPECT_FALSE(autostart::isEnabled());
+    ASSERT_TRUE(autostart::setEnabled(true, binary));
+    EXPECT_EQ(autostart::filePath(), home.filePath(QStringLiteral("autostart/kr.sorvel.Sorvel.desktop")));
+    QFile entry(autostart::filePath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"/opt/my apps/so\\\\$rvel\"\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=kr.sorvel.Sorvel\n")));
+    EXPECT_TRUE(autostart::isEnabled());
+    ASSERT_TRUE(autostart::setEnabled(false, binary));
+    EXPECT_FALSE(QFile::exists(autostart::filePath()));
+
+    {
+        SettingViewController screen;
+        auto *box = screen.findChild<QCheckBox *>(QStringLiteral("autostartCheck"));
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(box->isChecked());
+        box->click();
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_TRUE(autostart::isEnabled());
+        box->click();
+        EXPECT_FALSE(autostart::isEnabled());
+
+        // The folder is a file: nothing can be written there.
+        ASSERT_TRUE(QDir(home.filePath(QStringLiteral("autostart"))).removeRecursively());
+        QFile blocker(home.filePath(QStringLiteral("autostart")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        test::LogCapture log;
+        box->click();
+        EXPECT_FALSE(box->isChecked());
+        auto *message = screen.findChild<QLabel *>(QStringLiteral("autostartMessageLabel"));
+        EXPECT_FALSE(message->isHidden());
+        EXPECT_TRUE(message->text().contains(home.filePath(QStringLiteral("autostart")))) << message->text().toStdString();
+        EXPECT_EQ(log.errors().size(), 1);
+    }
+    qputenv("XDG_CONFIG_HOME", previous);
+}
+
+#include "test_desktop.moc"
