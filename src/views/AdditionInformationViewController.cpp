@@ -5,7 +5,10 @@
 #include "core/Log.h"
 #include "views/DotDecorationModel.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QPointer>
+#include <QScreen>
 
 namespace sorvel {
 namespace {
@@ -68,8 +71,11 @@ AdditionInformationViewController::AdditionInformationViewController(QWidget *pa
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
     table->setWordWrap(true);
-    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    resize(1120, 480);
+    table->setTextElideMode(Qt::ElideNone);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    resize(700, 480);
 }
 
 AdditionInformationViewController::~AdditionInformationViewController() = default;
@@ -81,25 +87,33 @@ void AdditionInformationViewController::setAdditionInformation(AdditionIndexType
     m_ui->informationLabel->setText(bulletsForDisplay(informationText(type)));
     m_ui->referenceLabel->setText(referenceText(type));
     m_model.setItems(steps(type));
-    // The advice column is 1024 wide for food poisoning and 512 for the others.
-    resize(type == AdditionIndexType::foodPoisoning ? 1120 : 700, height());
-    QPointer<AdditionInformationViewController> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, type] {
-            if (!self)
-                return;
-            QTableView *table = self->m_ui->stepInformationTableView;
-            table->reset();
-            const int respond = int(self->m_model.columnIdentifiers().indexOf(QStringLiteral("AdditionRespondColumn")));
-            table->resizeColumnToContents(0);
-            table->resizeColumnToContents(1);
-            table->horizontalHeader()->resizeSection(respond, type == AdditionIndexType::foodPoisoning ? 1024 : 512);
-            table->resizeRowsToContents();
-            for (int row = 0; row < self->m_model.rowCount(); ++row)
-                table->setRowHeight(row, table->rowHeight(row) + 10);
-        },
-        Qt::QueuedConnection);
+    // As wide as the advice reads well (food poisoning has the longest lines), never wider or
+    // taller than the screen; the advice wraps to the width there is.
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int wanted = type == AdditionIndexType::foodPoisoning ? 1120 : 700;
+    resize(std::min(wanted, available.width() - 16), std::min(560, available.height() - 16));
+    fitRows();
+}
+
+void AdditionInformationViewController::fitRows()
+{
+    QTableView *table = m_ui->stepInformationTableView;
+    table->resizeColumnToContents(0);
+    table->resizeColumnToContents(1);
+    table->resizeRowsToContents();
+    for (int row = 0; row < m_model.rowCount(); ++row)
+        table->setRowHeight(row, table->rowHeight(row) + 10);
+}
+
+void AdditionInformationViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    // The advice column takes the width left: its lines wrap anew.
+    QMetaObject::invokeMethod(this, [self = QPointer<AdditionInformationViewController>(this)] {
+        if (self)
+            self->fitRows();
+    }, Qt::QueuedConnection);
 }
 
 AdditionInformationViewController::AdditionIndexType AdditionInformationViewController::indexType(PopOverViewController::DetailKind kind)

@@ -61,7 +61,13 @@ public:
     Ui::AdditionInformationViewController &ui() { return *m_ui; }
     AdditionStepModel &addtionData() { return m_model; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The first two columns as wide as their texts, the rows as tall as their advice.
+    void fitRows();
+
     std::unique_ptr<Ui::AdditionInformationViewController> m_ui;
     AdditionStepModel m_model;
 };

@@ -12,6 +12,7 @@
 #include "dashboard/DustMeasuringDelegate.h"
 #include "dashboard/AlertPolicy.h"
 #include "dashboard/Sections.h"
+#include "views/AboutDialog.h"
 #include "views/DesktopNotifier.h"
 #include "views/PopOverView.h"
 #include "views/StatusDotIcon.h"
@@ -44,6 +45,7 @@ AppDelegate::~AppDelegate()
 {
     delete m_popOver;
     delete m_settings;
+    delete m_about;
     // A context menu has no parent (QSystemTrayIcon does not take it): it is ours to delete,
     // after the icon that shows it.
     delete m_statusItem;
@@ -124,7 +126,10 @@ void AppDelegate::finishLaunching(bool trayAvailable)
         makePopover();
         m_popOver->setWindowFlags(Qt::Window);
         m_popOver->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
-        m_popOver->resize(760, 600);
+        // As large as it reads well, within the screen.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 40) : QSize(760, 600);
+        m_popOver->resize(QSize(760, 600).boundedTo(room));
         // Nothing is left to reopen it from: closing the window quits.
         connect(m_popOver, &PopOverView::closed, this, [this] {
             SV_INFO("[AppDelegate] Action, Quit Sorvel, The Dashboard Window Was Closed Without A Tray.");
@@ -144,12 +149,14 @@ void AppDelegate::finishLaunching(bool trayAvailable)
             showPopUpView();
     });
     m_menu = new QMenu;
+    // Some hosts send every click to the menu: its first item opens the dashboard.
+    m_menu->addAction(QStringLiteral("대시보드 열기"), this, &AppDelegate::openDashboard);
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), QStringLiteral("새로 고침"), this, [this] {
         if (m_popOver)
             m_popOver->controller().reloadTodayInformation();
     });
-    m_menu->addAction(QStringLiteral("대시보드 열기"), this, &AppDelegate::openDashboard);
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("configure")), QStringLiteral("설정…"), this, &AppDelegate::openSettings);
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("help-about")), QStringLiteral("Sorvel 정보"), this, &AppDelegate::openAbout);
     m_menu->addSeparator();
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("application-exit")), QStringLiteral("끝내기"), this, &AppDelegate::quitRequested);
     m_statusItem->setContextMenu(m_menu);
@@ -162,7 +169,7 @@ void AppDelegate::finishLaunching(bool trayAvailable)
         makePopover();
         // A popup next to the icon; under Wayland, where a window cannot place itself, an
         // ordinary window that the compositor places.
-        if (isWayland()) {
+        if (BaseViewController::isWayland()) {
             m_popOver->setWindowFlags(Qt::Window);
             m_popOver->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
         } else {
@@ -265,16 +272,11 @@ void AppDelegate::presentPopover()
     const QScreen *screen = QApplication::screenAt(icon.center());
     const bool iconAtBottom = screen && icon.center().y() > screen->geometry().center().y();
     m_popOver->resize(m_popOver->sizeHint().expandedTo(QSize(720, 560)));
-    if (!isWayland())
+    if (!BaseViewController::isWayland())
         BaseViewController::placeNextTo(m_popOver, icon, iconAtBottom ? BaseViewController::Edge::Above : BaseViewController::Edge::Below);
     m_popOver->show();
     m_popOver->activateWindow();
     SV_INFO("[AppDelegate] Action, Show PopOverViewController.");
-}
-
-bool AppDelegate::isWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void AppDelegate::openDashboard()
@@ -325,6 +327,18 @@ void AppDelegate::openSettings()
     m_settings->show();
     m_settings->raise();
     m_settings->activateWindow();
+}
+
+void AppDelegate::openAbout()
+{
+    if (!m_about) {
+        m_about = new AboutDialog;
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+        m_about->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
+    }
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
 }
 
 void AppDelegate::watchSystem()

@@ -21,6 +21,7 @@ namespace sorvel {
 namespace demo {
 class DemoProvider;
 }
+class AboutDialog;
 class DesktopNotifier;
 class PopOverView;
 class SettingViewController;
@@ -45,9 +46,10 @@ public:
     // Shows the dashboard (raised when it is shown); asked for before it is built, it is
     // shown once it is.
     void openDashboard();
-    // Whether Qt runs on a Wayland compositor (no window can place itself there).
-    static bool isWayland();
     void openSettings();
+    // "Sorvel 정보": version, licence, data sources, key links and file paths.
+    void openAbout();
+    QMenu *menu() const { return m_menu; }
     // The first-start guide's demo: the embedded demo provider in place of the real services,
     // for this run, at Seoul City Hall unless a position is known. Nothing is written to the
     // settings or the configuration.
@@ -108,6 +110,7 @@ private:
     PopOverView *m_popOver = nullptr;
     QMenu *m_menu = nullptr;
     QPointer<SettingViewController> m_settings;
+    QPointer<AboutDialog> m_about;
     std::function<bool()> m_trayAvailable;
     std::function<void()> m_afterLogging;
     int m_trayAttempts = 8;

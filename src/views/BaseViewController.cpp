@@ -73,6 +73,11 @@ void BaseViewController::makeTitle(QLabel *label, double scale)
     label->setFont(font);
 }
 
+bool BaseViewController::isWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void BaseViewController::placeNextTo(QWidget *window, const QRect &anchor, Edge edge)
 {
     // The window keeps the size it was given (or its preferred one); only the screen limits it.
@@ -81,7 +86,13 @@ void BaseViewController::placeNextTo(QWidget *window, const QRect &anchor, Edge 
     QScreen *screen = QGuiApplication::screenAt(anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // Below or above a tray icon: never over the panel it sits in, even where the screen's
+    // available area still counts the panel in (no window manager to say otherwise).
+    if (anchor.isValid() && edge == Edge::Below && anchor.bottom() + 4 < available.bottom())
+        available.setTop(std::max(available.top(), anchor.bottom() + 4));
+    if (anchor.isValid() && edge == Edge::Above && anchor.top() - 4 > available.top())
+        available.setBottom(std::min(available.bottom(), anchor.top() - 4));
     QSize size = window->size().boundedTo(available.size());
     window->resize(size);
     QPoint at;
@@ -118,14 +129,21 @@ void BaseViewController::showPopOverStoryboard(QWidget *sender, const QString &i
         [anchor, presented, handler = std::move(handler)] {
             if (!presented)
                 return;
-            // Transient: a click outside closes it, and closing ends it.
-            presented->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
             presented->setAttribute(Qt::WA_DeleteOnClose);
-            const QRect rect = anchor ? QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()) : QRect();
-            placeNextTo(presented, rect, Edge::Right);
-            presented->show();
+            if (isWayland() && anchor) {
+                // No window places itself under Wayland: a dialog transient for the dashboard,
+                // which the compositor places.
+                presented->setParent(anchor->window(), Qt::Dialog);
+            } else {
+                // Transient: a click outside closes it, and closing ends it.
+                presented->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+            }
             if (handler)
                 handler(presented);
+            const QRect rect = anchor ? QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()) : QRect();
+            if (!isWayland())
+                placeNextTo(presented, rect, Edge::Right);
+            presented->show();
         },
         Qt::QueuedConnection);
 }

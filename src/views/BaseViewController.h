@@ -41,6 +41,8 @@ public:
     enum class Edge { Right, Below, Above };
     // Places a top-level widget next to a rectangle in global coordinates, kept on that screen.
     static void placeNextTo(QWidget *window, const QRect &anchor, Edge edge);
+    // Whether Qt runs on a Wayland compositor, where no window can place itself.
+    static bool isWayland();
 };
 
 // Registers the icons compiled into the program (the resource file lives in a static library).

@@ -81,6 +81,12 @@ PopOverView::PopOverView(QWidget *parent)
         detailButtons << row.info;
     for (QAbstractButton *button : detailButtons)
         connect(button, &QAbstractButton::clicked, this, [this, button] { showAdditionInfoAction(button); });
+    // A long address is cut to the width there is, with the whole of it as the tooltip.
+    for (QLabel *address : {m_ui->addressRoadLabel, m_ui->addressAdminStrativeLabel}) {
+        address->setSizePolicy(QSizePolicy::Ignored, address->sizePolicy().verticalPolicy());
+        address->installEventFilter(this);
+        m_elided.insert(address);
+    }
     buildStateViews();
     buildGuide();
     bindModel();
@@ -474,12 +480,33 @@ void PopOverView::updateLabel(const QString &outlet)
     if (!label)
         return;
     const auto state = m_controller.model().label(outlet);
-    label->setText(state.text.value_or(QStringLiteral("–")));
+    if (m_elided.contains(label))
+        setElidedText(label, state.text.value_or(QStringLiteral("–")));
+    else
+        label->setText(state.text.value_or(QStringLiteral("–")));
     label->setVisible(!state.hidden && !isSectionHidden(outlet));
     // A health row goes with its today label: a row hidden in the settings, or a pollen out of
     // season, takes no room.
     if (sections::isHealthOutlet(outlet) && outlet.endsWith(QLatin1String("TodayLabel")))
         updateHealthRows();
+}
+
+void PopOverView::setElidedText(QLabel *label, const QString &text)
+{
+    label->setProperty("fullText", text);
+    const int width = label->contentsRect().width();
+    const QString shown = width > 0 ? label->fontMetrics().elidedText(text, Qt::ElideRight, width) : text;
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+}
+
+bool PopOverView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (auto *label = qobject_cast<QLabel *>(watched); label && m_elided.contains(label))
+            setElidedText(label, label->property("fullText").toString());
+    }
+    return BaseViewController::eventFilter(watched, event);
 }
 
 void PopOverView::updateImage(const QString &outlet)

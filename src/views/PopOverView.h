@@ -76,12 +76,14 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void bindModel();
     void updateLabel(const QString &outlet);
     void updateImage(const QString &outlet);
+    void setElidedText(QLabel *label, const QString &text);
     void setUpDashboardTable(QTableView *view, TableDataSource *source);
     void applyAppearance();
     void buildGuide();
@@ -115,6 +117,7 @@ private:
 
     std::unique_ptr<Ui::PopOverViewController> m_ui;
     QHash<QString, HealthRowView> m_healthRows;
+    QSet<QLabel *> m_elided; // the address lines
     PopOverViewController m_controller;
     QLabel *m_statusLine = nullptr;
     QFrame *m_positionBanner = nullptr;

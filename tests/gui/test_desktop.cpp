@@ -3,13 +3,24 @@
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
 #include "dashboard/AlertPolicy.h"
+#include "views/AboutDialog.h"
+#include "views/AdditionChartViewController.h"
+#include "views/AdditionInformationViewController.h"
+#include "views/AppDelegate.h"
 #include "views/Autostart.h"
+#include "views/PopOverView.h"
 #include "views/DesktopNotifier.h"
 #include "views/SettingViewController.h"
 
 #include "support/TestSupport.h"
 
+#include "ui_AdditionInformationViewController.h"
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -295,6 +306,85 @@ TEST(Autostart, EntryWrittenRemovedAndUnwritableFolderSaid)
         EXPECT_EQ(log.errors().size(), 1);
     }
     qputenv("XDG_CONFIG_HOME", previous);
+}
+
+// Every window and popup inside the screen it opens on (scripts/screens-e2e.sh runs this on
+// Xvfb at 1024×600 and at 1920×1080 with QT_SCALE_FACTOR=2, where the screen is 960×540).
+TEST(Screens, EveryWindowFitsTheScreen)
+{
+    if (qEnvironmentVariable("SORVEL_TEST_SCREENS") != QLatin1String("1"))
+        GTEST_SKIP() << "run by scripts/screens-e2e.sh, on Xvfb";
+    test::TemporarySettings settings;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto inside = [&](QWidget *window) {
+        QTest::qWait(200);
+        const QRect frame = window->frameGeometry();
+        return available.contains(frame) ? ::testing::AssertionSuccess()
+                                         : ::testing::AssertionFailure() << window->objectName().toStdString() << " at " << frame.x() << ","
+                                                                         << frame.y() << " " << frame.width() << "x" << frame.height()
+                                                                         << " outside " << available.width() << "x" << available.height();
+    };
+    const QString shots = qEnvironmentVariable("SORVEL_SCREENSHOT_DIR");
+
+    // The dashboard opened from an icon at the top right, and the same without a tray.
+    {
+        AppDelegate delegate;
+        delegate.setTrayAvailability([] { return true; });
+        QSignalSpy launched(&delegate, &AppDelegate::launched);
+        delegate.applicationDidFinishLaunching();
+        ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
+        delegate.showPopUpView();
+        ASSERT_TRUE(delegate.isPopoverShown());
+        EXPECT_TRUE(inside(delegate.popOver()));
+        EXPECT_GT(delegate.popOver()->frameGeometry().top(), available.top()); // below the icon's strip
+
+        PopOverView &view = *delegate.popOver();
+        for (QToolButton *button : view.findChildren<QToolButton *>()) {
+            if (!button->property("tag").isValid())
+                continue;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<AdditionInformationViewController *>(w) || qobject_cast<AdditionChartViewController *>(w))
+                    w->close();
+            }
+            view.showAdditionInfoAction(button);
+            QTest::qWait(300);
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || !(qobject_cast<AdditionInformationViewController *>(w) || qobject_cast<AdditionChartViewController *>(w)))
+                    continue;
+                EXPECT_TRUE(inside(w)) << button->objectName().toStdString();
+                if (auto *info = qobject_cast<AdditionInformationViewController *>(w)) {
+                    EXPECT_FALSE(info->ui().stepInformationTableView->horizontalScrollBar()->isVisible()) << button->objectName().toStdString();
+                    if (!shots.isEmpty() && button->property("tag").toInt() == 1000)
+                        info->grab().save(shots + QStringLiteral("/detail-food-poisoning-small-screen.png"));
+                }
+            }
+        }
+        delegate.openSettings();
+        QTest::qWait(300);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && qobject_cast<SettingViewController *>(w))
+                EXPECT_TRUE(inside(w));
+        }
+        delegate.openAbout();
+        QTest::qWait(300);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && qobject_cast<AboutDialog *>(w)) {
+                EXPECT_TRUE(inside(w));
+                if (!shots.isEmpty())
+                    w->grab().save(shots + QStringLiteral("/about.png"));
+            }
+        }
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QTest::qWait(100);
+    }
+    AppDelegate windowed;
+    windowed.setTrayAvailability([] { return false; });
+    windowed.setTrayRetry(1, 10);
+    QSignalSpy launched(&windowed, &AppDelegate::launched);
+    windowed.applicationDidFinishLaunching();
+    ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
+    EXPECT_TRUE(inside(windowed.popOver()));
 }
 
 #include "test_desktop.moc"

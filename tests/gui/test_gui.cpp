@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QScatterSeries>
 #include <QSignalSpy>
@@ -522,7 +523,16 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     EXPECT_EQ(steps[0].respondValue.count(QLatin1Char('\n')), 2);
     EXPECT_FALSE(steps[0].respondValue.endsWith(QLatin1Char('\n')));
     QCoreApplication::processEvents();
-    EXPECT_EQ(infos[0]->ui().stepInformationTableView->horizontalHeader()->sectionSize(2), 1024);
+    // At most as wide as the screen; the advice takes the width left and wraps.
+    const auto fitsItsScreen = [](AdditionInformationViewController *info) {
+        const QRect available = info->screen()->availableGeometry();
+        QTableView *table = info->ui().stepInformationTableView;
+        const QHeaderView *header = table->horizontalHeader();
+        return info->frameGeometry().width() <= available.width() && info->frameGeometry().height() <= available.height()
+               && header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2) <= table->viewport()->width()
+               && header->sectionSize(2) > 200 && !table->horizontalScrollBar()->isVisible();
+    };
+    EXPECT_TRUE(fitsItsScreen(infos[0]));
 
     press(ui.commonColdInfoButton);
     infos = topLevel<AdditionInformationViewController>();
@@ -535,7 +545,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     }
     EXPECT_EQ(names, (QStringList{QStringLiteral("매우위험"), QStringLiteral("높음"), QStringLiteral("보통"), QStringLiteral("낮음")}));
     QCoreApplication::processEvents();
-    EXPECT_EQ(infos[0]->ui().stepInformationTableView->horizontalHeader()->sectionSize(2), 512);
+    EXPECT_TRUE(fitsItsScreen(infos[0]));
 
     // The live rows' screens: each level with the range, dot and name the dashboard's row gives
     // for the values in that range.

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace sorvel {
+
+// "Sorvel 정보": the version and licence, where the data come from and where each key is
+// found, and the paths of the settings, the configuration and the log file.
+class AboutDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit AboutDialog(QWidget *parent = nullptr);
+
+    // The dialog's text (rich text), as shown.
+    static QString text();
+};
+
+} // namespace sorvel
