@@ -131,6 +131,23 @@ int main(int argc, char **argv)
                           sorvel::DustMeasuringDelegate::shared().getTodayMeasureValues(false), QColor(0xff, 0x95, 0x00), Qt::white, true);
         dust.resize(640, 640);
         ok &= save(&dust, folder, QStringLiteral("chart-air") + suffix);
+        // The same with the pointer on a point: its time and value in a tooltip, painted into
+        // the picture where it shows (a tooltip is a window of its own).
+        if (const auto points = dust.drawnValues(false); points.size() > 2) {
+            dust.hoverPoint(points[points.size() / 2], true, false);
+            settle();
+            QPixmap picture = dust.grab();
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->isVisible() && w->inherits("QTipLabel")) {
+                    QPainter painter(&picture);
+                    painter.drawPixmap(w->pos() - dust.mapToGlobal(QPoint(0, 0)), w->grab());
+                }
+            }
+            const bool saved = picture.save(folder + QStringLiteral("/chart-air-hover") + suffix + QStringLiteral(".png"));
+            std::fprintf(stderr, "%s chart-air-hover%s\n", saved ? "wrote" : "FAILED", qPrintable(suffix));
+            ok &= saved;
+            dust.hoverPoint({}, false, false);
+        }
 
         sorvel::AdditionChartViewController metal;
         metal.setChartInformation(false);

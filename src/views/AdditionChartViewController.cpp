@@ -17,6 +17,7 @@
 #include <QValueAxis>
 
 #include <QDateTime>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ AdditionChartViewController::AdditionChartViewController(QWidget *parent)
     for (QChartView *view : {m_ui->topChartView, m_ui->bottomChartView}) {
         view->setRenderHint(QPainter::Antialiasing);
         view->setRubberBand(QChartView::NoRubberBand);
-        view->setInteractive(false);
+        view->setMouseTracking(true); // the points say their time and value when hovered
     }
     resize(640, 560);
 }
@@ -81,8 +82,28 @@ QString AdditionChartViewController::contentsText(bool isAirDust)
                           "* 납 대기환경기준 : 한국 500 ng/㎥ (연간), 세계보건기구·유럽연합 500 ng/㎥ (연간), 미국 150 ng/㎥ (3개월)");
 }
 
+QString AdditionChartViewController::hoverText(const QPointF &point, const QString &unit)
+{
+    const double value = point.y();
+    const QString number = value == std::floor(value) && std::fabs(value) < 1e15 ? QString::number(qint64(value))
+                                                                                  : QString::number(value, 'f', 3);
+    return transformTimeInterval(point.x()) + QStringLiteral(" · ") + number + QLatin1Char(' ') + unit;
+}
+
+void AdditionChartViewController::hoverPoint(const QPointF &point, bool over, bool isBottom)
+{
+    QChartView *view = isBottom ? m_ui->bottomChartView : m_ui->topChartView;
+    if (!over) {
+        QToolTip::hideText();
+        return;
+    }
+    const QPoint at = view->chart() ? view->mapFromScene(view->chart()->mapToPosition(point)) : QPoint();
+    QToolTip::showText(view->mapToGlobal(at) + QPoint(8, -24), hoverText(point, m_unit), view);
+}
+
 void AdditionChartViewController::setChartInformation(bool isAirDust)
 {
+    m_unit = isAirDust ? QStringLiteral("㎍/㎥") : QStringLiteral("ng/m3");
     m_ui->titleLabel->setText(isAirDust ? QStringLiteral("대기오염 측정정보") : QStringLiteral("중금속 대기정보 - 납 [Lead, Pb]"));
     m_ui->contentsLabel->setText(bulletsForDisplay(contentsText(isAirDust)));
     m_ui->referenceLabel->setText(QStringLiteral("※ 한국환경공단 (Korea Environment Corporation, 韓國環境公團)"));
@@ -151,6 +172,7 @@ void AdditionChartViewController::setLineChart(const QString &title, const QStri
     circles->setPen(QPen(color, 1.5));
     for (const QPointF &p : values)
         circles->append(p);
+    connect(circles, &QScatterSeries::hovered, this, [this, isBottom](const QPointF &point, bool over) { hoverPoint(point, over, isBottom); });
     chart->addSeries(area);
     chart->addSeries(circles);
     chart->legend()->markers(circles).first()->setVisible(false);

@@ -37,7 +37,14 @@ public:
     // What the last setLineChart() put into each box, for tests.
     const QList<QPointF> &drawnValues(bool isBottom) const { return isBottom ? m_bottomValues : m_topValues; }
 
+    // What hovering a point says: "14:00 · 45 ㎍/㎥".
+    static QString hoverText(const QPointF &point, const QString &unit);
+    QString unit() const { return m_unit; }
+    // Shows (or hides) the hover text of a point of a chart, as hovering it does.
+    void hoverPoint(const QPointF &point, bool over, bool isBottom);
+
 private:
+    QString m_unit;
     std::unique_ptr<Ui::AdditionChartViewController> m_ui;
     QList<QPointF> m_topValues;
     QList<QPointF> m_bottomValues;

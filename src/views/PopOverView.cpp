@@ -600,10 +600,13 @@ void PopOverView::showAdditionInfoAction(QWidget *sender)
                               // Lead in red; PM10 in blue and PM2.5 in orange.
                               const QList<QColor> colours = dust ? QList<QColor>{Qt::blue, QColor(0xff, 0x95, 0x00)}
                                                                  : QList<QColor>{Qt::red};
+                              // The lead chart names the station it draws: the one the settings show.
+                              const QString title = dust ? contents->title
+                                                         : contents->title + QStringLiteral(" · ")
+                                                               + MetalMeasuringDelegate::getMeasureStation(MetalMeasuring::rawValue(getMeasureMetalStationCode()));
                               for (qsizetype i = 0; i < contents->lines.size(); ++i) {
                                   const auto &line = contents->lines[i];
-                                  chart->setLineChart(contents->title, line.label, line.points, colours.value(i, Qt::gray),
-                                                      Qt::white, i > 0);
+                                  chart->setLineChart(title, line.label, line.points, colours.value(i, Qt::gray), Qt::white, i > 0);
                               }
                           });
 }

@@ -248,7 +248,10 @@ void SettingViewController::setAirFacilityItems(bool isSelect)
         m_ui->airFacilityButton->addItem(MetalMeasuringDelegate::getMeasureStation(code), code);
     }
     if (isSelect) {
-        const int index = m_ui->airFacilityButton->findData(int(SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY)));
+        // Nothing stored, or a code out of range: the station the dashboard uses then.
+        const qint64 stored = SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY);
+        const qint64 code = MetalMeasuring::station(stored) ? stored : qint64(settingDefault(SV_STATION_AIR_DEFAULT_KEY));
+        const int index = m_ui->airFacilityButton->findData(int(code));
         if (index >= 0)
             m_ui->airFacilityButton->setCurrentIndex(index);
     }

@@ -4,6 +4,7 @@
 #include "core/SettingsStore.h"
 #include "dashboard/PopOverViewController.h"
 #include "dashboard/Sections.h"
+#include "dashboard/ViewServices.h"
 #include "location/CocoaLocation.h"
 #include "views/AdditionChartViewController.h"
 #include "views/AdditionInformationViewController.h"
@@ -37,6 +38,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -586,7 +588,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     auto charts = topLevel<AdditionChartViewController>();
     ASSERT_EQ(charts.size(), 1);
     EXPECT_EQ(charts[0]->ui().titleLabel->text(), QStringLiteral("중금속 대기정보 - 납 [Lead, Pb]"));
-    EXPECT_EQ(charts[0]->ui().topChartBox->title(), QStringLiteral("⚠️ 중금속 대기정보 [ng/m3]"));
+    EXPECT_EQ(charts[0]->ui().topChartBox->title(), QStringLiteral("⚠️ 중금속 대기정보 [ng/m3] · ") + MetalMeasuringDelegate::getMeasureStation(3));
     ASSERT_EQ(charts[0]->drawnValues(false).size(), 2);
     EXPECT_EQ(charts[0]->drawnValues(false)[0].y(), 5.0); // station 3 only, reversed
     EXPECT_EQ(charts[0]->drawnValues(false)[1].y(), 7.0);
@@ -602,6 +604,16 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     EXPECT_EQ(charts[0]->drawnValues(true), DustMeasuringDelegate::shared().getTodayMeasureValues(false));
     EXPECT_EQ(charts[0]->drawnValues(false).first().y(), 24.0);
     EXPECT_EQ(charts[0]->ui().bottomChartView->chart()->series().size(), 2);
+    // Hovering a point says its time and value.
+    auto *circles = qobject_cast<QScatterSeries *>(charts[0]->ui().topChartView->chart()->series().at(1));
+    ASSERT_TRUE(circles);
+    const QPointF first = charts[0]->drawnValues(false).first();
+    emit circles->hovered(first, true);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), transformTimeInterval(first.x()) + QStringLiteral(" · 24 ㎍/㎥"));
+    emit circles->hovered(first, false);
+    EXPECT_EQ(AdditionChartViewController::hoverText(QPointF(first.x(), 5.25), QStringLiteral("ng/m3")),
+              transformTimeInterval(first.x()) + QStringLiteral(" · 5.250 ng/m3"));
 
     // Any other tag: one line, nothing opens.
     closeTopLevels();
@@ -734,6 +746,9 @@ TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
         EXPECT_EQ(ui.airFacilityButton->count(), 11);
         EXPECT_EQ(ui.airFacilityButton->itemText(10), QStringLiteral("충북권측정소"));
         EXPECT_EQ(ui.airFacilityButton->itemData(10).toInt(), 11);
+        // Nothing stored: the station the dashboard's chart draws (7), not the first of the list.
+        EXPECT_EQ(ui.airFacilityButton->currentData().toInt(), MetalMeasuring::rawValue(getMeasureMetalStationCode()));
+        EXPECT_EQ(ui.airFacilityButton->currentData().toInt(), 7);
         ASSERT_EQ(ui.waterFacilityButton->count(), 2);
 
         log->clear();
