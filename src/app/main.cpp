@@ -41,6 +41,7 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     QApplication::setQuitOnLastWindowClosed(false);
     sorvel::initResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
+    sorvel::AppDelegate::installQtTranslations(QLocale());
 
     // One resident Sorvel per user and display: a later start opens the running one's dashboard.
     const QString socket = sorvel::SingleInstance::socketPath();

@@ -53,6 +53,7 @@ AdditionChartViewController::AdditionChartViewController(QWidget *parent)
     , m_ui(std::make_unique<Ui::AdditionChartViewController>())
 {
     m_ui->setupUi(this);
+    closeOnEscape();
     makeTitle(m_ui->titleLabel, 1.35);
     m_ui->referenceLabel->setForegroundRole(QPalette::PlaceholderText);
     for (QChartView *view : {m_ui->topChartView, m_ui->bottomChartView}) {

@@ -61,6 +61,7 @@ AdditionInformationViewController::AdditionInformationViewController(QWidget *pa
     , m_ui(std::make_unique<Ui::AdditionInformationViewController>())
 {
     m_ui->setupUi(this);
+    closeOnEscape();
     makeTitle(m_ui->titleLabel, 1.35);
     m_ui->referenceLabel->setForegroundRole(QPalette::PlaceholderText);
 

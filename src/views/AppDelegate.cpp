@@ -20,6 +20,8 @@
 
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QDBusConnection>
 #include <QNetworkInformation>
 #include <QMenu>
@@ -56,6 +58,22 @@ void AppDelegate::setTrayRetry(int attempts, int intervalMs)
 {
     m_trayAttempts = attempts;
     m_trayIntervalMs = intervalMs;
+}
+
+int AppDelegate::installQtTranslations(const QLocale &locale)
+{
+    // Qt's own texts (context menus, standard buttons and dialogs) in the desktop's language.
+    int loaded = 0;
+    for (const char *catalogue : {"qtbase", "qt"}) {
+        auto *translator = new QTranslator(qApp);
+        if (translator->load(locale, QString::fromLatin1(catalogue), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(translator);
+            ++loaded;
+        } else {
+            delete translator;
+        }
+    }
+    return loaded;
 }
 
 bool AppDelegate::isDarkAppearance(const QPalette &palette)
@@ -109,6 +127,8 @@ void AppDelegate::makePopover()
     dashboard_cache::restore(controller, cache);
     connect(m_popOver, &PopOverView::settingsRequested, this, &AppDelegate::openSettings);
     connect(m_popOver, &PopOverView::demoRequested, this, &AppDelegate::startDemo);
+    connect(m_popOver, &PopOverView::quitRequested, this, &AppDelegate::quitRequested);
+    connect(m_popOver, &PopOverView::aboutRequested, this, &AppDelegate::openAbout);
     connect(m_popOver, &PopOverView::hidden, this, [this] {
         // A popup also closes on a click outside it (the tray icon included).
         if (m_hasTray)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QLocale;
 class QMenu;
 class QPalette;
 class QSystemTrayIcon;
@@ -63,6 +64,9 @@ public:
     // The badge the tray icon carries: the worst grade of PM10 and PM2.5 of the newest measured
     // hour; nothing when unknown.
     std::optional<int> trayBadge() const { return m_badge ? std::optional<int>(int(*m_badge)) : std::nullopt; }
+
+    // Loads Qt's translations for the locale; how many catalogues were found.
+    static int installQtTranslations(const QLocale &locale);
 
     // Dark when the window colour's lightness is below one half.
     static bool isDarkAppearance(const QPalette &palette);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 
 static void initSorvelResources()
 {
@@ -71,6 +72,13 @@ void BaseViewController::makeTitle(QLabel *label, double scale)
     font.setPointSizeF(font.pointSizeF() * scale);
     font.setBold(true);
     label->setFont(font);
+}
+
+void BaseViewController::closeOnEscape()
+{
+    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, &QWidget::close);
 }
 
 bool BaseViewController::isWayland()

@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -87,6 +88,7 @@ PopOverView::PopOverView(QWidget *parent)
         address->installEventFilter(this);
         m_elided.insert(address);
     }
+    buildShortcuts();
     buildStateViews();
     buildGuide();
     bindModel();
@@ -94,6 +96,24 @@ PopOverView::PopOverView(QWidget *parent)
 }
 
 PopOverView::~PopOverView() = default;
+
+void PopOverView::buildShortcuts()
+{
+    const auto add = [this](const QKeySequence &keys, auto slot) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    };
+    const auto reload = [this] {
+        if (!m_controller.isRefreshing())
+            m_controller.reloadTodayInformation();
+    };
+    add(QKeySequence(Qt::Key_F5), reload);
+    add(QKeySequence(Qt::CTRL | Qt::Key_R), reload);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { emit settingsRequested(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { emit quitRequested(); });
+    add(QKeySequence(Qt::Key_F1), [this] { emit aboutRequested(); });
+}
 
 void PopOverView::buildHealthRows()
 {

@@ -71,6 +71,9 @@ signals:
     void hidden();
     // The window was closed (not only hidden by a click outside it).
     void closed();
+    // Ctrl+Q and F1.
+    void quitRequested();
+    void aboutRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -89,6 +92,8 @@ private:
     void buildGuide();
     void buildStateViews();
     void buildHealthRows();
+    // F5 and Ctrl+R refresh, Ctrl+, opens the settings, Ctrl+Q quits, F1 tells about Sorvel.
+    void buildShortcuts();
     void updateHealthRows();
     QString commonHealthRowLine() const;
     void updateStatusLine();

@@ -100,6 +100,7 @@ SettingViewController::SettingViewController(QWidget *parent)
     , m_ui(std::make_unique<Ui::SettingViewController>())
 {
     m_ui->setupUi(this);
+    closeOnEscape();
     setObjectName(QStringLiteral("SettingViewController"));
     QTableView *table = m_ui->licenseTableView;
     setUpTable(table, &m_openSources);
@@ -178,6 +179,34 @@ SettingViewController::SettingViewController(QWidget *parent)
 }
 
 SettingViewController::~SettingViewController() = default;
+
+void SettingViewController::showEvent(QShowEvent *event)
+{
+    BaseViewController::showEvent(event);
+    orderTabs();
+}
+
+void SettingViewController::orderTabs()
+{
+    // Tab goes through the fields as they are seen: row by row, left to right (the boxes made
+    // in code after the form's would otherwise come last).
+    m_ui->scrollContents->layout()->activate();
+    QList<QWidget *> fields;
+    for (QWidget *w : m_ui->scrollContents->findChildren<QWidget *>()) {
+        if (w->focusPolicy() & Qt::TabFocus && !w->isHidden() && !w->focusProxy())
+            fields << w;
+    }
+    const auto at = [this](QWidget *w) { return w->mapTo(m_ui->scrollContents, QPoint(0, 0)); };
+    std::stable_sort(fields.begin(), fields.end(), [&](QWidget *a, QWidget *b) {
+        const QPoint pa = at(a), pb = at(b);
+        // The same row when their tops are within a few pixels.
+        if (std::abs(pa.y() - pb.y()) > 6)
+            return pa.y() < pb.y();
+        return pa.x() < pb.x();
+    });
+    for (qsizetype i = 0; i + 1 < fields.size(); ++i)
+        QWidget::setTabOrder(fields[i], fields[i + 1]);
+}
 
 void SettingViewController::buildDesktopSwitches()
 {

@@ -83,6 +83,8 @@ public:
     const KeyCheckModel &keyCheckResults() const { return m_keyCheck; }
 
     Ui::SettingViewController &ui() { return *m_ui; }
+    // Puts the tab order in the order the fields are seen.
+    void orderTabs();
 
 signals:
     // New keys are in use (not in the demo): the dashboard refreshes with them.
@@ -95,6 +97,9 @@ signals:
 public:
     // Whether the facility list is being fetched (the list and its reload button wait).
     bool isLoadingWaterFacilities() const { return m_waterRequestOpen; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Asks for the facility list. Without a facility code the service is slow (up to the 60 s

@@ -27,6 +27,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QTranslator>
 #include <QChart>
 #include <QChartView>
 #include <QHeaderView>
@@ -139,6 +141,80 @@ TEST_F(GuiTest, DashboardAskedForWhileStartingAndClosingWithoutATray)
     delegate.popOver()->close();
     EXPECT_EQ(quit.size(), 1);
     test::settle();
+}
+
+// The keys: F5 and Ctrl+R refresh, Ctrl+, asks for the settings, Ctrl+Q to quit; Esc closes
+// the settings and a detail screen; Tab goes through the settings in the order they are seen.
+TEST_F(GuiTest, KeyboardShortcutsAndTabOrder)
+{
+    SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
+    PopOverView view;
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(test::settle());
+    QSignalSpy settings(&view, &PopOverView::settingsRequested);
+    QSignalSpy quit(&view, &PopOverView::quitRequested);
+    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_F5), QKeyCombination(Qt::CTRL, Qt::Key_R)}) {
+        server.clearRequests();
+        QTest::keyClick(&view, keys.key(), keys.keyboardModifiers());
+        ASSERT_TRUE(test::settle());
+        EXPECT_FALSE(server.requests().isEmpty()) << QKeySequence(keys).toString().toStdString();
+    }
+    QTest::keyClick(&view, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(settings.size(), 1);
+    QTest::keyClick(&view, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.size(), 1);
+
+    view.showAdditionInfoAction(view.findChild<QToolButton *>(QStringLiteral("uvIndexInfoButton")));
+    QCoreApplication::processEvents();
+    auto infos = topLevel<AdditionInformationViewController>();
+    ASSERT_EQ(infos.size(), 1);
+    QTest::keyClick(infos[0], Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(topLevel<AdditionInformationViewController>().isEmpty());
+    view.hide();
+
+    auto *screen = new SettingViewController;
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<SettingViewController> guard(screen);
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    // From the first field on, each Tab lands lower, or further right on the same row.
+    QWidget *first = screen->ui().airFacilityButton;
+    QWidget *current = first;
+    QPoint last = current->mapTo(screen, QPoint(0, 0));
+    for (int i = 0; i < 12; ++i) {
+        current = current->nextInFocusChain();
+        while (current && (!(current->focusPolicy() & Qt::TabFocus) || !current->isVisible()))
+            current = current->nextInFocusChain();
+        ASSERT_TRUE(current);
+        if (!screen->isAncestorOf(current) || current == first)
+            break;
+        const QPoint here = current->mapTo(screen, QPoint(0, 0));
+        EXPECT_TRUE(here.y() > last.y() + 6 || (std::abs(here.y() - last.y()) <= 6 && here.x() > last.x()))
+            << current->objectName().toStdString() << " after " << last.x() << "," << last.y();
+        last = here;
+    }
+    QTest::keyClick(screen, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+}
+
+// On a Korean desktop Qt's own buttons are Korean too (where Qt's translations are installed).
+TEST_F(GuiTest, QtsOwnTextsFollowTheLocale)
+{
+    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+    if (AppDelegate::installQtTranslations(korean) == 0)
+        GTEST_SKIP() << "Qt's Korean translations are not installed (qt6-translations-l10n)";
+    QDialogButtonBox buttons(QDialogButtonBox::Close | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Close)->text(), QStringLiteral("닫기"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("취소"));
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
 }
 
 TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
