@@ -54,6 +54,8 @@ PopOverViewController::PopOverViewController(QObject *parent)
         if (!state.failure && !state.fromCache)
             m_anythingNew = true;
     });
+    // Rows hidden in the settings, and pollens out of season, take no room from the start.
+    applyHealthRowSettings();
     // Without a position the location service's failure is what the dashboard shows.
     connect(&CocoaLocation::shared(), &CocoaLocation::errorChanged, this, [this](const QString &description) {
         if (m_model.position() == DashboardModel::Position::Unknown)

@@ -7,6 +7,7 @@
 #include "views/AdditionChartViewController.h"
 #include "views/AdditionInformationViewController.h"
 #include "views/AppDelegate.h"
+#include "views/BaseViewController.h"
 #include "views/Autostart.h"
 #include "views/PopOverView.h"
 #include "views/DesktopNotifier.h"
@@ -385,6 +386,41 @@ TEST(Screens, EveryWindowFitsTheScreen)
     windowed.applicationDidFinishLaunching();
     ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
     EXPECT_TRUE(inside(windowed.popOver()));
+}
+
+// Under Wayland (scripts/wayland-e2e.sh, on weston): the dashboard without a tray is an
+// ordinary window, and a detail screen is a dialog of it, not a parentless popup.
+TEST(Wayland, DashboardIsAWindowAndItsScreensAreItsDialogs)
+{
+    if (qEnvironmentVariable("SORVEL_TEST_WAYLAND") != QLatin1String("1"))
+        GTEST_SKIP() << "run by scripts/wayland-e2e.sh, on weston";
+    ASSERT_TRUE(BaseViewController::isWayland()) << QGuiApplication::platformName().toStdString();
+    test::TemporarySettings settings;
+    AppDelegate delegate;
+    delegate.setTrayRetry(1, 10);
+    QSignalSpy launched(&delegate, &AppDelegate::launched);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
+    PopOverView *view = delegate.popOver();
+    ASSERT_TRUE(view && view->isVisible());
+    EXPECT_EQ(view->windowType(), Qt::Window);
+    view->showAdditionInfoAction(view->findChild<QToolButton *>(QStringLiteral("uvIndexInfoButton")));
+    QTest::qWait(500);
+    AdditionInformationViewController *info = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *candidate = qobject_cast<AdditionInformationViewController *>(w); candidate && candidate->isVisible())
+            info = candidate;
+    }
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->windowType(), Qt::Dialog);
+    EXPECT_EQ(info->parentWidget(), view);
+    info->close();
+    if (const QString folder = qEnvironmentVariable("SORVEL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        ASSERT_TRUE(delegate.startDemo());
+        QTest::qWait(2500); // the demo's replies
+        EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/wayland-dashboard.png")));
+    }
+    view->close();
 }
 
 #include "test_desktop.moc"
