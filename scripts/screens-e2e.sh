@@ -5,23 +5,15 @@
 set -euo pipefail
 TEST=${1:?path to test_desktop}
 SHOTS=${2:-}
-command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/setup-deps.sh installs it)" >&2; exit 1; }
-WORK=$(mktemp -d)
-XVFB_PID=""
-cleanup() { [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null || true; rm -rf "$WORK"; }
-trap cleanup EXIT
-export XDG_RUNTIME_DIR="$WORK/runtime"; mkdir -m 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/lib/xvfb-tray.sh"
+private_runtime_dir
 export SORVEL_TEST_SCREENS=1 QT_QPA_PLATFORM=xcb TZ=Asia/Seoul
 
 run_on() { # size, scale, screenshot folder
-  local n=70
-  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-  export DISPLAY=":$n"
-  Xvfb "$DISPLAY" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 & XVFB_PID=$!
-  for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+  start_xvfb 70 "$1"
   echo "screens-e2e: $1 at scale $2"
   QT_SCALE_FACTOR=$2 SORVEL_SCREENSHOT_DIR="$3" "$TEST" --gtest_filter="Screens.*"
-  kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=""
+  kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null || true
 }
 run_on 1024x600 1 "$SHOTS"
 run_on 1920x1080 2 ""

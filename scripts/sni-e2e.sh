@@ -7,28 +7,19 @@
 #   scripts/sni-e2e.sh [path/to/sorvel]
 set -euo pipefail
 SORVEL=${1:-build/src/app/sorvel}
-for tool in Xvfb openbox xfce4-panel dbus-run-session dbus-send xwininfo; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup-deps.sh installs it)" >&2; exit 1; }
-done
-WORK=$(mktemp -d)
-XVFB_PID=""
-cleanup() { [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null || true; rm -rf "$WORK"; }
-trap cleanup EXIT
-
-n=60
-while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-export DISPLAY=":$n"
-Xvfb "$DISPLAY" -screen 0 1024x600x24 -nolisten tcp >/dev/null 2>&1 & XVFB_PID=$!
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/lib/xvfb-tray.sh"
+need_tools openbox xfce4-panel dbus-run-session dbus-send
+start_xvfb 60
 
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_STATE_HOME="$WORK/state" XDG_CACHE_HOME="$WORK/cache"
-export XDG_RUNTIME_DIR="$WORK/runtime" TZ=Asia/Seoul
-mkdir -p "$HOME"; mkdir -m 700 "$XDG_RUNTIME_DIR"
+export TZ=Asia/Seoul
+mkdir -p "$HOME"; private_runtime_dir
 unset QT_QPA_PLATFORM
 
-dbus-run-session -- bash -s "$SORVEL" "$WORK" <<'SESSION'
+dbus-run-session -- bash -s "$SORVEL" "$WORK" "$(dirname "$0")/lib/xvfb-tray.sh" <<'SESSION'
 set -uo pipefail
 SORVEL=$1 WORK=$2
+eval "$(sed -n '/^stop_sorvel() {/,/^}/p' "$3")" # the shared stop check, without the lib's traps
 fail() { echo "sni-e2e: FAIL: $*"; echo "--- log"; cut -c1-200 "$WORK/log" 2>/dev/null | grep -v "^  " | tail -30; exit 1; }
 watcher() { dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
               org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1" 2>/dev/null; }
@@ -59,11 +50,7 @@ activate
 for _ in $(seq 50); do grep -q "Action, Close PopOverViewController." "$WORK/log" && break; sleep 0.1; done
 grep -q "Action, Close PopOverViewController." "$WORK/log" || fail "a second activation did not close the dashboard"
 
-kill -TERM "$SORVEL_PID"
-status=0
-wait "$SORVEL_PID" || status=$?
-[ "$status" -eq 0 ] || fail "sorvel ended with status $status on SIGTERM"
-grep -q "\[AppDelegate\] Action, Quit Sorvel." "$WORK/log" || fail "no quit line"
+stop_sorvel "$SORVEL_PID" "$WORK/log"
 kill %1 %2 2>/dev/null
 echo "sni-e2e: PASS"
 SESSION

@@ -11,8 +11,7 @@ SORVEL=${1:-build/src/app/sorvel}
 start_xvfb_tray 97
 
 export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state" XDG_CACHE_HOME="$WORK/cache" TZ=Asia/Seoul
-# A runtime folder of its own: never the session's, where a running Sorvel would answer.
-export XDG_RUNTIME_DIR="$WORK/runtime"; mkdir -m 700 "$XDG_RUNTIME_DIR"
+private_runtime_dir
 "$SORVEL" --demo >"$WORK/log" 2>&1 & SORVEL_PID=$!; PIDS+=($SORVEL_PID)
 
 fail() { echo "tray-e2e: FAIL: $*"; echo "--- log"; cut -c1-200 "$WORK/log" | grep -v "^  " | tail -40; exit 1; }
@@ -47,9 +46,5 @@ for _ in $(seq 50); do [ "$(grep -c "Action, Show PopOverViewController." "$WORK
 [ "$(grep -c "Action, Show PopOverViewController." "$WORK/log")" -ge 2 ] || fail "the second start did not open the dashboard"
 [ "$(xwininfo -root -tree | grep -c '("sorvel" "sorvel")')" -ge 1 ] || fail "no second window expected, and no first either"
 
-kill -TERM "$SORVEL_PID"
-status=0
-wait "$SORVEL_PID" || status=$?
-[ "$status" -eq 0 ] || fail "sorvel ended with status $status on SIGTERM"
-grep -q "\[AppDelegate\] Action, Quit Sorvel." "$WORK/log" || fail "no quit line"
+stop_sorvel "$SORVEL_PID" "$WORK/log"
 echo "tray-e2e: PASS"

@@ -7,14 +7,11 @@ set -euo pipefail
 SORVEL=${1:?path to sorvel}
 TEST=${2:?path to test_desktop}
 SHOTS=${3:-}
-command -v weston >/dev/null || { echo "weston is missing (scripts/setup-deps.sh installs it)" >&2; exit 1; }
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() { for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$WORK"; }
-trap cleanup EXIT
+. "$(dirname "$0")/lib/xvfb-tray.sh"
+need_tools weston
 fail() { echo "wayland-e2e: FAIL: $*"; echo "--- log"; cut -c1-200 "$WORK/log" 2>/dev/null | tail -20; exit 1; }
 
-export XDG_RUNTIME_DIR="$WORK/runtime"; mkdir -m 700 "$XDG_RUNTIME_DIR"
+private_runtime_dir
 export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state" XDG_CACHE_HOME="$WORK/cache" TZ=Asia/Seoul
 export WAYLAND_DISPLAY=wl-sorvel QT_QPA_PLATFORM=wayland
 unset DISPLAY
@@ -34,10 +31,7 @@ timeout 20 "$SORVEL" --demo >"$WORK/second" 2>&1 || status=$?
 for _ in $(seq 50); do grep -q "Another Start Asked For The Dashboard." "$WORK/log" && break; sleep 0.1; done
 grep -q "Another Start Asked For The Dashboard." "$WORK/log" || fail "the second start did not reach the first"
 
-kill -TERM "$SORVEL_PID"
-status=0
-wait "$SORVEL_PID" || status=$?
-[ "$status" -eq 0 ] || fail "sorvel ended with status $status on SIGTERM"
+stop_sorvel "$SORVEL_PID" "$WORK/log"
 
 SORVEL_TEST_WAYLAND=1 SORVEL_SCREENSHOT_DIR="$SHOTS" "$TEST" --gtest_filter="Wayland.*"
 echo "wayland-e2e: PASS"

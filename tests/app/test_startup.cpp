@@ -60,13 +60,7 @@ bool startResident(QProcess &process, const QTemporaryDir &home)
 ProcessRun startAndStop(const QTemporaryDir &home, int signalNumber)
 {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir(home));
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(environmentIn(home));
     process.start(QStringLiteral(SORVEL_BINARY), {});
     ProcessRun run;
     if (!process.waitForStarted(10000))
@@ -131,13 +125,19 @@ TEST(Startup, SecondStartHandsOverAndAStaleSocketIsTakenOver)
     QTemporaryDir home;
     QProcess first;
     ASSERT_TRUE(startResident(first, home));
-    QProcess second;
-    second.setProcessEnvironment(environmentIn(home));
-    second.start(QStringLiteral(SORVEL_BINARY), {QStringLiteral("--demo")});
-    ASSERT_TRUE(second.waitForFinished(15000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(second.readAllStandardError().contains("already running"));
+    // A later start in the same home: it must end at once, with 0, saying it handed over.
+    const auto startAgain = [&home] {
+        QProcess again;
+        again.setProcessEnvironment(environmentIn(home));
+        again.start(QStringLiteral(SORVEL_BINARY), {QStringLiteral("--demo")});
+        if (!again.waitForFinished(15000))
+            return ::testing::AssertionFailure() << "still running";
+        const QByteArray err = again.readAllStandardError();
+        if (again.exitStatus() != QProcess::NormalExit || again.exitCode() != 0 || !err.contains("already running"))
+            return ::testing::AssertionFailure() << "status " << again.exitCode() << ": " << err.toStdString();
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(startAgain());
     ASSERT_TRUE(first.waitForReadyRead(5000) || first.bytesAvailable() > 0);
     QByteArray out;
     for (int i = 0; i < 50 && !out.contains("Another Start Asked For The Dashboard."); ++i) {
@@ -160,11 +160,7 @@ TEST(Startup, SecondStartHandsOverAndAStaleSocketIsTakenOver)
     ASSERT_TRUE(QFile::exists(socket)) << socket.toStdString();
     QProcess third;
     ASSERT_TRUE(startResident(third, home));
-    QProcess fourth;
-    fourth.setProcessEnvironment(environmentIn(home));
-    fourth.start(QStringLiteral(SORVEL_BINARY), {QStringLiteral("--demo")});
-    ASSERT_TRUE(fourth.waitForFinished(15000));
-    EXPECT_EQ(fourth.exitCode(), 0);
+    EXPECT_TRUE(startAgain());
     ::kill(static_cast<pid_t>(third.processId()), SIGTERM);
     ASSERT_TRUE(third.waitForFinished(10000));
     EXPECT_EQ(third.exitCode(), 0);
