@@ -1,6 +1,13 @@
-// Cost of the shared number texts and date reader, which every URL, label and table cell uses.
+// Cost of the shared number texts and date reader, which every URL, label and table cell uses,
+// and of a log call: to the console alone, and with the remote collector attached while the
+// collector is away (the call must cost about the same: it only queues).
 #include "core/CommonData.h"
+#include "core/Log.h"
 #include "core/NumberText.h"
+#include "services/LogCollector.h"
+
+#include <QCoreApplication>
+#include <QTcpServer>
 
 #include <benchmark/benchmark.h>
 
@@ -44,12 +51,45 @@ void BM_TransformDateStringToDateString(benchmark::State &state)
 }
 BENCHMARK(BM_TransformDateStringToDateString);
 
+// The console goes to /dev/null here, so that the figures are the call's, not the terminal's.
+void logTo(bool collector)
+{
+    sorvel::log_collector::stop(0);
+    sorvel::log::init({QStringLiteral("BENCH"), sorvel::log::Console::StandardError, false, {}, false});
+    if (!collector)
+        return;
+    quint16 port = 0;
+    {
+        QTcpServer probe; // a port nobody listens on: the collector is down
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    sorvel::log_collector::Options options;
+    options.address = QStringLiteral("tcp://127.0.0.1:%1").arg(port);
+    options.installId = QStringLiteral("BENCH");
+    sorvel::log_collector::start(options);
+}
+
+void BM_LogCall(benchmark::State &state)
+{
+    logTo(state.range(0) != 0);
+    int i = 0;
+    for (auto _ : state)
+        SV_INFO(QStringLiteral("[Bench] Action, Line %1.").arg(++i));
+    state.SetLabel(state.range(0) ? "console + collector down" : "console alone");
+    sorvel::log_collector::stop(0);
+}
+BENCHMARK(BM_LogCall)->Arg(0)->Arg(1);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     ::setenv("TZ", "Asia/Seoul", 1);
     ::tzset();
+    QCoreApplication app(argc, argv);
+    if (!std::freopen("/dev/null", "w", stderr))
+        return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

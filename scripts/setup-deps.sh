@@ -13,6 +13,7 @@ PACKAGES=(
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream python3
   dbus-daemon dbus-bin dunst xfce4-panel openbox weston qt6-wayland qt6-translations-l10n
+  rsyslog rsyslog-gnutls openssl
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "demo/DemoProvider.h"
 #include "location/CocoaLocation.h"
 #include "services/HttpClient.h"
+#include "services/LogCollector.h"
 #include "views/BaseViewController.h"
 #include "views/SingleInstance.h"
 
@@ -73,6 +74,15 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
         const sorvel::ServiceConfig config = sorvel::ServiceConfig::load(configFile);
         QGuiApplication::setDesktopFileName(config.applicationId);
         sorvel::ServiceConfig::setCurrent(config);
+        // The remote log collector, when one is configured.
+        sorvel::log_collector::Options collector;
+        collector.address = config.logCollector;
+        collector.caFile = config.logCollectorCa;
+        collector.certFile = config.logCollectorCert;
+        collector.keyFile = config.logCollectorKey;
+        collector.installId = sorvel::getInstallUUID();
+        collector.applicationId = config.applicationId;
+        sorvel::log_collector::start(collector);
         if (!options.demo)
             return;
         demoProvider.emplace();
@@ -103,6 +113,7 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { sorvel::CocoaLocation::shared().stop(); });
 
     const int code = app.exec();
+    sorvel::log_collector::stop(1000); // what is queued, for at most a second
     sorvel::net::shutdown();
     sorvel::log::shutdown();
     return code;

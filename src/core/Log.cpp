@@ -1,8 +1,10 @@
 #include "core/Log.h"
 
+#include "core/JournalSink.h"
 #include "core/Paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/pattern_formatter.h>
@@ -143,6 +145,13 @@ void init(const Options &options)
     if (console) {
         console->set_formatter(makeFormatter(options.installId));
         sinks.push_back(console);
+    }
+
+    // The journal, where there is one: `journalctl --user -t sorvel` shows the lines there.
+    if (options.journal) {
+        const QString socket = options.journalSocket.isEmpty() ? QString::fromLatin1(JournalSink::kDefaultSocket) : options.journalSocket;
+        if (QFileInfo(socket).exists())
+            sinks.push_back(std::make_shared<JournalSink>(socket.toStdString(), options.installId.toStdString()));
     }
 
     sinks.insert(sinks.end(), s.extra.begin(), s.extra.end());

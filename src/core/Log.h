@@ -29,6 +29,9 @@ struct Options {
     Console console = Console::StandardOutput;
     bool file = true;                        // rotating file under the XDG state folder
     QString fileDirectory;                   // empty: stateDir()
+    // The systemd journal, when its socket is there (empty: the system's own socket).
+    bool journal = true;
+    QString journalSocket;
 };
 
 // The line layout both destinations use: U+F8FF, the level word, the install id, the local

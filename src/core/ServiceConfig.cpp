@@ -27,6 +27,10 @@ const ServiceConfig::Field kFields[] = {
      ServiceConfig::Kind::BaseUrl},
     {"uv_index_path", "SORVEL_UV_INDEX_PATH", &ServiceConfig::uvIndexPath, ServiceConfig::Kind::Path},
     {"application_id", "SORVEL_APPLICATION_ID", &ServiceConfig::applicationId, ServiceConfig::Kind::Text},
+    {"log_collector", "SORVEL_LOG_COLLECTOR", &ServiceConfig::logCollector, ServiceConfig::Kind::Text},
+    {"log_collector_ca", "SORVEL_LOG_COLLECTOR_CA", &ServiceConfig::logCollectorCa, ServiceConfig::Kind::Text},
+    {"log_collector_cert", "SORVEL_LOG_COLLECTOR_CERT", &ServiceConfig::logCollectorCert, ServiceConfig::Kind::Text},
+    {"log_collector_key", "SORVEL_LOG_COLLECTOR_KEY", &ServiceConfig::logCollectorKey, ServiceConfig::Kind::Text},
     {"donation_url", "SORVEL_DONATION_URL", &ServiceConfig::donationUrl, ServiceConfig::Kind::BaseUrl},
     {"donation_image_url", "SORVEL_DONATION_IMAGE_URL", &ServiceConfig::donationImageUrl, ServiceConfig::Kind::BaseUrl},
 };

@@ -31,6 +31,13 @@ struct ServiceConfig {
     QString uvIndexPath = QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5");
 
     QString applicationId = QStringLiteral("kr.sorvel.Sorvel");
+    // The remote log collector: "tls://host:port" (or "tcp://host:port" to this machine); empty:
+    // off. Its CA file (empty: the system's trust store), and the client certificate and key
+    // with which the collector may authenticate this application.
+    QString logCollector;
+    QString logCollectorCa;
+    QString logCollectorCert;
+    QString logCollectorKey;
     QString donationUrl;
     QString donationImageUrl;
 

@@ -9,7 +9,14 @@
 
 #include <spdlog/details/log_msg.h>
 
+#include <QTemporaryDir>
+
+#include <cstring>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace sorvel;
 
@@ -62,7 +69,7 @@ TEST(Log, MessageBuiltOnlyWhenTaken)
     log::shutdown(); // no destinations, as before start-up
     SV_INFO(message());
     EXPECT_EQ(built, 0);
-    log::init({QStringLiteral("ID"), log::Console::None, false, {}});
+    log::init({QStringLiteral("ID"), log::Console::None, false, {}, false});
     test::LogCapture capture;
     SV_INFO(message());
     EXPECT_EQ(built, 1);
@@ -114,4 +121,43 @@ TEST(Log, ConcurrentLinesAreNeverTorn)
         const int t = match.captured(1).toInt();
         EXPECT_EQ(match.captured(2).toInt(), next[t]++);
     }
+}
+
+// The journal destination: one datagram per line to the journal's socket, in its native
+// protocol, with the call site, the install id and the identifier; a message with a line break
+// in the binary-safe form.
+TEST(Log, JournalGetsStructuredFields)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("journal.socket")).toStdString();
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+    const timeval wait{2, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+
+    log::init({QStringLiteral("ID-1"), log::Console::None, false, {}, true, QString::fromStdString(path)});
+    SV_ERROR("[Test] Error, To The Journal.");
+    SV_INFO("two\nlines");
+    char buffer[4096];
+    const ssize_t first = ::recv(fd, buffer, sizeof(buffer), 0);
+    ASSERT_GT(first, 0);
+    const std::string one(buffer, std::size_t(first));
+    EXPECT_NE(one.find("MESSAGE=[Test] Error, To The Journal.\n"), std::string::npos) << one;
+    EXPECT_NE(one.find("\nPRIORITY=3\n"), std::string::npos);
+    EXPECT_NE(one.find("\nCODE_FILE=" __FILE__ "\n"), std::string::npos);
+    EXPECT_NE(one.find("\nCODE_LINE="), std::string::npos);
+    EXPECT_NE(one.find("\nCODE_FUNC=TestBody\n"), std::string::npos) << one;
+    EXPECT_NE(one.find("\nSYSLOG_IDENTIFIER=sorvel\n"), std::string::npos);
+    EXPECT_NE(one.find("\nSORVEL_INSTALL_ID=ID-1\n"), std::string::npos);
+    const ssize_t second = ::recv(fd, buffer, sizeof(buffer), 0);
+    ASSERT_GT(second, 0);
+    const std::string two(buffer, std::size_t(second));
+    EXPECT_EQ(two.substr(0, 8 + 8 + 9 + 1), std::string("MESSAGE\n\x09\0\0\0\0\0\0\0two\nlines\n", 26));
+    EXPECT_NE(two.find("PRIORITY=6\n"), std::string::npos);
+    ::close(fd);
+    log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), log::Console::None, false, {}, false});
 }
