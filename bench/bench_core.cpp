@@ -55,7 +55,7 @@ BENCHMARK(BM_TransformDateStringToDateString);
 void logTo(bool collector)
 {
     sorvel::log_collector::stop(0);
-    sorvel::log::init({QStringLiteral("BENCH"), sorvel::log::Console::StandardError, false, {}, false});
+    sorvel::log::init({QStringLiteral("BENCH"), sorvel::log::Console::StandardError, false, {}, false, {}});
     if (!collector)
         return;
     quint16 port = 0;

@@ -96,7 +96,7 @@ int main(int argc, char **argv)
 {
     ::setenv("TZ", "Asia/Seoul", 1);
     QCoreApplication app(argc, argv);
-    sorvel::log::init({QStringLiteral("BENCH"), sorvel::log::Console::None, false, {}, false});
+    sorvel::log::init({QStringLiteral("BENCH"), sorvel::log::Console::None, false, {}, false, {}});
     Environment env;
     g_env = &env;
     benchmark::Initialize(&argc, argv);

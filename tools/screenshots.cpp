@@ -87,7 +87,7 @@ int main(int argc, char **argv)
     sorvel::SettingsStore::shared().setInteger(SV_STATION_WATER_DEFAULT_KEY, 333);
     sorvel::SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, 60.0);
     sorvel::SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
-    sorvel::log::init({QStringLiteral("SCREENSHOTS"), sorvel::log::Console::None, false, {}, false});
+    sorvel::log::init({QStringLiteral("SCREENSHOTS"), sorvel::log::Console::None, false, {}, false, {}});
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     sorvel::demo::DemoProvider demo;

@@ -2,6 +2,9 @@
 # folder $WORK and the array PIDS; on exit every pid in PIDS is ended and $WORK removed.
 WORK=$(mktemp -d)
 PIDS=()
+# Under the sanitizer run: whole stacks for leaks, so that one inside a desktop library built
+# without frame pointers (D-Bus, the tray host's, the compositor's) meets its suppression.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"; fi
 cleanup() {
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true

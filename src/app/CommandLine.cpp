@@ -138,7 +138,7 @@ void setUpHeadless()
     QCoreApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));
     const QString configFile = ServiceConfig::defaultFilePath();
     ServiceConfig::writeTemplateIfMissing(configFile);
-    log::init({getInstallUUID(), log::Console::StandardError, true, {}});
+    log::init({getInstallUUID(), log::Console::StandardError, true, {}, true, {}});
     SV_INFO("[AppDelegate] Success, Initialize Logging Facility.");
     ServiceConfig::setCurrent(ServiceConfig::load(configFile));
 }

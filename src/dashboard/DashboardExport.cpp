@@ -404,10 +404,10 @@ QJsonObject toWaybar(const DashboardModel &model)
     // ones on the next (a row hidden in the settings, or a pollen out of season, is left out).
     QStringList indices;
     QStringList live;
-    for (const sections::HealthRow &row : sections::healthRows()) {
-        const QString today = labelText(model, (row.prefix + QStringLiteral("TodayLabel")).toLatin1().constData());
+    for (const sections::HealthRow &healthRow : sections::healthRows()) {
+        const QString today = labelText(model, (healthRow.prefix + QStringLiteral("TodayLabel")).toLatin1().constData());
         if (!today.isEmpty())
-            (row.live ? live : indices) << row.shortCaption + QLatin1Char(' ') + today;
+            (healthRow.live ? live : indices) << healthRow.shortCaption + QLatin1Char(' ') + today;
     }
     for (const QStringList *line : {&indices, &live}) {
         if (!line->isEmpty())

@@ -94,7 +94,7 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::initAppDelegate()
 {
     const QString installId = getInstallUUID();
-    log::init({installId, log::Console::StandardOutput, true, {}});
+    log::init({installId, log::Console::StandardOutput, true, {}, true, {}});
     SV_INFO("[AppDelegate] Success, Initialize Logging Facility.");
     if (m_afterLogging)
         m_afterLogging();

@@ -69,7 +69,7 @@ TEST(Log, MessageBuiltOnlyWhenTaken)
     log::shutdown(); // no destinations, as before start-up
     SV_INFO(message());
     EXPECT_EQ(built, 0);
-    log::init({QStringLiteral("ID"), log::Console::None, false, {}, false});
+    log::init({QStringLiteral("ID"), log::Console::None, false, {}, false, {}});
     test::LogCapture capture;
     SV_INFO(message());
     EXPECT_EQ(built, 1);
@@ -159,5 +159,5 @@ TEST(Log, JournalGetsStructuredFields)
     EXPECT_EQ(two.substr(0, 8 + 8 + 9 + 1), std::string("MESSAGE\n\x09\0\0\0\0\0\0\0two\nlines\n", 26));
     EXPECT_NE(two.find("PRIORITY=6\n"), std::string::npos);
     ::close(fd);
-    log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), log::Console::None, false, {}, false});
+    log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), log::Console::None, false, {}, false, {}});
 }

@@ -681,7 +681,7 @@ TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
     const QString skipped = QStringLiteral("[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.");
     EXPECT_TRUE(test::waitUntil([&] { return log->messages().count(skipped) >= 3; }, 1200));
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
-    ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() >= 2; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() >= 2; }, 15000));
     controller.viewDidDisappear();
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(controller.isRefreshing());

@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", xdg.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", xdg.filePath(QStringLiteral("cache")).toLocal8Bit());
     QApplication app(argc, argv);
-    sorvel::log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), sorvel::log::Console::None, false, {}, false});
+    sorvel::log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), sorvel::log::Console::None, false, {}, false, {}});
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     sorvel::net::shutdown();

@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     ::setenv("TZ", "Asia/Seoul", 1);
     ::tzset();
     QCoreApplication app(argc, argv);
-    sorvel::log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), sorvel::log::Console::None, false, {}, false});
+    sorvel::log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), sorvel::log::Console::None, false, {}, false, {}});
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     sorvel::net::shutdown();
