@@ -6,11 +6,16 @@ namespace sorvel {
 
 namespace {
 
-// The health rows' level names, from the lowest.
+// The health rows' level names, from the lowest: the UV scale's steps, whose first four the
+// pollens share.
 const QStringList &levelNames()
 {
-    static const QStringList names{QStringLiteral("낮음"), QStringLiteral("보통"), QStringLiteral("높음"),
-                                   QStringLiteral("매우높음"), QStringLiteral("위험")};
+    static const QStringList names = [] {
+        QStringList out;
+        for (const qint64 step : {0, 3, 6, 8, 11})
+            out << sections::uvLevel(step).first;
+        return out;
+    }();
     return names;
 }
 

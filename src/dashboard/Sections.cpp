@@ -190,12 +190,8 @@ std::pair<QString, StatusDot> uvLevel(qint64 value)
 
 std::pair<QString, StatusDot> pollenLevel(qint64 value)
 {
-    switch (value) {
-    case 0: return {QStringLiteral("낮음"), StatusDot::Available};
-    case 1: return {QStringLiteral("보통"), StatusDot::None};
-    case 2: return {QStringLiteral("높음"), StatusDot::PartiallyAvailable};
-    default: return {QStringLiteral("매우높음"), StatusDot::Unavailable};
-    }
+    // The weather service's four-step risk scale, as for the common cold; above 3 is the top.
+    return commonColdLevel(std::min<qint64>(value, 3));
 }
 
 bool inSeason(living::Index index, const QDate &day)

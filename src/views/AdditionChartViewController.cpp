@@ -2,6 +2,7 @@
 
 #include "ui_AdditionChartViewController.h"
 
+#include "core/NumberText.h"
 #include "dashboard/ViewServices.h"
 #include "views/AdditionInformationViewController.h"
 
@@ -86,8 +87,8 @@ QString AdditionChartViewController::contentsText(bool isAirDust)
 QString AdditionChartViewController::hoverText(const QPointF &point, const QString &unit)
 {
     const double value = point.y();
-    const QString number = value == std::floor(value) && std::fabs(value) < 1e15 ? QString::number(qint64(value))
-                                                                                  : QString::number(value, 'f', 3);
+    // Whole values as they are measured (fine dust), others with the table's three decimals.
+    const QString number = fixedText(value, value == std::floor(value) ? 0 : 3);
     return transformTimeInterval(point.x()) + QStringLiteral(" · ") + number + QLatin1Char(' ') + unit;
 }
 
