@@ -4,7 +4,7 @@
 #include "core/CommonData.h"
 #include "core/Log.h"
 #include "core/NumberText.h"
-#include "services/LogCollector.h"
+#include "remotelog/LogCollector.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>

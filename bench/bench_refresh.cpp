@@ -4,7 +4,7 @@
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
-#include "dashboard/PopOverViewController.h"
+#include "dashboard/Dashboard.h"
 #include "services/HttpClient.h"
 #include "fakeprovider/FakeProviderServer.h"
 
@@ -47,9 +47,9 @@ void settle()
 
 void BM_FullRefresh(benchmark::State &state)
 {
-    sorvel::PopOverViewController controller;
+    sorvel::Dashboard controller;
     for (auto _ : state) {
-        controller.requestTodayInformation();
+        controller.refresh();
         settle();
     }
     state.counters["requests"] = double(g_env->server.requests().size()) / double(state.iterations());

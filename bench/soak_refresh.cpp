@@ -6,7 +6,7 @@
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
-#include "dashboard/PopOverViewController.h"
+#include "dashboard/Dashboard.h"
 #include "fakeprovider/FakeProviderServer.h"
 #include "services/HttpClient.h"
 
@@ -52,13 +52,13 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     sorvel::SettingsStore::shared().setFilePath(settings.filePath(QStringLiteral("sorvel.conf")));
 
-    sorvel::PopOverViewController controller;
+    sorvel::Dashboard controller;
     const sorvel::Coordinate seoul{37.5665, 126.978};
     long atThousand = 0;
     QElapsedTimer clock;
     clock.start();
     for (int i = 1; i <= total; ++i) {
-        controller.requestTodayInformation(seoul);
+        controller.refresh(seoul);
         if (!sorvel::net::waitForPendingRequests(60000)) {
             std::fprintf(stderr, "refresh %d did not settle\n", i);
             return 1;

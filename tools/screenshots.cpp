@@ -5,22 +5,22 @@
 #include "core/Clock.h"
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
-#include "location/CocoaLocation.h"
+#include "location/PositionService.h"
 #include "dashboard/DashboardCache.h"
-#include "dashboard/PopOverViewController.h"
+#include "dashboard/Dashboard.h"
 #include "demo/DemoProvider.h"
 #include "services/HttpClient.h"
-#include "views/AdditionChartViewController.h"
-#include "views/AdditionInformationViewController.h"
-#include "dashboard/DustMeasuringDelegate.h"
-#include "dashboard/MetalMeasuringDelegate.h"
-#include "dashboard/WaterMeasuringDelegate.h"
-#include "views/PopOverView.h"
-#include "views/AppDelegate.h"
-#include "views/SettingViewController.h"
+#include "views/ChartDialog.h"
+#include "views/IndexDetailDialog.h"
+#include "dashboard/AirTableModel.h"
+#include "dashboard/MetalTableModel.h"
+#include "dashboard/WaterTableModel.h"
+#include "views/DashboardWindow.h"
+#include "views/TrayShell.h"
+#include "views/SettingsDialog.h"
 #include "views/StatusDotIcon.h"
 
-#include "ui_PopOverViewController.h"
+#include "ui_DashboardWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,9 +100,11 @@ int main(int argc, char **argv)
         QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
 
-        sorvel::PopOverView popover;
-        popover.controller().model().setDemo(true);
-        popover.controller().requestTodayInformation(sorvel::Coordinate{37.5665, 126.978});
+        sorvel::Dashboard popoverData;
+
+        sorvel::DashboardWindow popover(popoverData);
+        popoverData.model().setDemo(true);
+        popoverData.refresh(sorvel::Coordinate{37.5665, 126.978});
         popover.resize(720, 560);
         ok &= save(&popover, folder, QStringLiteral("popover") + suffix);
         popover.ui().tablesTabWidget->setCurrentIndex(1);
@@ -110,7 +112,7 @@ int main(int argc, char **argv)
         popover.ui().tablesTabWidget->setCurrentIndex(2);
         ok &= save(&popover, folder, QStringLiteral("popover-water") + suffix);
 
-        using IndexType = sorvel::AdditionInformationViewController::AdditionIndexType;
+        using IndexType = sorvel::IndexDetailDialog::AdditionIndexType;
         const std::pair<IndexType, const char *> details[] = {
             {IndexType::foodPoisoning, "detail-food-poisoning"},
             {IndexType::commonCold, "detail-common-cold"},
@@ -118,17 +120,17 @@ int main(int argc, char **argv)
             {IndexType::oakPollen, "detail-oak-pollen"},
         };
         for (const auto &[type, name] : details) {
-            sorvel::AdditionInformationViewController info;
+            sorvel::IndexDetailDialog info;
             info.setAdditionInformation(type);
             ok &= save(&info, folder, QLatin1String(name) + suffix);
         }
 
-        sorvel::AdditionChartViewController dust;
+        sorvel::ChartDialog dust;
         dust.setChartInformation(true);
         dust.setLineChart(QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"), QStringLiteral("미세먼지 [PM10]"),
-                          sorvel::DustMeasuringDelegate::shared().getTodayMeasureValues(true), Qt::blue, Qt::white, false);
+                          popoverData.airTable().getTodayMeasureValues(true), Qt::blue, Qt::white, false);
         dust.setLineChart(QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"), QStringLiteral("미세먼지 [PM25]"),
-                          sorvel::DustMeasuringDelegate::shared().getTodayMeasureValues(false), QColor(0xff, 0x95, 0x00), Qt::white, true);
+                          popoverData.airTable().getTodayMeasureValues(false), QColor(0xff, 0x95, 0x00), Qt::white, true);
         dust.resize(640, 640);
         ok &= save(&dust, folder, QStringLiteral("chart-air") + suffix);
         // The same with the pointer on a point: its time and value in a tooltip, painted into
@@ -149,14 +151,14 @@ int main(int argc, char **argv)
             dust.hoverPoint({}, false, false);
         }
 
-        sorvel::AdditionChartViewController metal;
+        sorvel::ChartDialog metal;
         metal.setChartInformation(false);
         metal.setLineChart(QStringLiteral("⚠️ 중금속 대기정보 [ng/m3]"), QStringLiteral("납 [Lead, Pb]"),
-                           sorvel::PopOverViewController::leadSeries(), Qt::red, Qt::white, false);
+                           popoverData.leadSeries(), Qt::red, Qt::white, false);
         metal.resize(640, 520);
         ok &= save(&metal, folder, QStringLiteral("chart-lead") + suffix);
 
-        sorvel::SettingViewController settingsScreen;
+        sorvel::SettingsDialog settingsScreen;
         ok &= save(&settingsScreen, folder, QStringLiteral("settings") + suffix);
         const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
 
@@ -164,7 +166,8 @@ int main(int argc, char **argv)
         {
             sorvel::ServiceConfig noKeys;
             sorvel::ServiceConfig::setCurrent(noKeys);
-            sorvel::PopOverView first;
+            sorvel::Dashboard firstData;
+            sorvel::DashboardWindow first(firstData);
             first.resize(720, 560);
             ok &= save(&first, folder, QStringLiteral("first-start") + suffix);
             first.hide();
@@ -176,7 +179,7 @@ int main(int argc, char **argv)
         sorvel::ServiceConfig checked = demoConfig;
         checked.demo = false;
         sorvel::ServiceConfig::setCurrent(checked);
-        sorvel::SettingViewController checking;
+        sorvel::SettingsDialog checking;
         checking.show();
         checking.checkKeys();
         settle();
@@ -186,9 +189,10 @@ int main(int argc, char **argv)
         {
             // In spring, when the oak and pine pollens are in season: every live row is there.
             sorvel::Clock::setFixed(QDateTime(QDate(2026, 4, 20), QTime(14, 7), QTimeZone("Asia/Seoul")));
-            sorvel::PopOverView spring;
-            spring.controller().model().setDemo(true);
-            spring.controller().requestTodayInformation(sorvel::Coordinate{37.5665, 126.978});
+            sorvel::Dashboard springData;
+            sorvel::DashboardWindow spring(springData);
+            springData.model().setDemo(true);
+            springData.refresh(sorvel::Coordinate{37.5665, 126.978});
             spring.resize(720, 620);
             ok &= save(&spring, folder, QStringLiteral("popover-health-spring") + suffix);
             sorvel::Clock::release();
@@ -205,15 +209,15 @@ int main(int argc, char **argv)
         sorvel::ServiceConfig::setCurrent(broken);
         const QDateTime start = sorvel::Clock::now();
         sorvel::Clock::setFixed(start);
-        sorvel::DustMeasuringDelegate::shared().setItems({});
-        sorvel::PopOverView popover;
-        popover.controller().requestTodayInformation(sorvel::Coordinate{37.5665, 126.978});
+        sorvel::Dashboard popoverData;
+        sorvel::DashboardWindow popover(popoverData);
+        popoverData.refresh(sorvel::Coordinate{37.5665, 126.978});
         settle();
         broken.openWeatherBaseUrl = QStringLiteral("http://127.0.0.1:1");
         broken.uvIndexPath = QStringLiteral("/1360000/LivingWthrIdxServiceV9/getUVIdxV9"); // not served: the UV row fails alone
         sorvel::ServiceConfig::setCurrent(broken);
         sorvel::Clock::setFixed(start.addSecs(2 * 3600 + 300));
-        popover.controller().requestTodayInformation(sorvel::Coordinate{37.5665, 126.978});
+        popoverData.refresh(sorvel::Coordinate{37.5665, 126.978});
         popover.resize(720, 600);
         ok &= save(&popover, folder, QStringLiteral("popover-failed-light"));
         sorvel::Clock::release();
@@ -228,19 +232,17 @@ int main(int argc, char **argv)
         const QDateTime start = sorvel::Clock::now();
         sorvel::Clock::setFixed(start);
         {
-            sorvel::PopOverViewController fetched;
+            sorvel::Dashboard fetched;
             fetched.model().setDemo(true);
-            fetched.requestTodayInformation(sorvel::Coordinate{37.5665, 126.978});
+            fetched.refresh(sorvel::Coordinate{37.5665, 126.978});
             settle();
             sorvel::dashboard_cache::save(fetched, cache);
         }
-        sorvel::DustMeasuringDelegate::shared().setItems({});
-        sorvel::MetalMeasuringDelegate::shared().setItems({});
-        sorvel::WaterMeasuringDelegate::shared().setItems({});
         sorvel::Clock::setFixed(start.addSecs(3 * 3600 + 600));
-        sorvel::PopOverView restored;
-        restored.controller().model().setDemo(true);
-        sorvel::dashboard_cache::restore(restored.controller(), cache);
+        sorvel::Dashboard restoredData;
+        sorvel::DashboardWindow restored(restoredData);
+        restoredData.model().setDemo(true);
+        sorvel::dashboard_cache::restore(restoredData, cache);
         restored.resize(720, 560);
         restored.layout()->activate();
         const bool saved = restored.grab().save(folder + QStringLiteral("/popover-from-cache-light.png"));
@@ -254,13 +256,11 @@ int main(int argc, char **argv)
         store.setText(SV_LOCATION_FIXED_KEY, QString());
         store.setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
         store.setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
-        sorvel::DustMeasuringDelegate::shared().setItems({});
-        sorvel::MetalMeasuringDelegate::shared().setItems({});
-        sorvel::WaterMeasuringDelegate::shared().setItems({});
-        sorvel::CocoaLocation::shared().locationManagerDidFailWithError(
+        sorvel::PositionService::shared().locationManagerDidFailWithError(
             QStringLiteral("No location service is available; set a fixed position in the settings."));
-        sorvel::PopOverView nowhere;
-        nowhere.controller().requestTodayInformation();
+        sorvel::Dashboard nowhereData;
+        sorvel::DashboardWindow nowhere(nowhereData);
+        nowhereData.refresh();
         nowhere.resize(720, 600);
         ok &= save(&nowhere, folder, QStringLiteral("popover-no-position-light"));
         store.setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
@@ -272,14 +272,14 @@ int main(int argc, char **argv)
         sorvel::ServiceConfig unreachable = demo;
         unreachable.portalBaseUrl = QStringLiteral("http://127.0.0.1:1");
         sorvel::ServiceConfig::setCurrent(unreachable);
-        sorvel::SettingViewController settingsScreen;
+        sorvel::SettingsDialog settingsScreen;
         ok &= save(&settingsScreen, folder, QStringLiteral("settings-facility-failed-light"));
         sorvel::ServiceConfig::setCurrent(demo);
     }
     // The tray icon at 22 px with no badge and each grade's badge, on a light and a dark panel
     // (drawn three times as large beside it, to be seen in the documentation).
     for (const bool dark : {false, true}) {
-        const QIcon base(QStringLiteral(":/icons/%1.svg").arg(sorvel::AppDelegate::statusBarIconName(dark)));
+        const QIcon base(QStringLiteral(":/icons/%1.svg").arg(sorvel::TrayShell::statusBarIconName(dark)));
         const std::optional<sorvel::StatusDot> badges[] = {std::nullopt, sorvel::StatusDot::Available, sorvel::StatusDot::None,
                                                            sorvel::StatusDot::PartiallyAvailable, sorvel::StatusDot::Unavailable};
         const int side = 22, gap = 10, count = int(std::size(badges));

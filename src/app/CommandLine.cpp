@@ -4,10 +4,14 @@
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
-#include "dashboard/DashboardExport.h"
-#include "dashboard/PopOverViewController.h"
+#include "core/DisplayWidth.h"
+#include "dashboard/Dashboard.h"
+#include "dashboard/OneShot.h"
+#include "dashboard/SnapshotJson.h"
+#include "dashboard/TextPanel.h"
+#include "dashboard/WaybarLine.h"
 #include "demo/DemoProvider.h"
-#include "location/CocoaLocation.h"
+#include "location/PositionService.h"
 #include "services/HttpClient.h"
 #include "services/KeyCheck.h"
 
@@ -147,10 +151,10 @@ QString keyCheckText(const QList<services::key_check::Outcome> &outcomes)
 {
     int titleWidth = 0;
     for (const auto &o : outcomes)
-        titleWidth = std::max(titleWidth, dashboard_export::displayWidth(o.title));
+        titleWidth = std::max(titleWidth, displayWidth(o.title));
     QString out;
     for (const auto &o : outcomes) {
-        out += o.title + QString(titleWidth - dashboard_export::displayWidth(o.title) + 2, QLatin1Char(' '));
+        out += o.title + QString(titleWidth - displayWidth(o.title) + 2, QLatin1Char(' '));
         out += o.works ? QStringLiteral("OK    ") : QStringLiteral("FAIL  ");
         out += o.reason;
         if (o.failure && !o.failure->code.isEmpty())
@@ -203,7 +207,7 @@ int runHeadless(int argc, char **argv, const Options &options)
     Coordinate coordinate;
     if (options.at) {
         coordinate = *options.at;
-    } else if (const auto fixed = CocoaLocation::fixedPosition()) {
+    } else if (const auto fixed = PositionService::fixedPosition()) {
         coordinate = *fixed;
     } else {
         coordinate = {SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY),
@@ -220,9 +224,9 @@ int runHeadless(int argc, char **argv, const Options &options)
     if (dashboardFd >= 0)
         ::dup2(STDERR_FILENO, STDOUT_FILENO);
 
-    PopOverViewController controller;
-    controller.model().setDemo(options.demo);
-    const QStringList errors = dashboard_export::refreshOnce(controller, coordinate, int(options.timeoutSeconds * 1000.0));
+    Dashboard dashboard;
+    dashboard.model().setDemo(options.demo);
+    const QStringList errors = refreshOnce(dashboard, coordinate, int(options.timeoutSeconds * 1000.0));
 
     std::fflush(stdout);
     if (dashboardFd >= 0) {
@@ -230,11 +234,11 @@ int runHeadless(int argc, char **argv, const Options &options)
         ::close(dashboardFd);
     }
     if (options.waybar) {
-        print(stdout, QString::fromUtf8(QJsonDocument(dashboard_export::toWaybar(controller.model())).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+        print(stdout, QString::fromUtf8(QJsonDocument(waybar::toWaybar(dashboard)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
     } else if (options.json) {
-        print(stdout, QString::fromUtf8(QJsonDocument(dashboard_export::toJson(controller, coordinate, errors)).toJson(QJsonDocument::Indented)));
+        print(stdout, QString::fromUtf8(QJsonDocument(snapshot::toJson(dashboard, coordinate, errors)).toJson(QJsonDocument::Indented)));
     } else {
-        print(stdout, dashboard_export::toText(controller.model(), coordinate, terminal));
+        print(stdout, text_panel::toText(dashboard, coordinate, terminal));
     }
     net::shutdown();
     log::shutdown();

@@ -1,4 +1,4 @@
-#include "views/AppDelegate.h"
+#include "views/TrayShell.h"
 #include "app/CommandLine.h"
 #include "app/SignalWatcher.h"
 #include "core/CommonData.h"
@@ -6,10 +6,10 @@
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
 #include "demo/DemoProvider.h"
-#include "location/CocoaLocation.h"
+#include "location/PositionService.h"
 #include "services/HttpClient.h"
-#include "services/LogCollector.h"
-#include "views/BaseViewController.h"
+#include "remotelog/LogCollector.h"
+#include "views/WidgetHelpers.h"
 #include "views/SingleInstance.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     QApplication::setQuitOnLastWindowClosed(false);
     sorvel::initResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
-    sorvel::AppDelegate::installQtTranslations(QLocale());
+    sorvel::TrayShell::installQtTranslations(QLocale());
 
     // One resident Sorvel per user and display: a later start opens the running one's dashboard.
     const QString socket = sorvel::SingleInstance::socketPath();
@@ -65,9 +65,9 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     const QString configFile = sorvel::ServiceConfig::defaultFilePath();
     sorvel::ServiceConfig::writeTemplateIfMissing(configFile);
 
-    sorvel::AppDelegate delegate(options.demo);
-    QObject::connect(&instance, &sorvel::SingleInstance::showRequested, &delegate, &sorvel::AppDelegate::openDashboard);
-    QObject::connect(&delegate, &sorvel::AppDelegate::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    sorvel::TrayShell delegate(options.demo);
+    QObject::connect(&instance, &sorvel::SingleInstance::showRequested, &delegate, &sorvel::TrayShell::openDashboard);
+    QObject::connect(&delegate, &sorvel::TrayShell::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     std::optional<sorvel::demo::DemoProvider> demoProvider;
     bool demoFailed = false;
     delegate.setAfterLogging([&] {
@@ -94,7 +94,7 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
         // A first start has no position yet: the demo begins in Seoul.
         sorvel::SettingsStore &store = sorvel::SettingsStore::shared();
         if (store.doubleValue(SV_COORDINATE_LATITUDE_KEY) == 0.0 && store.doubleValue(SV_COORDINATE_LONGITUDE_KEY) == 0.0
-            && !sorvel::CocoaLocation::fixedPosition()) {
+            && !sorvel::PositionService::fixedPosition()) {
             store.setDouble(SV_COORDINATE_LATITUDE_KEY, sorvel::demo::DemoProvider::kDefaultLatitude);
             store.setDouble(SV_COORDINATE_LONGITUDE_KEY, sorvel::demo::DemoProvider::kDefaultLongitude);
         }
@@ -110,7 +110,7 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
         SV_INFO("[AppDelegate] Action, Quit Sorvel.");
         QCoreApplication::quit();
     });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { sorvel::CocoaLocation::shared().stop(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { sorvel::PositionService::shared().stop(); });
 
     const int code = app.exec();
     sorvel::log_collector::stop(1000); // what is queued, for at most a second

@@ -81,10 +81,9 @@ int AlertPolicy::healthLevel(const QString &text)
     return int(levelNames().indexOf(name.trimmed()));
 }
 
-QList<AlertPolicy::Reading> AlertPolicy::readings(const DashboardModel &model)
+QList<AlertPolicy::Reading> AlertPolicy::readings(const DashboardModel &model, const sections::AirSummary &air)
 {
     QList<Reading> out;
-    const sections::AirSummary air = sections::airSummary();
     if (air.pm10Grade > 0)
         out.append({QStringLiteral("pm10"), int(air.pm10Grade), 3});
     if (air.pm25Grade > 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dashboard/DashboardModel.h"
+#include "dashboard/Sections.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -35,7 +36,7 @@ public:
 
     // What the dashboard shows now: the newest measured PM10 and PM2.5 grades (told from 나쁨),
     // and today's UV index and pollens (told from 매우높음), with their texts.
-    static QList<Reading> readings(const DashboardModel &model);
+    static QList<Reading> readings(const DashboardModel &model, const sections::AirSummary &air);
     // The level of a health row's text ("[오늘] 매우높음" is 3); -1 for none.
     static int healthLevel(const QString &text);
 

@@ -2,10 +2,10 @@
 
 #include "core/Log.h"
 #include "core/Paths.h"
-#include "dashboard/DashboardExport.h"
-#include "dashboard/DustMeasuringDelegate.h"
-#include "dashboard/MetalMeasuringDelegate.h"
-#include "dashboard/WaterMeasuringDelegate.h"
+#include "dashboard/SnapshotJson.h"
+#include "dashboard/AirTableModel.h"
+#include "dashboard/MetalTableModel.h"
+#include "dashboard/WaterTableModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +33,7 @@ QString textOf(const QJsonValue &value)
     return value.toString().left(kMaxText);
 }
 
-QList<QList<Cell>> tableFrom(const QJsonValue &value, const TableDataSource &table)
+QList<QList<Cell>> tableFrom(const QJsonValue &value, const CellTableModel &table)
 {
     QList<QList<Cell>> rows;
     const QJsonArray array = value.toArray();
@@ -63,9 +63,9 @@ QString filePath()
     return cacheDir() + QStringLiteral("/dashboard.json");
 }
 
-bool save(const PopOverViewController &controller, const QString &path)
+bool save(const Dashboard &dashboard, const QString &path)
 {
-    QJsonObject snapshot = dashboard_export::toJson(controller, controller.lastPosition().value_or(Coordinate{}), {});
+    QJsonObject snapshot = snapshot::toJson(dashboard, dashboard.lastPosition().value_or(Coordinate{}), {});
     snapshot.insert(QStringLiteral("format"), kFormat);
     snapshot.insert(QStringLiteral("version"), kVersion);
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -82,7 +82,7 @@ bool save(const PopOverViewController &controller, const QString &path)
     return true;
 }
 
-bool restore(PopOverViewController &controller, const QString &path)
+bool restore(Dashboard &dashboard, const QString &path)
 {
     QFile file(path);
     if (!file.exists())
@@ -106,7 +106,7 @@ bool restore(PopOverViewController &controller, const QString &path)
         ignore(QStringLiteral("another format or version"));
         return false;
     }
-    DashboardModel &model = controller.model();
+    DashboardModel &model = dashboard.model();
     if (root.value(QLatin1String("demo")).toBool() != model.isDemo()) {
         ignore(model.isDemo() ? QStringLiteral("not demo data") : QStringLiteral("demo data"));
         return false;
@@ -126,10 +126,10 @@ bool restore(PopOverViewController &controller, const QString &path)
             model.setImage(outlet, *dot);
     }
     const QJsonObject tables = root.value(QLatin1String("tables")).toObject();
-    const std::pair<const char *, TableDataSource *> sources[] = {
-        {"airDustMeasuringTableView", &DustMeasuringDelegate::shared()},
-        {"airMetalMeasuingTableView", &MetalMeasuringDelegate::shared()},
-        {"waterTableView", &WaterMeasuringDelegate::shared()},
+    const std::pair<const char *, CellTableModel *> sources[] = {
+        {"airDustMeasuringTableView", &dashboard.airTable()},
+        {"airMetalMeasuingTableView", &dashboard.metalTable()},
+        {"waterTableView", &dashboard.waterTable()},
     };
     for (const auto &[name, table] : sources)
         table->setSnapshot(tableFrom(tables.value(QLatin1String(name)), *table));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dashboard/PopOverViewController.h"
+#include "dashboard/Dashboard.h"
 
 #include <QString>
 
@@ -15,14 +15,14 @@ QString filePath();
 inline constexpr qint64 kMaxBytes = 1024 * 1024;
 inline constexpr int kVersion = 1;
 
-// Writes the controller's dashboard; false, with one error line, when the file could not be
+// Writes the dashboard; false, with one error line, when the file could not be
 // written.
-bool save(const PopOverViewController &controller, const QString &path = filePath());
+bool save(const Dashboard &dashboard, const QString &path = filePath());
 
-// Shows the file's dashboard in the controller's model and the three tables. A missing file
+// Shows the file's dashboard in the dashboard's model and the three tables. A missing file
 // is no error; one that is empty, cut short, not JSON, too large, another program's, of another
 // version or of the other mode (demo or not) is ignored with one line and replaced by the next
 // save.
-bool restore(PopOverViewController &controller, const QString &path = filePath());
+bool restore(Dashboard &dashboard, const QString &path = filePath());
 
 } // namespace sorvel::dashboard_cache

@@ -96,25 +96,10 @@ const QStringList &DashboardModel::sectionNames()
     return names;
 }
 
-QString DashboardModel::sectionOfService(const QString &service)
+QString DashboardModel::shownText(const QString &outlet) const
 {
-    static const QHash<QString, QString> sections{
-        {QStringLiteral("TransformRoadAddress"), QStringLiteral("address")},
-        {QStringLiteral("OpenWeather"), QStringLiteral("weather")},
-        {QStringLiteral("GeographicTransform"), QStringLiteral("air")},
-        {QStringLiteral("MsrstnInfoInqireSvc"), QStringLiteral("air")},
-        {QStringLiteral("MsrstnAcctoRltmMesureDnsty"), QStringLiteral("air")},
-        {QStringLiteral("MetalMeasuring"), QStringLiteral("metal")},
-        {QStringLiteral("TransformAdministrative"), QStringLiteral("health")},
-        {QStringLiteral("FoodPoisoning"), QStringLiteral("health")},
-        {QStringLiteral("CommonCold"), QStringLiteral("health")},
-        {QStringLiteral("UVIndex"), QStringLiteral("health")},
-        {QStringLiteral("OakPollen"), QStringLiteral("health")},
-        {QStringLiteral("PinePollen"), QStringLiteral("health")},
-        {QStringLiteral("WeedsPollen"), QStringLiteral("health")},
-        {QStringLiteral("WaterQualityList"), QStringLiteral("water")},
-    };
-    return sections.value(service);
+    const Label shown = label(outlet);
+    return shown.hidden ? QString() : shown.text.value_or(QString());
 }
 
 void DashboardModel::sectionSucceeded(const QString &name, const QDateTime &at)

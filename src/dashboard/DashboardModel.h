@@ -33,6 +33,9 @@ public:
     explicit DashboardModel(QObject *parent = nullptr);
 
     Label label(const QString &outlet) const { return m_labels.value(outlet); }
+    // The text a reader sees: empty when the outlet is hidden or was never set.
+    QString shownText(const QString &outlet) const;
+    QString shownText(const char *outlet) const { return shownText(QString::fromLatin1(outlet)); }
     std::optional<DotImage> image(const QString &outlet) const; // nothing until first set
     std::optional<QString> weatherIcon() const { return m_weatherIcon; }
 
@@ -56,8 +59,6 @@ public:
         bool stale() const { return failure.has_value() || fromCache; }
     };
     static const QStringList &sectionNames();
-    // The section whose data a client's failure concerns; empty for none.
-    static QString sectionOfService(const QString &service);
     SectionState section(const QString &name) const { return m_sections.value(name); }
     void sectionSucceeded(const QString &name, const QDateTime &at);
     void sectionFailed(const QString &name, const services::Failure &failure);

@@ -4,8 +4,8 @@
 #include "core/NumberText.h"
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
-#include "dashboard/DustMeasuringDelegate.h"
-#include "dashboard/MetalMeasuringDelegate.h"
+#include "dashboard/AirTableModel.h"
+#include "dashboard/MetalTableModel.h"
 #include "dashboard/ViewServices.h"
 #include "services/XmlReader.h"
 
@@ -350,7 +350,7 @@ QString gradeName(qint64 grade)
 DotImage gradeDot(qint64 grade)
 {
     // The table's dots; a grade of 0 (none given) is not a grade here.
-    return grade >= 1 && grade <= 4 ? DustMeasuringDelegate::getMeasureGradeImage(grade) : std::nullopt;
+    return grade >= 1 && grade <= 4 ? AirTableModel::getMeasureGradeImage(grade) : std::nullopt;
 }
 
 QString AirSummary::text() const
@@ -368,12 +368,12 @@ QString AirSummary::text() const
     return out;
 }
 
-AirSummary airSummary()
+AirSummary airSummary(const AirTableModel &air)
 {
     using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
     AirSummary summary;
     // The rows come newest first.
-    for (const auto &item : DustMeasuringDelegate::shared().items()) {
+    for (const auto &item : air.items()) {
         const bool pm10 = item.isMeasured(Keys::pm10Value);
         const bool pm25 = item.isMeasured(Keys::pm25Value);
         if (!pm10 && !pm25)
@@ -417,16 +417,15 @@ QString missingKeyNotice(const QList<services::Failure> &failures)
     return QStringLiteral("서비스 키 없음: %1 (설정에서 입력)").arg(missing.join(QStringLiteral(", ")));
 }
 
-Chart heavyMetalChart()
+Chart heavyMetalChart(const MetalTableModel &metal, MetalMeasuring::MeasuringStation station)
 {
     return {QStringLiteral("⚠️ 중금속 대기정보 [ng/m3]"),
             {{QStringLiteral("lead"), QStringLiteral("납 [Lead, Pb]"),
-              MetalMeasuringDelegate::shared().stationSeries(getMeasureMetalStationCode())}}};
+              metal.stationSeries(station)}}};
 }
 
-Chart airPollutionChart()
+Chart airPollutionChart(const AirTableModel &dust)
 {
-    const auto &dust = DustMeasuringDelegate::shared();
     return {QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"),
             {{QStringLiteral("pm10"), QStringLiteral("미세먼지 [PM10]"), dust.getTodayMeasureValues(true)},
              {QStringLiteral("pm25"), QStringLiteral("미세먼지 [PM25]"), dust.getTodayMeasureValues(false)}}};

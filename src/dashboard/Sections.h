@@ -1,6 +1,8 @@
 #pragma once
 
+#include "dashboard/AirTableModel.h"
 #include "dashboard/DashboardModel.h"
+#include "dashboard/MetalTableModel.h"
 #include "dashboard/StatusDot.h"
 #include "services/Failure.h"
 #include "services/HealthWeatherIndex.h"
@@ -103,7 +105,7 @@ struct AirSummary {
     // "PM10 45 · PM2.5 20 (보통)"; empty when nothing was measured.
     QString text() const;
 };
-AirSummary airSummary();
+AirSummary airSummary(const AirTableModel &air);
 QString gradeName(qint64 grade);   // "좋음" … "매우나쁨", "-" for others
 DotImage gradeDot(qint64 grade);   // the four status dots; nothing for an unknown grade
 
@@ -118,9 +120,9 @@ struct Chart {
     QString title;
     QList<ChartLine> lines;
 };
-// Lead at the chosen heavy-metal station.
-Chart heavyMetalChart();
+// Lead at the given heavy-metal station.
+Chart heavyMetalChart(const MetalTableModel &metal, MetalMeasuring::MeasuringStation station);
 // Today's PM10 and PM2.5 at the nearest station.
-Chart airPollutionChart();
+Chart airPollutionChart(const AirTableModel &air);
 
 } // namespace sorvel::sections

@@ -166,7 +166,7 @@ bool isWithdrawn(const Failure &failure)
     return failure.kind == Failure::Kind::HttpStatus && failure.code == QLatin1String("404");
 }
 
-void report(Failure failure)
+Failure report(Failure failure)
 {
     failure.detail = maskKeys(failure.detail);
     failure.message = maskKeys(failure.message);
@@ -175,6 +175,7 @@ void report(Failure failure)
     if (failure.reason.isEmpty())
         failure.reason = reasonFor(failure);
     emit FailureCenter::instance().failed(failure);
+    return failure;
 }
 
 } // namespace sorvel::services

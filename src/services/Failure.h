@@ -42,7 +42,8 @@ QString reasonFor(const Failure &failure);
 // service", given for withdrawn operations) or an HTTP 404.
 bool isWithdrawn(const Failure &failure);
 
-// The process-wide object that hands each failure on as it happens. Reporting is safe from any
+// The process-wide object that hands each failure on as it happens, for observers that only
+// write it down (the log, the tests): the caller gets the failure as the call's outcome. Reporting is safe from any
 // thread; observers on the GUI thread get the record there.
 class FailureCenter : public QObject
 {
@@ -57,9 +58,9 @@ private:
     FailureCenter();
 };
 
-// Stamps the record with the clock, masks every configured key in its detail, and hands it to
-// the failure centre.
-void report(Failure failure);
+// Stamps the record with the clock, masks every configured key in its detail, hands it to the
+// failure centre (whose observers write it down) and returns it as the call's outcome.
+Failure report(Failure failure);
 
 // The text with every configured key (and the decoded form of the portal key) replaced by
 // "[key]".

@@ -49,7 +49,7 @@ std::optional<GeographicTransform::Geographic> GeographicTransform::decodeReply(
 }
 
 void GeographicTransform::transformGeoGraphic(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante,
-                                              std::function<void(Geographic)> handler)
+                                              services::Handler<Geographic> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "transformGeoGraphic(input:output:coordiante:handler:)", "GeographicTransform"};
     // It writes no success line. Its receive line is an error like every other client's: when
@@ -60,7 +60,7 @@ void GeographicTransform::transformGeoGraphic(CoordinateSystem input, Coordinate
     const QString url = requestUrl(input, output, coordiante);
     const auto authorization = services::kakaoAuthorization(site);
     if (!authorization)
-        return;
+        return services::failNow(handler, authorization.failure());
     services::fetchJson<Geographic>(site, lines, url, {{"Authorization", *authorization}}, std::move(handler));
 }
 

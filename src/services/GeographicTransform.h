@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Outcome.h"
+
 #include "core/Coordinate.h"
 
 #include <QJsonValue>
@@ -34,7 +36,7 @@ public:
     };
 
     static void transformGeoGraphic(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante,
-                                    std::function<void(Geographic)> handler);
+                                    services::Handler<Geographic> handler);
 
     static QString requestUrl(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante);
     static std::optional<Geographic> decodeReply(const QJsonValue &reply, QString *error = nullptr);

@@ -85,16 +85,19 @@ std::optional<Response> decodeReply(const QJsonValue &reply, QString *error)
 }
 
 void request(const Service &service, const QString &areaCode, const QDateTime &currentDate,
-             std::function<void(Response)> handler)
+             services::Handler<Response> handler)
 {
     const services::CallSite site{service.file, __LINE__, "getFoodPoisoningIdx(areaCode:currentDate:handler:)", service.file};
     const services::LogLines lines{service.receiveLine, spdlog::level::err, service.decodingLine, nullptr};
     const auto key = services::requirePortalKey(site);
     if (!key)
-        return;
+        return services::failNow(handler, key.failure());
     const auto url = requestUrl(service, areaCode, currentDate, *key);
-    if (!url)
-        return;
+    if (!url) {
+        return services::failNow(handler,
+                                      services::writeFailure(site, spdlog::level::err, lines.receive, services::Failure::Kind::Decoding,
+                                                             QStringLiteral("the area code cannot be encoded")));
+    }
     services::fetchJson<Response>(site, lines, *url, {}, std::move(handler), [&service](const Response &reply) {
         return services::countedLine(service.successPrefix, reply.response.body.totalCount, service.successSuffix);
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Outcome.h"
+
 #include "services/PortalEnvelope.h"
 
 #include <QDateTime>
@@ -56,7 +58,7 @@ struct Service {
 };
 
 void request(const Service &service, const QString &areaCode, const QDateTime &currentDate,
-             std::function<void(Response)> handler);
+             services::Handler<Response> handler);
 // The URL, or nothing when the area code cannot be encoded.
 std::optional<QString> requestUrl(const Service &service, const QString &areaCode, const QDateTime &currentDate,
                                   const QString &serviceKey);
@@ -81,7 +83,7 @@ public:
     static const health::Service service;
 
     static void getFoodPoisoningIdx(const QString &areaCode, const QDateTime &currentDate,
-                                    std::function<void(FoodPoisoningResponse)> handler)
+                                    services::Handler<FoodPoisoningResponse> handler)
     {
         health::request(service, areaCode, currentDate, std::move(handler));
     }
@@ -100,7 +102,7 @@ public:
 
     // The operation carries the same name as the food-poisoning one.
     static void getFoodPoisoningIdx(const QString &areaCode, const QDateTime &currentDate,
-                                    std::function<void(CommonColdResponse)> handler)
+                                    services::Handler<CommonColdResponse> handler)
     {
         health::request(service, areaCode, currentDate, std::move(handler));
     }

@@ -153,41 +153,43 @@ std::optional<Reply> decodeReply(Index index, const QJsonValue &value, QString *
 namespace {
 
 void requestIssue(Index index, const QString &areaCode, const QDateTime &issue, bool firstTry,
-                  std::function<void(Reply)> handler, std::function<void()> failed)
+                  services::Handler<Reply> handler)
 {
     const Operation &op = operation(index);
     const services::CallSite site{__FILE__, __LINE__, "getLivingIndex(areaCode:currentDate:handler:)", op.service};
     const services::LogLines lines{op.receiveLine, spdlog::level::err, op.decodingLine, nullptr};
     const auto key = services::requirePortalKey(site);
     if (!key)
-        return;
+        return services::failNow(handler, key.failure());
     const auto url = requestUrl(index, areaCode, issue, *key);
-    if (!url)
-        return;
+    if (!url) {
+        return services::failNow(handler,
+                                      services::writeFailure(site, spdlog::level::err, op.receiveLine, services::Failure::Kind::Decoding,
+                                                             QStringLiteral("the area code cannot be encoded")));
+    }
     services::fetch<Reply>(
         site, lines, *url, {}, net::BodyKind::Json,
         [index](const net::Response &response, QString *error) { return decodeReply(index, response.json, error); },
-        [index, areaCode, issue, firstTry, handler, failed](Reply reply) {
-            if (reply.noData && firstTry) {
-                requestIssue(index, areaCode, previousIssue(index, issue), false, handler, failed);
+        [index, areaCode, issue, firstTry, handler](services::Outcome<Reply> outcome) {
+            if (outcome && outcome->noData && firstTry) {
+                requestIssue(index, areaCode, previousIssue(index, issue), false, handler);
                 return;
             }
-            reply.issue = issue;
+            if (outcome)
+                outcome.value().issue = issue;
             if (handler)
-                handler(std::move(reply));
+                handler(std::move(outcome));
         },
         [index](const Reply &reply) {
             return services::countedLine(operation(index).successPrefix, reply.totalCount, operation(index).successSuffix);
-        },
-        failed);
+        });
 }
 
 } // namespace
 
-void request(Index index, const QString &areaCode, const QDateTime &now, std::function<void(Reply)> handler,
-             std::function<void()> failed)
+void request(Index index, const QString &areaCode, const QDateTime &now, services::Handler<Reply> handler)
 {
-    requestIssue(index, areaCode, latestIssue(index, now), true, std::move(handler), std::move(failed));
+    requestIssue(index, areaCode, latestIssue(index, now), true, std::move(handler));
 }
 
 std::array<std::optional<qint64>, 3> days(Index index, const Item &item, const QDate &today)

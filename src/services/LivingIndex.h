@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Outcome.h"
+
 #include "services/PortalEnvelope.h"
 
 #include <QDateTime>
@@ -64,10 +66,8 @@ std::optional<QString> requestUrl(Index index, const QString &areaCode, const QD
 std::optional<Reply> decodeReply(Index index, const QJsonValue &reply, QString *error = nullptr);
 
 // Asks for the latest issue; when the service has no data for it yet (03), once more for the
-// issue before. The handler gets the reply (also an out-of-season one); `failed` runs when the
-// call ends without one (after its line and failure record).
-void request(Index index, const QString &areaCode, const QDateTime &now, std::function<void(Reply)> handler,
-             std::function<void()> failed = {});
+// issue before. The handler gets the reply (also an out-of-season one) or the failure.
+void request(Index index, const QString &areaCode, const QDateTime &now, services::Handler<Reply> handler);
 
 // Today, tomorrow and the day after (Asia/Seoul) of a row: for UV the largest step that falls
 // in that day, counted from the row's issue; for pollen the three values. Nothing where no

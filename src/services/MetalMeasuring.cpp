@@ -74,8 +74,12 @@ struct DayRead {
     QString key;
     int pages = 1;
     MetalMeasuring::MetalMeasuringResponse day;
-    std::function<void(MetalMeasuring::MetalMeasuringResponse)> handler;
-    std::function<void()> failed;
+    services::Handler<MetalMeasuring::MetalMeasuringResponse> handler;
+    void finish(services::Outcome<MetalMeasuring::MetalMeasuringResponse> outcome)
+    {
+        if (handler)
+            handler(std::move(outcome));
+    }
 };
 
 void readPage(const std::shared_ptr<DayRead> &state, int pageNo)
@@ -83,18 +87,22 @@ void readPage(const std::shared_ptr<DayRead> &state, int pageNo)
     const QString url = MetalMeasuring::requestUrl(state->date, state->metal, state->key, pageNo);
     services::fetchJson<MetalMeasuring::MetalMeasuringResponse>(
         kSite, kLines, url, {},
-        [state, pageNo](MetalMeasuring::MetalMeasuringResponse reply) {
+        [state, pageNo](services::Outcome<MetalMeasuring::MetalMeasuringResponse> outcome) {
+            if (!outcome) {
+                state->finish(outcome.failure());
+                return;
+            }
+            MetalMeasuring::MetalMeasuringResponse reply = std::move(outcome).value();
             if (pageNo == 1) {
                 const qint64 perPage = reply.metalService.numOfRows > 0 ? reply.metalService.numOfRows
                                                                         : MetalMeasuring::kRowsPerPage;
                 const qint64 total = std::max<qint64>(reply.metalService.totalCount, 0);
                 const qint64 pages = std::max<qint64>(1, (total + perPage - 1) / perPage);
                 if (pages > MetalMeasuring::kMaxPages) {
-                    services::writeFailure(kSite, spdlog::level::err, kLines.decoding, services::Failure::Kind::Decoding,
-                                           QStringLiteral("totalCount %1 at %2 rows a page needs %3 pages, more than %4")
-                                               .arg(total).arg(perPage).arg(pages).arg(MetalMeasuring::kMaxPages));
-                    if (state->failed)
-                        state->failed();
+                    state->finish(services::writeFailure(
+                        kSite, spdlog::level::err, kLines.decoding, services::Failure::Kind::Decoding,
+                        QStringLiteral("totalCount %1 at %2 rows a page needs %3 pages, more than %4")
+                            .arg(total).arg(perPage).arg(pages).arg(MetalMeasuring::kMaxPages)));
                     return;
                 }
                 state->pages = int(pages);
@@ -109,26 +117,22 @@ void readPage(const std::shared_ptr<DayRead> &state, int pageNo)
             SV_LOG_SITE(spdlog::level::info, kSite.file, kSite.line, kSite.operation,
                         services::countedLine("[MetalMeasuring] Success, Receive [", state->day.metalService.totalCount,
                                               " Count] is Metal Measuring Air API."));
-            if (state->handler)
-                state->handler(std::move(state->day));
-        },
-        {}, state->failed);
+            state->finish(std::move(state->day));
+        });
 }
 
 } // namespace
 
-void MetalMeasuring::measuringMetalAir(const QDateTime &date, bool metal, std::function<void(MetalMeasuringResponse)> handler,
-                                       std::function<void()> failed)
+void MetalMeasuring::measuringMetalAir(const QDateTime &date, bool metal, services::Handler<MetalMeasuringResponse> handler)
 {
     const auto key = services::requirePortalKey(kSite);
     if (!key)
-        return;
+        return services::failNow(handler, key.failure());
     auto state = std::make_shared<DayRead>();
     state->date = date;
     state->metal = metal;
     state->key = *key;
     state->handler = std::move(handler);
-    state->failed = std::move(failed);
     readPage(state, 1);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Outcome.h"
+
 #include <QDateTime>
 #include <QJsonValue>
 #include <QList>
@@ -72,10 +74,8 @@ public:
     // The first page is asked for as always; when totalCount says there is more, the later pages
     // follow one after the other (only pageNo changes) and the handler gets one record with the
     // items of every page, after one success line. A page that fails ends the call with that
-    // page's error line and no handler: never half a day as the whole day.
-    // `failed`, when given, runs when the call ends without a record (not for a missing key).
-    static void measuringMetalAir(const QDateTime &date, bool metal, std::function<void(MetalMeasuringResponse)> handler,
-                                  std::function<void()> failed = {});
+    // page's error line and its failure: never half a day as the whole day.
+    static void measuringMetalAir(const QDateTime &date, bool metal, services::Handler<MetalMeasuringResponse> handler);
 
     static QString requestUrl(const QDateTime &date, bool metal, const QString &serviceKey, int pageNo = 1);
     // Rows asked for per page, and the most pages one day may take (a reply claiming more is

@@ -169,7 +169,7 @@ std::optional<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse> MsrstnAcctoRltmMe
 }
 
 void MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(const QString &stationName,
-                                                               std::function<void(MsrstnAcctoResponse)> handler)
+                                                               services::Handler<MsrstnAcctoResponse> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getMsrstnAcctoRltmMesureDnsty(stationName:handler:)", "MsrstnAcctoRltmMesureDnsty"};
     static constexpr services::LogLines lines{
@@ -179,13 +179,14 @@ void MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(const QString &st
     // ('&', '=', '+', '#', '?') it can never add or change a query piece.
     const auto encoded = encodeQueryValue(stationName);
     if (!encoded) {
-        services::writeFailure(site, spdlog::level::err, "[MsrstnAcctoRltmMesureDnsty] Error, Could't Encoded URL Parameters.",
-                               services::Failure::Kind::Decoding, QStringLiteral("the station name cannot be encoded"));
-        return;
+        return services::failNow(
+            handler,
+            services::writeFailure(site, spdlog::level::err, "[MsrstnAcctoRltmMesureDnsty] Error, Could't Encoded URL Parameters.",
+                                   services::Failure::Kind::Decoding, QStringLiteral("the station name cannot be encoded")));
     }
     const auto key = services::requirePortalKey(site);
     if (!key)
-        return;
+        return services::failNow(handler, key.failure());
     services::fetch<MsrstnAcctoResponse>(
         site, lines, requestUrl(*encoded, *key), {}, net::BodyKind::Bytes,
         [](const net::Response &response, QString *error) { return decodeReply(response.bytes, error); }, std::move(handler));

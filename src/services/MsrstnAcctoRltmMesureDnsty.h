@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Outcome.h"
+
 #include "services/PortalEnvelope.h"
 
 #include <functional>
@@ -67,7 +69,7 @@ public:
     using MsrstnAcctoBody = portal::Body<MsrstnAcctoAttribute>;
     using MsrstnAcctoResponse = portal::Response<MsrstnAcctoAttribute>;
 
-    static void getMsrstnAcctoRltmMesureDnsty(const QString &stationName, std::function<void(MsrstnAcctoResponse)> handler);
+    static void getMsrstnAcctoRltmMesureDnsty(const QString &stationName, services::Handler<MsrstnAcctoResponse> handler);
 
     static QString requestUrl(const QString &encodedStationName, const QString &serviceKey);
     static std::optional<MsrstnAcctoResponse> decodeReply(const QByteArray &body, QString *error = nullptr);

@@ -24,7 +24,7 @@ std::optional<MsrstnInfoInqireSvc::MsrstnResponse> MsrstnInfoInqireSvc::decodeRe
     }, error);
 }
 
-void MsrstnInfoInqireSvc::getNearbyMsrstnList(double tmX, double tmY, std::function<void(MsrstnResponse)> handler)
+void MsrstnInfoInqireSvc::getNearbyMsrstnList(double tmX, double tmY, services::Handler<MsrstnResponse> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getNearbyMsrstnList(tmX:tmY:handler:)", "MsrstnInfoInqireSvc"};
     static constexpr services::LogLines lines{"[MsrstnInfoInqireSvc] Error, Colud't Receive MsrstnInfoInqireSvc API.",
@@ -32,7 +32,7 @@ void MsrstnInfoInqireSvc::getNearbyMsrstnList(double tmX, double tmY, std::funct
                                               nullptr};
     const auto key = services::requirePortalKey(site);
     if (!key)
-        return;
+        return services::failNow(handler, key.failure());
     services::fetch<MsrstnResponse>(
         site, lines, requestUrl(tmX, tmY, *key), {}, net::BodyKind::Bytes,
         [](const net::Response &response, QString *error) { return decodeReply(response.bytes, error); }, std::move(handler));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Outcome.h"
+
 #include "services/PortalEnvelope.h"
 
 #include <functional>
@@ -20,7 +22,7 @@ public:
     using MsrstnBody = portal::Body<MsrstnItem>;
     using MsrstnResponse = portal::Response<MsrstnItem>;
 
-    static void getNearbyMsrstnList(double tmX, double tmY, std::function<void(MsrstnResponse)> handler);
+    static void getNearbyMsrstnList(double tmX, double tmY, services::Handler<MsrstnResponse> handler);
 
     static QString requestUrl(double tmX, double tmY, const QString &serviceKey);
     static std::optional<MsrstnResponse> decodeReply(const QByteArray &body, QString *error = nullptr);

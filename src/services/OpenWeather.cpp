@@ -88,7 +88,7 @@ std::optional<OpenWeather::OpenWeatherResponse> OpenWeather::decodeReply(const Q
     return json::decodeDocument<OpenWeatherResponse>(reply, error);
 }
 
-void OpenWeather::getOpenWeather(double latitude, double longitude, std::function<void(OpenWeatherResponse)> handler)
+void OpenWeather::getOpenWeather(double latitude, double longitude, services::Handler<OpenWeatherResponse> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getOpenWeather(latitude:longitude:handler:)", "OpenWeather"};
     static constexpr services::LogLines lines{"[OpenWeather] Error, Colud't Receive Open Weather API.",
@@ -97,7 +97,7 @@ void OpenWeather::getOpenWeather(double latitude, double longitude, std::functio
                                               "[OpenWeather] Success, Receive is Oepn Weather API."};
     const auto appId = services::requireKey(site, &ServiceConfig::openWeatherAppId);
     if (!appId)
-        return;
+        return services::failNow(handler, appId.failure());
     services::fetchJson<OpenWeatherResponse>(site, lines, requestUrl(latitude, longitude, *appId), {},
                                              std::move(handler));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Outcome.h"
+
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -70,7 +72,7 @@ public:
         qint64 cod = 0;
     };
 
-    static void getOpenWeather(double latitude, double longitude, std::function<void(OpenWeatherResponse)> handler);
+    static void getOpenWeather(double latitude, double longitude, services::Handler<OpenWeatherResponse> handler);
 
     static QString requestUrl(double latitude, double longitude, const QString &appId);
     static std::optional<OpenWeatherResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);

@@ -86,13 +86,13 @@ Classified decodingFailure(const net::Response &response, const QString &readerE
     return {Failure::Kind::Decoding, readerError, {}};
 }
 
-void writeFailure(const CallSite &site, spdlog::level::level_enum level, const char *message, Failure::Kind kind,
-                  const QString &detail, const QString &code)
+Failure writeFailure(const CallSite &site, spdlog::level::level_enum level, const char *message, Failure::Kind kind,
+                     const QString &detail, const QString &code)
 {
     writeLine(site, level, message);
     Failure failure{kind, QString::fromLatin1(site.service), QString::fromLatin1(site.operation), detail,
                     QString::fromUtf8(message), {}, code, {}};
-    report(std::move(failure));
+    return report(std::move(failure));
 }
 
 Classified exchangeFailure(const net::ExchangeError &error)
@@ -105,21 +105,20 @@ Classified exchangeFailure(const net::ExchangeError &error)
     return {error.kind, error.detail, error.kind == Failure::Kind::HttpStatus ? QString::number(error.status) : QString()};
 }
 
-void reportExchangeError(const CallSite &site, const LogLines &lines, const net::ExchangeError &error)
+Failure reportExchangeError(const CallSite &site, const LogLines &lines, const net::ExchangeError &error)
 {
     const Classified failure = exchangeFailure(error);
-    writeFailure(site, lines.receiveLevel, lines.receive, failure.kind, failure.detail, failure.code);
+    return writeFailure(site, lines.receiveLevel, lines.receive, failure.kind, failure.detail, failure.code);
 }
 
-std::optional<QString> requireKey(const CallSite &site, const QString ServiceConfig::*member)
+Outcome<QString> requireKey(const CallSite &site, const QString ServiceConfig::*member)
 {
     auto key = ServiceConfig::requireKey(member);
     if (key)
-        return key;
+        return *key;
     const ServiceConfig::Field *field = ServiceConfig::field(member);
-    report(Failure{Failure::Kind::MissingKey, QString::fromLatin1(site.service), QString::fromLatin1(site.operation),
+    return report(Failure{Failure::Kind::MissingKey, QString::fromLatin1(site.service), QString::fromLatin1(site.operation),
                    field ? QString::fromLatin1(field->fileName) : QString(), ServiceConfig::missingKeyLine(member), {}, {}, {}});
-    return std::nullopt;
 }
 
 QString portalKeyForUrl(const QString &key)
@@ -129,19 +128,19 @@ QString portalKeyForUrl(const QString &key)
     return encodeQueryValue(key).value_or(QString());
 }
 
-std::optional<QString> requirePortalKey(const CallSite &site)
+Outcome<QString> requirePortalKey(const CallSite &site)
 {
     const auto key = requireKey(site, &ServiceConfig::portalServiceKey);
     if (!key)
-        return std::nullopt;
+        return key;
     return portalKeyForUrl(*key);
 }
 
-std::optional<QByteArray> kakaoAuthorization(const CallSite &site)
+Outcome<QByteArray> kakaoAuthorization(const CallSite &site)
 {
     const auto key = requireKey(site, &ServiceConfig::kakaoRestKey);
     if (!key)
-        return std::nullopt;
+        return key.failedAs<QByteArray>();
     return QByteArray("KakaoAK ") + key->toUtf8();
 }
 

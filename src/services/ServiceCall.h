@@ -5,6 +5,7 @@
 #include "services/Failure.h"
 #include "services/HttpClient.h"
 #include "services/JsonReader.h"
+#include "services/Outcome.h"
 
 #include <functional>
 #include <optional>
@@ -12,7 +13,8 @@
 // What every web-service client shares: the request is started off the caller's stack, the
 // reply is handled on the GUI thread, and each call ends in exactly one of: the handler (after
 // the success line, when the client has one), the receive line, or the decoding line. Each of
-// the two error lines goes with a failure record (services/Failure.h).
+// the two error lines goes with a failure record (services/Failure.h), which is also the
+// outcome the handler gets: the handler runs exactly once for every call.
 namespace sorvel::services {
 
 struct CallSite {
@@ -34,8 +36,8 @@ inline void writeLine(const CallSite &site, spdlog::level::level_enum level, con
     SV_LOG_SITE(level, site.file, site.line, site.operation, message);
 }
 
-// Writes the line and reports the failure that goes with it.
-void writeFailure(const CallSite &site, spdlog::level::level_enum level, const char *message, Failure::Kind kind,
+// Writes the line and reports the failure that goes with it; returns the record as reported.
+Failure writeFailure(const CallSite &site, spdlog::level::level_enum level, const char *message, Failure::Kind kind,
                   const QString &detail, const QString &code = {});
 
 // A success line that carries a count from the record: prefix, the count, suffix.
@@ -65,7 +67,7 @@ struct Classified {
 Classified exchangeFailure(const net::ExchangeError &error);
 
 // Writes the receive line and reports the exchange's failure (a provider's error page as such).
-void reportExchangeError(const CallSite &site, const LogLines &lines, const net::ExchangeError &error);
+Failure reportExchangeError(const CallSite &site, const LogLines &lines, const net::ExchangeError &error);
 
 // Classifies a reply that did not decode: the provider's error document, else an HTTP error
 // status with the first bytes of the body, else the reader's path.
@@ -75,66 +77,66 @@ Classified decodingFailure(const net::Response &response, const QString &readerE
 template<class Record>
 using Decoder = std::function<std::optional<Record>(const net::Response &, QString *error)>;
 
-// Sends a GET and turns the reply into a record with `decode`, then calls `handler` with it.
-// `decode` may write lines of its own before it fails. `successLine`, when given, makes the
-// success line from the record instead of lines.success. `failed`, when given, runs after the
-// receive or decoding line and its failure record, for callers that go on without the record.
+// Sends a GET and turns the reply into a record with `decode`, then calls `handler` once with
+// the outcome: the record (after the success line), or the failure (after the receive or
+// decoding line). That holds for every way an exchange can end: an error status, a reply that
+// does not decode, the deadline, a reply over the size limit, a refused redirect, and the
+// requests ended at quit. `decode` may write lines of its own before it fails. `successLine`,
+// when given, makes the success line from the record instead of lines.success.
 template<class Record>
 void fetch(const CallSite &site, const LogLines &lines, const QString &url, const net::Headers &headers,
-           net::BodyKind kind, Decoder<Record> decode, std::function<void(Record)> handler,
-           std::function<QString(const Record &)> successLine = {}, std::function<void()> failed = {})
+           net::BodyKind kind, Decoder<Record> decode, Handler<Record> handler,
+           std::function<QString(const Record &)> successLine = {})
 {
     net::get(url, headers, kind,
              [site, lines, decode = std::move(decode), handler = std::move(handler),
-              successLine = std::move(successLine), failed = std::move(failed)](net::Result result) {
+              successLine = std::move(successLine)](net::Result result) {
+                 const auto finish = [&handler](Outcome<Record> outcome) {
+                     if (handler)
+                         handler(std::move(outcome));
+                 };
                  if (!result.response) {
-                     reportExchangeError(site, lines, result.error);
-                     if (failed)
-                         failed();
+                     finish(reportExchangeError(site, lines, result.error));
                      return;
                  }
                  QString error;
                  std::optional<Record> record = decode(*result.response, &error);
                  if (!record) {
                      const Classified failure = decodingFailure(*result.response, error);
-                     writeFailure(site, spdlog::level::err, lines.decoding, failure.kind, failure.detail, failure.code);
-                     if (failed)
-                         failed();
+                     finish(writeFailure(site, spdlog::level::err, lines.decoding, failure.kind, failure.detail, failure.code));
                      return;
                  }
                  if (successLine)
                      SV_LOG_SITE(spdlog::level::info, site.file, site.line, site.operation, successLine(*record));
                  else if (lines.success)
                      writeLine(site, spdlog::level::info, lines.success);
-                 if (handler)
-                     handler(std::move(*record));
+                 finish(std::move(*record));
              });
 }
 
 // The JSON form: the parsed body must be an object that decodes strictly into Record.
 template<class Record>
 void fetchJson(const CallSite &site, const LogLines &lines, const QString &url, const net::Headers &headers,
-               std::function<void(Record)> handler, std::function<QString(const Record &)> successLine = {},
-               std::function<void()> failed = {})
+               Handler<Record> handler, std::function<QString(const Record &)> successLine = {})
 {
     fetch<Record>(
         site, lines, url, headers, net::BodyKind::Json,
         [](const net::Response &response, QString *error) { return json::decodeDocument<Record>(response.json, error); },
-        std::move(handler), std::move(successLine), std::move(failed));
+        std::move(handler), std::move(successLine));
 }
 
-// The key's value, or nothing: then the line naming the missing setting is written and a
-// MissingKey failure (detail: the setting's name) is reported for this call.
-std::optional<QString> requireKey(const CallSite &site, const QString ServiceConfig::*member);
+// The key's value, or the MissingKey failure (detail: the setting's name) reported for this
+// call after the line naming the missing setting; the caller hands it on with failNow().
+Outcome<QString> requireKey(const CallSite &site, const QString ServiceConfig::*member);
 
 // The portal key as it goes into a URL, or nothing (as requireKey). The portal shows older keys
 // in an encoded form (with %2B, %2F, %3D) and a decoded one (+, /, =), newer ones as 64 hex
 // digits; its gateway wants the key percent-encoded exactly once. A key with a '%' is taken as
 // encoded and used verbatim; any other is encoded once, so a pasted decoded key works too.
-std::optional<QString> requirePortalKey(const CallSite &site);
+Outcome<QString> requirePortalKey(const CallSite &site);
 QString portalKeyForUrl(const QString &key);
 
-// The Kakao REST header, or nothing (as requireKey).
-std::optional<QByteArray> kakaoAuthorization(const CallSite &site);
+// The Kakao REST header, or the failure (as requireKey).
+Outcome<QByteArray> kakaoAuthorization(const CallSite &site);
 
 } // namespace sorvel::services

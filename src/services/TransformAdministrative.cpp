@@ -42,7 +42,7 @@ std::optional<TransformAdministrative::KakaoAKResponse> TransformAdministrative:
 }
 
 void TransformAdministrative::getTransformAdministrativeAreaCode(double latitude, double longitude,
-                                                                 std::function<void(QList<KakaoAKDocuments>)> handler)
+                                                                 services::Handler<QList<KakaoAKDocuments>> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__,
                                              "getTransformAdministrativeAreaCode(latitude:longitude:handler:)", "TransformAdministrative"};
@@ -53,13 +53,17 @@ void TransformAdministrative::getTransformAdministrativeAreaCode(double latitude
     const QString url = requestUrl(latitude, longitude);
     const auto authorization = services::kakaoAuthorization(site);
     if (!authorization)
-        return;
+        return services::failNow(handler, authorization.failure());
     services::fetchJson<KakaoAKResponse>(
         site, lines, url,
         {{"Content-Type", "application/json;charset=UTF-8"}, {"Authorization", *authorization}},
-        [handler = std::move(handler)](KakaoAKResponse reply) {
-            if (handler)
-                handler(std::move(reply.documents));
+        [handler = std::move(handler)](services::Outcome<KakaoAKResponse> reply) {
+            if (!handler)
+                return;
+            if (!reply)
+                handler(reply.failedAs<QList<KakaoAKDocuments>>());
+            else
+                handler(std::move(reply.value().documents));
         });
 }
 

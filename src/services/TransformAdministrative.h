@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Outcome.h"
+
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -35,7 +37,7 @@ public:
 
     // The handler receives the reply's documents only.
     static void getTransformAdministrativeAreaCode(double latitude, double longitude,
-                                                   std::function<void(QList<KakaoAKDocuments>)> handler);
+                                                   services::Handler<QList<KakaoAKDocuments>> handler);
 
     static QString requestUrl(double latitude, double longitude);
     static std::optional<KakaoAKResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);

@@ -63,7 +63,7 @@ TransformRoadAddress::decodeReply(const QJsonValue &reply, QString *error)
 }
 
 void TransformRoadAddress::transformCoordinateToRoadAddress(CoordinateSystem input, Coordinate coordinate,
-                                                            std::function<void(KakaoAKTransformRoadAddress)> handler)
+                                                            services::Handler<KakaoAKTransformRoadAddress> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__,
                                              "transformCoordinateToRoadAddress(input:coordinate:handler:)", "TransformRoadAddress"};
@@ -75,7 +75,7 @@ void TransformRoadAddress::transformCoordinateToRoadAddress(CoordinateSystem inp
     const QString url = requestUrl(input, coordinate);
     const auto authorization = services::kakaoAuthorization(site);
     if (!authorization)
-        return;
+        return services::failNow(handler, authorization.failure());
     services::fetchJson<KakaoAKTransformRoadAddress>(
         site, lines, url,
         {{"Content-Type", "application/json;charset=UTF-8"}, {"Authorization", *authorization}},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Outcome.h"
+
 #include "core/Coordinate.h"
 #include "services/GeographicTransform.h"
 
@@ -51,7 +53,7 @@ public:
     };
 
     static void transformCoordinateToRoadAddress(CoordinateSystem input, Coordinate coordinate,
-                                                 std::function<void(KakaoAKTransformRoadAddress)> handler);
+                                                 services::Handler<KakaoAKTransformRoadAddress> handler);
 
     static QString requestUrl(CoordinateSystem input, Coordinate coordinate);
     static std::optional<KakaoAKTransformRoadAddress> decodeReply(const QJsonValue &reply, QString *error = nullptr);

@@ -23,7 +23,7 @@ std::optional<WaterFcltyList::WaterFcltyListResponse> WaterFcltyList::decodeRepl
     return portal::decodeJson<WaterFcltyListItem>(reply, error);
 }
 
-void WaterFcltyList::getWaterFcltyList(std::function<void(WaterFcltyListResponse)> handler)
+void WaterFcltyList::getWaterFcltyList(services::Handler<WaterFcltyListResponse> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getWaterFcltyList(handler:)", "WaterFcltyList"};
     static constexpr services::LogLines lines{"[WaterFcltyList] Error, Colud't Receive WaterFcltyList API.",
@@ -31,7 +31,7 @@ void WaterFcltyList::getWaterFcltyList(std::function<void(WaterFcltyListResponse
                                               nullptr};
     const auto key = services::requirePortalKey(site);
     if (!key)
-        return;
+        return services::failNow(handler, key.failure());
     services::fetch<WaterFcltyListResponse>(
         site, lines, requestUrl(*key), {}, net::BodyKind::Json,
         [](const net::Response &response, QString *error) { return decodeReply(response.json, error); }, std::move(handler),

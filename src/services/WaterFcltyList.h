@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Outcome.h"
+
 #include "services/PortalEnvelope.h"
 
 #include <functional>
@@ -19,7 +21,7 @@ public:
     using WaterFcltyListBody = portal::Body<WaterFcltyListItem>;
     using WaterFcltyListResponse = portal::Response<WaterFcltyListItem>;
 
-    static void getWaterFcltyList(std::function<void(WaterFcltyListResponse)> handler);
+    static void getWaterFcltyList(services::Handler<WaterFcltyListResponse> handler);
 
     static QString requestUrl(const QString &serviceKey);
     static std::optional<WaterFcltyListResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);

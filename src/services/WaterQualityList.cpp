@@ -59,7 +59,7 @@ std::optional<WaterQualityList::WaterQualityListResponse> WaterQualityList::deco
 }
 
 void WaterQualityList::getWaterQualityList(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
-                                           std::function<void(WaterQualityListResponse)> handler)
+                                           services::Handler<WaterQualityListResponse> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__,
                                              "getWaterQualityList(beginDate:endDate:fcode:handler:)", "WaterQualityList"};
@@ -68,7 +68,7 @@ void WaterQualityList::getWaterQualityList(const QDateTime &beginDate, const QDa
                                               "[WaterQualityList] Error, Could't Serialization JSON.", nullptr};
     const auto key = services::requirePortalKey(site);
     if (!key)
-        return;
+        return services::failNow(handler, key.failure());
     services::fetch<WaterQualityListResponse>(
         site, lines, requestUrl(beginDate, endDate, fcode, *key), {}, net::BodyKind::Json,
         [](const net::Response &response, QString *error) {

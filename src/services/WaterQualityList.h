@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Outcome.h"
+
 #include "services/PortalEnvelope.h"
 
 #include <QDateTime>
@@ -35,7 +37,7 @@ public:
     using WaterQualityListResponse = portal::Response<WaterQualityListItem>;
 
     static void getWaterQualityList(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
-                                    std::function<void(WaterQualityListResponse)> handler);
+                                    services::Handler<WaterQualityListResponse> handler);
 
     static QString requestUrl(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
                               const QString &serviceKey);

@@ -1,7 +1,7 @@
 #include "views/DotDecorationModel.h"
 
 #include "views/StatusDotIcon.h"
-#include "dashboard/TableDataSource.h"
+#include "dashboard/CellTableModel.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -11,7 +11,7 @@ namespace sorvel {
 QVariant DotDecorationModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::DecorationRole) {
-        const QVariant dot = QIdentityProxyModel::data(index, TableDataSource::StatusDotRole);
+        const QVariant dot = QIdentityProxyModel::data(index, CellTableModel::StatusDotRole);
         return dot.isValid() ? QVariant(statusDotIcon(StatusDot(dot.toInt()))) : QVariant();
     }
     if (role == Qt::ForegroundRole && m_dimmed) {

@@ -1,6 +1,6 @@
 // The command-line modes, run as separate processes.
-#include "dashboard/DashboardExport.h"
-#include "dashboard/PopOverViewController.h"
+#include "core/DisplayWidth.h"
+#include "dashboard/Dashboard.h"
 #include "demo/DemoProvider.h"
 #include "dashboard/StatusDot.h"
 
@@ -65,7 +65,7 @@ QJsonObject parseWhole(const QByteArray &out)
 QString dotOfFoodLevel(const QString &name)
 {
     for (qint64 v : {90, 80, 60, 10}) {
-        const auto [level, dot] = PopOverViewController::foodPoisoningLevel(v);
+        const auto [level, dot] = sections::foodPoisoningLevel(v);
         if (level == name)
             return statusDotName(dot);
     }
@@ -75,7 +75,7 @@ QString dotOfFoodLevel(const QString &name)
 QString dotOfColdLevel(const QString &name)
 {
     for (qint64 v : {0, 1, 2, 3}) {
-        const auto [level, dot] = PopOverViewController::commonColdLevel(v);
+        const auto [level, dot] = sections::commonColdLevel(v);
         if (level == name)
             return statusDotName(dot);
     }
@@ -116,8 +116,8 @@ TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
         const QString uv = labels.value(QStringLiteral("uvIndex%1Label").arg(day)).toObject().value(QStringLiteral("text")).toString();
         const QJsonValue uvDot = images.value(QStringLiteral("uvIndex%1ImageView").arg(day));
         for (qint64 v = 0; v <= 11; ++v) {
-            if (PopOverViewController::uvLevel(v).first == uv.mid(5))
-                EXPECT_EQ(uvDot.toString(), statusDotName(PopOverViewController::uvLevel(v).second)) << uv.toStdString();
+            if (sections::uvLevel(v).first == uv.mid(5))
+                EXPECT_EQ(uvDot.toString(), statusDotName(sections::uvLevel(v).second)) << uv.toStdString();
         }
         const QString food = labels.value(QStringLiteral("foodPoisoning%1Label").arg(day)).toObject().value(QStringLiteral("text")).toString();
         EXPECT_EQ(images.value(QStringLiteral("foodPoisoning%1ImageView").arg(day)).toString(), dotOfFoodLevel(food.mid(5)));
@@ -271,9 +271,9 @@ TEST(CommandLine, CheckKeysSaysWhichServiceWorks)
     const QStringList lines = QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 6) << result.out.constData();
     // The verdicts start in one column.
-    const auto column = dashboard_export::displayWidth(lines.first().left(lines.first().indexOf(QStringLiteral("OK"))));
+    const auto column = displayWidth(lines.first().left(lines.first().indexOf(QStringLiteral("OK"))));
     for (const QString &line : lines)
-        EXPECT_EQ(dashboard_export::displayWidth(line.left(line.indexOf(QStringLiteral("OK")))), column) << line.toStdString();
+        EXPECT_EQ(displayWidth(line.left(line.indexOf(QStringLiteral("OK")))), column) << line.toStdString();
 
     server.setReply(QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
     result = runSorvel({QStringLiteral("--check-keys"), QStringLiteral("--json")}, home, providerEnvironment(server));

@@ -6,12 +6,11 @@
 //     SORVEL_REGENERATE_GOLDEN=1 ctest --test-dir build -R Golden
 #include "core/Clock.h"
 #include "core/ServiceConfig.h"
-#include "dashboard/DashboardExport.h"
-#include "dashboard/DustMeasuringDelegate.h"
-#include "dashboard/MetalMeasuringDelegate.h"
-#include "dashboard/WaterMeasuringDelegate.h"
+#include "dashboard/OneShot.h"
+#include "dashboard/SnapshotJson.h"
+#include "dashboard/Dashboard.h"
 #include "demo/DemoProvider.h"
-#include "location/CocoaLocation.h"
+#include "location/PositionService.h"
 
 #include "support/TestSupport.h"
 
@@ -52,11 +51,7 @@ TEST(GoldenDashboard, DemoAtAFixedMomentAndPlace)
 {
     test::TemporarySettings settings;
     const ServiceConfig previous = ServiceConfig::current();
-    CocoaLocation::shared().setSourceFactory([](QObject *) { return nullptr; });
-    DustMeasuringDelegate::shared().setItems({});
-    MetalMeasuringDelegate::shared().setItems({});
-    MetalMeasuringDelegate::shared().setPreviousMetalAverage({});
-    WaterMeasuringDelegate::shared().setItems({});
+    PositionService::shared().setSourceFactory([](QObject *) { return nullptr; });
     // 15 June 2026, 14:07 in Seoul.
     Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(14, 7)));
 
@@ -64,12 +59,12 @@ TEST(GoldenDashboard, DemoAtAFixedMomentAndPlace)
     ASSERT_TRUE(provider.start());
     ServiceConfig::setCurrent(provider.configuration());
     const Coordinate seoul{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude};
-    PopOverViewController controller;
+    Dashboard controller;
     controller.model().setDemo(true);
-    const QStringList errors = dashboard_export::refreshOnce(controller, seoul, 10000);
-    QByteArray actual = QJsonDocument(dashboard_export::toJson(controller, seoul, errors)).toJson(QJsonDocument::Indented);
+    const QStringList errors = refreshOnce(controller, seoul, 10000);
+    QByteArray actual = QJsonDocument(snapshot::toJson(controller, seoul, errors)).toJson(QJsonDocument::Indented);
     // The newest hour first, one hour apart, midnight (the service's "24:00") in its place.
-    const auto &dust = DustMeasuringDelegate::shared();
+    const auto &dust = controller.airTable();
     ASSERT_GT(dust.rowCount(), 2);
     EXPECT_EQ(dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text, QStringLiteral("06-15 14:00"));
     for (int row = 1; row < dust.rowCount(); ++row)

@@ -5,16 +5,17 @@
 #include "core/NotificationCenter.h"
 #include "core/SettingsStore.h"
 #include "dashboard/DashboardCache.h"
-#include "dashboard/DashboardExport.h"
-#include "dashboard/PopOverViewController.h"
+#include "dashboard/TextPanel.h"
+#include "dashboard/Dashboard.h"
+#include "dashboard/RefreshScheduler.h"
 #include "dashboard/Sections.h"
 #include "dashboard/ViewServices.h"
-#include "location/CocoaLocation.h"
+#include "location/PositionService.h"
 #include "services/Failure.h"
 #include "services/HttpClient.h"
-#include "dashboard/DustMeasuringDelegate.h"
-#include "dashboard/MetalMeasuringDelegate.h"
-#include "dashboard/WaterMeasuringDelegate.h"
+#include "dashboard/AirTableModel.h"
+#include "dashboard/MetalTableModel.h"
+#include "dashboard/WaterTableModel.h"
 
 #include "support/DashboardTestSupport.h"
 
@@ -55,7 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        controller.viewDidDisappear();
+        scheduler.dashboardClosed();
         test::DashboardTestBase::TearDown();
         Clock::release();
     }
@@ -81,12 +82,13 @@ protected:
     }
 
     QString text(const char *outlet) const { return controller.model().label(QString::fromLatin1(outlet)).text.value_or(QStringLiteral("<unset>")); }
-    Cell cell(const TableDataSource &table, const char *column, int row) const
+    Cell cell(const CellTableModel &table, const char *column, int row) const
     {
         return table.cell(QString::fromLatin1(column), row).value_or(Cell{QStringLiteral("<none>"), false, std::nullopt});
     }
 
-    PopOverViewController controller;
+    Dashboard controller;
+    RefreshScheduler scheduler{controller};
 };
 
 } // namespace
@@ -95,7 +97,7 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
 {
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
     SettingsStore::shared().setInteger(SV_STATION_WATER_DEFAULT_KEY, 333);
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
 
     EXPECT_EQ(text("addressRoadLabel"), QStringLiteral("📍 도로명주소 - 서울특별시 중구 세종대로 110"));
@@ -129,7 +131,7 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
         EXPECT_EQ(controller.model().label(outlet).hidden, outlet.startsWith(QLatin1String("weedsPollen"))) << outlet.toStdString();
 
     // The dust table: the real-time rows of the first station, in the reply's order.
-    const auto &dust = DustMeasuringDelegate::shared();
+    const auto &dust = controller.airTable();
     ASSERT_EQ(dust.rowCount(), 3);
     const QString today = Clock::today().toString(QStringLiteral("MM-dd"));
     EXPECT_EQ(cell(dust, "COL_MEASURE_DATE", 0).text, today + QStringLiteral(" 14:00"));
@@ -148,20 +150,20 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
     EXPECT_EQ(dust.getTodayMeasureValues(false).size(), 3);
 
     // The metal table: today's items reversed, graded against the previous day's averages.
-    const auto &metal = MetalMeasuringDelegate::shared();
+    const auto &metal = controller.metalTable();
     ASSERT_EQ(metal.rowCount(), 3);
     EXPECT_EQ(cell(metal, "COL_METAL_VALUE", 2).text, QStringLiteral("12.346 ng/m3"));
     EXPECT_EQ(cell(metal, "COL_STATION_NAME", 2).text, QStringLiteral("수도권측정소"));
     EXPECT_EQ(cell(metal, "COL_MEASURE_DATE", 0).text, QStringLiteral("02:00"));
     EXPECT_EQ(cell(metal, "COL_STATUS_IMAGE", 0).dot, DotImage(StatusDot::PartiallyAvailable)); // 3 < avg 7.67
     EXPECT_EQ(cell(metal, "COL_STATUS_IMAGE", 2).dot, DotImage(StatusDot::Unavailable));        // 12.35 >= avg
-    const auto lead = PopOverViewController::leadSeries();
+    const auto lead = controller.leadSeries();
     ASSERT_EQ(lead.size(), 2);
     EXPECT_EQ(lead[0].y(), 12.3456);
     EXPECT_EQ(transformTimeInterval(lead[0].x()), QStringLiteral("01:00"));
 
     // The water table.
-    const auto &water = WaterMeasuringDelegate::shared();
+    const auto &water = controller.waterTable();
     ASSERT_EQ(water.rowCount(), 2);
     EXPECT_EQ(cell(water, "COL_WATER_CL", 0).text, QStringLiteral("0.540 mg/L"));
     EXPECT_EQ(cell(water, "COL_WATER_CL", 0).dot, DotImage(StatusDot::Available));
@@ -180,19 +182,19 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
 
 TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)
 {
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
     ASSERT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
-    ASSERT_EQ(WaterMeasuringDelegate::shared().rowCount(), 2);
+    ASSERT_EQ(controller.waterTable().rowCount(), 2);
 
     server.setReply(kWeatherPath, Reply::text("<html>Internal Server Error</html>", "text/html", 500));
     server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), Reply::misbehave(Misbehaviour::CloseConnection));
     server.setReply(kAddressPath, Reply::json(test::mutateJson(test::fixture(QStringLiteral("kakao/coord2address.json")),
                                                                QStringLiteral("documents[0].road_address"), QJsonValue(QJsonValue::Null))));
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
-    EXPECT_EQ(WaterMeasuringDelegate::shared().rowCount(), 2);
+    EXPECT_EQ(controller.waterTable().rowCount(), 2);
     EXPECT_TRUE(controller.model().label(QStringLiteral("addressRoadLabel")).hidden);
     EXPECT_TRUE(log->errors().contains(QStringLiteral("[OpenWeather] Error, Colud't Receive Open Weather API.")));
     EXPECT_TRUE(log->errors().contains(QStringLiteral("[WaterQualityList] Error, Colud't Receive WaterQualityList API.")));
@@ -208,7 +210,7 @@ TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)
 // failure and reason; the next success clears them.
 TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
 {
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
     const QDateTime first = Clock::nowUtc();
     for (const QString &name : DashboardModel::sectionNames()) {
@@ -223,7 +225,7 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
     server.setReply(kMetalPath, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
     server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::json(test::fixture(QStringLiteral("kakao/error-403-disabled.json")), 403));
     server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"), Reply::xml(test::fixture(QStringLiteral("airkorea/service-error.xml"))));
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
 
     using Kind = services::Failure::Kind;
@@ -250,12 +252,12 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
     }
     // The values stay.
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
-    EXPECT_EQ(WaterMeasuringDelegate::shared().rowCount(), 2);
-    EXPECT_EQ(MetalMeasuringDelegate::shared().rowCount(), 3);
+    EXPECT_EQ(controller.waterTable().rowCount(), 2);
+    EXPECT_EQ(controller.metalTable().rowCount(), 3);
     EXPECT_EQ(sections::statusLine(controller.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 2시간 전"));
 
     serveAll();
-    controller.requestTodayInformation();
+    controller.refresh();
     EXPECT_EQ(sections::statusLine(controller.model(), Clock::nowUtc()), QStringLiteral("갱신 중…"));
     ASSERT_TRUE(test::settle());
     for (const QString &name : DashboardModel::sectionNames()) {
@@ -270,9 +272,9 @@ TEST_F(DashboardTest, NoPositionSendsNothing)
 {
     SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
     SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
-    CocoaLocation::shared().locationManagerDidFailWithError(QStringLiteral("No location service is available; set a fixed position in the settings."));
-    EXPECT_FALSE(controller.requestTodayInformation());
-    EXPECT_FALSE(controller.requestTodayInformation(Coordinate{}));
+    PositionService::shared().locationManagerDidFailWithError(QStringLiteral("No location service is available; set a fixed position in the settings."));
+    EXPECT_FALSE(controller.refresh());
+    EXPECT_FALSE(controller.refresh(Coordinate{}));
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(controller.model().position(), DashboardModel::Position::Unknown);
@@ -281,7 +283,7 @@ TEST_F(DashboardTest, NoPositionSendsNothing)
 
     // A fixed position abroad is used, with the warning.
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("48.8566,2.3522"));
-    EXPECT_TRUE(controller.requestTodayInformation());
+    EXPECT_TRUE(controller.refresh());
     EXPECT_EQ(controller.model().position(), DashboardModel::Position::OutsideKorea);
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(server.requests().isEmpty());
@@ -294,43 +296,40 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sorvel/dashboard.json"));
     controller.setCacheFile(path);
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(path); }));
-    const auto cells = [](const TableDataSource &table) {
+    const auto cells = [](const CellTableModel &table) {
         QStringList out;
         for (int row = 0; row < table.rowCount(); ++row)
             for (const QString &column : table.columnIdentifiers())
                 out << table.cell(column, row)->text + QLatin1Char('/') + (table.cell(column, row)->dot ? statusDotName(*table.cell(column, row)->dot) : QString());
         return out;
     };
-    const QStringList dust = cells(DustMeasuringDelegate::shared());
-    const QStringList water = cells(WaterMeasuringDelegate::shared());
+    const QStringList dust = cells(controller.airTable());
+    const QStringList water = cells(controller.waterTable());
     ASSERT_FALSE(dust.isEmpty());
 
     // The next start, three hours later.
-    DustMeasuringDelegate::shared().setItems({});
-    WaterMeasuringDelegate::shared().setItems({});
-    MetalMeasuringDelegate::shared().setItems({});
     Clock::setFixed(kFixturesNow.addSecs(3 * 3600));
     server.clearRequests();
-    PopOverViewController next;
+    Dashboard next;
     ASSERT_TRUE(dashboard_cache::restore(next, path));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(next.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0 ℃"));
     EXPECT_EQ(next.model().image(QStringLiteral("commonColdTomorrowImageView")), controller.model().image(QStringLiteral("commonColdTomorrowImageView")));
     EXPECT_EQ(next.model().weatherIcon(), std::nullopt); // no address is taken from the file
-    EXPECT_EQ(cells(DustMeasuringDelegate::shared()), dust);
-    EXPECT_EQ(cells(WaterMeasuringDelegate::shared()), water);
+    EXPECT_EQ(cells(next.airTable()), dust);
+    EXPECT_EQ(cells(next.waterTable()), water);
     for (const QString &name : DashboardModel::sectionNames()) {
         EXPECT_TRUE(next.model().section(name).fromCache) << name.toStdString();
         EXPECT_TRUE(next.model().section(name).stale()) << name.toStdString();
     }
     EXPECT_EQ(sections::statusLine(next.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 3시간 전 · 저장된 자료"));
     // The first refresh replaces it.
-    next.requestTodayInformation();
+    next.refresh();
     ASSERT_TRUE(test::settle());
-    EXPECT_FALSE(DustMeasuringDelegate::shared().showsSnapshot());
+    EXPECT_FALSE(next.airTable().showsSnapshot());
     EXPECT_FALSE(next.model().section(QStringLiteral("weather")).fromCache);
 
     const QByteArray good = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
@@ -354,7 +353,7 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
             f.write(bytes);
         }
         log->clear();
-        PopOverViewController fresh;
+        Dashboard fresh;
         EXPECT_FALSE(dashboard_cache::restore(fresh, path)) << name;
         ASSERT_EQ(log->errors().size(), 1) << name;
         EXPECT_TRUE(log->errors().front().startsWith(QStringLiteral("[DashboardCache] Error, Ignoring The Cache File."))) << name;
@@ -363,9 +362,9 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
     // and the next refresh writes a good one over it.
     next.setCacheFile(path);
     Clock::setFixed(kFixturesNow.addSecs(4 * 3600));
-    next.requestTodayInformation();
+    next.refresh();
     ASSERT_TRUE(test::settle());
-    ASSERT_TRUE(test::waitUntil([&] { PopOverViewController probe; return dashboard_cache::restore(probe, path); }));
+    ASSERT_TRUE(test::waitUntil([&] { Dashboard probe; return dashboard_cache::restore(probe, path); }));
 }
 
 TEST(DashboardAges, PeopleReadThemAndAClockGoingBackIsJustNow)
@@ -388,7 +387,7 @@ TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
     without.portalServiceKey.clear();
     without.kakaoRestKey.clear();
     ServiceConfig::setCurrent(without);
-    controller.requestTodayInformation();
+    controller.refresh();
     EXPECT_EQ(controller.model().notice(), QStringLiteral("서비스 키 없음: 공공데이터포털, 카카오 (설정에서 입력)"));
     ASSERT_TRUE(test::settle());
     for (const services::Failure &failure : controller.failures())
@@ -404,7 +403,7 @@ TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃")); // the weather key is there
 
     ServiceConfig::setCurrent(withKeys);
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(controller.model().notice(), QString());
     EXPECT_TRUE(controller.failures().isEmpty());
@@ -425,11 +424,11 @@ TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
     // failure is on record.
     server.clearRequests();
     server.enqueueReply(kMetalPath, Reply::text("<html>Service Unavailable</html>", "text/html", 503));
-    MetalMeasuringDelegate::shared().setItems({});
+    controller.metalTable().setItems({});
     controller.measureAirMetal(false);
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kMetalPath).size(), 2);
-    const auto &table = MetalMeasuringDelegate::shared();
+    const auto &table = controller.metalTable();
     ASSERT_EQ(table.rowCount(), 3);
     log->clear();
     for (int row = 0; row < table.rowCount(); ++row)
@@ -446,7 +445,7 @@ TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
     controller.measureAirMetal(false);
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kMetalPath).size(), 2);
-    EXPECT_EQ(MetalMeasuringDelegate::shared().rowCount(), 3);
+    EXPECT_EQ(controller.metalTable().rowCount(), 3);
 }
 
 // The weather service withdrew both indices: the portal answers code 12 or 404. The rows say so
@@ -459,7 +458,7 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceADay)
     server.setReply(cold, Reply::text("<html>404 Not Found</html>", "text/html", 404));
     const auto refresh = [&] {
         server.clearRequests();
-        controller.requestTodayInformation();
+        controller.refresh();
         return test::settle();
     };
     ASSERT_TRUE(refresh());
@@ -470,7 +469,7 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceADay)
         for (const char *day : {"Today", "Tomorrow", "After"})
             EXPECT_EQ(controller.model().image(prefix + QLatin1String(day) + QStringLiteral("ImageView")), DotImage(StatusDot::None)) << index << day;
     }
-    EXPECT_TRUE(controller.isHealthIndexWithdrawnToday(PopOverViewController::HealthIndex::FoodPoisoning));
+    EXPECT_TRUE(controller.isHealthIndexWithdrawnToday(Dashboard::HealthIndex::FoodPoisoning));
 
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
@@ -483,7 +482,7 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceADay)
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 1);
     EXPECT_EQ(server.requestsTo(cold).size(), 1);
-    EXPECT_FALSE(controller.isHealthIndexWithdrawnToday(PopOverViewController::HealthIndex::CommonCold));
+    EXPECT_FALSE(controller.isHealthIndexWithdrawnToday(Dashboard::HealthIndex::CommonCold));
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
     EXPECT_EQ(server.requestsTo(cold).size(), 1);
@@ -494,7 +493,7 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceADay)
 TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
 {
     const QString uv = QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5");
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
     const QDateTime first = Clock::nowUtc();
     const QString uvTomorrow = text("uvIndexTomorrowLabel");
@@ -503,7 +502,7 @@ TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
     Clock::setFixed(kFixturesNow.addSecs(3600));
     server.setReply(uv, Reply::text("<html>Service Unavailable</html>", "text/html", 503));
     server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx"), Reply::xml(test::fixture(QStringLiteral("portal/error-12.xml"))));
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
     const DashboardModel &model = controller.model();
     const auto row = model.row(QStringLiteral("uvIndex"));
@@ -520,13 +519,13 @@ TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
 
     // The area lookup is what the whole section needs: its failure is the section's.
     server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::text("<html>Bad Gateway</html>", "text/html", 502));
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(model.section(QStringLiteral("health")).failure);
     EXPECT_EQ(model.section(QStringLiteral("health")).failure->service, QStringLiteral("TransformAdministrative"));
 
     serveAll();
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(model.row(QStringLiteral("uvIndex")).failure);
     EXPECT_FALSE(model.section(QStringLiteral("health")).failure);
@@ -542,7 +541,7 @@ TEST_F(DashboardTest, HiddenHealthRowsAreNotAskedFor)
     const QString area = QStringLiteral("/v2/local/geo/coord2regioncode.json");
     SettingsStore::shared().setBoolean(SV_HEALTH_FOOD_POISONING_SHOWN_KEY, false);
     SettingsStore::shared().setBoolean(SV_HEALTH_COMMON_COLD_SHOWN_KEY, false);
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
     EXPECT_EQ(server.requestsTo(cold).size(), 0);
@@ -551,12 +550,12 @@ TEST_F(DashboardTest, HiddenHealthRowsAreNotAskedFor)
     EXPECT_TRUE(model.label(QStringLiteral("foodPoisoningTodayLabel")).hidden);
     EXPECT_TRUE(model.label(QStringLiteral("commonColdAfterLabel")).hidden);
     EXPECT_FALSE(model.label(QStringLiteral("uvIndexTodayLabel")).hidden);
-    EXPECT_FALSE(dashboard_export::toText(model, Coordinate{37.5665, 126.978}, false).contains(QStringLiteral("식중독")));
+    EXPECT_FALSE(text_panel::toText(controller, Coordinate{37.5665, 126.978}, false).contains(QStringLiteral("식중독")));
 
     for (const sections::HealthRow &row : sections::healthRows())
         SettingsStore::shared().setBoolean(row.shownKey, false);
     server.clearRequests();
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(area).size(), 0);
     EXPECT_EQ(server.requestsTo(uv).size(), 0);
@@ -565,12 +564,12 @@ TEST_F(DashboardTest, HiddenHealthRowsAreNotAskedFor)
     // Turned on again: the row with a value shows it at once; the one without any is fetched.
     server.clearRequests();
     SettingsStore::shared().setBoolean(SV_HEALTH_UV_INDEX_SHOWN_KEY, true);
-    controller.healthRowSettingsChanged();
+    scheduler.healthRowSettingsChanged();
     EXPECT_FALSE(model.label(QStringLiteral("uvIndexTodayLabel")).hidden);
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(server.requests().isEmpty());
     SettingsStore::shared().setBoolean(SV_HEALTH_FOOD_POISONING_SHOWN_KEY, true);
-    controller.healthRowSettingsChanged();
+    scheduler.healthRowSettingsChanged();
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(food).size(), 1);
     EXPECT_EQ(text("foodPoisoningTodayLabel"), QStringLiteral("[오늘] 주의"));
@@ -581,21 +580,21 @@ TEST_F(DashboardTest, OverlappingRefreshesEndWithTheLaterReplies)
     const QByteArray weather = test::fixture(QStringLiteral("openweather/seoul.json"));
     server.enqueueReply(kWeatherPath, Reply::json(test::mutateJson(weather, QStringLiteral("main.temp"), QJsonValue(10.5))).delayedBy(400));
     server.enqueueReply(kWeatherPath, Reply::json(weather));
-    controller.requestTodayInformation();
-    controller.requestTodayInformation();
+    controller.refresh();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("10.5 ℃"));
 }
 
 TEST_F(DashboardTest, NotifiedCoordinateIsWhatTheReloadUses)
 {
-    controller.viewDidLoad();
+    scheduler.start();
     ASSERT_TRUE(test::settle());
     server.clearRequests();
     const QString name = QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION);
     NotificationCenter::defaultCenter().post(name, QVariantMap{{name, QVariantList{35.1796, 129.0756}}});
     EXPECT_TRUE(server.requests().isEmpty()); // a location only updates the stored coordinate
-    controller.reloadTodayInformation();
+    controller.reload();
     ASSERT_TRUE(test::settle());
     for (const QString &path : {kAddressPath, QStringLiteral("/v2/local/geo/transcoord.json"), QStringLiteral("/v2/local/geo/coord2regioncode.json")})
         EXPECT_TRUE(server.requestsTo(path).first().query.startsWith("x=129.0756&y=35.1796")) << path.toStdString();
@@ -615,31 +614,31 @@ TEST_F(DashboardTest, ClosingKeepsTheCycleAndOpeningRefreshesOldData)
 {
     const QString name = QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION);
     SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, 60.0);
-    controller.viewDidLoad();
-    ASSERT_TRUE(controller.refreshTimer());
-    EXPECT_EQ(controller.refreshTimer()->interval(), 60 * 60 * 1000);
+    scheduler.start();
+    ASSERT_TRUE(scheduler.refreshTimer());
+    EXPECT_EQ(scheduler.refreshTimer()->interval(), 60 * 60 * 1000);
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(name), 1);
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1); // the first firing is at once
 
-    controller.viewDidDisappear();
-    ASSERT_TRUE(controller.refreshTimer());
-    EXPECT_TRUE(controller.refreshTimer()->isActive());
+    scheduler.dashboardClosed();
+    ASSERT_TRUE(scheduler.refreshTimer());
+    EXPECT_TRUE(scheduler.refreshTimer()->isActive());
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(name), 0);
-    EXPECT_FALSE(CocoaLocation::shared().isUpdating());
+    EXPECT_FALSE(PositionService::shared().isUpdating());
 
     // Reopened at once: the data are fresh, nothing is asked for.
-    controller.viewWillAppear();
+    scheduler.dashboardOpened();
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(name), 1);
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
 
     // Reopened eleven minutes later, twice in a row: one refresh.
-    controller.viewDidDisappear();
+    scheduler.dashboardClosed();
     Clock::setFixed(kFixturesNow.addSecs(11 * 60));
-    controller.viewWillAppear();
-    controller.viewDidDisappear();
-    controller.viewWillAppear();
+    scheduler.dashboardOpened();
+    scheduler.dashboardClosed();
+    scheduler.dashboardOpened();
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 2);
     const QStringList lines = log->messages();
@@ -653,16 +652,16 @@ TEST_F(DashboardTest, ClosingKeepsTheCycleAndOpeningRefreshesOldData)
 TEST_F(DashboardTest, WakeUpAndNetworkCatchUpWithOldDataOnly)
 {
     SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, 60.0);
-    controller.viewDidLoad();
+    scheduler.start();
     ASSERT_TRUE(test::settle());
     ASSERT_EQ(server.requestsTo(kWeatherPath).size(), 1);
     Clock::setFixed(kFixturesNow.addSecs(30 * 60));
-    controller.catchUp("test");
+    scheduler.catchUp("test");
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
     Clock::setFixed(kFixturesNow.addSecs(61 * 60));
-    controller.catchUp("prepareForSleep(_:)");
-    controller.catchUp("reachabilityChanged()");
+    scheduler.catchUp("prepareForSleep(_:)");
+    scheduler.catchUp("reachabilityChanged()");
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 2);
 }
@@ -671,8 +670,8 @@ TEST_F(DashboardTest, WakeUpAndNetworkCatchUpWithOldDataOnly)
 TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
 {
     server.setReply(kWeatherPath, Reply::json(test::fixture(QStringLiteral("openweather/seoul.json"))).delayedBy(1500));
-    controller.viewDidLoad();
-    auto *timer = const_cast<QTimer *>(controller.refreshTimer());
+    scheduler.start();
+    auto *timer = const_cast<QTimer *>(scheduler.refreshTimer());
     ASSERT_TRUE(timer);
     timer->setTimerType(Qt::PreciseTimer); // the real one is coarse: whole seconds
     timer->setInterval(50);
@@ -682,7 +681,7 @@ TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
     EXPECT_TRUE(test::waitUntil([&] { return log->messages().count(skipped) >= 3; }, 1200));
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
     ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() >= 2; }, 15000));
-    controller.viewDidDisappear();
+    scheduler.dashboardClosed();
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(controller.isRefreshing());
 }
@@ -695,7 +694,7 @@ TEST_F(DashboardTest, RefreshPeriodIsStoredMinutes)
                                             {-5, 3600000},     {std::nan(""), 3600000}};
     for (const auto &[stored, ms] : cases) {
         SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, stored);
-        EXPECT_EQ(PopOverViewController::refreshPeriodMs(), ms) << stored;
+        EXPECT_EQ(RefreshScheduler::refreshPeriodMs(), ms) << stored;
         if (!std::isnan(stored)) {
             EXPECT_EQ(SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY), stored) << "the stored value is left";
         }
@@ -710,7 +709,7 @@ TEST_F(DashboardTest, ChainsWhoseFirstRequestFailsStartNothing)
     server.setReply(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList"),
                     Reply::xml("<response><header><resultCode>00</resultCode><resultMsg>OK</resultMsg></header><body><items/>"
                                "<numOfRows>10</numOfRows><pageNo>1</pageNo><totalCount>0</totalCount></body></response>"));
-    controller.requestTodayInformation();
+    controller.refresh();
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList")).isEmpty());
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx")).isEmpty());

@@ -1,14 +1,14 @@
 // The sections' and tables' rules on single values.
-#include "dashboard/PopOverViewController.h"
+#include "dashboard/Dashboard.h"
 #include "dashboard/ViewServices.h"
-#include "location/CocoaLocation.h"
+#include "location/PositionService.h"
 #include "core/Clock.h"
 #include "core/NotificationCenter.h"
 #include "core/SettingsStore.h"
-#include "dashboard/DashboardExport.h"
-#include "dashboard/DustMeasuringDelegate.h"
-#include "dashboard/MetalMeasuringDelegate.h"
-#include "dashboard/WaterMeasuringDelegate.h"
+#include "core/DisplayWidth.h"
+#include "dashboard/AirTableModel.h"
+#include "dashboard/MetalTableModel.h"
+#include "dashboard/WaterTableModel.h"
 
 #include "support/TestSupport.h"
 
@@ -25,7 +25,7 @@ TEST(Sections, WindDirections)
         {336, "NNW"}, {358, "NNW"}, {359, "N"}, {360, "N"}, {720, "N"}, {-1, "N"}, {-90, "N"},
     };
     for (const auto &[degree, word] : cases)
-        EXPECT_EQ(PopOverViewController::windDirectionName(degree), QString::fromLatin1(word)) << degree;
+        EXPECT_EQ(sections::windDirectionName(degree), QString::fromLatin1(word)) << degree;
 }
 
 TEST(Sections, HealthLevels)
@@ -35,13 +35,13 @@ TEST(Sections, HealthLevels)
         {71, "경고", StatusDot::PartiallyAvailable}, {54, "관심", StatusDot::Available}, {55, "주의", StatusDot::None},
     };
     for (const auto &[value, name, dot] : food)
-        EXPECT_EQ(PopOverViewController::foodPoisoningLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
+        EXPECT_EQ(sections::foodPoisoningLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
     const std::tuple<qint64, const char *, StatusDot> cold[] = {
         {0, "낮음", StatusDot::Available}, {1, "보통", StatusDot::None}, {2, "높음", StatusDot::PartiallyAvailable},
         {3, "매우높음", StatusDot::Unavailable}, {4, "낮음", StatusDot::Available}, {-1, "낮음", StatusDot::Available},
     };
     for (const auto &[value, name, dot] : cold)
-        EXPECT_EQ(PopOverViewController::commonColdLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
+        EXPECT_EQ(sections::commonColdLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
     // The live indices: UV 0-2, 3-5, 6-7, 8-10, 11 and above; pollen 0 to 3.
     const std::tuple<qint64, const char *, StatusDot> uv[] = {
         {0, "낮음", StatusDot::Available}, {2, "낮음", StatusDot::Available}, {3, "보통", StatusDot::None},
@@ -65,27 +65,27 @@ TEST(Sections, HealthLevels)
 
 TEST(Sections, HealthIndexTextsThatAreNotWholeNumbersCountAsZero)
 {
-    PopOverViewController controller;
+    Dashboard controller;
     health::Response reply;
     reply.response.body.items.item = {{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("d"), QStringLiteral("60"),
                                        QStringLiteral("90"), QString()}};
-    controller.setHealthIndexInformation(reply, PopOverViewController::HealthIndex::FoodPoisoning);
+    controller.setHealthIndexInformation(reply, Dashboard::HealthIndex::FoodPoisoning);
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTodayLabel")).text, QStringLiteral("[오늘] 주의"));
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTomorrowLabel")).text, QStringLiteral("[내일] 위험"));
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningAfterLabel")).text, QStringLiteral("[모레] 관심"));
     EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningTomorrowImageView")), DotImage(StatusDot::Unavailable));
     reply.response.body.items.item[0].today = QStringLiteral("2.5");
-    controller.setHealthIndexInformation(reply, PopOverViewController::HealthIndex::CommonCold);
+    controller.setHealthIndexInformation(reply, Dashboard::HealthIndex::CommonCold);
     EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] 낮음"));
     // An empty list keeps what was shown.
     reply.response.body.items.item.clear();
-    controller.setHealthIndexInformation(reply, PopOverViewController::HealthIndex::CommonCold);
+    controller.setHealthIndexInformation(reply, Dashboard::HealthIndex::CommonCold);
     EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] 낮음"));
 }
 
 TEST(Sections, WeatherTexts)
 {
-    PopOverViewController controller;
+    Dashboard controller;
     OpenWeather::OpenWeatherResponse weather;
     weather.main.temp = 21;
     weather.wind = {3.6, 200};
@@ -93,7 +93,7 @@ TEST(Sections, WeatherTexts)
     weather.snow = OpenWeather::OpenWeatherRain{1.0, 2.5};
     weather.sys.sunrise = 1592166000;
     weather.weather = {{1, QStringLiteral("Rain"), QStringLiteral("비"), QStringLiteral("../x")}};
-    controller.setWeatherInformation(weather, PopOverViewController::kNotMeasured);
+    controller.setWeatherInformation(weather, Dashboard::kNotMeasured);
     const auto text = [&](const char *outlet) { return *controller.model().label(QString::fromLatin1(outlet)).text; };
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
     EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("3.6hPa [S]"));
@@ -102,13 +102,13 @@ TEST(Sections, WeatherTexts)
     EXPECT_EQ(text("weatherSunRiseLabel"), QStringLiteral("05:20"));
     EXPECT_EQ(controller.model().weatherIcon(), std::nullopt); // an icon code that is not letters and digits
     weather.weather.clear();
-    controller.setWeatherInformation(weather, PopOverViewController::kNotMeasured);
+    controller.setWeatherInformation(weather, Dashboard::kNotMeasured);
     EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("N/A"));
 }
 
 TEST(Sections, AddressLabelsHideButNeverUnhide)
 {
-    PopOverViewController controller;
+    Dashboard controller;
     TransformRoadAddress::KakaoAKDocuments onlyLot;
     onlyLot.address = TransformRoadAddress::KakaoAKAddress{QStringLiteral("서울 중구 태평로1가 31"), {}, {}, {}, {}, {}, {}, {}};
     controller.setAddressInformation({onlyLot});
@@ -125,9 +125,9 @@ TEST(Sections, AddressLabelsHideButNeverUnhide)
 TEST(Tables, DustGradesAndTexts)
 {
     test::LogCapture log;
-    DustMeasuringDelegate table;
+    AirTableModel table;
     using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
-    DustMeasuringDelegate::Item row;
+    AirTableModel::Item row;
     row.dataTime = QStringLiteral("2020-06-01 09:00");
     row.pm10Value = 35;
     row.coValue = 1;
@@ -142,7 +142,7 @@ TEST(Tables, DustGradesAndTexts)
         const Cell c = *table.cell(QStringLiteral("COL_MEASURE_DUST"), 0);
         EXPECT_EQ(c.dot, dot) << grade;
         EXPECT_EQ(c.text, QStringLiteral("35 ㎍/㎥"));
-        EXPECT_EQ(table.data(table.index(0, 1), TableDataSource::StatusDotRole).isValid(), dot.has_value());
+        EXPECT_EQ(table.data(table.index(0, 1), CellTableModel::StatusDotRole).isValid(), dot.has_value());
     }
     EXPECT_EQ(table.cell(QStringLiteral("COL_CO"), 0)->text, QStringLiteral("1.0 ppm"));
     EXPECT_EQ(table.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text, QStringLiteral("06-01 09:00"));
@@ -160,8 +160,8 @@ TEST(Tables, DustGradesAndTexts)
 // and in the snapshot.
 TEST(Tables, DustFlagReasonIsTheTooltip)
 {
-    DustMeasuringDelegate table;
-    DustMeasuringDelegate::Item row;
+    AirTableModel table;
+    AirTableModel::Item row;
     row.dataTime = QStringLiteral("2021-03-05 13:00");
     row.pm10Flag = QStringLiteral("점검및교정");
     row.pm25Value = 17;
@@ -180,8 +180,8 @@ TEST(Tables, DustFlagReasonIsTheTooltip)
 // A water value the service wrote as a word is no measurement: "-", no dot, the word.
 TEST(Tables, WaterWordIsNoMeasurement)
 {
-    WaterMeasuringDelegate table;
-    WaterMeasuringDelegate::Item row;
+    WaterTableModel table;
+    WaterTableModel::Item row;
     row.occrrncDt = 2021030514;
     row.clReason = QStringLiteral("점검중");
     row.tbVal = 0.04;
@@ -197,9 +197,9 @@ TEST(Tables, WaterWordIsNoMeasurement)
 // A row of "24:00" is the first hour of the next day, in the table and in today's chart.
 TEST(Tables, DustMidnightIsTheNextDay)
 {
-    DustMeasuringDelegate table;
+    AirTableModel table;
     Clock::setFixed(QDateTime(QDate(2021, 3, 5), QTime(1, 30)));
-    DustMeasuringDelegate::Item row;
+    AirTableModel::Item row;
     row.dataTime = QStringLiteral("2021-03-04 24:00");
     row.pm10Value = 33;
     row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value, true);
@@ -213,13 +213,13 @@ TEST(Tables, DustMidnightIsTheNextDay)
 
 TEST(Tables, DustSeriesIsTodayInReverse)
 {
-    DustMeasuringDelegate table;
+    AirTableModel table;
     Clock::setFixed(QDateTime(QDate(2021, 3, 5), QTime(13, 30)));
     const QString today = QStringLiteral("2021-03-05");
     const QString yesterday = QStringLiteral("2021-03-04");
-    QList<DustMeasuringDelegate::Item> rows;
+    QList<AirTableModel::Item> rows;
     for (const QString &time : {today + QStringLiteral(" 13:00"), today + QStringLiteral(" 12:00"), yesterday + QStringLiteral(" 23:00"), today + QStringLiteral(" 11:00")}) {
-        DustMeasuringDelegate::Item row;
+        AirTableModel::Item row;
         row.dataTime = time;
         row.pm10Value = time.right(5).left(2).toInt();
         row.pm25Value = 7;
@@ -242,11 +242,11 @@ TEST(Tables, DustSeriesIsTodayInReverse)
 TEST(Tables, MetalGrading)
 {
     test::LogCapture log;
-    MetalMeasuringDelegate table;
+    MetalTableModel table;
     EXPECT_EQ(table.getMeasureStatusImage(1.0, 1), std::nullopt);
     EXPECT_EQ(log.errors(), QStringList{QStringLiteral("[MetalMeasuingDelegate] Error, Empty Privious Metal Average Value.")});
 
-    MetalMeasuringDelegate::Item a, b, c;
+    MetalTableModel::Item a, b, c;
     a.stationCode = 1; a.value = 1.0;
     b.stationCode = 1; b.value = 3.0;
     c.stationCode = 2; c.value = 10.0;
@@ -261,7 +261,7 @@ TEST(Tables, MetalGrading)
         EXPECT_EQ(table.getMeasureStatusImage(value, 1), dot) << value;
 
     log.clear();
-    MetalMeasuringDelegate::Item odd;
+    MetalTableModel::Item odd;
     odd.stationCode = 12;
     odd.value = 0;
     odd.sDate = QStringLiteral("2021030514");
@@ -275,16 +275,16 @@ TEST(Tables, MetalGrading)
                                          QStringLiteral("[MetalMeasuingDelegate] Error, Invaild Measuring Station."),
                                          QStringLiteral("[MetalMeasuingDelegate] Error, Could't transform DateFormat."),
                                          QStringLiteral("[MetalMeasuingDelegate] Error, Could't Get NSTableColumn Identifier.")}));
-    EXPECT_EQ(MetalMeasuringDelegate::transformUnitOfTime(QStringLiteral("20210305143000")), QStringLiteral("14:30"));
+    EXPECT_EQ(MetalTableModel::transformUnitOfTime(QStringLiteral("20210305143000")), QStringLiteral("14:30"));
 
     // The three stations the service added are named, averaged and graded like the first eight.
     const std::pair<qint64, const char *> added[] = {{9, "전북권측정소"}, {10, "강원권측정소"}, {11, "충북권측정소"}};
     for (const auto &[code, name] : added) {
-        MetalMeasuringDelegate::Item yesterday;
+        MetalTableModel::Item yesterday;
         yesterday.stationCode = code;
         yesterday.value = 4.0;
         table.setPreviousMetalAverage({yesterday});
-        EXPECT_EQ(MetalMeasuringDelegate::getMeasureStation(code), QString::fromUtf8(name));
+        EXPECT_EQ(MetalTableModel::getMeasureStation(code), QString::fromUtf8(name));
         EXPECT_EQ(table.getMeasureStatusImage(3.0, code), StatusDot::PartiallyAvailable) << code;
     }
 }
@@ -292,45 +292,45 @@ TEST(Tables, MetalGrading)
 TEST(Tables, MetalLeadSeriesOfTheChosenStation)
 {
     test::TemporarySettings settings;
-    auto &table = MetalMeasuringDelegate::shared();
-    QList<MetalMeasuringDelegate::Item> items;
+    Dashboard dashboard;
+    auto &table = dashboard.metalTable();
+    QList<MetalTableModel::Item> items;
     for (int code = 1; code <= 8; ++code) {
         for (int hour : {3, 2}) {
-            MetalMeasuringDelegate::Item item;
+            MetalTableModel::Item item;
             item.stationCode = code;
             item.value = code * 10 + hour;
             item.sDate = QStringLiteral("202103050%1000000").arg(hour);
             items << item;
         }
     }
-    MetalMeasuringDelegate::Item broken;
+    MetalTableModel::Item broken;
     broken.stationCode = 3;
     broken.value = 99;
     broken.sDate = QStringLiteral("soon");
     items.prepend(broken);
     table.setItems(items);
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
-    const auto series = PopOverViewController::leadSeries();
+    const auto series = dashboard.leadSeries();
     ASSERT_EQ(series.size(), 3);
     EXPECT_EQ(series[0].y(), 32.0);
     EXPECT_EQ(series[1].y(), 33.0);
     EXPECT_EQ(series[2], QPointF(0.0, 99.0)); // an unreadable time is x = 0
-    table.setItems({});
 }
 
 TEST(Tables, WaterLimits)
 {
     test::LogCapture log;
-    WaterMeasuringDelegate table;
+    WaterTableModel table;
     const std::tuple<int, double, DotImage> limits[] = {
-        {WaterMeasuringDelegate::WaterNtu, 0.49, StatusDot::Available}, {WaterMeasuringDelegate::WaterNtu, 0.5, StatusDot::Unavailable},
-        {WaterMeasuringDelegate::WaterCl, 3.999, StatusDot::Available}, {WaterMeasuringDelegate::WaterCl, 4.0, StatusDot::Unavailable},
-        {WaterMeasuringDelegate::WaterPh, 8.49, StatusDot::Available},  {WaterMeasuringDelegate::WaterPh, 8.5, StatusDot::Unavailable},
-        {WaterMeasuringDelegate::WaterPh, 5.0, StatusDot::Available},   {WaterMeasuringDelegate::WaterType, 9.0, std::nullopt},
+        {WaterTableModel::WaterNtu, 0.49, StatusDot::Available}, {WaterTableModel::WaterNtu, 0.5, StatusDot::Unavailable},
+        {WaterTableModel::WaterCl, 3.999, StatusDot::Available}, {WaterTableModel::WaterCl, 4.0, StatusDot::Unavailable},
+        {WaterTableModel::WaterPh, 8.49, StatusDot::Available},  {WaterTableModel::WaterPh, 8.5, StatusDot::Unavailable},
+        {WaterTableModel::WaterPh, 5.0, StatusDot::Available},   {WaterTableModel::WaterType, 9.0, std::nullopt},
     };
     for (const auto &[column, value, dot] : limits)
-        EXPECT_EQ(WaterMeasuringDelegate::getWaterLimitImage(column, value), dot) << column << " " << value;
-    WaterMeasuringDelegate::Item item;
+        EXPECT_EQ(WaterTableModel::getWaterLimitImage(column, value), dot) << column << " " << value;
+    WaterTableModel::Item item;
     item.tbVal = 0.1234;
     item.tbUnit = QStringLiteral("NTU");
     item.occrrncDt = 2021030514;
@@ -346,20 +346,20 @@ TEST(Tables, WaterLimits)
 // The three sources behave as item models through a reset with rows and back to none.
 TEST(Tables, AreWellBehavedItemModels)
 {
-    DustMeasuringDelegate dust;
-    MetalMeasuringDelegate metal;
-    WaterMeasuringDelegate water;
+    AirTableModel dust;
+    MetalTableModel metal;
+    WaterTableModel water;
     QAbstractItemModelTester t1(&dust, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester t2(&metal, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester t3(&water, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    dust.setItems({DustMeasuringDelegate::Item{}, DustMeasuringDelegate::Item{}});
-    metal.setItems({MetalMeasuringDelegate::Item{}});
+    dust.setItems({AirTableModel::Item{}, AirTableModel::Item{}});
+    metal.setItems({MetalTableModel::Item{}});
     metal.setPreviousMetalAverage({});
-    water.setItems({WaterMeasuringDelegate::Item{}});
+    water.setItems({WaterTableModel::Item{}});
     EXPECT_EQ(dust.columnCount(), 7);
     EXPECT_EQ(metal.columnCount(), 4);
     EXPECT_EQ(water.columnCount(), 6);
-    EXPECT_EQ(dust.headerData(1, Qt::Horizontal, TableDataSource::ColumnIdentifierRole), QStringLiteral("COL_MEASURE_DUST"));
+    EXPECT_EQ(dust.headerData(1, Qt::Horizontal, CellTableModel::ColumnIdentifierRole), QStringLiteral("COL_MEASURE_DUST"));
     dust.setItems({});
     metal.setItems({});
     water.setItems({});
@@ -383,16 +383,16 @@ TEST(ViewServices, StationChoiceAndTimeOfDay)
 TEST(DetailLauncher, TagsAndIdentifiers)
 {
     test::LogCapture log;
-    using Kind = PopOverViewController::DetailKind;
-    EXPECT_EQ(PopOverViewController::detailKind(1000), Kind::FoodPoisoning);
-    EXPECT_EQ(PopOverViewController::detailKind(4000), Kind::AirPollutionChart);
-    EXPECT_EQ(PopOverViewController::detailIdentifier(Kind::CommonCold), QStringLiteral("AdditionInformationViewController"));
-    EXPECT_EQ(PopOverViewController::detailIdentifier(Kind::HeavyMetalChart), QStringLiteral("AdditionChartViewController"));
-    EXPECT_EQ(PopOverViewController::detailKind(5000), Kind::UVIndex);
-    EXPECT_EQ(PopOverViewController::detailKind(8000), Kind::WeedsPollen);
-    EXPECT_EQ(PopOverViewController::detailIdentifier(Kind::OakPollen), QStringLiteral("AdditionInformationViewController"));
+    using Kind = Dashboard::DetailKind;
+    EXPECT_EQ(Dashboard::detailKind(1000), Kind::FoodPoisoning);
+    EXPECT_EQ(Dashboard::detailKind(4000), Kind::AirPollutionChart);
+    EXPECT_EQ(Dashboard::detailIdentifier(Kind::CommonCold), QStringLiteral("AdditionInformationViewController"));
+    EXPECT_EQ(Dashboard::detailIdentifier(Kind::HeavyMetalChart), QStringLiteral("AdditionChartViewController"));
+    EXPECT_EQ(Dashboard::detailKind(5000), Kind::UVIndex);
+    EXPECT_EQ(Dashboard::detailKind(8000), Kind::WeedsPollen);
+    EXPECT_EQ(Dashboard::detailIdentifier(Kind::OakPollen), QStringLiteral("AdditionInformationViewController"));
     EXPECT_TRUE(log.errors().isEmpty());
-    EXPECT_EQ(PopOverViewController::detailKind(9000), std::nullopt);
+    EXPECT_EQ(Dashboard::detailKind(9000), std::nullopt);
     EXPECT_EQ(log.errors(), QStringList{QStringLiteral("[PopOverViewController] Error, Invaild NSButton Tag.")});
 }
 
@@ -406,7 +406,7 @@ TEST(Location, UpdatesBecomeNotifications)
     const auto token = NotificationCenter::defaultCenter().addObserver(name, [&](const NotificationCenter::Notification &n) {
         received << n.userInfo->value(name);
     });
-    auto &location = CocoaLocation::shared();
+    auto &location = PositionService::shared();
     location.locationManagerDidUpdateLocations({{1, 2}, {3, 4}, {37.5, 127.0}});
     location.locationManagerDidUpdateLocations({});
     ASSERT_EQ(received.size(), 2);
@@ -437,7 +437,7 @@ TEST(Location, UpdatesBecomeNotifications)
 
     const std::pair<const char *, bool> fixed[] = {{"37.5,127", true}, {"91,0", false}, {"north", false}, {"37.5", false}, {"0,181", false}};
     for (const auto &[text, ok] : fixed)
-        EXPECT_EQ(CocoaLocation::parseFixedPosition(QString::fromLatin1(text)).has_value(), ok) << text;
+        EXPECT_EQ(PositionService::parseFixedPosition(QString::fromLatin1(text)).has_value(), ok) << text;
 }
 
 // Terminal cells of the text panel, from ICU's East Asian width: wide and full-width count two,
@@ -463,5 +463,5 @@ TEST(TextPanel, DisplayWidth)
         {"\U00020000", 2},          // CJK extension B
     };
     for (const auto &c : cases)
-        EXPECT_EQ(dashboard_export::displayWidth(QString::fromUtf8(c.text)), c.cells) << c.text;
+        EXPECT_EQ(displayWidth(QString::fromUtf8(c.text)), c.cells) << c.text;
 }

@@ -4,18 +4,18 @@
 #include "core/SettingsStore.h"
 #include "dashboard/AlertPolicy.h"
 #include "views/AboutDialog.h"
-#include "views/AdditionChartViewController.h"
-#include "views/AdditionInformationViewController.h"
-#include "views/AppDelegate.h"
-#include "views/BaseViewController.h"
+#include "views/ChartDialog.h"
+#include "views/IndexDetailDialog.h"
+#include "views/TrayShell.h"
+#include "views/WidgetHelpers.h"
 #include "views/Autostart.h"
-#include "views/PopOverView.h"
+#include "views/DashboardWindow.h"
 #include "views/DesktopNotifier.h"
-#include "views/SettingViewController.h"
+#include "views/SettingsDialog.h"
 
 #include "support/TestSupport.h"
 
-#include "ui_AdditionInformationViewController.h"
+#include "ui_IndexDetailDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -283,7 +283,7 @@ TEST(Autostart, EntryWrittenRemovedAndUnwritableFolderSaid)
     EXPECT_FALSE(QFile::exists(autostart::filePath()));
 
     {
-        SettingViewController screen;
+        SettingsDialog screen;
         auto *box = screen.findChild<QCheckBox *>(QStringLiteral("autostartCheck"));
         ASSERT_TRUE(box);
         EXPECT_FALSE(box->isChecked());
@@ -329,9 +329,9 @@ TEST(Screens, EveryWindowFitsTheScreen)
 
     // The dashboard opened from an icon at the top right, and the same without a tray.
     {
-        AppDelegate delegate;
+        TrayShell delegate;
         delegate.setTrayAvailability([] { return true; });
-        QSignalSpy launched(&delegate, &AppDelegate::launched);
+        QSignalSpy launched(&delegate, &TrayShell::launched);
         delegate.applicationDidFinishLaunching();
         ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
         delegate.showPopUpView();
@@ -339,21 +339,21 @@ TEST(Screens, EveryWindowFitsTheScreen)
         EXPECT_TRUE(inside(delegate.popOver()));
         EXPECT_GT(delegate.popOver()->frameGeometry().top(), available.top()); // below the icon's strip
 
-        PopOverView &view = *delegate.popOver();
+        DashboardWindow &view = *delegate.popOver();
         for (QToolButton *button : view.findChildren<QToolButton *>()) {
             if (!button->property("tag").isValid())
                 continue;
             for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (qobject_cast<AdditionInformationViewController *>(w) || qobject_cast<AdditionChartViewController *>(w))
+                if (qobject_cast<IndexDetailDialog *>(w) || qobject_cast<ChartDialog *>(w))
                     w->close();
             }
             view.showAdditionInfoAction(button);
             QTest::qWait(300);
             for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (!w->isVisible() || !(qobject_cast<AdditionInformationViewController *>(w) || qobject_cast<AdditionChartViewController *>(w)))
+                if (!w->isVisible() || !(qobject_cast<IndexDetailDialog *>(w) || qobject_cast<ChartDialog *>(w)))
                     continue;
                 EXPECT_TRUE(inside(w)) << button->objectName().toStdString();
-                if (auto *info = qobject_cast<AdditionInformationViewController *>(w)) {
+                if (auto *info = qobject_cast<IndexDetailDialog *>(w)) {
                     EXPECT_FALSE(info->ui().stepInformationTableView->horizontalScrollBar()->isVisible()) << button->objectName().toStdString();
                     if (!shots.isEmpty() && button->property("tag").toInt() == 1000)
                         info->grab().save(shots + QStringLiteral("/detail-food-poisoning-small-screen.png"));
@@ -363,7 +363,7 @@ TEST(Screens, EveryWindowFitsTheScreen)
         delegate.openSettings();
         QTest::qWait(300);
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && qobject_cast<SettingViewController *>(w))
+            if (w->isVisible() && qobject_cast<SettingsDialog *>(w))
                 EXPECT_TRUE(inside(w));
         }
         delegate.openAbout();
@@ -379,10 +379,10 @@ TEST(Screens, EveryWindowFitsTheScreen)
             w->close();
         QTest::qWait(100);
     }
-    AppDelegate windowed;
+    TrayShell windowed;
     windowed.setTrayAvailability([] { return false; });
     windowed.setTrayRetry(1, 10);
-    QSignalSpy launched(&windowed, &AppDelegate::launched);
+    QSignalSpy launched(&windowed, &TrayShell::launched);
     windowed.applicationDidFinishLaunching();
     ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
     EXPECT_TRUE(inside(windowed.popOver()));
@@ -394,21 +394,21 @@ TEST(Wayland, DashboardIsAWindowAndItsScreensAreItsDialogs)
 {
     if (qEnvironmentVariable("SORVEL_TEST_WAYLAND") != QLatin1String("1"))
         GTEST_SKIP() << "run by scripts/wayland-e2e.sh, on weston";
-    ASSERT_TRUE(BaseViewController::isWayland()) << QGuiApplication::platformName().toStdString();
+    ASSERT_TRUE(Screen::isWayland()) << QGuiApplication::platformName().toStdString();
     test::TemporarySettings settings;
-    AppDelegate delegate;
+    TrayShell delegate;
     delegate.setTrayRetry(1, 10);
-    QSignalSpy launched(&delegate, &AppDelegate::launched);
+    QSignalSpy launched(&delegate, &TrayShell::launched);
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
-    PopOverView *view = delegate.popOver();
+    DashboardWindow *view = delegate.popOver();
     ASSERT_TRUE(view && view->isVisible());
     EXPECT_EQ(view->windowType(), Qt::Window);
     view->showAdditionInfoAction(view->findChild<QToolButton *>(QStringLiteral("uvIndexInfoButton")));
     QTest::qWait(500);
-    AdditionInformationViewController *info = nullptr;
+    IndexDetailDialog *info = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *candidate = qobject_cast<AdditionInformationViewController *>(w); candidate && candidate->isVisible())
+        if (auto *candidate = qobject_cast<IndexDetailDialog *>(w); candidate && candidate->isVisible())
             info = candidate;
     }
     ASSERT_TRUE(info);

@@ -1,27 +1,27 @@
 // The desktop application under the offscreen platform.
-#include "views/AppDelegate.h"
+#include "views/TrayShell.h"
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
-#include "dashboard/PopOverViewController.h"
+#include "dashboard/Dashboard.h"
 #include "dashboard/Sections.h"
 #include "dashboard/ViewServices.h"
-#include "location/CocoaLocation.h"
-#include "views/AdditionChartViewController.h"
-#include "views/AdditionInformationViewController.h"
+#include "location/PositionService.h"
+#include "views/ChartDialog.h"
+#include "views/IndexDetailDialog.h"
 #include "views/CircleImageView.h"
-#include "dashboard/DustMeasuringDelegate.h"
-#include "dashboard/MetalMeasuringDelegate.h"
-#include "views/PopOverView.h"
-#include "views/SettingViewController.h"
+#include "dashboard/AirTableModel.h"
+#include "dashboard/MetalTableModel.h"
+#include "views/DashboardWindow.h"
+#include "views/SettingsDialog.h"
 #include "views/StatusDotIcon.h"
-#include "dashboard/WaterMeasuringDelegate.h"
+#include "dashboard/WaterTableModel.h"
 
 #include "support/DashboardTestSupport.h"
 
-#include "ui_AdditionChartViewController.h"
-#include "ui_AdditionInformationViewController.h"
-#include "ui_PopOverViewController.h"
-#include "ui_SettingViewController.h"
+#include "ui_ChartDialog.h"
+#include "ui_IndexDetailDialog.h"
+#include "ui_DashboardWindow.h"
+#include "ui_SettingsDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,7 +62,7 @@ template<class T> QList<T *> topLevel()
 void closeTopLevels()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<BaseViewController *>(w) && w->isVisible())
+        if (qobject_cast<Screen *>(w) && w->isVisible())
             w->close();
     }
     QCoreApplication::processEvents();
@@ -92,9 +92,9 @@ TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
         if (stored != 0.0)
             SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, stored);
         log->clear();
-        AppDelegate delegate;
+        TrayShell delegate;
         delegate.setTrayAvailability([] { return true; });
-        QSignalSpy launched(&delegate, &AppDelegate::launched);
+        QSignalSpy launched(&delegate, &TrayShell::launched);
         delegate.applicationDidFinishLaunching();
         ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
         EXPECT_EQ(SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY), expected);
@@ -114,10 +114,10 @@ TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
 TEST_F(GuiTest, DashboardAskedForWhileStartingAndClosingWithoutATray)
 {
     {
-        AppDelegate delegate;
+        TrayShell delegate;
         delegate.setTrayAvailability([] { return true; });
-        QSignalSpy launched(&delegate, &AppDelegate::launched);
-        QSignalSpy quit(&delegate, &AppDelegate::quitRequested);
+        QSignalSpy launched(&delegate, &TrayShell::launched);
+        QSignalSpy quit(&delegate, &TrayShell::quitRequested);
         delegate.applicationDidFinishLaunching();
         delegate.openDashboard();
         ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
@@ -130,11 +130,11 @@ TEST_F(GuiTest, DashboardAskedForWhileStartingAndClosingWithoutATray)
         EXPECT_EQ(quit.size(), 0);
         test::settle();
     }
-    AppDelegate delegate;
+    TrayShell delegate;
     delegate.setTrayAvailability([] { return false; });
     delegate.setTrayRetry(1, 10);
-    QSignalSpy launched(&delegate, &AppDelegate::launched);
-    QSignalSpy quit(&delegate, &AppDelegate::quitRequested);
+    QSignalSpy launched(&delegate, &TrayShell::launched);
+    QSignalSpy quit(&delegate, &TrayShell::quitRequested);
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
     ASSERT_TRUE(delegate.isPopoverShown());
@@ -148,13 +148,14 @@ TEST_F(GuiTest, DashboardAskedForWhileStartingAndClosingWithoutATray)
 TEST_F(GuiTest, KeyboardShortcutsAndTabOrder)
 {
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
-    PopOverView view;
+    Dashboard dashboard;
+    DashboardWindow view(dashboard);
     view.show();
     view.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     ASSERT_TRUE(test::settle());
-    QSignalSpy settings(&view, &PopOverView::settingsRequested);
-    QSignalSpy quit(&view, &PopOverView::quitRequested);
+    QSignalSpy settings(&view, &DashboardWindow::settingsRequested);
+    QSignalSpy quit(&view, &DashboardWindow::quitRequested);
     for (const QKeyCombination keys : {QKeyCombination(Qt::Key_F5), QKeyCombination(Qt::CTRL, Qt::Key_R)}) {
         server.clearRequests();
         QTest::keyClick(&view, keys.key(), keys.keyboardModifiers());
@@ -168,16 +169,16 @@ TEST_F(GuiTest, KeyboardShortcutsAndTabOrder)
 
     view.showAdditionInfoAction(view.findChild<QToolButton *>(QStringLiteral("uvIndexInfoButton")));
     QCoreApplication::processEvents();
-    auto infos = topLevel<AdditionInformationViewController>();
+    auto infos = topLevel<IndexDetailDialog>();
     ASSERT_EQ(infos.size(), 1);
     QTest::keyClick(infos[0], Qt::Key_Escape);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(topLevel<AdditionInformationViewController>().isEmpty());
+    EXPECT_TRUE(topLevel<IndexDetailDialog>().isEmpty());
     view.hide();
 
-    auto *screen = new SettingViewController;
+    auto *screen = new SettingsDialog;
     screen->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<SettingViewController> guard(screen);
+    QPointer<SettingsDialog> guard(screen);
     screen->show();
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
@@ -206,7 +207,7 @@ TEST_F(GuiTest, KeyboardShortcutsAndTabOrder)
 TEST_F(GuiTest, QtsOwnTextsFollowTheLocale)
 {
     const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
-    if (AppDelegate::installQtTranslations(korean) == 0)
+    if (TrayShell::installQtTranslations(korean) == 0)
         GTEST_SKIP() << "Qt's Korean translations are not installed (qt6-translations-l10n)";
     QDialogButtonBox buttons(QDialogButtonBox::Close | QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Close)->text(), QStringLiteral("닫기"));
@@ -219,9 +220,9 @@ TEST_F(GuiTest, QtsOwnTextsFollowTheLocale)
 
 TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
 {
-    AppDelegate delegate;
+    TrayShell delegate;
     delegate.setTrayAvailability([] { return true; });
-    QSignalSpy launched(&delegate, &AppDelegate::launched);
+    QSignalSpy launched(&delegate, &TrayShell::launched);
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(launched.wait(2000));
     test::settle();
@@ -241,15 +242,15 @@ TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
 TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
 {
     using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
-    AppDelegate delegate;
+    TrayShell delegate;
     delegate.setTrayAvailability([] { return true; });
-    QSignalSpy launched(&delegate, &AppDelegate::launched);
+    QSignalSpy launched(&delegate, &TrayShell::launched);
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(launched.wait(2000));
     EXPECT_EQ(delegate.trayBadge(), std::nullopt);
 
     const auto row = [](qint64 pm10Grade, qint64 pm25Grade, bool pm10Measured) {
-        DustMeasuringDelegate::Item item;
+        AirTableModel::Item item;
         item.pm10Value = 40;
         item.pm10Grade = pm10Grade;
         item.pm25Value = 20;
@@ -264,10 +265,10 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
     } grades[] = {{1, 1, StatusDot::Available}, {2, 1, StatusDot::None}, {1, 3, StatusDot::PartiallyAvailable}, {4, 2, StatusDot::Unavailable}};
     for (const auto &g : grades) {
         // The newest hour counts; an older, worse one does not.
-        DustMeasuringDelegate::shared().setItems({row(g.pm10, g.pm25, true), row(4, 4, true)});
+        delegate.dashboard()->airTable().setItems({row(g.pm10, g.pm25, true), row(4, 4, true)});
         EXPECT_EQ(delegate.trayBadge(), int(g.badge)) << g.pm10 << g.pm25;
         for (const bool dark : {false, true}) {
-            const QIcon icon = trayBadgeIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(AppDelegate::statusBarIconName(dark))), g.badge, dark);
+            const QIcon icon = trayBadgeIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(TrayShell::statusBarIconName(dark))), g.badge, dark);
             for (const int side : {16, 22, 24}) {
                 const QImage image = icon.pixmap(side, side).toImage();
                 // The badge's centre has the grade's colour.
@@ -277,10 +278,10 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
         }
     }
     // PM10 not measured in the newest hour: its PM2.5 grade alone.
-    DustMeasuringDelegate::shared().setItems({row(4, 2, false)});
+    delegate.dashboard()->airTable().setItems({row(4, 2, false)});
     EXPECT_EQ(delegate.trayBadge(), int(StatusDot::None));
     EXPECT_TRUE(delegate.statusItem()->toolTip().contains(QStringLiteral("PM2.5 20 (보통)"))) << delegate.statusItem()->toolTip().toStdString();
-    DustMeasuringDelegate::shared().setItems({});
+    delegate.dashboard()->airTable().setItems({});
     EXPECT_EQ(delegate.trayBadge(), std::nullopt);
 }
 
@@ -296,7 +297,8 @@ TEST_F(GuiTest, FirstStartGuideUntilAKeyIsThere)
     ServiceConfig::setCurrent(none);
     {
         SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
-        PopOverView view;
+        Dashboard dashboard;
+        DashboardWindow view(dashboard);
         view.show();
         EXPECT_TRUE(view.isGuideShown());
         EXPECT_FALSE(view.firstStartGuide()->isHidden());
@@ -306,14 +308,14 @@ TEST_F(GuiTest, FirstStartGuideUntilAKeyIsThere)
         for (const char *piece : {"https://www.data.go.kr", "https://developers.kakao.com", "https://home.openweathermap.org/api_keys",
                                   "활용 신청", "카카오맵", "에어코리아 대기오염정보", "K-water"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(piece))) << piece;
-        QSignalSpy settings(&view, &PopOverView::settingsRequested);
+        QSignalSpy settings(&view, &DashboardWindow::settingsRequested);
         view.firstStartGuide()->findChild<QPushButton *>(QStringLiteral("guideSettingsButton"))->click();
         EXPECT_EQ(settings.size(), 1);
 
         ServiceConfig one = none;
         one.kakaoRestKey = QString::fromLatin1(test::kKakaoKey);
         ServiceConfig::setCurrent(one);
-        view.controller().reloadTodayInformation();
+        dashboard.reload();
         ASSERT_TRUE(test::settle());
         EXPECT_FALSE(view.isGuideShown());
         EXPECT_FALSE(view.ui().tablesTabWidget->isHidden());
@@ -325,19 +327,19 @@ TEST_F(GuiTest, FirstStartGuideUntilAKeyIsThere)
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QString());
     SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
     SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
-    AppDelegate delegate;
+    TrayShell delegate;
     delegate.setTrayAvailability([] { return false; });
     delegate.setTrayRetry(1, 10);
-    QSignalSpy launched(&delegate, &AppDelegate::launched);
+    QSignalSpy launched(&delegate, &TrayShell::launched);
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(launched.wait(2000) || launched.size() == 1);
-    PopOverView *view = delegate.popOver();
+    DashboardWindow *view = delegate.popOver();
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->isGuideShown());
     view->firstStartGuide()->findChild<QPushButton *>(QStringLiteral("guideDemoButton"))->click();
     EXPECT_FALSE(view->isGuideShown());
-    EXPECT_TRUE(view->controller().model().isDemo());
-    ASSERT_TRUE(test::waitUntil([&] { return view->controller().model().label(QStringLiteral("weatherTemperatureLabel")).text.has_value(); }, 10000));
+    EXPECT_TRUE(view->dashboard().model().isDemo());
+    ASSERT_TRUE(test::waitUntil([&] { return view->dashboard().model().label(QStringLiteral("weatherTemperatureLabel")).text.has_value(); }, 10000));
     EXPECT_EQ(SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY), 0.0);
     EXPECT_TRUE(ServiceConfig::load(ServiceConfig::defaultFilePath()).kakaoRestKey.isEmpty());
     ASSERT_TRUE(test::settle());
@@ -346,10 +348,10 @@ TEST_F(GuiTest, FirstStartGuideUntilAKeyIsThere)
 
 TEST_F(GuiTest, WithoutATrayTheDashboardIsAWindow)
 {
-    AppDelegate delegate;
+    TrayShell delegate;
     delegate.setTrayAvailability([] { return false; });
     delegate.setTrayRetry(3, 10);
-    QSignalSpy launched(&delegate, &AppDelegate::launched);
+    QSignalSpy launched(&delegate, &TrayShell::launched);
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(launched.wait(2000));
     EXPECT_TRUE(log->errors().contains(QStringLiteral("[AppDelegate] Fail, Could't get NSStatusBar Item.")));
@@ -365,28 +367,29 @@ TEST_F(GuiTest, StatusIconFollowsTheAppearanceOnce)
     dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
     QPalette light;
     light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
-    EXPECT_TRUE(AppDelegate::isDarkAppearance(dark));
-    EXPECT_FALSE(AppDelegate::isDarkAppearance(light));
-    EXPECT_EQ(AppDelegate::statusBarIconName(true), QStringLiteral("AppStatusBarIconWhite"));
-    EXPECT_EQ(AppDelegate::statusBarIconName(false), QStringLiteral("AppStatusBarIconBlack"));
+    EXPECT_TRUE(TrayShell::isDarkAppearance(dark));
+    EXPECT_FALSE(TrayShell::isDarkAppearance(light));
+    EXPECT_EQ(TrayShell::statusBarIconName(true), QStringLiteral("AppStatusBarIconWhite"));
+    EXPECT_EQ(TrayShell::statusBarIconName(false), QStringLiteral("AppStatusBarIconBlack"));
     for (const char *name : {":/icons/AppStatusBarIconWhite.svg", ":/icons/AppStatusBarIconBlack.svg", ":/icons/sorvel.svg"})
         EXPECT_FALSE(QIcon(QString::fromLatin1(name)).pixmap(22, 22).isNull()) << name;
 }
 
 TEST_F(GuiTest, PopoverShowsTheModel)
 {
-    PopOverView view;
-    DashboardModel &model = view.controller().model();
+    Dashboard dashboard;
+    DashboardWindow view(dashboard);
+    DashboardModel &model = dashboard.model();
     model.setText(QStringLiteral("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
     model.setText(QStringLiteral("addressRoadLabel"), QStringLiteral("📍 도로명주소 - 서울특별시 중구 세종대로 110"));
     model.setHidden(QStringLiteral("addressAdminStrativeLabel"), true);
     model.setImage(QStringLiteral("commonColdTodayImageView"), StatusDot::Unavailable);
-    DustMeasuringDelegate::Item row;
+    AirTableModel::Item row;
     row.dataTime = QStringLiteral("2020-06-01 09:00");
     row.pm10Value = 35;
     row.pm10Grade = 4;
     row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value, true);
-    DustMeasuringDelegate::shared().setItems({row});
+    dashboard.airTable().setItems({row});
     view.resize(720, 560);
     view.show();
     QCoreApplication::processEvents();
@@ -418,8 +421,9 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
     server.setReply(QStringLiteral("/data/2.5/weather"), Reply::json(test::fixture(QStringLiteral("openweather/seoul.json"))));
     server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
-    PopOverView view;
-    view.controller().requestTodayInformation();
+    Dashboard dashboard;
+    DashboardWindow view(dashboard);
+    dashboard.refresh();
     EXPECT_EQ(view.statusLineLabel()->text(), QStringLiteral("갱신 중…"));
     EXPECT_FALSE(view.ui().reloadButton->isEnabled());
     ASSERT_TRUE(test::settle());
@@ -434,7 +438,7 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     // Three hours on, the weather service is down: its values stay, dimmed, with the reason.
     Clock::setFixed(start.addSecs(3 * 3600));
     server.setReply(QStringLiteral("/data/2.5/weather"), Reply::empty(503));
-    view.controller().requestTodayInformation();
+    dashboard.refresh();
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(view.sectionLineLabel(QStringLiteral("weather"))->text(), QStringLiteral("서비스가 오류로 응답했습니다 · 3시간 전 자료"));
     EXPECT_TRUE(view.isSectionDimmed(QStringLiteral("weather")));
@@ -442,9 +446,9 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     EXPECT_EQ(view.ui().weatherTemperatureLabel->text(), QStringLiteral("21.0 ℃"));
     EXPECT_TRUE(view.ui().tablesTabWidget->tabText(2).startsWith(QStringLiteral("⚠")));
     // Old rows are drawn in the placeholder colour.
-    view.controller().model().setSectionFromCache(QStringLiteral("air"), start.toUTC());
-    DustMeasuringDelegate::Item row;
-    DustMeasuringDelegate::shared().setItems({row});
+    dashboard.model().setSectionFromCache(QStringLiteral("air"), start.toUTC());
+    AirTableModel::Item row;
+    dashboard.airTable().setItems({row});
     const QAbstractItemModel *dust = view.ui().airDustMeasuringTableView->model();
     EXPECT_TRUE(view.isSectionDimmed(QStringLiteral("air")));
     const QColor dimmed = dust->data(dust->index(0, 1), Qt::ForegroundRole).value<QBrush>().color();
@@ -458,10 +462,10 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
     SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
     server.clearRequests();
-    EXPECT_FALSE(view.controller().requestTodayInformation());
+    EXPECT_FALSE(dashboard.refresh());
     EXPECT_FALSE(view.positionBanner()->isHidden());
     EXPECT_TRUE(view.positionLabel()->text().startsWith(QStringLiteral("위치를 알 수 없습니다")));
-    QSignalSpy settings(&view, &PopOverView::settingsRequested);
+    QSignalSpy settings(&view, &DashboardWindow::settingsRequested);
     view.positionButton()->click();
     EXPECT_EQ(settings.size(), 1);
     ASSERT_TRUE(test::settle());
@@ -476,8 +480,9 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
 {
     const QDateTime start(QDate(2026, 12, 13), QTime(14, 7));
     Clock::setFixed(start);
-    PopOverView view;
-    DashboardModel &model = view.controller().model();
+    Dashboard dashboard;
+    DashboardWindow view(dashboard);
+    DashboardModel &model = dashboard.model();
     for (const sections::HealthRow &row : sections::healthRows()) {
         const bool pollen = row.live && *row.live != living::Index::UV;
         for (const char *day : {"Today", "Tomorrow", "After"}) {
@@ -523,8 +528,8 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
     EXPECT_TRUE(cellsHidden(QStringLiteral("uvIndex")));
     EXPECT_TRUE(view.healthRowLineLabel(QStringLiteral("uvIndex"))->isHidden());
 
-    SettingViewController settings;
-    QSignalSpy changed(&settings, &SettingViewController::healthRowsChanged);
+    SettingsDialog settings;
+    QSignalSpy changed(&settings, &SettingsDialog::healthRowsChanged);
     auto *food = settings.findChild<QCheckBox *>(QStringLiteral("foodPoisoningShownCheck"));
     ASSERT_TRUE(food);
     EXPECT_TRUE(food->isChecked());
@@ -543,29 +548,33 @@ TEST_F(GuiTest, PopoverNoticeNamesMissingKeys)
     without.openWeatherAppId.clear();
     ServiceConfig::setCurrent(without);
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
-    PopOverView view;
+    Dashboard dashboard;
+    RefreshScheduler scheduler(dashboard);
+    DashboardWindow view(dashboard);
+    view.setScheduler(&scheduler);
     view.show();
     ASSERT_TRUE(test::waitUntil([&] { return view.ui().noticeLabel->isVisible(); }));
     EXPECT_EQ(view.ui().noticeLabel->text(), QStringLiteral("서비스 키 없음: OpenWeatherMap (설정에서 입력)"));
     ASSERT_TRUE(test::settle());
     ServiceConfig::setCurrent(withKeys);
-    view.controller().reloadTodayInformation();
+    dashboard.reload();
     EXPECT_FALSE(view.ui().noticeLabel->isVisible());
     view.hide();
 }
 
 TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
 {
+    Dashboard dashboard;
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
-    MetalMeasuringDelegate::Item a, b, c;
+    MetalTableModel::Item a, b, c;
     a.stationCode = 3; a.value = 5.0; a.sDate = QStringLiteral("20210305020000");
     b.stationCode = 1; b.value = 9.0; b.sDate = QStringLiteral("20210305020000");
     c.stationCode = 3; c.value = 7.0; c.sDate = QStringLiteral("20210305040000");
-    MetalMeasuringDelegate::shared().setItems({c, b, a});
+    dashboard.metalTable().setItems({c, b, a});
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    QList<DustMeasuringDelegate::Item> rows;
+    QList<AirTableModel::Item> rows;
     for (const int hour : {13, 12}) {
-        DustMeasuringDelegate::Item row;
+        AirTableModel::Item row;
         row.dataTime = today + QStringLiteral(" %1:00").arg(hour);
         row.pm10Value = hour * 2;
         row.pm25Value = hour;
@@ -573,9 +582,9 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
         row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm25Value, true);
         rows << row;
     }
-    DustMeasuringDelegate::shared().setItems(rows);
+    dashboard.airTable().setItems(rows);
 
-    PopOverView view;
+    DashboardWindow view(dashboard);
     view.show();
     auto &ui = view.ui();
     const auto press = [&](QAbstractButton *button) {
@@ -586,7 +595,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     };
 
     press(ui.foodPoisoningInfoButton);
-    auto infos = topLevel<AdditionInformationViewController>();
+    auto infos = topLevel<IndexDetailDialog>();
     ASSERT_EQ(infos.size(), 1);
     EXPECT_EQ(infos[0]->ui().titleLabel->text(), QStringLiteral("식중독지수"));
     const auto &steps = infos[0]->addtionData().items();
@@ -602,7 +611,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     EXPECT_FALSE(steps[0].respondValue.endsWith(QLatin1Char('\n')));
     QCoreApplication::processEvents();
     // At most as wide as the screen; the advice takes the width left and wraps.
-    const auto fitsItsScreen = [](AdditionInformationViewController *info) {
+    const auto fitsItsScreen = [](IndexDetailDialog *info) {
         const QRect available = info->screen()->availableGeometry();
         QTableView *table = info->ui().stepInformationTableView;
         const QHeaderView *header = table->horizontalHeader();
@@ -613,7 +622,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     EXPECT_TRUE(fitsItsScreen(infos[0]));
 
     press(ui.commonColdInfoButton);
-    infos = topLevel<AdditionInformationViewController>();
+    infos = topLevel<IndexDetailDialog>();
     ASSERT_EQ(infos.size(), 1);
     EXPECT_EQ(infos[0]->ui().titleLabel->text(), QStringLiteral("감기가능지수"));
     QStringList names;
@@ -630,7 +639,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     const auto uvButton = view.findChild<QToolButton *>(QStringLiteral("uvIndexInfoButton"));
     ASSERT_TRUE(uvButton);
     press(uvButton);
-    infos = topLevel<AdditionInformationViewController>();
+    infos = topLevel<IndexDetailDialog>();
     ASSERT_EQ(infos.size(), 1);
     EXPECT_EQ(infos[0]->ui().titleLabel->text(), QStringLiteral("자외선지수"));
     const std::pair<qint64, const char *> uvSteps[] = {{11, "11 이상"}, {8, "8 이상 11 미만"}, {6, "6 이상 8 미만"}, {3, "3 이상 6 미만"}, {0, "3 미만"}};
@@ -647,7 +656,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
         const auto button = view.findChild<QToolButton *>(QLatin1String(pollen) + QStringLiteral("InfoButton"));
         ASSERT_TRUE(button) << pollen;
         press(button);
-        infos = topLevel<AdditionInformationViewController>();
+        infos = topLevel<IndexDetailDialog>();
         ASSERT_EQ(infos.size(), 1) << pollen;
         EXPECT_TRUE(infos[0]->ui().titleLabel->text().startsWith(QStringLiteral("꽃가루농도위험지수 ("))) << pollen;
         const auto &items = infos[0]->addtionData().items();
@@ -661,10 +670,10 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     EXPECT_TRUE(infos[0]->ui().informationLabel->text().contains(QStringLiteral("8월부터 10월까지")));
 
     press(ui.airMetalChartButton);
-    auto charts = topLevel<AdditionChartViewController>();
+    auto charts = topLevel<ChartDialog>();
     ASSERT_EQ(charts.size(), 1);
     EXPECT_EQ(charts[0]->ui().titleLabel->text(), QStringLiteral("중금속 대기정보 - 납 [Lead, Pb]"));
-    EXPECT_EQ(charts[0]->ui().topChartBox->title(), QStringLiteral("⚠️ 중금속 대기정보 [ng/m3] · ") + MetalMeasuringDelegate::getMeasureStation(3));
+    EXPECT_EQ(charts[0]->ui().topChartBox->title(), QStringLiteral("⚠️ 중금속 대기정보 [ng/m3] · ") + MetalTableModel::getMeasureStation(3));
     ASSERT_EQ(charts[0]->drawnValues(false).size(), 2);
     EXPECT_EQ(charts[0]->drawnValues(false)[0].y(), 5.0); // station 3 only, reversed
     EXPECT_EQ(charts[0]->drawnValues(false)[1].y(), 7.0);
@@ -672,12 +681,12 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     EXPECT_TRUE(charts[0]->ui().bottomChartBox->title().isEmpty());
 
     press(ui.airDustChartButton);
-    charts = topLevel<AdditionChartViewController>();
+    charts = topLevel<ChartDialog>();
     ASSERT_EQ(charts.size(), 1);
     EXPECT_EQ(charts[0]->ui().titleLabel->text(), QStringLiteral("대기오염 측정정보"));
     EXPECT_TRUE(charts[0]->ui().bottomChartBox->isVisible());
-    EXPECT_EQ(charts[0]->drawnValues(false), DustMeasuringDelegate::shared().getTodayMeasureValues(true));
-    EXPECT_EQ(charts[0]->drawnValues(true), DustMeasuringDelegate::shared().getTodayMeasureValues(false));
+    EXPECT_EQ(charts[0]->drawnValues(false), dashboard.airTable().getTodayMeasureValues(true));
+    EXPECT_EQ(charts[0]->drawnValues(true), dashboard.airTable().getTodayMeasureValues(false));
     EXPECT_EQ(charts[0]->drawnValues(false).first().y(), 24.0);
     EXPECT_EQ(charts[0]->ui().bottomChartView->chart()->series().size(), 2);
     // Hovering a point says its time and value.
@@ -688,7 +697,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), transformTimeInterval(first.x()) + QStringLiteral(" · 24 ㎍/㎥"));
     emit circles->hovered(first, false);
-    EXPECT_EQ(AdditionChartViewController::hoverText(QPointF(first.x(), 5.25), QStringLiteral("ng/m3")),
+    EXPECT_EQ(ChartDialog::hoverText(QPointF(first.x(), 5.25), QStringLiteral("ng/m3")),
               transformTimeInterval(first.x()) + QStringLiteral(" · 5.250 ng/m3"));
 
     // Any other tag: one line, nothing opens.
@@ -699,22 +708,22 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     view.showAdditionInfoAction(&stray);
     QCoreApplication::processEvents();
     EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[PopOverViewController] Error, Invaild NSButton Tag.")});
-    EXPECT_TRUE(topLevel<AdditionInformationViewController>().isEmpty());
-    EXPECT_TRUE(topLevel<AdditionChartViewController>().isEmpty());
+    EXPECT_TRUE(topLevel<IndexDetailDialog>().isEmpty());
+    EXPECT_TRUE(topLevel<ChartDialog>().isEmpty());
 }
 
 TEST_F(GuiTest, ChartAxisShowsTimesOfDay)
 {
     const QDateTime start(QDate(2021, 3, 5), QTime(0, 0));
-    const auto ticks = AdditionChartViewController::timeAxisTicks(double(start.toSecsSinceEpoch()), double(start.addSecs(18 * 3600).toSecsSinceEpoch()));
+    const auto ticks = ChartDialog::timeAxisTicks(double(start.toSecsSinceEpoch()), double(start.addSecs(18 * 3600).toSecsSinceEpoch()));
     ASSERT_FALSE(ticks.isEmpty());
     EXPECT_EQ(ticks.first().second, QStringLiteral("00:00"));
     EXPECT_EQ(ticks.last().second, QStringLiteral("18:00"));
     // 08:00 UTC is 17:00 in Korea.
     const double eight = double(QDateTime(QDate(2021, 3, 5), QTime(8, 0), Qt::UTC).toSecsSinceEpoch());
-    EXPECT_EQ(AdditionChartViewController::timeAxisTicks(eight, eight + 3600).first().second, QStringLiteral("17:00"));
+    EXPECT_EQ(ChartDialog::timeAxisTicks(eight, eight + 3600).first().second, QStringLiteral("17:00"));
 
-    AdditionChartViewController chart;
+    ChartDialog chart;
     chart.setLineChart(QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"), QStringLiteral("미세먼지 [PM10]"), {}, Qt::blue, Qt::white, false);
     EXPECT_EQ(chart.ui().topChartBox->title(), QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"));
 }
@@ -726,7 +735,7 @@ TEST_F(GuiTest, FacilityListWaitsAndSaysWhyItFailed)
     const QString path = QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist");
     const QByteArray list = test::fixture(QStringLiteral("portal/fcltylist.json"));
     server.setReply(path, Reply::json(list).delayedBy(400));
-    SettingViewController screen;
+    SettingsDialog screen;
     auto &ui = screen.ui();
     EXPECT_TRUE(screen.isLoadingWaterFacilities());
     EXPECT_FALSE(ui.waterFacilityButton->isEnabled());
@@ -778,7 +787,7 @@ TEST_F(GuiTest, SettingsKeyCheckListsEachService)
 {
     server.setReply(QStringLiteral("/data/2.5/weather"), Reply::json(test::fixture(QStringLiteral("openweather/error-401.json")), 401));
     server.setReply(QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
-    SettingViewController screen;
+    SettingsDialog screen;
     auto &ui = screen.ui();
     EXPECT_TRUE(ui.keyCheckHintLabel->text().contains(QStringLiteral("서비스마다 요청 1건을 보냅니다")));
     EXPECT_TRUE(ui.keyCheckTableView->isHidden());
@@ -806,7 +815,7 @@ TEST_F(GuiTest, SettingsKeyCheckListsEachService)
     ServiceConfig demo = ServiceConfig::current();
     demo.demo = true;
     ServiceConfig::setCurrent(demo);
-    SettingViewController demoScreen;
+    SettingsDialog demoScreen;
     EXPECT_FALSE(demoScreen.ui().checkKeysButton->isEnabled());
 }
 
@@ -815,7 +824,7 @@ TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
     server.setReply(QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist"), Reply::json(test::fixture(QStringLiteral("portal/fcltylist.json"))));
     SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, 60.0);
     {
-        SettingViewController screen;
+        SettingsDialog screen;
         auto &ui = screen.ui();
         ASSERT_TRUE(test::settle());
         EXPECT_EQ(ui.refreshTimeButton->currentText(), QStringLiteral("1시간 주기로 정보를 갱신합니다."));
@@ -854,7 +863,7 @@ TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
         screen.selectPopUpButtonItem(&stray);
         EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[SettingViewController] Error, Invaild NSPopUpButton Tag.")});
     }
-    SettingViewController again;
+    SettingsDialog again;
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(again.ui().airFacilityButton->currentText(), QStringLiteral("호남권측정소"));
     EXPECT_EQ(again.ui().refreshTimeButton->currentText(), QStringLiteral("6시간 주기로 정보를 갱신합니다."));
@@ -865,28 +874,28 @@ TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
 
 TEST_F(GuiTest, SettingsValidateTheFixedPositionAndSaveKeysPrivately)
 {
-    SettingViewController screen;
+    SettingsDialog screen;
     auto &ui = screen.ui();
     ui.fixedLocationRadio->setChecked(true);
     for (const auto &[lat, lon, stored] : {std::tuple{"north", "127", false}, std::tuple{"91", "127", false}, std::tuple{"35.1796", "129.0756", true}}) {
         ui.latitudeEdit->setText(QString::fromLatin1(lat));
         ui.longitudeEdit->setText(QString::fromLatin1(lon));
         screen.applyLocation();
-        EXPECT_EQ(CocoaLocation::fixedPosition().has_value(), stored) << lat;
+        EXPECT_EQ(PositionService::fixedPosition().has_value(), stored) << lat;
         EXPECT_FALSE(ui.locationMessageLabel->text().isEmpty());
     }
-    EXPECT_EQ(CocoaLocation::fixedPosition(), (Coordinate{35.1796, 129.0756}));
+    EXPECT_EQ(PositionService::fixedPosition(), (Coordinate{35.1796, 129.0756}));
     // A position abroad is taken, with a warning.
-    QSignalSpy applied(&screen, &SettingViewController::positionApplied);
+    QSignalSpy applied(&screen, &SettingsDialog::positionApplied);
     ui.latitudeEdit->setText(QStringLiteral("48.8566"));
     ui.longitudeEdit->setText(QStringLiteral("2.3522"));
     screen.applyLocation();
-    EXPECT_EQ(CocoaLocation::fixedPosition(), (Coordinate{48.8566, 2.3522}));
+    EXPECT_EQ(PositionService::fixedPosition(), (Coordinate{48.8566, 2.3522}));
     EXPECT_TRUE(ui.locationMessageLabel->text().contains(QStringLiteral("대한민국 밖")));
     EXPECT_EQ(applied.size(), 1);
     ui.automaticLocationRadio->setChecked(true);
     screen.applyLocation();
-    EXPECT_FALSE(CocoaLocation::fixedPosition());
+    EXPECT_FALSE(PositionService::fixedPosition());
 
     // Keys go to the owner-only configuration file and nowhere else; then they are put to work:
     // the facility list reloads and the dashboard is told.
@@ -896,7 +905,7 @@ TEST_F(GuiTest, SettingsValidateTheFixedPositionAndSaveKeysPrivately)
                                                  {QStringLiteral("portal_service_key"), QString::fromLatin1(test::kPortalKey)}}));
     ASSERT_TRUE(test::settle());
     server.clearRequests();
-    QSignalSpy saved(&screen, &SettingViewController::keysSaved);
+    QSignalSpy saved(&screen, &SettingsDialog::keysSaved);
     log->clear();
     ui.kakaoKeyEdit->setText(QStringLiteral(" made-up-kakao-key-0001\n"));
     screen.saveKeys();
@@ -929,18 +938,18 @@ TEST_F(GuiTest, DownloadImage)
     server.setReply(QStringLiteral("/empty"), Reply::empty(200));
 
     CircleImageView view;
-    BaseViewController::downloadImage(server.baseUrl() + QStringLiteral("/icon.png"), &view);
+    Screen::downloadImage(server.baseUrl() + QStringLiteral("/icon.png"), &view);
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(view.pixmap().isNull());
     log->clear();
-    BaseViewController::downloadImage(server.baseUrl() + QStringLiteral("/empty"), &view);
+    Screen::downloadImage(server.baseUrl() + QStringLiteral("/empty"), &view);
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(view.pixmap().isNull()); // kept
     EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[BaseViewController] Error, Empty Download NSImage Data.")});
     // What is not a picture clears the picture, and says why: an error page, garbage.
     server.setReply(QStringLiteral("/garbage"), Reply::text("\x89PNG\r\n\x1a\nnot really", "image/png"));
     for (const char *path : {"/page", "/garbage"}) {
-        BaseViewController::downloadImage(server.baseUrl() + QLatin1String(path), &view);
+        Screen::downloadImage(server.baseUrl() + QLatin1String(path), &view);
         ASSERT_TRUE(test::settle());
         EXPECT_TRUE(view.pixmap().isNull()) << path;
         view.setPixmap(QPixmap::fromImage(image));
@@ -961,9 +970,9 @@ TEST_F(GuiTest, DownloadImage)
 
 TEST_F(GuiTest, UnknownControllersAreRefused)
 {
-    BaseViewController::showPopOverStoryboard(nullptr, QStringLiteral("NoSuchViewController"), QStringLiteral("Main"),
-                                              [](BaseViewController *) { ADD_FAILURE() << "handler called"; });
+    Screen::showPopOverStoryboard(nullptr, QStringLiteral("NoSuchViewController"), QStringLiteral("Main"),
+                                              [](Screen *) { ADD_FAILURE() << "handler called"; });
     QCoreApplication::processEvents();
     EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[BaseViewController] Error, Could't Action InstantiateController.")});
-    EXPECT_EQ(storyboard::instantiate(QStringLiteral("Other"), QStringLiteral("PopOverViewController")), nullptr);
+    EXPECT_EQ(screens::make(QStringLiteral("Other"), QStringLiteral("PopOverViewController")), nullptr);
 }

@@ -33,10 +33,10 @@ protected:
     {
         std::optional<MsrstnInfoInqireSvc::MsrstnResponse> got;
         const Outcome o = exchange(kNearbyPath, reply, [&got](auto handled) {
-            MsrstnInfoInqireSvc::getNearbyMsrstnList(198056.3, 451430.1, [&got, handled](auto response) {
+            MsrstnInfoInqireSvc::getNearbyMsrstnList(198056.3, 451430.1, test::onRecord([&got, handled](auto response) {
                 got = response;
                 handled();
-            });
+            }));
         });
         if (outcome)
             *outcome = o;
@@ -46,10 +46,10 @@ protected:
     {
         std::optional<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse> got;
         const Outcome o = exchange(kRealtimePath, reply, [&got](auto handled) {
-            MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(QStringLiteral("중구"), [&got, handled](auto response) {
+            MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(QStringLiteral("중구"), test::onRecord([&got, handled](auto response) {
                 got = response;
                 handled();
-            });
+            }));
         });
         if (outcome)
             *outcome = o;
@@ -201,7 +201,7 @@ TEST_F(AirKorea, RealtimeUnencodableNameSendsNothing)
 {
     Outcome outcome;
     const auto reply = exchange(kRealtimePath, Reply::xml("<response/>"), [](auto handled) {
-        MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(QString(QChar(0xDC00)), [handled](auto) { handled(); });
+        MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(QString(QChar(0xDC00)), test::onRecord([handled](auto) { handled(); }));
     });
     EXPECT_EQ(reply.calls, 0);
     EXPECT_TRUE(server.requests().isEmpty());

@@ -42,7 +42,7 @@ std::vector<JsonClient> jsonClients()
         {"GeographicTransform", QStringLiteral("/v2/local/geo/transcoord.json"), QStringLiteral("kakao/transcoord.json"),
          [](auto handled) {
              GeographicTransform::transformGeoGraphic(CoordinateSystem::WGS84, CoordinateSystem::TM, kSeoul,
-                                                      [handled](GeographicTransform::Geographic) { handled(); });
+                                                      test::onRecord([handled](GeographicTransform::Geographic) { handled(); }));
          },
          "/v2/local/geo/transcoord.json?x=126.978&y=37.5665&input_coord=WGS84&output_coord=TM",
          {{"Authorization", auth}},
@@ -52,7 +52,7 @@ std::vector<JsonClient> jsonClients()
          QStringLiteral("kakao/coord2regioncode.json"),
          [](auto handled) {
              TransformAdministrative::getTransformAdministrativeAreaCode(
-                 kSeoul.latitude, kSeoul.longitude, [handled](QList<TransformAdministrative::KakaoAKDocuments>) { handled(); });
+                 kSeoul.latitude, kSeoul.longitude, test::onRecord([handled](QList<TransformAdministrative::KakaoAKDocuments>) { handled(); }));
          },
          "/v2/local/geo/coord2regioncode.json?x=126.978&y=37.5665",
          {{"Content-Type", "application/json;charset=UTF-8"}, {"Authorization", auth}},
@@ -62,7 +62,7 @@ std::vector<JsonClient> jsonClients()
         {"TransformRoadAddress", QStringLiteral("/v2/local/geo/coord2address.json"), QStringLiteral("kakao/coord2address.json"),
          [](auto handled) {
              TransformRoadAddress::transformCoordinateToRoadAddress(
-                 CoordinateSystem::WGS84, kSeoul, [handled](TransformRoadAddress::KakaoAKTransformRoadAddress) { handled(); });
+                 CoordinateSystem::WGS84, kSeoul, test::onRecord([handled](TransformRoadAddress::KakaoAKTransformRoadAddress) { handled(); }));
          },
          "/v2/local/geo/coord2address.json?x=126.978&y=37.5665&input_coord=WGS84",
          {{"Content-Type", "application/json;charset=UTF-8"}, {"Authorization", auth}},
@@ -71,7 +71,7 @@ std::vector<JsonClient> jsonClients()
          QStringLiteral("[TrasnformRoadAddress] Success, Convert Coordiante To Administration Address.")},
         {"OpenWeather", QStringLiteral("/data/2.5/weather"), QStringLiteral("openweather/seoul.json"),
          [](auto handled) {
-             OpenWeather::getOpenWeather(37.5665, 127.0, [handled](OpenWeather::OpenWeatherResponse) { handled(); });
+             OpenWeather::getOpenWeather(37.5665, 127.0, test::onRecord([handled](OpenWeather::OpenWeatherResponse) { handled(); }));
          },
          QByteArray("/data/2.5/weather?lat=37.5665&lon=127.0&appid=") + test::kOpenWeatherAppId + "&lang=kr&units=metric",
          {},
@@ -199,8 +199,8 @@ TEST_F(MissingKeys, NamedInOneLineAndNothingIsSent)
     ServiceConfig::setCurrent(config);
     int calls = 0;
     GeographicTransform::transformGeoGraphic(CoordinateSystem::WGS84, CoordinateSystem::TM, kSeoul,
-                                             [&](GeographicTransform::Geographic) { ++calls; });
-    OpenWeather::getOpenWeather(1, 2, [&](OpenWeather::OpenWeatherResponse) { ++calls; });
+                                             test::onRecord([&](GeographicTransform::Geographic) { ++calls; }));
+    OpenWeather::getOpenWeather(1, 2, test::onRecord([&](OpenWeather::OpenWeatherResponse) { ++calls; }));
     test::settle();
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(server.requests().isEmpty());

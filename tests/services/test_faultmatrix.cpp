@@ -1,6 +1,7 @@
-// Every client against every way a provider can misbehave: the call ends exactly once, with
-// one of its own error lines and one failure record of its service, the handler is never
-// called (so the section keeps what it showed), and no key appears in any line or record.
+// Every client against every way a provider can misbehave, and against the requests ended at
+// quit: the handler is called exactly once, with a failure (never a record, so the section keeps
+// what it showed), after one of the client's own error lines and with the failure record of its
+// service, and no key appears in any line or record.
 #include "services/GeographicTransform.h"
 #include "services/HealthWeatherIndex.h"
 #include "services/HttpClient.h"
@@ -25,6 +26,16 @@ using Misbehaviour = fake::FakeProviderServer::Misbehaviour;
 
 namespace {
 
+// Records handed to a handler in a fault case: there must be none.
+int g_records = 0;
+
+void countOutcome(bool record, const std::function<void()> &handled)
+{
+    if (record)
+        ++g_records;
+    handled();
+}
+
 struct Client {
     const char *service;
     QString path;
@@ -43,45 +54,45 @@ std::vector<Client> clients()
         {"GeographicTransform", QStringLiteral("/v2/local/geo/transcoord.json"),
          QStringLiteral("[GeographicTransform] Error, Colud't Convert Transform Geographic."),
          QStringLiteral("[GeographicTransform] Error, Could't JSONSerialize."),
-         [seoul](auto handled) { GeographicTransform::transformGeoGraphic(CoordinateSystem::WGS84, CoordinateSystem::TM, seoul, [handled](auto) { handled(); }); }},
+         [seoul](auto handled) { GeographicTransform::transformGeoGraphic(CoordinateSystem::WGS84, CoordinateSystem::TM, seoul, [handled](auto outcome) { countOutcome(outcome.ok(), handled); }); }},
         {"TransformAdministrative", QStringLiteral("/v2/local/geo/coord2regioncode.json"),
          QStringLiteral("[TransformAdministrative] Error, Colud't Transform Administrative Area Code."),
          QStringLiteral("[TransformAdministrative] Error, Could't Serialization JSON."),
-         [seoul](auto handled) { TransformAdministrative::getTransformAdministrativeAreaCode(seoul.latitude, seoul.longitude, [handled](auto) { handled(); }); }},
+         [seoul](auto handled) { TransformAdministrative::getTransformAdministrativeAreaCode(seoul.latitude, seoul.longitude, [handled](auto outcome) { countOutcome(outcome.ok(), handled); }); }},
         {"TransformRoadAddress", QStringLiteral("/v2/local/geo/coord2address.json"),
          QStringLiteral("[TrasnformRoadAddress] Error, Colud't Convert Transform RoadAddress."),
          QStringLiteral("[TrasnformRoadAddress] Error, Could't Serialization JSON."),
-         [seoul](auto handled) { TransformRoadAddress::transformCoordinateToRoadAddress(CoordinateSystem::WGS84, seoul, [handled](auto) { handled(); }); }},
+         [seoul](auto handled) { TransformRoadAddress::transformCoordinateToRoadAddress(CoordinateSystem::WGS84, seoul, [handled](auto outcome) { countOutcome(outcome.ok(), handled); }); }},
         {"OpenWeather", QStringLiteral("/data/2.5/weather"), QStringLiteral("[OpenWeather] Error, Colud't Receive Open Weather API."),
          QStringLiteral("[OpenWeather] Error, Could't Serialization JSON."),
-         [seoul](auto handled) { OpenWeather::getOpenWeather(seoul.latitude, seoul.longitude, [handled](auto) { handled(); }); }},
+         [seoul](auto handled) { OpenWeather::getOpenWeather(seoul.latitude, seoul.longitude, [handled](auto outcome) { countOutcome(outcome.ok(), handled); }); }},
         {"MsrstnInfoInqireSvc", airKorea + QStringLiteral("/MsrstnInfoInqireSvc/getNearbyMsrstnList"),
          QStringLiteral("[MsrstnInfoInqireSvc] Error, Colud't Receive MsrstnInfoInqireSvc API."),
          QStringLiteral("[MsrstnInfoInqireSvc] Error, Could't XML Decode."),
-         [](auto handled) { MsrstnInfoInqireSvc::getNearbyMsrstnList(198056.3, 451430.1, [handled](auto) { handled(); }); }},
+         [](auto handled) { MsrstnInfoInqireSvc::getNearbyMsrstnList(198056.3, 451430.1, [handled](auto outcome) { countOutcome(outcome.ok(), handled); }); }},
         {"MsrstnAcctoRltmMesureDnsty", airKorea + QStringLiteral("/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"),
          QStringLiteral("[MsrstnAcctoRltmMesureDnsty] Error, Colud't Receive MsrstnAcctoRltmMesureDnsty API."),
          QStringLiteral("[MsrstnAcctoRltmMesureDnsty] Error, Could't XML Decode."),
-         [](auto handled) { MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(QStringLiteral("중구"), [handled](auto) { handled(); }); }},
+         [](auto handled) { MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(QStringLiteral("중구"), [handled](auto outcome) { countOutcome(outcome.ok(), handled); }); }},
         {"MetalMeasuring", QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"),
          QStringLiteral("[MetalMeasuring] Error, Colud't Receive Metal Measuring Air API."),
          QStringLiteral("[MetalMeasuring] Error, Could't Serialization JSON."),
-         [](auto handled) { MetalMeasuring::measuringMetalAir(kDay, false, [handled](auto) { handled(); }); }},
+         [](auto handled) { MetalMeasuring::measuringMetalAir(kDay, false, [handled](auto outcome) { countOutcome(outcome.ok(), handled); }); }},
         {"FoodPoisoning", QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx"),
          QStringLiteral("[FoodPoisoning] Error, Colud't Receive Food Poisoning API."),
          QStringLiteral("[FoodPoisoning] Error, Could't Serialization JSON."),
-         [](auto handled) { FoodPoisoning::getFoodPoisoningIdx(QStringLiteral("1168000000"), kDay, [handled](auto) { handled(); }); }},
+         [](auto handled) { FoodPoisoning::getFoodPoisoningIdx(QStringLiteral("1168000000"), kDay, [handled](auto outcome) { countOutcome(outcome.ok(), handled); }); }},
         {"CommonCold", QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx"),
          QStringLiteral("[CommonCold] Error, Colud't Receive Common Cold API."), QStringLiteral("[CommonCold] Error, Could't Serialization JSON."),
-         [](auto handled) { CommonCold::getFoodPoisoningIdx(QStringLiteral("1168000000"), kDay, [handled](auto) { handled(); }); }},
+         [](auto handled) { CommonCold::getFoodPoisoningIdx(QStringLiteral("1168000000"), kDay, [handled](auto outcome) { countOutcome(outcome.ok(), handled); }); }},
         {"WaterFcltyList", QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist"),
          QStringLiteral("[WaterFcltyList] Error, Colud't Receive WaterFcltyList API."),
          QStringLiteral("[WaterFcltyList] Error, Could't Serialization JSON."),
-         [](auto handled) { WaterFcltyList::getWaterFcltyList([handled](auto) { handled(); }); }},
+         [](auto handled) { WaterFcltyList::getWaterFcltyList([handled](auto outcome) { countOutcome(outcome.ok(), handled); }); }},
         {"WaterQualityList", QStringLiteral("/B500001/rwis/waterQuality/list"),
          QStringLiteral("[WaterQualityList] Error, Colud't Receive WaterQualityList API."),
          QStringLiteral("[WaterQualityList] Error, Could't Serialization JSON."),
-         [](auto handled) { WaterQualityList::getWaterQualityList(kDay, kDay, 333, [handled](auto) { handled(); }); }},
+         [](auto handled) { WaterQualityList::getWaterQualityList(kDay, kDay, 333, [handled](auto outcome) { countOutcome(outcome.ok(), handled); }); }},
     };
 }
 
@@ -127,9 +138,11 @@ TEST_P(FaultMatrix, EveryFaultEndsTheCallOnceWithItsLine)
     net::setTransferTimeout(400);
     const Client client = clients().at(std::size_t(GetParam()));
     for (const Fault &fault : faults(elsewhere.baseUrl())) {
+        g_records = 0;
         const Outcome outcome = exchange(client.path, fault.reply, client.call);
         const std::string where = std::string(client.service) + " / " + fault.name;
-        EXPECT_EQ(outcome.calls, 0) << where;
+        EXPECT_EQ(outcome.calls, 1) << where;
+        EXPECT_EQ(g_records, 0) << where;
         ASSERT_EQ(outcome.failures.size(), 1) << where;
         EXPECT_EQ(outcome.failures.front().service, QString::fromLatin1(client.service)) << where;
         // One of the client's two error lines (the real-time client may add one line for a
@@ -144,6 +157,26 @@ TEST_P(FaultMatrix, EveryFaultEndsTheCallOnceWithItsLine)
             EXPECT_FALSE(everything.contains(QLatin1String(key))) << where;
         EXPECT_TRUE(elsewhere.requests().isEmpty()) << where;
     }
+}
+
+// Quitting ends every request in flight: each handler still gets its one outcome, a failure.
+TEST_P(FaultMatrix, AbortAtQuitEndsTheCallOnce)
+{
+    const Client client = clients().at(std::size_t(GetParam()));
+    server.setReply(client.path, Reply::misbehave(Misbehaviour::Hang));
+    log->clear();
+    failures.clear();
+    g_records = 0;
+    int calls = 0;
+    client.call([&calls] { ++calls; });
+    ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(client.path).isEmpty(); }, 3000)) << client.service;
+    net::shutdown();
+    ASSERT_TRUE(test::settle()) << client.service;
+    EXPECT_EQ(calls, 1) << client.service;
+    EXPECT_EQ(g_records, 0) << client.service;
+    ASSERT_EQ(failures.size(), 1) << client.service;
+    EXPECT_EQ(failures.front().kind, services::Failure::Kind::Transport) << client.service;
+    EXPECT_EQ(log->errors().count(client.receiveLine), 1) << client.service;
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, FaultMatrix, ::testing::Range(0, 11), [](const ::testing::TestParamInfo<int> &param) {

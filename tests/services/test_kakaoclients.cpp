@@ -33,10 +33,10 @@ protected:
         log->clear();
         std::optional<Record> got;
         int calls = 0;
-        call([&](Record record) {
+        call(test::onRecord([&](Record record) {
             ++calls;
             got = std::move(record);
-        });
+        }));
         EXPECT_TRUE(test::settle());
         EXPECT_LE(calls, 1);
         return got;

@@ -2,7 +2,7 @@
 // test with certificates the test makes with openssl), and against a collector that stalls.
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
-#include "services/LogCollector.h"
+#include "remotelog/LogCollector.h"
 #include "services/MetalMeasuring.h"
 
 #include "support/TestSupport.h"
@@ -192,7 +192,7 @@ TEST_F(LogCollectorTest, LinesArriveInOrderWithTheirCallSites)
     const QString key = ServiceConfig::current().portalServiceKey;
     ASSERT_FALSE(key.isEmpty());
     server.setReply(QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"), fake::FakeProviderServer::Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
-    MetalMeasuring::measuringMetalAir(QDateTime::currentDateTime(), true, [](auto) {});
+    MetalMeasuring::measuringMetalAir(QDateTime::currentDateTime(), true, {});
     test::settle();
     SV_INFO("[Test] Action, Last.");
     QStringList received = rsyslog.received(5);

@@ -37,10 +37,10 @@ protected:
     {
         std::optional<Record> got;
         const Outcome o = exchange(path, reply, [&](auto handled) {
-            operation([&got, handled](Record record) {
+            operation(test::onRecord([&got, handled](Record record) {
                 got = std::move(record);
                 handled();
-            });
+            }));
         });
         if (outcome)
             *outcome = o;
@@ -195,7 +195,10 @@ TEST_F(PortalClients, MetalDayOverPages)
         server.enqueueReply(kMetalPath, c.firstPage.value_or(Reply::json(page1)));
         bool failed = false;
         const auto got = call<Response>(kMetalPath, c.lastPage, [&failed](auto h) {
-            MetalMeasuring::measuringMetalAir(kMarch5, false, h, [&failed] { failed = true; });
+            MetalMeasuring::measuringMetalAir(kMarch5, false, [h, &failed](services::Outcome<Response> day) {
+                failed = !day;
+                h(std::move(day));
+            });
         }, &outcome);
         EXPECT_EQ(server.requestsTo(kMetalPath).size(), c.requests) << c.name;
         if (c.rows < 0) {

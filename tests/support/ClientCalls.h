@@ -22,25 +22,25 @@ protected:
     Outcome weather(const fake::FakeProviderServer::Reply &reply)
     {
         return exchange(kWeatherPath, reply, [](auto handled) {
-            OpenWeather::getOpenWeather(37.5665, 126.978, [handled](auto) { handled(); });
+            OpenWeather::getOpenWeather(37.5665, 126.978, test::onRecord([handled](auto) { handled(); }));
         });
     }
     Outcome region(const fake::FakeProviderServer::Reply &reply)
     {
         return exchange(kRegionPath, reply, [](auto handled) {
-            TransformAdministrative::getTransformAdministrativeAreaCode(37.5665, 126.978, [handled](auto) { handled(); });
+            TransformAdministrative::getTransformAdministrativeAreaCode(37.5665, 126.978, test::onRecord([handled](auto) { handled(); }));
         });
     }
     Outcome nearby(const fake::FakeProviderServer::Reply &reply)
     {
         return exchange(kNearbyPath, reply, [](auto handled) {
-            MsrstnInfoInqireSvc::getNearbyMsrstnList(198056.3, 451430.1, [handled](auto) { handled(); });
+            MsrstnInfoInqireSvc::getNearbyMsrstnList(198056.3, 451430.1, test::onRecord([handled](auto) { handled(); }));
         });
     }
     Outcome metal(const fake::FakeProviderServer::Reply &reply)
     {
         return exchange(kMetalPath, reply, [](auto handled) {
-            MetalMeasuring::measuringMetalAir(QDateTime(QDate(2026, 6, 15), QTime(14, 7)), false, [handled](auto) { handled(); });
+            MetalMeasuring::measuringMetalAir(QDateTime(QDate(2026, 6, 15), QTime(14, 7)), false, test::onRecord([handled](auto) { handled(); }));
         });
     }
 };

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "location/CocoaLocation.h"
+#include "location/PositionService.h"
 #include "support/TestSupport.h"
-#include "dashboard/DustMeasuringDelegate.h"
-#include "dashboard/MetalMeasuringDelegate.h"
-#include "dashboard/WaterMeasuringDelegate.h"
 
 #include <memory>
 
 namespace sorvel::test {
 
-// A provider test for the dashboard: a temporary settings store, no position source (the
-// stored coordinate is what counts), and the three shared tables emptied.
+// A provider test for the dashboard: a temporary settings store and no position source (the
+// stored coordinate is what counts). Each test makes its own Dashboard.
 class DashboardTestBase : public ProviderTest
 {
 protected:
@@ -19,11 +16,7 @@ protected:
     {
         ProviderTest::SetUp();
         settings = std::make_unique<TemporarySettings>();
-        CocoaLocation::shared().setSourceFactory([](QObject *) { return nullptr; });
-        DustMeasuringDelegate::shared().setItems({});
-        MetalMeasuringDelegate::shared().setItems({});
-        MetalMeasuringDelegate::shared().setPreviousMetalAverage({});
-        WaterMeasuringDelegate::shared().setItems({});
+        PositionService::shared().setSourceFactory([](QObject *) { return nullptr; });
     }
     void TearDown() override
     {

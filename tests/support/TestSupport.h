@@ -66,6 +66,7 @@ private:
 #include "core/ServiceConfig.h"
 #include "fakeprovider/FakeProviderServer.h"
 #include "services/Failure.h"
+#include "services/Outcome.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -95,6 +96,21 @@ QByteArray mutateJson(const QByteArray &json, const QString &path, std::optional
 
 // Runs `work` with the process's standard output going to a file, and returns what it printed.
 QByteArray captureStandardOutput(const std::function<void()> &work);
+
+// An outcome handler for a test that looks only at records: `f` runs with the record, and a
+// failure (already counted by the failure centre) is passed over.
+template<class F> struct RecordsOnly {
+    mutable F f;
+    template<class Record> void operator()(services::Outcome<Record> outcome) const
+    {
+        if (outcome)
+            f(std::move(outcome).value());
+    }
+};
+template<class F> RecordsOnly<F> onRecord(F f)
+{
+    return {std::move(f)};
+}
 
 // Runs the event loop until the predicate holds or the time is up.
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);

@@ -1,0 +1,24 @@
+#include "core/DisplayWidth.h"
+
+#include <QList>
+
+#include <unicode/uchar.h>
+
+namespace sorvel {
+
+int displayWidth(const QString &text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const auto category = u_charType(UChar32(c));
+        if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK || category == U_FORMAT_CHAR
+            || u_hasBinaryProperty(UChar32(c), UCHAR_VARIATION_SELECTOR)) {
+            continue;
+        }
+        const auto eaw = UEastAsianWidth(u_getIntPropertyValue(UChar32(c), UCHAR_EAST_ASIAN_WIDTH));
+        width += eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH ? 2 : 1;
+    }
+    return width;
+}
+
+} // namespace sorvel

@@ -1,0 +1,100 @@
+#include "dashboard/AirTableModel.h"
+
+#include "core/Clock.h"
+#include "core/CommonData.h"
+#include "core/Log.h"
+#include "core/NumberText.h"
+
+namespace sorvel {
+namespace {
+
+using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
+
+const QString kDustUnit = QStringLiteral(" \u338D/\u33A5"); // " ㎍/㎥"
+const QString kPpm = QStringLiteral(" ppm");
+
+} // namespace
+
+
+AirTableModel::AirTableModel(QObject *parent)
+    : ItemTableModel({QStringLiteral("COL_MEASURE_DATE"), QStringLiteral("COL_MEASURE_DUST"),
+                       QStringLiteral("COL_MEASURE_MICRO_DUST"), QStringLiteral("COL_SO2"), QStringLiteral("COL_CO"),
+                       QStringLiteral("COL_O3"), QStringLiteral("COL_NO2")},
+                      {QStringLiteral("측정시간"), QStringLiteral("미세먼지"), QStringLiteral("초미세먼지"),
+                       QStringLiteral("아황산가스"), QStringLiteral("일산화탄소"), QStringLiteral("오존"),
+                       QStringLiteral("이산화질소")}, parent)
+{
+}
+
+DotImage AirTableModel::getMeasureGradeImage(qint64 grade)
+{
+    switch (grade) {
+    case 0:
+    case 1: return StatusDot::Available;
+    case 2: return StatusDot::None;
+    case 3: return StatusDot::PartiallyAvailable;
+    case 4: return StatusDot::Unavailable;
+    default: return std::nullopt;
+    }
+}
+
+QString AirTableModel::transformDateFormat(const QString &date)
+{
+    const auto moment = readDate(date, QStringLiteral("yyyy-MM-dd kk:mm"));
+    if (!moment) {
+        SV_ERROR("[DustMeasuringDelegate] Error, Could't formatted Date.");
+        return QString();
+    }
+    return formatDate(*moment, QStringLiteral("MM-dd HH:mm"));
+}
+
+QList<QPointF> AirTableModel::getTodayMeasureValues(bool isPM10) const
+{
+    const QDate today = Clock::today();
+    const Keys key = isPM10 ? Keys::pm10Value : Keys::pm25Value;
+    QList<QPointF> points;
+    for (const Item &item : m_items) {
+        const QDateTime moment = transformDateStringToDate(item.dataTime);
+        if (moment.toLocalTime().date() != today || !item.isMeasured(key))
+            continue;
+        points.append(QPointF(double(moment.toMSecsSinceEpoch()) / 1000.0,
+                              double(isPM10 ? item.pm10Value : item.pm25Value)));
+    }
+    std::reverse(points.begin(), points.end());
+    return points;
+}
+
+// A value the service reported as not measured shows "-" and no dot, never a clean zero.
+Cell AirTableModel::makeCell(int column, int row) const
+{
+    const Item &item = m_items.at(row);
+    const auto pollutant = [&item](Keys key, const QString &text, qint64 grade) {
+        if (!item.isMeasured(key))
+            return Cell{QStringLiteral("-"), true, std::nullopt, true, item.reason(key)};
+        return Cell{text, true, getMeasureGradeImage(grade)};
+    };
+    switch (Column(column)) {
+    case MeasureDate:
+        return Cell{transformDateFormat(item.dataTime), false, std::nullopt};
+    case MeasureDust:
+        return pollutant(Keys::pm10Value, QString::number(item.pm10Value) + kDustUnit, item.pm10Grade);
+    case MeasureMicroDust:
+        return pollutant(Keys::pm25Value, QString::number(item.pm25Value) + kDustUnit, item.pm25Grade);
+    case SO2:
+        return pollutant(Keys::so2Value, decimalText(item.so2Value) + kPpm, item.so2Grade);
+    case CO:
+        return pollutant(Keys::coValue, decimalText(item.coValue) + kPpm, item.coGrade);
+    case O3:
+        return pollutant(Keys::o3Value, decimalText(item.o3Value) + kPpm, item.o3Grade);
+    case NO2:
+        return pollutant(Keys::no2Value, decimalText(item.no2Value) + kPpm, item.no2Grade);
+    }
+    return {};
+}
+
+void AirTableModel::reportUnknownColumn() const
+{
+    SV_ERROR("[DustMeasuringDelegate] Error, Invaild ColumnIdentifier Type.");
+}
+
+} // namespace sorvel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "services/MsrstnAcctoRltmMesureDnsty.h"
+#include "dashboard/CellTableModel.h"
+
+#include <QList>
+#include <QPointF>
+
+namespace sorvel {
+
+// The air-pollution table: one row per hourly measurement of the nearest station, seven
+// columns, each pollutant graded by the service's grade.
+class AirTableModel : public ItemTableModel<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute>
+{
+    Q_OBJECT
+public:
+    using Item = MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute;
+    enum Column { MeasureDate, MeasureDust, MeasureMicroDust, SO2, CO, O3, NO2 };
+
+    explicit AirTableModel(QObject *parent = nullptr);
+
+    static DotImage getMeasureGradeImage(qint64 grade);
+    // "yyyy-MM-dd kk:mm" -> "MM-dd HH:mm"; the empty text and an error line when it does not fit.
+    static QString transformDateFormat(const QString &date);
+    // Today's PM10 (or PM2.5) series for the chart: (seconds since 1970, value), in the reverse
+    // of the stored order. Values the service reported as not measured are left out.
+    QList<QPointF> getTodayMeasureValues(bool isPM10) const;
+
+protected:
+    Cell makeCell(int column, int row) const override;
+    void reportUnknownColumn() const override;
+};
+
+} // namespace sorvel

@@ -1,0 +1,463 @@
+#include "dashboard/Dashboard.h"
+
+#include "core/Clock.h"
+#include "core/CommonData.h"
+#include "core/Log.h"
+#include "core/ServiceConfig.h"
+#include "core/SettingsStore.h"
+#include "dashboard/DashboardCache.h"
+#include "dashboard/ViewServices.h"
+#include "location/PositionService.h"
+#include "services/GeographicTransform.h"
+#include "services/MetalMeasuring.h"
+#include "services/MsrstnAcctoRltmMesureDnsty.h"
+#include "services/MsrstnInfoInqireSvc.h"
+#include "services/TransformAdministrative.h"
+#include "services/WaterQualityList.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace sorvel {
+
+namespace {
+
+void logAt(const char *function, spdlog::level::level_enum level, const char *message)
+{
+    SV_LOG_SITE(level, __FILE__, __LINE__, function, message);
+}
+
+const QString kAddress = QStringLiteral("address");
+const QString kWeather = QStringLiteral("weather");
+const QString kAir = QStringLiteral("air");
+const QString kMetal = QStringLiteral("metal");
+const QString kHealth = QStringLiteral("health");
+const QString kWater = QStringLiteral("water");
+
+} // namespace
+
+// One refresh: how many of its requests have not handed in their outcome yet.
+struct Dashboard::Run {
+    int open = 0;
+};
+
+template<class Record, class Apply>
+services::Handler<Record> Dashboard::track(const std::shared_ptr<Run> &run, Apply apply)
+{
+    ++run->open;
+    return [self = QPointer<Dashboard>(this), run, apply = std::move(apply)](services::Outcome<Record> outcome) mutable {
+        if (!self)
+            return;
+        apply(std::move(outcome));
+        self->finishRequest(run);
+    };
+}
+
+Dashboard::Dashboard(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_model, &DashboardModel::sectionChanged, this, [this](const QString &name) {
+        const DashboardModel::SectionState state = m_model.section(name);
+        if (!state.failure && !state.fromCache)
+            m_anythingNew = true;
+    });
+    // Rows hidden in the settings, and pollens out of season, take no room from the start.
+    applyHealthRowSettings();
+    // Without a position the location service's failure is what the dashboard shows.
+    connect(&PositionService::shared(), &PositionService::errorChanged, this, [this](const QString &description) {
+        if (m_model.position() == DashboardModel::Position::Unknown)
+            m_model.setPosition(DashboardModel::Position::Unknown, description);
+    });
+}
+
+Dashboard::~Dashboard()
+{
+    ServiceConfig::endKeyLineRound();
+}
+
+// --- failures -------------------------------------------------------------------------------
+
+void Dashboard::keepFailure(const services::Failure &failure)
+{
+    m_failures.append(failure);
+    if (failure.kind == services::Failure::Kind::MissingKey)
+        m_model.setNotice(sections::missingKeyNotice(m_failures));
+}
+
+void Dashboard::sectionFailed(const QString &section, const services::Failure &failure)
+{
+    keepFailure(failure);
+    m_model.sectionFailed(section, failure);
+}
+
+void Dashboard::rowFailed(const QString &prefix, const services::Failure &failure)
+{
+    // One index failing is said on its own row; the section's line is for what stops them all.
+    keepFailure(failure);
+    m_model.rowFailed(prefix, failure);
+}
+
+void Dashboard::healthIndexFailed(HealthIndex index, const services::Failure &failure)
+{
+    const QString prefix = sections::healthRows().at(int(index)).prefix;
+    if (!services::isWithdrawn(failure)) {
+        rowFailed(prefix, failure);
+        return;
+    }
+    // Not a fault of the moment: the row says it for each day, and the section is not stale.
+    keepFailure(failure);
+    m_healthWithdrawnOn.insert(int(index), Clock::today());
+    sections::setHealthIndexWithdrawn(m_model, index);
+    m_model.rowSucceeded(prefix, Clock::nowUtc());
+}
+
+// --- the refresh ----------------------------------------------------------------------------
+
+bool Dashboard::isOlderThan(qint64 seconds) const
+{
+    const QDateTime last = m_model.lastUpdate();
+    const QDateTime now = Clock::nowUtc();
+    return !last.isValid() || last.secsTo(now) > seconds || last > now.addSecs(60);
+}
+
+void Dashboard::reload()
+{
+    logAt("reloadTodayInformation(_:)", spdlog::level::info, "[PopOverViewController] Action, Reload Today Information.");
+    refresh();
+}
+
+std::optional<Coordinate> Dashboard::resolvePosition(const std::optional<Coordinate> &given)
+{
+    if (given)
+        return isKnownPosition(*given) ? given : std::nullopt;
+    if (const auto fixed = PositionService::fixedPosition())
+        return fixed;
+    const Coordinate stored{SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY),
+                            SettingsStore::shared().doubleValue(SV_COORDINATE_LONGITUDE_KEY)};
+    return isKnownPosition(stored) ? std::optional<Coordinate>(stored) : std::nullopt;
+}
+
+std::shared_ptr<Dashboard::Run> Dashboard::holdRun()
+{
+    if (!m_current) {
+        m_current = std::make_shared<Run>();
+        m_model.setRefreshing(true);
+    }
+    ++m_current->open;
+    return m_current;
+}
+
+bool Dashboard::refresh(std::optional<Coordinate> coordinate)
+{
+    // The failures of this refresh: a key that was missing last time and is set now no longer
+    // shows in the notice.
+    m_failures.clear();
+    m_model.setNotice(QString());
+    auto position = resolvePosition(coordinate);
+    if (!position && !coordinate)
+        position = m_fallbackPosition;
+    if (!position) {
+        // No guess: a request for 0,0 would show a place the user is not at.
+        logAt("requestTodayInformation()", spdlog::level::err, "[PopOverViewController] Error, Unknown Position, Nothing Requested.");
+        m_model.setPosition(DashboardModel::Position::Unknown, PositionService::shared().lastError());
+        return false;
+    }
+    m_model.setPosition(isInSouthKorea(*position) ? DashboardModel::Position::Known : DashboardModel::Position::OutsideKorea);
+    // A missing key is named once in the log per refresh, however many requests need it.
+    ServiceConfig::beginKeyLineRound();
+    // A refresh that starts while another runs takes its place.
+    m_current.reset();
+    const std::shared_ptr<Run> run = holdRun();
+    const Coordinate here = *position;
+    m_lastPosition = here;
+
+    TransformRoadAddress::transformCoordinateToRoadAddress(
+        CoordinateSystem::WGS84, here,
+        track<TransformRoadAddress::KakaoAKTransformRoadAddress>(run, [this](auto reply) {
+            if (!reply)
+                return sectionFailed(kAddress, reply.failure());
+            setAddressInformation(reply->documents);
+        }));
+
+    GeographicTransform::transformGeoGraphic(
+        CoordinateSystem::WGS84, CoordinateSystem::TM, here, track<GeographicTransform::Geographic>(run, [this](auto reply) {
+            if (!reply)
+                return sectionFailed(kAir, reply.failure());
+            if (!reply->documents.isEmpty())
+                measureAirDust(reply->documents.first().mapX, reply->documents.first().mapY);
+        }));
+
+    // The area code serves only the health rows: not asked for when the settings hide them all.
+    applyHealthRowSettings();
+    const auto &rows = sections::healthRows();
+    if (std::any_of(rows.begin(), rows.end(), [](const sections::HealthRow &row) { return sections::isHealthRowShown(row); })) {
+        TransformAdministrative::getTransformAdministrativeAreaCode(
+            here.latitude, here.longitude, track<QList<TransformAdministrative::KakaoAKDocuments>>(run, [this](auto documents) {
+                if (!documents)
+                    return sectionFailed(kHealth, documents.failure());
+                if (documents->isEmpty())
+                    return;
+                measureHealthIndex(documents->last().code);
+                measureLivingIndices(documents->last().code);
+            }));
+    }
+
+    OpenWeather::getOpenWeather(here.latitude, here.longitude, track<OpenWeather::OpenWeatherResponse>(run, [this](auto reply) {
+        if (!reply)
+            return sectionFailed(kWeather, reply.failure());
+        setWeatherInformation(*reply, sections::kNotMeasured);
+    }));
+
+    measureAirMetal(false);
+    measureWaterQuality();
+    finishRequest(run);
+    return true;
+}
+
+void Dashboard::finishRequest(const std::shared_ptr<Run> &run)
+{
+    if (--run->open > 0 || run != m_current)
+        return;
+    refreshEnded();
+}
+
+void Dashboard::refreshEnded()
+{
+    m_current.reset();
+    m_model.setRefreshing(false);
+    const RefreshReport report{m_failures, std::exchange(m_anythingNew, false)};
+    if (report.anythingNew && !m_cacheFile.isEmpty())
+        dashboard_cache::save(*this, m_cacheFile);
+    emit refreshFinished(report);
+}
+
+// --- address and weather --------------------------------------------------------------------
+
+void Dashboard::setAddressInformation(const QList<TransformRoadAddress::KakaoAKDocuments> &documents)
+{
+    sections::setAddressInformation(m_model, documents);
+    m_model.sectionSucceeded(kAddress, Clock::nowUtc());
+}
+
+void Dashboard::setWeatherInformation(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
+{
+    sections::setWeatherInformation(m_model, weather, notMeasured);
+    m_model.sectionSucceeded(kWeather, Clock::nowUtc());
+}
+
+// --- air quality ----------------------------------------------------------------------------
+
+void Dashboard::measureAirDust(double mapX, double mapY)
+{
+    const std::shared_ptr<Run> run = holdRun();
+    // The conversion's x and y cross over again here, so the station service gets x as tmX.
+    MsrstnInfoInqireSvc::getNearbyMsrstnList(mapY, mapX, track<MsrstnInfoInqireSvc::MsrstnResponse>(run, [this, run](auto reply) {
+        if (!reply)
+            return sectionFailed(kAir, reply.failure());
+        if (reply->body.items.isEmpty()) {
+            static constexpr const char *line = "[PopOverViewController] Error, Empty Measure Station Name.";
+            logAt("measureAirDust(mapX:mapY:)", spdlog::level::err, line);
+            return sectionFailed(kAir, services::report({services::Failure::Kind::Provider, QStringLiteral("MsrstnInfoInqireSvc"),
+                                                         QStringLiteral("getNearbyMsrstnList(tmX:tmY:handler:)"),
+                                                         QStringLiteral("no measuring station in the reply"),
+                                                         QString::fromUtf8(line), {}, QStringLiteral("3"), {}}));
+        }
+        MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(
+            reply->body.items.first().stationName,
+            track<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, [this](auto measurements) {
+                if (!measurements)
+                    return sectionFailed(kAir, measurements.failure());
+                m_air.setItems(measurements->body.items);
+                m_model.sectionSucceeded(kAir, Clock::nowUtc());
+            }));
+    }));
+    finishRequest(run);
+}
+
+void Dashboard::measureAirMetal(bool type)
+{
+    const QDateTime previousDay = Clock::now().addDays(-1);
+    if (!previousDay.isValid()) {
+        logAt("measureAirMetal(type:)", spdlog::level::err, "[PopOverViewController] Error, Could' get Calendar Date Component.");
+        return;
+    }
+    const std::shared_ptr<Run> run = holdRun();
+    // Today's values are asked for once the previous day's outcome is in. When that failed,
+    // today's rows still come, graded with the empty dot (the failure is on record).
+    MetalMeasuring::measuringMetalAir(
+        previousDay, type, track<MetalMeasuring::MetalMeasuringResponse>(run, [this, run, type](auto previous) {
+            if (previous) {
+                m_metal.setPreviousMetalAverage(previous->metalService.item);
+            } else {
+                m_metal.setPreviousMetalAverageUnavailable();
+                sectionFailed(kMetal, previous.failure());
+            }
+            MetalMeasuring::measuringMetalAir(
+                Clock::now(), type, track<MetalMeasuring::MetalMeasuringResponse>(run, [this](auto today) {
+                    if (!today)
+                        return sectionFailed(kMetal, today.failure());
+                    QList<MetalMeasuring::MetalMeasuringItem> items = today->metalService.item;
+                    std::reverse(items.begin(), items.end());
+                    m_metal.setItems(items);
+                    m_model.sectionSucceeded(kMetal, Clock::nowUtc());
+                }));
+        }));
+    finishRequest(run);
+}
+
+// --- health indices -------------------------------------------------------------------------
+
+namespace {
+
+const sections::HealthRow *livingRow(living::Index index)
+{
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        if (row.live == index)
+            return &row;
+    }
+    Q_UNREACHABLE();
+    return nullptr;
+}
+
+} // namespace
+
+void Dashboard::measureHealthIndex(const QString &areaCode)
+{
+    const std::shared_ptr<Run> run = holdRun();
+    // An index whose service said today that it is withdrawn is not asked again before tomorrow,
+    // nor one the settings hide.
+    const auto asked = [this](HealthIndex index) {
+        return !isHealthIndexWithdrawnToday(index) && sections::isHealthRowShown(sections::healthRows().at(int(index)));
+    };
+    const auto handler = [this, run](HealthIndex index) {
+        return track<health::Response>(run, [this, index](auto reply) {
+            if (!reply)
+                return healthIndexFailed(index, reply.failure());
+            setHealthIndexInformation(*reply, index);
+        });
+    };
+    if (asked(HealthIndex::CommonCold))
+        CommonCold::getFoodPoisoningIdx(areaCode, Clock::now(), handler(HealthIndex::CommonCold));
+    if (asked(HealthIndex::FoodPoisoning))
+        FoodPoisoning::getFoodPoisoningIdx(areaCode, Clock::now(), handler(HealthIndex::FoodPoisoning));
+    finishRequest(run);
+}
+
+void Dashboard::measureLivingIndices(const QString &areaCode)
+{
+    const std::shared_ptr<Run> run = holdRun();
+    const QDate today = living::seoulDate(Clock::now());
+    for (const living::Index index : living::kIndexes) {
+        if (!sections::isHealthRowShown(*livingRow(index)))
+            continue;
+        // Pollen out of its season is not asked for; a service that said "out of season" (99)
+        // today is not asked again before tomorrow.
+        if (!sections::inSeason(index, today) || m_outOfSeasonOn.value(int(index)) == today) {
+            sections::setLivingIndexOutOfSeason(m_model, index);
+            continue;
+        }
+        living::request(index, areaCode, Clock::now(), track<living::Reply>(run, [this, index](auto reply) {
+            if (!reply)
+                return rowFailed(livingRow(index)->prefix, reply.failure());
+            const QDate day = living::seoulDate(Clock::now());
+            m_model.rowSucceeded(livingRow(index)->prefix, Clock::nowUtc());
+            if (reply->outOfSeason) {
+                m_outOfSeasonOn.insert(int(index), day);
+                sections::setLivingIndexOutOfSeason(m_model, index);
+                return;
+            }
+            sections::setLivingIndexInformation(m_model, index, *reply, day);
+            m_model.sectionSucceeded(kHealth, Clock::nowUtc());
+        }));
+    }
+    finishRequest(run);
+}
+
+bool Dashboard::isHealthIndexWithdrawnToday(HealthIndex index) const
+{
+    return m_healthWithdrawnOn.value(int(index)) == Clock::today();
+}
+
+bool Dashboard::applyHealthRowSettings()
+{
+    const QDate today = living::seoulDate(Clock::now());
+    bool missing = false;
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        const bool shown = sections::isHealthRowShown(row);
+        // A live row comes back only in its season (its reply unhides it too).
+        const bool visible = shown && (!row.live || (sections::inSeason(*row.live, today) && m_outOfSeasonOn.value(int(*row.live)) != today));
+        for (const char *day : {"Today", "Tomorrow", "After"}) {
+            const QString outlet = row.prefix + QLatin1String(day) + QStringLiteral("Label");
+            m_model.setHidden(outlet, !visible);
+            missing = missing || (visible && !m_model.label(outlet).text);
+        }
+    }
+    return missing;
+}
+
+void Dashboard::setHealthIndexInformation(const health::Response &reply, HealthIndex index)
+{
+    sections::setHealthIndexInformation(m_model, reply, index);
+    m_model.rowSucceeded(sections::healthRows().at(int(index)).prefix, Clock::nowUtc());
+    m_model.sectionSucceeded(kHealth, Clock::nowUtc());
+}
+
+// --- water ----------------------------------------------------------------------------------
+
+void Dashboard::measureWaterQuality()
+{
+    const qint64 fcode = SettingsStore::shared().integerValue(SV_STATION_WATER_DEFAULT_KEY);
+    const QDateTime now = Clock::now();
+    const std::shared_ptr<Run> run = holdRun();
+    WaterQualityList::getWaterQualityList(now, now, fcode, track<WaterQualityList::WaterQualityListResponse>(run, [this](auto reply) {
+        if (!reply)
+            return sectionFailed(kWater, reply.failure());
+        m_water.setItems(reply->body.items);
+        m_model.sectionSucceeded(kWater, Clock::nowUtc());
+    }));
+    finishRequest(run);
+}
+
+// --- detail screens -------------------------------------------------------------------------
+
+std::optional<Dashboard::DetailKind> Dashboard::detailKind(int tag)
+{
+    switch (tag) {
+    case 1000: return DetailKind::FoodPoisoning;
+    case 2000: return DetailKind::CommonCold;
+    case 3000: return DetailKind::HeavyMetalChart;
+    case 4000: return DetailKind::AirPollutionChart;
+    case 5000: return DetailKind::UVIndex;
+    case 6000: return DetailKind::OakPollen;
+    case 7000: return DetailKind::PinePollen;
+    case 8000: return DetailKind::WeedsPollen;
+    default:
+        logAt("showAdditionInfoAction(_:)", spdlog::level::err, "[PopOverViewController] Error, Invaild NSButton Tag.");
+        return std::nullopt;
+    }
+}
+
+QString Dashboard::detailIdentifier(DetailKind kind)
+{
+    return kind == DetailKind::HeavyMetalChart || kind == DetailKind::AirPollutionChart
+               ? QStringLiteral("AdditionChartViewController")
+               : QStringLiteral("AdditionInformationViewController");
+}
+
+QList<QPointF> Dashboard::leadSeries() const
+{
+    return sections::heavyMetalChart(m_metal, getMeasureMetalStationCode()).lines.first().points;
+}
+
+std::optional<sections::Chart> Dashboard::chart(DetailKind kind) const
+{
+    switch (kind) {
+    case DetailKind::HeavyMetalChart: return sections::heavyMetalChart(m_metal, getMeasureMetalStationCode());
+    case DetailKind::AirPollutionChart: return sections::airPollutionChart(m_air);
+    default: break;
+    }
+    return std::nullopt;
+}
+
+} // namespace sorvel

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/Coordinate.h"
+#include "dashboard/AirTableModel.h"
+#include "dashboard/DashboardModel.h"
+#include "dashboard/MetalTableModel.h"
+#include "dashboard/Sections.h"
+#include "dashboard/WaterTableModel.h"
+#include "services/Failure.h"
+#include "services/HealthWeatherIndex.h"
+#include "services/OpenWeather.h"
+#include "services/Outcome.h"
+#include "services/TransformRoadAddress.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace sorvel {
+
+// What one refresh ended with: the failures reported during it, in order, and whether any
+// section brought something new.
+struct RefreshReport {
+    QList<services::Failure> failures;
+    bool anythingNew = false;
+};
+
+// The dashboard's data and their one owner: the model of texts and dots, the three table
+// models, the failure records and the day's memory of withdrawn and out-of-season indices. A
+// refresh asks every service for the position, applies each outcome to the section that asked
+// for it, and ends when every outcome is in. It knows no widget and no timer: the tray shell,
+// the window and the command-line modes all read the same object, and RefreshScheduler decides
+// when to refresh.
+class Dashboard : public QObject
+{
+    Q_OBJECT
+public:
+    // What the detail buttons open: the two indices of the form and the two charts, then the
+    // UV index and the three pollens.
+    enum class DetailKind {
+        FoodPoisoning = 0, CommonCold = 1, HeavyMetalChart = 2, AirPollutionChart = 3,
+        UVIndex = 4, OakPollen = 5, PinePollen = 6, WeedsPollen = 7
+    };
+    using HealthIndex = sections::HealthIndex;
+
+    explicit Dashboard(QObject *parent = nullptr);
+    ~Dashboard() override;
+
+    DashboardModel &model() { return m_model; }
+    const DashboardModel &model() const { return m_model; }
+    AirTableModel &airTable() { return m_air; }
+    const AirTableModel &airTable() const { return m_air; }
+    MetalTableModel &metalTable() { return m_metal; }
+    const MetalTableModel &metalTable() const { return m_metal; }
+    WaterTableModel &waterTable() { return m_water; }
+    const WaterTableModel &waterTable() const { return m_water; }
+
+    // One refresh at the given, fixed, or stored position; nothing is sent (and false is
+    // returned) when none is known. A refresh started while another runs takes its place: the
+    // older one's replies are still applied, and refreshFinished comes once, for the newer.
+    bool refresh(std::optional<Coordinate> coordinate = std::nullopt);
+    // The reload button's refresh (with its line).
+    void reload();
+    // Whether outcomes of the last refresh are still to come.
+    bool isRefreshing() const { return m_current != nullptr; }
+    // Whether the newest data are older than this (or there are none, or they lie ahead).
+    bool isOlderThan(qint64 seconds) const;
+    static std::optional<Coordinate> resolvePosition(const std::optional<Coordinate> &given);
+    // Where to look when no position is known at all: only the demo started from the first-start
+    // guide sets one (Seoul), so that a look at the demo writes nothing into the settings.
+    void setFallbackPosition(std::optional<Coordinate> position) { m_fallbackPosition = position; }
+    // The position of the last refresh that was sent.
+    std::optional<Coordinate> lastPosition() const { return m_lastPosition; }
+    // Where the last known dashboard is kept; after a refresh that brought anything new it is
+    // written there. Empty (the default): nowhere.
+    void setCacheFile(const QString &path) { m_cacheFile = path; }
+
+    // The failures reported since the current refresh began, in order.
+    const QList<services::Failure> &failures() const { return m_failures; }
+
+    // The steps of a refresh, each a request whose outcome goes to its section. Called outside
+    // a refresh, a step begins one.
+    void setAddressInformation(const QList<TransformRoadAddress::KakaoAKDocuments> &documents);
+    void setWeatherInformation(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured);
+    void measureAirDust(double mapX, double mapY);
+    void measureAirMetal(bool type);
+    void measureHealthIndex(const QString &areaCode);
+    // The UV index, and the pollens in their seasons, for the same area.
+    void measureLivingIndices(const QString &areaCode);
+    void setHealthIndexInformation(const health::Response &reply, HealthIndex index);
+    void measureWaterQuality();
+
+    // Hides the health rows the settings hide, and shows again those they show (a pollen only
+    // in its season). True when a row shown has no value yet (the caller then refreshes).
+    bool applyHealthRowSettings();
+    // Whether the index's service answered "withdrawn" (code 12 or 404) today.
+    bool isHealthIndexWithdrawnToday(HealthIndex index) const;
+
+    // Detail screens: the kind of a button tag (nothing and an error line for other tags), the
+    // screen's identifier, and what a chart button shows (nothing for the index buttons).
+    static std::optional<DetailKind> detailKind(int tag);
+    static QString detailIdentifier(DetailKind kind);
+    std::optional<sections::Chart> chart(DetailKind kind) const;
+    // The lead series of the station chosen in the settings.
+    QList<QPointF> leadSeries() const;
+    // The air at a glance, from the newest measured hour: what the tray, the tooltip, the
+    // waybar line, the text panel and the notifications all show.
+    sections::AirSummary airSummary() const { return sections::airSummary(m_air); }
+
+    static inline const QString &kNotMeasured = sections::kNotMeasured;
+
+signals:
+    // Every outcome of the last refresh is in.
+    void refreshFinished(const sorvel::RefreshReport &report);
+
+private:
+    struct Run;
+    // The refresh under way (one begins when there is none), held open until finishRequest():
+    // a step holds it while it starts its requests.
+    std::shared_ptr<Run> holdRun();
+    // A handler for one request of `run`: applies the outcome, and ends the refresh when it was
+    // the last one out.
+    template<class Record, class Apply> services::Handler<Record> track(const std::shared_ptr<Run> &run, Apply apply);
+    void finishRequest(const std::shared_ptr<Run> &run);
+    void refreshEnded();
+    // Keeps the failure of a request, and says it where it belongs: on a section's line, or on a
+    // health row's.
+    void sectionFailed(const QString &section, const services::Failure &failure);
+    void rowFailed(const QString &prefix, const services::Failure &failure);
+    void keepFailure(const services::Failure &failure);
+    void healthIndexFailed(HealthIndex index, const services::Failure &failure);
+
+    DashboardModel m_model;
+    AirTableModel m_air;
+    MetalTableModel m_metal;
+    WaterTableModel m_water;
+    QList<services::Failure> m_failures;
+    QHash<int, QDate> m_healthWithdrawnOn; // HealthIndex -> the day its service said "withdrawn"
+    QHash<int, QDate> m_outOfSeasonOn;     // living::Index -> the day its service said "out of season"
+    std::shared_ptr<Run> m_current;        // the refresh whose end is awaited
+    std::optional<Coordinate> m_lastPosition;
+    std::optional<Coordinate> m_fallbackPosition;
+    QString m_cacheFile;
+    bool m_anythingNew = false; // a section succeeded since the cache was last written
+};
+
+} // namespace sorvel
+
+Q_DECLARE_METATYPE(sorvel::RefreshReport)

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "services/MetalMeasuring.h"
+#include "dashboard/CellTableModel.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointF>
+
+namespace sorvel {
+
+// The heavy-metal table: today's lead values at the regional stations, each graded against
+// the same station's average of the previous day.
+class MetalTableModel : public ItemTableModel<MetalMeasuring::MetalMeasuringItem>
+{
+    Q_OBJECT
+public:
+    using Item = MetalMeasuring::MetalMeasuringItem;
+    using MeasuringStation = MetalMeasuring::MeasuringStation;
+    enum Column { StatusImage, StationName, MetalValue, MeasureDate };
+
+    explicit MetalTableModel(QObject *parent = nullptr);
+
+    // The previous day's average per station. A station without any record of that day gets
+    // no entry (its values then take the missing-average path) rather than a 0/0.
+    void setPreviousMetalAverage(const QList<Item> &items);
+    // The previous day's values could not be had: no averages, and every row's dot is the
+    // empty one (without an error line per row).
+    void setPreviousMetalAverageUnavailable();
+    const QHash<MeasuringStation, double> &staionAverageResult() const { return m_averages; }
+
+    DotImage getMeasureStatusImage(double value, qint64 stationCode) const;
+    static QString getMeasureStation(qint64 stationCode);
+    // "yyyyMMddkkmmSS" -> "HH:mm"; "N/A" and an error line when it does not fit.
+    static QString transformUnitOfTime(const QString &dateStr);
+
+    // The chart series of one station: (seconds since 1970, value) of its items, in the reverse
+    // of the table's order.
+    QList<QPointF> stationSeries(MeasuringStation station) const;
+
+protected:
+    Cell makeCell(int column, int row) const override;
+    void reportUnknownColumn() const override;
+
+private:
+    QHash<MeasuringStation, double> m_averages;
+    bool m_averagesUnavailable = false;
+};
+
+} // namespace sorvel

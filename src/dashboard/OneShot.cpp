@@ -1,0 +1,39 @@
+#include "dashboard/OneShot.h"
+
+#include "core/Log.h"
+#include "dashboard/Dashboard.h"
+#include "services/HttpClient.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace sorvel {
+
+QStringList refreshOnce(Dashboard &dashboard, const Coordinate &coordinate, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection finished = QObject::connect(&dashboard, &Dashboard::refreshFinished, &loop, &QEventLoop::quit);
+    bool settled = true;
+    if (dashboard.refresh(coordinate) && dashboard.isRefreshing()) {
+        deadline.start(timeoutMs);
+        loop.exec();
+        settled = !dashboard.isRefreshing();
+    }
+    QObject::disconnect(finished);
+    QStringList errors;
+    for (const services::Failure &failure : dashboard.failures())
+        errors << failure.message;
+    if (!settled) {
+        const QString line = QStringLiteral("[Sorvel] Error, Gave up waiting for %1 replies after %2 seconds.")
+                                 .arg(net::pendingRequests())
+                                 .arg(timeoutMs / 1000.0);
+        SV_ERROR(line);
+        errors << line;
+    }
+    return errors;
+}
+
+} // namespace sorvel

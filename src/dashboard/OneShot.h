@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/Coordinate.h"
+
+#include <QStringList>
+
+namespace sorvel {
+
+class Dashboard;
+
+// One refresh for the coordinate, for the modes without a window: the event loop runs (and
+// sleeps) until every outcome is in or the time is up (then one error line says so). Returns
+// the error lines of the refresh: the log line of each failure, in order, and the giving-up
+// line.
+QStringList refreshOnce(Dashboard &dashboard, const Coordinate &coordinate, int timeoutMs);
+
+} // namespace sorvel

@@ -1,0 +1,197 @@
+#include "dashboard/RefreshScheduler.h"
+
+#include "core/CommonData.h"
+#include "core/Log.h"
+#include "core/SettingsStore.h"
+#include "dashboard/Dashboard.h"
+#include "location/PositionService.h"
+
+#include <QVariantList>
+
+#include <algorithm>
+
+namespace sorvel {
+
+namespace {
+
+void logAt(const char *function, spdlog::level::level_enum level, const char *message)
+{
+    SV_LOG_SITE(level, __FILE__, __LINE__, function, message);
+}
+
+} // namespace
+
+RefreshScheduler::RefreshScheduler(Dashboard &dashboard, QObject *parent)
+    : QObject(parent)
+    , m_dashboard(dashboard)
+{
+}
+
+RefreshScheduler::~RefreshScheduler()
+{
+    if (m_observer)
+        NotificationCenter::defaultCenter().removeObserver(*m_observer);
+}
+
+void RefreshScheduler::registerNotification()
+{
+    if (m_observer)
+        return;
+    QPointer<RefreshScheduler> self(this);
+    m_observer = NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION), [self](const NotificationCenter::Notification &n) {
+            if (self)
+                self->receiveCoreLocation(n);
+        });
+    logAt("viewDidLoad()", spdlog::level::info, "[PopOverViewController] Success, Register NotificationCenter.");
+}
+
+void RefreshScheduler::unregisterNotification()
+{
+    if (m_observer) {
+        NotificationCenter::defaultCenter().removeObserver(*m_observer);
+        m_observer.reset();
+    }
+    logAt("viewDidDisappear()", spdlog::level::info, "[PopOverViewController] Success, UnRegister NotificationCenter.");
+}
+
+void RefreshScheduler::startCycle()
+{
+    registerNotification();
+    PositionService::shared().start();
+    setRefreshDispatchTimer();
+    m_running = true;
+}
+
+void RefreshScheduler::start()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    startCycle();
+}
+
+void RefreshScheduler::dashboardOpened()
+{
+    if (!m_loaded) {
+        start();
+        return;
+    }
+    if (!m_running) {
+        startCycle();
+        return;
+    }
+    if (!m_observer) {
+        registerNotification();
+        PositionService::shared().start();
+    }
+    // Opening shows current data: older than ten minutes (or none yet) is refreshed once.
+    if (m_dashboard.isOlderThan(kOpenRefreshAgeSeconds))
+        refreshIfIdle("viewWillAppear()");
+}
+
+void RefreshScheduler::dashboardClosed()
+{
+    // Closing stops the observer and the location updates, not the timer: the data (and the
+    // tray's grade) stay current in the background, at the last known position.
+    if (!m_running || !m_observer)
+        return;
+    unregisterNotification();
+    PositionService::shared().stop();
+}
+
+void RefreshScheduler::stop()
+{
+    if (!m_running)
+        return;
+    unregisterNotification();
+    PositionService::shared().stop();
+    if (m_refreshTimer) {
+        m_refreshTimer->stop();
+        delete m_refreshTimer;
+    }
+    m_running = false;
+}
+
+bool RefreshScheduler::refreshIfIdle(const char *trigger)
+{
+    if (m_dashboard.isRefreshing()) {
+        logAt(trigger, spdlog::level::info, "[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.");
+        return false;
+    }
+    return m_dashboard.refresh();
+}
+
+void RefreshScheduler::catchUp(const char *trigger)
+{
+    if (m_running && m_dashboard.isOlderThan(refreshPeriodMs() / 1000))
+        refreshIfIdle(trigger);
+}
+
+void RefreshScheduler::healthRowSettingsChanged()
+{
+    // A row turned on that has nothing to show yet is asked for now.
+    if (m_dashboard.applyHealthRowSettings())
+        refreshIfIdle("healthRowSettingsChanged()");
+}
+
+int RefreshScheduler::refreshPeriodMs()
+{
+    // bench/desktop-measure.sh shortens the period to watch whole periods; nothing else sets it.
+    bool benchmark = false;
+    const int benchmarkSeconds = qEnvironmentVariableIntValue("SORVEL_REFRESH_SECONDS_FOR_BENCHMARK", &benchmark);
+    if (benchmark && benchmarkSeconds >= 10)
+        return benchmarkSeconds * 1000;
+    double minutes = SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY);
+    if (!(minutes > 0.0))
+        minutes = settingDefault(SV_REFRESH_TIME_KEY);
+    // A period of seconds would ask every provider many times a minute: what is stored is read
+    // within the bounds, and left as it is.
+    minutes = std::clamp(minutes, kMinimumRefreshMinutes, kMaximumRefreshMinutes);
+    return int(minutes * 60.0 * 1000.0);
+}
+
+void RefreshScheduler::setRefreshDispatchTimer()
+{
+    if (m_refreshTimer) {
+        m_refreshTimer->stop();
+        delete m_refreshTimer;
+    }
+    auto *timer = new QTimer(this);
+    // Whole-second accuracy is plenty for a period of minutes and lets the system batch wake-ups.
+    timer->setTimerType(Qt::VeryCoarseTimer);
+    timer->setInterval(refreshPeriodMs());
+    m_refreshTimer = timer;
+    logAt("setRefreshDispatchTimer()", spdlog::level::info, "[PopOverViewController] Success, Create DispatchSourceTimer.");
+    const auto fire = [this] {
+        // Never two refreshes at once: one whose replies are still coming is left to end.
+        if (refreshIfIdle("setRefreshDispatchTimer()"))
+            logAt("setRefreshDispatchTimer()", spdlog::level::info, "[PopOverViewController] Action, Refresh Sorvel Data.");
+    };
+    connect(timer, &QTimer::timeout, this, fire);
+    timer->start();
+    // The first firing is now.
+    fire();
+}
+
+void RefreshScheduler::receiveCoreLocation(const NotificationCenter::Notification &notification)
+{
+    const QString key = QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION);
+    const QVariant value = notification.userInfo ? notification.userInfo->value(key) : QVariant();
+    const QVariantList pair = value.toList();
+    bool okLat = false, okLon = false;
+    const double latitude = pair.size() == 2 ? pair[0].toDouble(&okLat) : 0.0;
+    const double longitude = pair.size() == 2 ? pair[1].toDouble(&okLon) : 0.0;
+    if (!okLat || !okLon) {
+        logAt("receiveCoreLocation(_:)", spdlog::level::err, "[PopOverViewController] Error, Empty Notification UserInfo Dictionary.");
+        return;
+    }
+    logAt("receiveCoreLocation(_:)", spdlog::level::info, "[PopOverViewController] Action, Receive CoreLocation Notification.");
+    SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, latitude);
+    SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, longitude);
+    // The first position after none: the dashboard need not wait for the next period.
+    if (m_dashboard.model().position() == DashboardModel::Position::Unknown && isKnownPosition({latitude, longitude}))
+        refreshIfIdle("receiveCoreLocation(_:)");
+}
+
+} // namespace sorvel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/NotificationCenter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <optional>
+
+namespace sorvel {
+
+class Dashboard;
+
+// When the dashboard refreshes: a timer at the period of the settings, once more on opening
+// when the data are older than ten minutes, after a wake-up from sleep or the network coming
+// back when they are older than the period, and at a first position. Never two refreshes at a
+// time: a refresh whose outcomes are still coming is left to end. It also follows the location
+// service while the dashboard is open.
+class RefreshScheduler : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RefreshScheduler(Dashboard &dashboard, QObject *parent = nullptr);
+    ~RefreshScheduler() override;
+
+    // Starts the cycle (the timer, whose first firing is at once, the location updates and
+    // their observer), which then runs until stop(): closing the dashboard only stops the
+    // location updates, and opening it again refreshes once when the data are older than ten
+    // minutes.
+    void start();
+    void dashboardOpened();
+    void dashboardClosed();
+    void stop();
+    bool isRunning() const { return m_running; }
+    static constexpr qint64 kOpenRefreshAgeSeconds = 10 * 60;
+
+    // The refresh period in milliseconds: the stored value read as minutes (60 when it is not
+    // positive), within 5 minutes and 24 hours.
+    static int refreshPeriodMs();
+    static constexpr double kMinimumRefreshMinutes = 5.0;
+    static constexpr double kMaximumRefreshMinutes = 24.0 * 60.0;
+    // Makes the timer anew at the period of the settings.
+    void setRefreshDispatchTimer();
+    const QTimer *refreshTimer() const { return m_refreshTimer; }
+
+    // A refresh unless one is running (then a line says it was skipped). `trigger` names the
+    // caller in that line.
+    bool refreshIfIdle(const char *trigger);
+    // The system woke from sleep or the network came back: one refresh when the data are older
+    // than the refresh period (the timer, stopped during sleep, may be far from its turn).
+    void catchUp(const char *trigger);
+    // The settings changed which health rows are shown: applied at once, with a refresh when a
+    // row turned on has nothing to show yet.
+    void healthRowSettingsChanged();
+
+    // A new position from the location service's notification.
+    void receiveCoreLocation(const NotificationCenter::Notification &notification);
+
+private:
+    void registerNotification();
+    void unregisterNotification();
+    void startCycle();
+
+    Dashboard &m_dashboard;
+    QPointer<QTimer> m_refreshTimer;
+    std::optional<NotificationCenter::Token> m_observer;
+    bool m_loaded = false;
+    bool m_running = false;
+};
+
+} // namespace sorvel

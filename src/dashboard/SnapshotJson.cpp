@@ -1,0 +1,136 @@
+#include "dashboard/SnapshotJson.h"
+
+#include "dashboard/Dashboard.h"
+#include "dashboard/Sections.h"
+
+#include <QJsonArray>
+
+namespace sorvel::snapshot {
+namespace {
+
+QJsonValue orNull(const std::optional<QString> &text)
+{
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue dotValue(const std::optional<DotImage> &dot)
+{
+    return dot && *dot ? QJsonValue(statusDotName(**dot)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonArray tableJson(const CellTableModel &table)
+{
+    QJsonArray rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QJsonObject cells;
+        for (const QString &column : table.columnIdentifiers()) {
+            const auto cell = table.cell(column, row);
+            QJsonObject json{{QStringLiteral("text"), cell && cell->hasText ? QJsonValue(cell->text) : QJsonValue(QJsonValue::Null)},
+                             {QStringLiteral("image"), cell && cell->hasImage ? dotValue(cell->dot) : QJsonValue(QJsonValue::Null)}};
+            if (cell && !cell->reason.isEmpty())
+                json.insert(QStringLiteral("reason"), cell->reason);
+            cells.insert(column, json);
+        }
+        rows.append(cells);
+    }
+    return rows;
+}
+
+QJsonArray seriesJson(const QList<QPointF> &points)
+{
+    QJsonArray out;
+    for (const QPointF &p : points)
+        out.append(QJsonArray{p.x(), p.y()});
+    return out;
+}
+
+QString positionName(DashboardModel::Position position)
+{
+    switch (position) {
+    case DashboardModel::Position::Known: return QStringLiteral("known");
+    case DashboardModel::Position::Unknown: return QStringLiteral("unknown");
+    case DashboardModel::Position::OutsideKorea: return QStringLiteral("outsideKorea");
+    }
+    return {};
+}
+
+QJsonObject stateJson(const DashboardModel::SectionState &state)
+{
+    QJsonValue failure(QJsonValue::Null);
+    if (state.failure) {
+        failure = QJsonObject{{QStringLiteral("kind"), services::Failure::kindName(state.failure->kind)},
+                              {QStringLiteral("service"), state.failure->service},
+                              {QStringLiteral("reason"), state.failure->reason}};
+    }
+    return QJsonObject{{QStringLiteral("updatedAt"), state.updatedAt.isValid() ? QJsonValue(state.updatedAt.toUTC().toString(Qt::ISODate))
+                                                                               : QJsonValue(QJsonValue::Null)},
+                       {QStringLiteral("stale"), state.stale()},
+                       {QStringLiteral("failure"), failure}};
+}
+
+QJsonObject sectionsJson(const DashboardModel &model)
+{
+    QJsonObject sections;
+    for (const QString &name : DashboardModel::sectionNames())
+        sections.insert(name, stateJson(model.section(name)));
+    // The health section's rows, each with its own state and whether the settings show it.
+    QJsonObject rows;
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        QJsonObject state = stateJson(model.row(row.prefix));
+        state.insert(QStringLiteral("shown"), sections::isHealthRowShown(row));
+        rows.insert(row.prefix, state);
+    }
+    QJsonObject health = sections.value(QStringLiteral("health")).toObject();
+    health.insert(QStringLiteral("rows"), rows);
+    sections.insert(QStringLiteral("health"), health);
+    return sections;
+}
+
+} // namespace
+
+QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, const QStringList &errors)
+{
+    const DashboardModel &model = dashboard.model();
+    QJsonObject charts;
+    QJsonObject series;
+    for (const auto &[name, kind] : {std::pair{"heavyMetal", Dashboard::DetailKind::HeavyMetalChart},
+                                     std::pair{"airPollution", Dashboard::DetailKind::AirPollutionChart}}) {
+        const auto chart = dashboard.chart(kind);
+        QJsonObject labels;
+        for (const auto &line : chart->lines) {
+            labels.insert(line.key, line.label);
+            series.insert(line.key, seriesJson(line.points));
+        }
+        charts.insert(QLatin1String(name), QJsonObject{{QStringLiteral("title"), chart->title}, {QStringLiteral("series"), labels}});
+    }
+    QJsonArray failures;
+    for (const services::Failure &failure : dashboard.failures())
+        failures.append(failure.toJson());
+    QJsonObject labels;
+    for (const QString &outlet : DashboardModel::labelOutlets()) {
+        const auto label = model.label(outlet);
+        labels.insert(outlet, QJsonObject{{QStringLiteral("text"), orNull(label.text)}, {QStringLiteral("hidden"), label.hidden}});
+    }
+    QJsonObject images;
+    for (const QString &outlet : DashboardModel::imageOutlets())
+        images.insert(outlet, dotValue(model.image(outlet)));
+    return QJsonObject{
+        {QStringLiteral("demo"), model.isDemo()},
+        {QStringLiteral("position"), positionName(model.position())},
+        {QStringLiteral("sections"), sectionsJson(model)},
+        {QStringLiteral("coordinate"), QJsonObject{{QStringLiteral("latitude"), coordinate.latitude}, {QStringLiteral("longitude"), coordinate.longitude}}},
+        {QStringLiteral("notice"), model.notice().isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(model.notice())},
+        {QStringLiteral("labels"), labels},
+        {QStringLiteral("images"), images},
+        {QStringLiteral("weatherIcon"), orNull(model.weatherIcon())},
+        {QStringLiteral("tables"), QJsonObject{{QStringLiteral("airDustMeasuringTableView"), tableJson(dashboard.airTable())},
+                                               {QStringLiteral("airMetalMeasuingTableView"), tableJson(dashboard.metalTable())},
+                                               {QStringLiteral("waterTableView"), tableJson(dashboard.waterTable())}}},
+        {QStringLiteral("series"), series},
+        {QStringLiteral("charts"), charts},
+        {QStringLiteral("errors"), QJsonArray::fromStringList(errors)},
+        {QStringLiteral("failures"), failures},
+    };
+}
+
+} // namespace sorvel::snapshot

@@ -1,0 +1,179 @@
+#include "dashboard/TextPanel.h"
+
+#include "core/Clock.h"
+#include "core/DisplayWidth.h"
+#include "core/NumberText.h"
+#include "dashboard/Dashboard.h"
+#include "dashboard/Sections.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace sorvel::text_panel {
+namespace {
+
+QString padded(const QString &text, int width)
+{
+    return text + QString(std::max(0, width - displayWidth(text)), QLatin1Char(' '));
+}
+
+QString dotSymbol(const DotImage &dot, bool colour)
+{
+    if (!dot)
+        return colour ? QStringLiteral(" ") : QString();
+    if (!colour) {
+        switch (*dot) {
+        case StatusDot::Available: return QStringLiteral("green");
+        case StatusDot::PartiallyAvailable: return QStringLiteral("yellow");
+        case StatusDot::Unavailable: return QStringLiteral("red");
+        case StatusDot::None: return QStringLiteral("empty");
+        }
+    }
+    switch (*dot) {
+    case StatusDot::Available: return QStringLiteral("\x1b[32m●\x1b[0m");
+    case StatusDot::PartiallyAvailable: return QStringLiteral("\x1b[33m●\x1b[0m");
+    case StatusDot::Unavailable: return QStringLiteral("\x1b[31m●\x1b[0m");
+    case StatusDot::None: return QStringLiteral("○");
+    }
+    return {};
+}
+
+// The cell with its dot: "● 42 ㎍/㎥" on a terminal, "42 ㎍/㎥ (green)" otherwise.
+QString cellText(const Cell &cell, bool colour)
+{
+    if (!cell.hasImage)
+        return cell.text;
+    if (colour)
+        return dotSymbol(cell.dot, true) + QLatin1Char(' ') + cell.text;
+    const QString word = dotSymbol(cell.dot, false);
+    if (cell.text.isEmpty())
+        return word;
+    return word.isEmpty() ? cell.text : cell.text + QStringLiteral(" (") + word + QLatin1Char(')');
+}
+
+// Colour codes take no cells.
+int visibleWidth(const QString &text)
+{
+    QString plain = text;
+    static const QRegularExpression escape(QStringLiteral("\x1b\\[[0-9;]*m"));
+    plain.remove(escape);
+    return displayWidth(plain);
+}
+
+// Rows of cells as aligned lines, two blanks between columns, indented by two.
+QString alignedRows(const QList<QStringList> &rows)
+{
+    int columns = 0;
+    for (const QStringList &row : rows)
+        columns = std::max(columns, int(row.size()));
+    QList<int> widths(columns, 0);
+    for (const QStringList &row : rows)
+        for (int c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], visibleWidth(row[c]));
+    QString out;
+    for (const QStringList &row : rows) {
+        QString line = QStringLiteral("  ");
+        for (int c = 0; c < row.size(); ++c) {
+            line += row[c] + QString(std::max(0, widths[c] - visibleWidth(row[c])), QLatin1Char(' '));
+            if (c + 1 < row.size())
+                line += QStringLiteral("  ");
+        }
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        out += line + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString tableText(const CellTableModel &table, bool colour)
+{
+    QList<QStringList> rows;
+    QStringList header;
+    for (int c = 0; c < table.columnCount(); ++c)
+        header << table.headerData(c, Qt::Horizontal).toString();
+    rows << header;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList row;
+        for (const QString &column : table.columnIdentifiers())
+            row << cellText(table.cell(column, r).value_or(Cell{}), colour);
+        rows << row;
+    }
+    QString out = alignedRows(rows);
+    if (table.rowCount() == 0)
+        out += QStringLiteral("  (없음)\n");
+    return out;
+}
+
+} // namespace
+
+QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool colour)
+{
+    const DashboardModel &model = dashboard.model();
+    const QString bold = colour ? QStringLiteral("\x1b[1m") : QString();
+    const QString reset = colour ? QStringLiteral("\x1b[0m") : QString();
+    QString out = bold + QStringLiteral("Sorvel") + reset + QStringLiteral(" · ") + decimalText(coordinate.latitude)
+                  + QStringLiteral(", ") + decimalText(coordinate.longitude) + (model.isDemo() ? QStringLiteral("  [DEMO]") : QString())
+                  + QLatin1Char('\n');
+    if (model.position() == DashboardModel::Position::Unknown)
+        out += sections::kUnknownPosition + QStringLiteral(" (--at LAT,LON, or a fixed position in the settings)\n");
+    else if (model.position() == DashboardModel::Position::OutsideKorea)
+        out += sections::kOutsideKorea + QLatin1Char('\n');
+    if (!model.notice().isEmpty())
+        out += model.notice() + QLatin1Char('\n');
+    for (const QString &name : DashboardModel::sectionNames()) {
+        const QString line = sections::sectionLine(model.section(name), Clock::nowUtc());
+        if (!line.isEmpty())
+            out += name + QStringLiteral(": ") + line + QLatin1Char('\n');
+    }
+    for (const char *outlet : {"addressRoadLabel", "addressAdminStrativeLabel"}) {
+        const QString text = model.shownText(outlet);
+        if (!text.isEmpty())
+            out += text + QLatin1Char('\n');
+    }
+
+    out += QLatin1Char('\n') + bold + QStringLiteral("날씨") + reset + QLatin1Char('\n');
+    const std::pair<const char *, const char *> weather[] = {
+        {"상태", "weatherStateLabel"},       {"기온", "weatherTemperatureLabel"}, {"최저", "weatherMinTemperatureLabel"},
+        {"최고", "weatherMaxTemperatureLabel"}, {"일출", "weatherSunRiseLabel"},   {"일몰", "weatherSunSetLabel"},
+        {"습도", "weatherHumidityLabel"},    {"바람", "weatherWindLabel"},        {"강우", "weatherRainLabel"},
+        {"강설", "weatherSnowLabel"},
+    };
+    for (const auto &[name, outlet] : weather)
+        out += QStringLiteral("  ") + padded(QString::fromUtf8(name), 6) + model.shownText(outlet) + QLatin1Char('\n');
+
+    out += QLatin1Char('\n') + bold + QStringLiteral("보건기상지수") + reset + QLatin1Char('\n');
+    QList<QStringList> health;
+    QString reasons; // why a row's last attempt failed, under the rows
+    for (const sections::HealthRow &healthRow : sections::healthRows()) {
+        const auto today = model.label(healthRow.prefix + QStringLiteral("TodayLabel"));
+        if (today.hidden)
+            continue; // hidden in the settings, or out of season
+        if (const QString reason = sections::sectionLine(model.row(healthRow.prefix), Clock::nowUtc()); !reason.isEmpty())
+            reasons += QStringLiteral("  ") + healthRow.shortCaption + QStringLiteral(": ") + reason + QLatin1Char('\n');
+        if (!today.text)
+            continue; // never given
+        QStringList row{healthRow.shortCaption};
+        for (const char *day : {"Today", "Tomorrow", "After"}) {
+            const QString base = healthRow.prefix + QLatin1String(day);
+            const auto dot = model.image(base + QStringLiteral("ImageView")).value_or(std::nullopt);
+            const QString text = model.label(base + QStringLiteral("Label")).text.value_or(QString());
+            row << cellText(Cell{text, dot.has_value(), dot}, colour);
+        }
+        health << row;
+    }
+    out += alignedRows(health) + reasons;
+
+    out += QLatin1Char('\n') + bold + QStringLiteral("대기오염 (측정소 실시간)") + reset + QLatin1Char('\n');
+    // The air at a glance, as the tray and the waybar line give it.
+    if (const QString air = dashboard.airSummary().text(); !air.isEmpty())
+        out += QStringLiteral("  ") + air + QLatin1Char('\n');
+    out += tableText(dashboard.airTable(), colour);
+    out += QLatin1Char('\n') + bold + QStringLiteral("중금속 대기정보 (납)") + reset + QLatin1Char('\n')
+           + tableText(dashboard.metalTable(), colour);
+    out += QLatin1Char('\n') + bold + QStringLiteral("수돗물 수질") + reset + QLatin1Char('\n')
+           + tableText(dashboard.waterTable(), colour);
+    return out;
+}
+
+} // namespace sorvel::text_panel

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/Coordinate.h"
+
+#include <QString>
+
+namespace sorvel {
+
+class Dashboard;
+
+namespace text_panel {
+
+// The dashboard as a readable panel for `--once`: aligned columns (East Asian wide characters
+// count two cells), the dots as coloured symbols when `colour` is set and as plain words
+// otherwise.
+QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool colour);
+
+} // namespace text_panel
+} // namespace sorvel

@@ -1,0 +1,58 @@
+#include "dashboard/WaterTableModel.h"
+
+#include "core/CommonData.h"
+#include "core/Log.h"
+#include "core/NumberText.h"
+
+namespace sorvel {
+
+
+WaterTableModel::WaterTableModel(QObject *parent)
+    : ItemTableModel({QStringLiteral("COL_WATER_DATE"), QStringLiteral("COL_WATER_TYPE"),
+                       QStringLiteral("COL_WATER_FACT_NAME"), QStringLiteral("COL_WATER_NTU"),
+                       QStringLiteral("COL_WATER_CL"), QStringLiteral("COL_WATER_PH")},
+                      {QStringLiteral("측정시간"), QStringLiteral("구분"), QStringLiteral("시설명"),
+                       QStringLiteral("탁도"), QStringLiteral("잔류염소"), QStringLiteral("수소이온농도")}, parent)
+{
+}
+
+DotImage WaterTableModel::getWaterLimitImage(int columnType, double value)
+{
+    double limit = 0.0;
+    switch (columnType) {
+    case WaterNtu: limit = 0.5; break;
+    case WaterCl: limit = 4.0; break;
+    case WaterPh: limit = 8.5; break;
+    default: return std::nullopt;
+    }
+    return value >= limit ? StatusDot::Unavailable : StatusDot::Available;
+}
+
+Cell WaterTableModel::makeCell(int column, int row) const
+{
+    const Item &item = m_items.at(row);
+    const auto value = [column](double v, const QString &unit, const QString &reason) {
+        // A word in place of the number ("점검중") is no measurement: "-", no dot, the word.
+        if (!reason.isEmpty())
+            return Cell{QStringLiteral("-"), true, std::nullopt, true, reason};
+        return Cell{fixedText(v, 3) + QLatin1Char(' ') + unit, true, getWaterLimitImage(column, v)};
+    };
+    switch (Column(column)) {
+    case WaterDate:
+        return Cell{transformDateStringToDateString(QString::number(item.occrrncDt), QStringLiteral("kk:mm")), false,
+                    std::nullopt};
+    case WaterType: return Cell{item.liIndDivName, false, std::nullopt};
+    case WaterFactName: return Cell{item.fcltyMngNm, false, std::nullopt};
+    case WaterNtu: return value(item.tbVal, item.tbUnit, item.tbReason);
+    case WaterCl: return value(item.clVal, item.clUnit, item.clReason);
+    case WaterPh: return value(item.phVal, item.phUnit, item.phReason);
+    }
+    return {};
+}
+
+void WaterTableModel::reportUnknownColumn() const
+{
+    SV_ERROR("[WaterMeasuringDelegate] Error, Invaild ColumnIdentifier Type.");
+}
+
+} // namespace sorvel

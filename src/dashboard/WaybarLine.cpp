@@ -1,0 +1,84 @@
+#include "dashboard/WaybarLine.h"
+
+#include "dashboard/Dashboard.h"
+#include "dashboard/Sections.h"
+
+#include <algorithm>
+
+namespace sorvel::waybar {
+namespace {
+
+QString gradeClass(qint64 grade)
+{
+    switch (grade) {
+    case 1: return QStringLiteral("good");
+    case 2: return QStringLiteral("moderate");
+    case 3: return QStringLiteral("bad");
+    case 4: return QStringLiteral("very-bad");
+    default: return QStringLiteral("unknown");
+    }
+}
+
+} // namespace
+
+QJsonObject toWaybar(const Dashboard &dashboard)
+{
+    const DashboardModel &model = dashboard.model();
+    const QString temperature = model.label(QStringLiteral("weatherTemperatureLabel")).text.value_or(QStringLiteral("-"));
+    // The same hour and grade as the tray badge: the newest hour with PM10 or PM2.5 measured.
+    const sections::AirSummary air = dashboard.airSummary();
+    QString text = temperature + QStringLiteral(" · PM10 ");
+    if (air.pm10)
+        text += QString::number(*air.pm10) + QLatin1Char(' ') + sections::gradeName(air.pm10Grade);
+    else
+        text += QStringLiteral("-");
+    const QString cssClass = gradeClass(air.worstGrade);
+    const int percentage = air.pm10 ? int(std::clamp<qint64>(*air.pm10 * 100 / 150, 0, 100)) : 0;
+
+    QStringList tooltip;
+    for (const char *outlet : {"addressRoadLabel", "addressAdminStrativeLabel"}) {
+        const QString t = model.shownText(outlet);
+        if (!t.isEmpty())
+            tooltip << t;
+    }
+    tooltip << model.shownText("weatherStateLabel") + QStringLiteral(" ") + temperature + QStringLiteral(" (")
+                   + model.shownText("weatherMinTemperatureLabel") + QStringLiteral(" / ") + model.shownText("weatherMaxTemperatureLabel")
+                   + QStringLiteral("), 습도 ") + model.shownText("weatherHumidityLabel") + QStringLiteral(", 바람 ")
+                   + model.shownText("weatherWindLabel");
+    const auto &dust = dashboard.airTable();
+    if (dust.rowCount() > 0) {
+        QStringList pollutants;
+        const std::pair<const char *, const char *> columns[] = {{"PM10", "COL_MEASURE_DUST"}, {"PM2.5", "COL_MEASURE_MICRO_DUST"},
+                                                                 {"SO2", "COL_SO2"}, {"CO", "COL_CO"}, {"O3", "COL_O3"}, {"NO2", "COL_NO2"}};
+        for (const auto &[name, column] : columns)
+            pollutants << QString::fromLatin1(name) + QLatin1Char(' ') + dust.cell(QString::fromLatin1(column), 0)->text;
+        tooltip << dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text + QStringLiteral(" ") + pollutants.join(QStringLiteral(", "));
+    }
+    // Today's value of each health row that has one: the two indices on one line, the live
+    // ones on the next (a row hidden in the settings, or a pollen out of season, is left out).
+    QStringList indices;
+    QStringList live;
+    for (const sections::HealthRow &healthRow : sections::healthRows()) {
+        const QString today = model.shownText(healthRow.prefix + QStringLiteral("TodayLabel"));
+        if (!today.isEmpty())
+            (healthRow.live ? live : indices) << healthRow.shortCaption + QLatin1Char(' ') + today;
+    }
+    for (const QStringList *line : {&indices, &live}) {
+        if (!line->isEmpty())
+            tooltip << line->join(QStringLiteral(" · "));
+    }
+    const auto &water = dashboard.waterTable();
+    if (water.rowCount() > 0) {
+        const auto cell = [&](const char *column) { return water.cell(QString::fromLatin1(column), 0)->text; };
+        tooltip << cell("COL_WATER_FACT_NAME") + QStringLiteral(" ") + cell("COL_WATER_DATE") + QStringLiteral(" 탁도 ") + cell("COL_WATER_NTU")
+                       + QStringLiteral(", 잔류염소 ") + cell("COL_WATER_CL") + QStringLiteral(", pH ") + cell("COL_WATER_PH");
+    }
+    if (model.isDemo())
+        tooltip << QStringLiteral("DEMO");
+    return QJsonObject{{QStringLiteral("text"), text},
+                       {QStringLiteral("tooltip"), tooltip.join(QLatin1Char('\n'))},
+                       {QStringLiteral("class"), cssClass},
+                       {QStringLiteral("percentage"), percentage}};
+}
+
+} // namespace sorvel::waybar

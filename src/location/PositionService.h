@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/Coordinate.h"
+#include "core/SettingsStore.h"
+
+#include <QGeoPositionInfoSource>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+// The notification that carries the newest position. Its user-info has one entry whose key is
+// this name and whose value is the coordinate as a QVariantList {latitude, longitude}, or an
+// empty QVariant when the update carried no location.
+inline constexpr const char *NOTIFICATION_UPDATE_CORELOCATION = "NOTIFICATION_UPDATE_CORELOCATION";
+
+namespace sorvel {
+
+// The single source of position. Every update becomes one NOTIFICATION_UPDATE_CORELOCATION
+// with the newest coordinate; the service keeps no position itself.
+//
+// Where positions come from, chosen when updates start:
+//  - a position fixed by the user (SV_LOCATION_FIXED_KEY), delivered at once;
+//  - a recorded NMEA track replayed by Qt's nmea plugin (SORVEL_NMEA_TRACK);
+//  - the system's default source (GeoClue on desktops).
+// With none available, one error line; the stored coordinate stays as it was.
+class PositionService : public QObject
+{
+    Q_OBJECT
+public:
+    static PositionService &shared();
+
+    void start();
+    void stop();
+    bool isUpdating() const { return m_updating; }
+
+    // The two callbacks of the position source; public so that any source can drive them.
+    void locationManagerDidUpdateLocations(const QList<Coordinate> &locations);
+    void locationManagerDidFailWithError(const QString &localizedDescription);
+
+    // The last failure of the position source, until a position comes; empty when none.
+    QString lastError() const { return m_lastError; }
+
+    // The position source to use; nothing for "none available". Tests and the command line
+    // replace the default choice.
+    using SourceFactory = std::function<QGeoPositionInfoSource *(QObject *parent)>;
+    void setSourceFactory(SourceFactory factory);
+    static QGeoPositionInfoSource *defaultSource(QObject *parent);
+
+    // A fixed position as the settings hold it, or nothing when the text is not one.
+    static std::optional<Coordinate> parseFixedPosition(const QString &text);
+    static std::optional<Coordinate> fixedPosition();
+
+    // Seconds a source may take for a first fix before that counts as a failure.
+    static constexpr int kFirstFixTimeoutMs = 30000;
+
+signals:
+    // The position source failed (its description, as logged), or a position came ("").
+    void errorChanged(const QString &description);
+
+private:
+    PositionService() = default;
+    void attach(QGeoPositionInfoSource *source);
+    static QString describe(QGeoPositionInfoSource::Error error);
+
+    QPointer<QGeoPositionInfoSource> m_source;
+    SourceFactory m_factory;
+    bool m_updating = false;
+    QString m_lastError;
+};
+
+} // namespace sorvel

@@ -1,0 +1,213 @@
+#include "views/ChartDialog.h"
+
+#include "ui_ChartDialog.h"
+
+#include "core/NumberText.h"
+#include "dashboard/ViewServices.h"
+#include "views/IndexDetailDialog.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <QDateTime>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sorvel {
+namespace {
+
+// Points on a Catmull-Rom curve through the values: the smooth line and the upper edge of its
+// filled area are one and the same path.
+QList<QPointF> smoothed(const QList<QPointF> &points, int steps = 10)
+{
+    if (points.size() < 3)
+        return points;
+    QList<QPointF> out;
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        const QPointF p0 = points[std::max<qsizetype>(0, i - 1)], p1 = points[i], p2 = points[i + 1];
+        const QPointF p3 = points[std::min(points.size() - 1, i + 2)];
+        for (int s = 0; s < steps; ++s) {
+            const double t = double(s) / steps, t2 = t * t, t3 = t2 * t;
+            QPointF p = 0.5 * ((2 * p1) + (-p0 + p2) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 + (-p0 + 3 * p1 - 3 * p2 + p3) * t3);
+            p.setX(std::clamp(p.x(), std::min(p1.x(), p2.x()), std::max(p1.x(), p2.x())));
+            out << p;
+        }
+    }
+    out << points.last();
+    return out;
+}
+
+} // namespace
+
+ChartDialog::ChartDialog(QWidget *parent)
+    : Screen(parent)
+    , m_ui(std::make_unique<Ui::ChartDialog>())
+{
+    m_ui->setupUi(this);
+    closeOnEscape();
+    makeTitle(m_ui->titleLabel, 1.35);
+    m_ui->referenceLabel->setForegroundRole(QPalette::PlaceholderText);
+    for (QChartView *view : {m_ui->topChartView, m_ui->bottomChartView}) {
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setRubberBand(QChartView::NoRubberBand);
+        view->setMouseTracking(true); // the points say their time and value when hovered
+    }
+    resize(640, 560);
+}
+
+ChartDialog::~ChartDialog() = default;
+
+QString ChartDialog::contentsText(bool isAirDust)
+{
+    if (isAirDust) {
+        return QStringLiteral("미세먼지는 천식 같은 호흡기 질병을 악화시키고 폐 기능을 떨어뜨립니다. 초미세먼지는 입자가 매우 작아 코 점막에서 "
+                              "걸러지지 않고 폐포까지 닿아 천식과 폐질환의 유병률, 조기 사망률을 높입니다. 또한 시야를 흐리게 하고, "
+                              "식물의 잎에 쌓여 신진대사를 방해하며, 건축물이나 유적, 동상에 쌓여 부식을 일으킵니다.\n\n"
+                              "\uF8FF PM10 : 입자의 크기가 10㎛ 이하인 미세먼지\n"
+                              "\uF8FF PM2.5 : 입자의 크기가 2.5㎛ 이하인 초미세먼지");
+    }
+    return QStringLiteral("납은 오랫동안 노출되면 혈액과 뼈, 세포에 쌓여 신경계에 영향을 주고, 많이 들이마시면 경련, 지능 발달 저하, "
+                          "행동 장애를 일으킬 수 있어 국내외에서 대기환경기준을 정해 관리합니다.\n\n"
+                          "\uF8FF 예전에는 자동차 배출가스가 주된 배출원이었으나, 지금은 주로 금속 제련 과정에서 배출됩니다.\n"
+                          "\uF8FF 대기 중의 납은 호흡을 통해 몸에 들어와 혈액과 뼈, 세포에 쌓입니다.\n"
+                          "\uF8FF 지나치게 노출되면 경련, 지능 발달 저하, 행동 장애 같은 신경 장애를 일으킵니다.\n\n"
+                          "* 납 대기환경기준 : 한국 500 ng/㎥ (연간), 세계보건기구·유럽연합 500 ng/㎥ (연간), 미국 150 ng/㎥ (3개월)");
+}
+
+QString ChartDialog::hoverText(const QPointF &point, const QString &unit)
+{
+    const double value = point.y();
+    // Whole values as they are measured (fine dust), others with the table's three decimals.
+    const QString number = fixedText(value, value == std::floor(value) ? 0 : 3);
+    return transformTimeInterval(point.x()) + QStringLiteral(" · ") + number + QLatin1Char(' ') + unit;
+}
+
+void ChartDialog::hoverPoint(const QPointF &point, bool over, bool isBottom)
+{
+    QChartView *view = isBottom ? m_ui->bottomChartView : m_ui->topChartView;
+    if (!over) {
+        QToolTip::hideText();
+        return;
+    }
+    const QPoint at = view->chart() ? view->mapFromScene(view->chart()->mapToPosition(point)) : QPoint();
+    QToolTip::showText(view->mapToGlobal(at) + QPoint(8, -24), hoverText(point, m_unit), view);
+}
+
+void ChartDialog::setChartInformation(bool isAirDust)
+{
+    m_unit = isAirDust ? QStringLiteral("㎍/㎥") : QStringLiteral("ng/m3");
+    m_ui->titleLabel->setText(isAirDust ? QStringLiteral("대기오염 측정정보") : QStringLiteral("중금속 대기정보 - 납 [Lead, Pb]"));
+    m_ui->contentsLabel->setText(bulletsForDisplay(contentsText(isAirDust)));
+    m_ui->referenceLabel->setText(QStringLiteral("※ 한국환경공단 (Korea Environment Corporation, 韓國環境公團)"));
+}
+
+QList<std::pair<double, QString>> ChartDialog::timeAxisTicks(double minimum, double maximum, int count)
+{
+    // Whole local hours, every 1, 2, 3, 4, 6 or 12 hours, at most `count` of them, inside the range.
+    QList<std::pair<double, QString>> ticks;
+    const double span = maximum - minimum;
+    if (!(span > 0.0))
+        return ticks;
+    int stepHours = 12;
+    for (int candidate : {1, 2, 3, 4, 6, 12}) {
+        if (span / (candidate * 3600.0) <= count) {
+            stepHours = candidate;
+            break;
+        }
+    }
+    QDateTime tick = QDateTime::fromSecsSinceEpoch(qint64(std::ceil(minimum)));
+    tick = QDateTime(tick.date(), QTime(tick.time().hour(), 0));
+    if (tick.toSecsSinceEpoch() < minimum)
+        tick = tick.addSecs(3600);
+    while (tick.time().hour() % stepHours != 0)
+        tick = tick.addSecs(3600);
+    for (; tick.toSecsSinceEpoch() <= maximum; tick = tick.addSecs(stepHours * 3600)) {
+        const double x = double(tick.toSecsSinceEpoch());
+        ticks.append({x, transformTimeInterval(x)});
+    }
+    return ticks;
+}
+
+void ChartDialog::setLineChart(const QString &title, const QString &label, const QList<QPointF> &values,
+                                               const QColor &color, const QColor &circleColor, bool isBottom)
+{
+    QGroupBox *box = isBottom ? m_ui->bottomChartBox : m_ui->topChartBox;
+    QChartView *view = isBottom ? m_ui->bottomChartView : m_ui->topChartView;
+    (isBottom ? m_bottomValues : m_topValues) = values;
+    if (isBottom)
+        box->setVisible(true);
+    box->setTitle(title);
+
+    auto *chart = new QChart;
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(4, 4, 18, 4));
+    chart->setPlotAreaBackgroundVisible(true);
+    chart->setPlotAreaBackgroundBrush(Qt::white);
+    chart->legend()->setAlignment(Qt::AlignTop);
+
+    // The points as given (unsorted); the curve through them, its filled area, and the circles.
+    auto *line = new QLineSeries;
+    for (const QPointF &p : smoothed(values))
+        line->append(p);
+    auto *area = new QAreaSeries(line);
+    // An area series does not own its boundary line.
+    line->setParent(area);
+    area->setName(label);
+    QColor fill = color;
+    fill.setAlphaF(0.22);
+    area->setBrush(fill);
+    area->setPen(QPen(color, 2.0));
+    auto *circles = new QScatterSeries;
+    circles->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    circles->setMarkerSize(6.0); // radius 3
+    circles->setBrush(circleColor);
+    circles->setPen(QPen(color, 1.5));
+    for (const QPointF &p : values)
+        circles->append(p);
+    connect(circles, &QScatterSeries::hovered, this, [this, isBottom](const QPointF &point, bool over) { hoverPoint(point, over, isBottom); });
+    chart->addSeries(area);
+    chart->addSeries(circles);
+    chart->legend()->markers(circles).first()->setVisible(false);
+
+    double minX = 0, maxX = 1, maxY = 1;
+    if (!values.isEmpty()) {
+        const auto [lowX, highX] = std::minmax_element(values.begin(), values.end(), [](auto a, auto b) { return a.x() < b.x(); });
+        minX = lowX->x();
+        maxX = highX->x();
+        maxY = std::max_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); })->y();
+        if (maxX <= minX)
+            maxX = minX + 3600;
+    }
+    auto *axisX = new QCategoryAxis;
+    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisX->setRange(minX, maxX);
+    axisX->setStartValue(minX);
+    for (const auto &[x, text] : timeAxisTicks(minX, maxX)) {
+        if (x > minX)
+            axisX->append(text, x);
+    }
+    auto *axisY = new QValueAxis;
+    axisY->setRange(0, maxY > 0 ? maxY * 1.15 : 1.0);
+    axisY->setLabelsVisible(false);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(area), static_cast<QAbstractSeries *>(circles)}) {
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+    }
+    QChart *old = view->chart();
+    view->setChart(chart);
+    delete old;
+}
+
+} // namespace sorvel

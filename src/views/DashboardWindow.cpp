@@ -1,0 +1,627 @@
+#include "views/DashboardWindow.h"
+
+#include "ui_DashboardWindow.h"
+
+#include "core/Log.h"
+#include "dashboard/ViewServices.h"
+#include "views/ChartDialog.h"
+#include "views/IndexDetailDialog.h"
+#include "views/DotDecorationModel.h"
+#include "dashboard/AirTableModel.h"
+#include "dashboard/MetalTableModel.h"
+#include "views/StatusDotIcon.h"
+#include "dashboard/WaterTableModel.h"
+
+#include "core/Clock.h"
+#include "core/ServiceConfig.h"
+#include "dashboard/Sections.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QAbstractButton>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sorvel {
+
+DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
+    : Screen(parent)
+    , m_ui(std::make_unique<Ui::DashboardWindow>())
+    , m_dashboard(dashboard)
+{
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("PopOverViewController"));
+
+    makeTitle(m_ui->headerTitleLabel, 1.25);
+    makeTitle(m_ui->weatherTemperatureLabel, 1.9);
+    for (QLabel *caption : {m_ui->captionMinMax, m_ui->captionSun, m_ui->captionHumidity, m_ui->captionWind, m_ui->captionRain,
+                            m_ui->captionSnow, m_ui->captionFoodPoisoning, m_ui->captionCommonCold}) {
+        caption->setForegroundRole(QPalette::PlaceholderText);
+    }
+    m_ui->demoBadgeLabel->setStyleSheet(QStringLiteral("QLabel { background: #e5a000; color: black; border-radius: 4px; padding: 1px 6px; font-weight: bold; }"));
+    m_ui->noticeLabel->setStyleSheet(QStringLiteral("QLabel { color: #d9534f; }"));
+    m_ui->noticeLabel->hide();
+
+    m_ui->reloadButton->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh"), style()->standardIcon(QStyle::SP_BrowserReload)));
+    const QIcon settingsIcon = QIcon::fromTheme(QStringLiteral("configure"), QIcon::fromTheme(QStringLiteral("preferences-system")));
+    if (settingsIcon.isNull())
+        m_ui->settingsButton->setText(QStringLiteral("설정"));
+    else
+        m_ui->settingsButton->setIcon(settingsIcon);
+    buildHealthRows();
+    m_ui->weatherStateImageView->setBackgroundColor(Qt::white);
+
+    setUpDashboardTable(m_ui->airDustMeasuringTableView, &m_dashboard.airTable());
+    setUpDashboardTable(m_ui->airMetalMeasuingTableView, &m_dashboard.metalTable());
+    setUpDashboardTable(m_ui->waterTableView, &m_dashboard.waterTable());
+
+    connect(m_ui->reloadButton, &QToolButton::clicked, this, [this] { m_dashboard.reload(); });
+    connect(m_ui->settingsButton, &QToolButton::clicked, this, &DashboardWindow::settingsRequested);
+    QList<QAbstractButton *> detailButtons{m_ui->airMetalChartButton, m_ui->airDustChartButton};
+    for (const HealthRowView &row : std::as_const(m_healthRows))
+        detailButtons << row.info;
+    for (QAbstractButton *button : detailButtons)
+        connect(button, &QAbstractButton::clicked, this, [this, button] { showAdditionInfoAction(button); });
+    // A long address is cut to the width there is, with the whole of it as the tooltip.
+    for (QLabel *address : {m_ui->addressRoadLabel, m_ui->addressAdminStrativeLabel}) {
+        address->setSizePolicy(QSizePolicy::Ignored, address->sizePolicy().verticalPolicy());
+        address->installEventFilter(this);
+        m_elided.insert(address);
+    }
+    buildShortcuts();
+    buildStateViews();
+    buildGuide();
+    bindModel();
+    applyAppearance();
+}
+
+DashboardWindow::~DashboardWindow() = default;
+
+void DashboardWindow::buildShortcuts()
+{
+    const auto add = [this](const QKeySequence &keys, auto slot) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    };
+    const auto reload = [this] {
+        if (!m_dashboard.isRefreshing())
+            m_dashboard.reload();
+    };
+    add(QKeySequence(Qt::Key_F5), reload);
+    add(QKeySequence(Qt::CTRL | Qt::Key_R), reload);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { emit settingsRequested(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { emit quitRequested(); });
+    add(QKeySequence(Qt::Key_F1), [this] { emit aboutRequested(); });
+}
+
+void DashboardWindow::buildHealthRows()
+{
+    // Each row of the health section, then under it the line that says why its index failed.
+    // The first two rows come from the form; the live ones are made here.
+    QGridLayout *grid = m_ui->healthGrid;
+    const QHash<QString, QLabel *> formCaptions{{QStringLiteral("foodPoisoning"), m_ui->captionFoodPoisoning},
+                                                {QStringLiteral("commonCold"), m_ui->captionCommonCold}};
+    int gridRow = 0;
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        HealthRowView view;
+        view.caption = formCaptions.value(row.prefix);
+        if (!view.caption) {
+            view.caption = new QLabel(row.caption, m_ui->healthBox);
+            view.caption->setObjectName(row.prefix + QStringLiteral("Caption"));
+            view.caption->setForegroundRole(QPalette::PlaceholderText);
+        }
+        QList<QWidget *> cells{view.caption};
+        for (const char *day : {"Today", "Tomorrow", "After"}) {
+            for (const char *kind : {"ImageView", "Label"}) {
+                const QString name = row.prefix + QLatin1String(day) + QLatin1String(kind);
+                auto *label = m_ui->healthBox->findChild<QLabel *>(name);
+                if (!label) {
+                    label = new QLabel(m_ui->healthBox);
+                    label->setObjectName(name);
+                }
+                if (qstrcmp(kind, "ImageView") == 0)
+                    label->setFixedSize(16, 16);
+                else
+                    view.labels << label;
+                cells << label;
+            }
+        }
+        view.info = m_ui->healthBox->findChild<QToolButton *>(row.prefix + QStringLiteral("InfoButton"));
+        if (!view.info) {
+            view.info = new QToolButton(m_ui->healthBox);
+            view.info->setObjectName(row.prefix + QStringLiteral("InfoButton"));
+            view.info->setText(QStringLiteral("설명"));
+            view.info->setProperty("tag", row.detailTag);
+        }
+        view.info->setToolTip(row.caption + QStringLiteral(" 단계별 설명"));
+        cells << view.info;
+        view.reason = new QLabel(m_ui->healthBox);
+        view.reason->setObjectName(row.prefix + QStringLiteral("ReasonLabel"));
+        view.reason->setWordWrap(true);
+        view.reason->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
+        view.reason->hide();
+        for (int column = 0; column < cells.size(); ++column) {
+            grid->removeWidget(cells[column]);
+            grid->addWidget(cells[column], gridRow, column);
+        }
+        grid->addWidget(view.reason, gridRow + 1, 1, 1, -1);
+        view.cells = cells;
+        gridRow += 2;
+        m_healthRows.insert(row.prefix, view);
+    }
+}
+
+void DashboardWindow::updateHealthRows()
+{
+    const DashboardModel &model = m_dashboard.model();
+    const QDateTime now = Clock::nowUtc();
+    const QString common = commonHealthRowLine();
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        const HealthRowView &view = m_healthRows[row.prefix];
+        const auto today = model.label(row.prefix + QStringLiteral("TodayLabel"));
+        // Hidden by the settings, out of season, or the whole section has nothing to show.
+        const bool shown = !today.hidden && !isSectionHidden(row.prefix) && !m_guideShown;
+        for (QWidget *cell : view.cells)
+            cell->setVisible(shown);
+        const DashboardModel::SectionState state = model.row(row.prefix);
+        const QString line = common.isEmpty() ? sections::sectionLine(state, now) : QString();
+        view.reason->setText(line);
+        view.reason->setToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString());
+        view.reason->setVisible(shown && !line.isEmpty());
+        // Old values of a row whose last attempt failed are shown greyed, as a section's are.
+        const bool dimmed = (state.stale() && state.updatedAt.isValid()) || m_dimmed.contains(QStringLiteral("health"));
+        for (QLabel *label : view.labels)
+            label->setEnabled(!dimmed);
+    }
+}
+
+QString DashboardWindow::commonHealthRowLine() const
+{
+    // When every row shown failed for the same reason (a missing key, the portal down), the
+    // reason is said once for the section instead of on each row.
+    const DashboardModel &model = m_dashboard.model();
+    QString reason;
+    int failed = 0;
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        if (model.label(row.prefix + QStringLiteral("TodayLabel")).hidden)
+            continue;
+        const DashboardModel::SectionState state = model.row(row.prefix);
+        if (!state.failure || (failed > 0 && state.failure->reason != reason))
+            return {};
+        reason = state.failure->reason;
+        ++failed;
+    }
+    if (failed < 2)
+        return {};
+    for (const sections::HealthRow &row : sections::healthRows()) {
+        if (!model.label(row.prefix + QStringLiteral("TodayLabel")).hidden)
+            return sections::sectionLine(model.row(row.prefix), Clock::nowUtc());
+    }
+    return {};
+}
+
+void DashboardWindow::buildStateViews()
+{
+    // Next to the title: when the data were fetched and how old they are, or that a refresh runs.
+    m_statusLine = new QLabel(this);
+    m_statusLine->setObjectName(QStringLiteral("statusLineLabel"));
+    m_statusLine->setForegroundRole(QPalette::PlaceholderText);
+    m_ui->headerLayout->insertWidget(2, m_statusLine);
+
+    // Under the header: no position (with the way to set one), or a fixed one abroad.
+    m_positionBanner = new QFrame(this);
+    m_positionBanner->setObjectName(QStringLiteral("positionBanner"));
+    auto *bannerLayout = new QHBoxLayout(m_positionBanner);
+    bannerLayout->setContentsMargins(0, 0, 0, 0);
+    m_positionLabel = new QLabel(m_positionBanner);
+    m_positionLabel->setWordWrap(true);
+    m_positionLabel->setStyleSheet(QStringLiteral("QLabel { color: #d9534f; }"));
+    m_positionButton = new QPushButton(QStringLiteral("위치 설정…"), m_positionBanner);
+    bannerLayout->addWidget(m_positionLabel, 1);
+    bannerLayout->addWidget(m_positionButton);
+    connect(m_positionButton, &QPushButton::clicked, this, &DashboardWindow::settingsRequested);
+    m_ui->rootLayout->insertWidget(1, m_positionBanner);
+    m_positionBanner->hide();
+
+    const auto makeLine = [this](const QString &name) {
+        auto *line = new QLabel(this);
+        line->setObjectName(name + QStringLiteral("SectionLine"));
+        line->setWordWrap(true);
+        line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        line->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
+        line->hide();
+        return line;
+    };
+    // Address and weather: a line under their values.
+    SectionView address{makeLine(QStringLiteral("address")), {m_ui->addressRoadLabel, m_ui->addressAdminStrativeLabel}};
+    m_ui->rootLayout->insertWidget(m_ui->rootLayout->indexOf(m_ui->addressAdminStrativeLabel) + 1, address.line);
+    SectionView weather{makeLine(QStringLiteral("weather")), {m_ui->weatherStatusStackView}};
+    m_ui->rootLayout->insertWidget(m_ui->rootLayout->indexOf(m_ui->weatherStatusStackView) + 1, weather.line);
+    // Health: inside its box, under the rows; the rows show and hide themselves.
+    SectionView health{makeLine(QStringLiteral("health")), {}};
+    m_ui->healthGrid->addWidget(health.line, m_ui->healthGrid->rowCount(), 0, 1, -1);
+    m_sectionViews.insert(QStringLiteral("address"), address);
+    m_sectionViews.insert(QStringLiteral("weather"), weather);
+    m_sectionViews.insert(QStringLiteral("health"), health);
+    // The tables: a line above each, and a mark on its tab.
+    const std::tuple<const char *, QWidget *, QTableView *> tables[] = {
+        {"air", m_ui->airDustTab, m_ui->airDustMeasuringTableView},
+        {"metal", m_ui->airMetalTab, m_ui->airMetalMeasuingTableView},
+        {"water", m_ui->waterTab, m_ui->waterTableView},
+    };
+    for (const auto &[name, tab, table] : tables) {
+        SectionView view{makeLine(QString::fromLatin1(name)), {table}};
+        view.tab = m_ui->tablesTabWidget->indexOf(tab);
+        view.tabTitle = m_ui->tablesTabWidget->tabText(view.tab);
+        if (auto *layout = qobject_cast<QVBoxLayout *>(tab->layout()))
+            layout->insertWidget(0, view.line);
+        m_sectionViews.insert(QString::fromLatin1(name), view);
+    }
+
+    m_ageTimer = new QTimer(this);
+    m_ageTimer->setInterval(30 * 1000);
+    m_ageTimer->setTimerType(Qt::VeryCoarseTimer);
+    connect(m_ageTimer, &QTimer::timeout, this, [this] {
+        updateStatusLine();
+        for (const QString &name : DashboardModel::sectionNames())
+            updateSection(name);
+    });
+}
+
+void DashboardWindow::buildGuide()
+{
+    m_guide = new QFrame(this);
+    m_guide->setObjectName(QStringLiteral("firstStartGuide"));
+    m_guide->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(m_guide);
+    auto *text = new QLabel(m_guide);
+    text->setObjectName(QStringLiteral("firstStartGuideText"));
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::RichText);
+    text->setOpenExternalLinks(true); // fixed https pages of the three providers
+    text->setText(QStringLiteral(
+        "<h3>처음 오셨군요. 서비스 키 세 가지가 필요합니다.</h3>"
+        "<ol>"
+        "<li><b>공공데이터포털</b> — <a href=\"https://www.data.go.kr\">www.data.go.kr</a>에 가입하고 다음 서비스를 "
+        "<b>활용 신청</b>한 뒤 일반 인증키를 복사하세요: 에어코리아 대기오염정보, 에어코리아 측정소정보, 대기중금속 측정정보, "
+        "기상청 생활기상지수·보건기상지수, K-water 수돗물 수질정보. 인코딩·디코딩 어느 키든 됩니다.</li>"
+        "<li><b>카카오</b> — <a href=\"https://developers.kakao.com\">developers.kakao.com</a>에서 애플리케이션을 만들고 "
+        "<b>REST API 키</b>를 복사한 뒤, 앱의 <b>카카오맵(지도/로컬) 사용 설정을 켜세요</b>. 꺼져 있으면 주소와 위치 변환이 거부됩니다.</li>"
+        "<li><b>OpenWeatherMap</b> — <a href=\"https://home.openweathermap.org/api_keys\">home.openweathermap.org/api_keys</a>에서 "
+        "API key를 복사하세요.</li>"
+        "</ol>"
+        "<p>키는 설정의 <b>서비스 키</b>에 넣고 <b>키 확인</b>으로 서비스마다 되는지 볼 수 있습니다.</p>"));
+    layout->addWidget(text);
+    auto *buttons = new QHBoxLayout;
+    auto *settings = new QPushButton(QStringLiteral("설정 열기"), m_guide);
+    settings->setObjectName(QStringLiteral("guideSettingsButton"));
+    auto *demo = new QPushButton(QStringLiteral("데모 데이터 보기"), m_guide);
+    demo->setObjectName(QStringLiteral("guideDemoButton"));
+    buttons->addStretch(1);
+    buttons->addWidget(demo);
+    buttons->addWidget(settings);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    connect(settings, &QPushButton::clicked, this, &DashboardWindow::settingsRequested);
+    connect(demo, &QPushButton::clicked, this, &DashboardWindow::demoRequested);
+    m_ui->rootLayout->insertWidget(2, m_guide, 1);
+    m_guide->hide();
+}
+
+void DashboardWindow::updateGuide()
+{
+    const ServiceConfig config = ServiceConfig::current();
+    const bool noKey = config.portalServiceKey.isEmpty() && config.kakaoRestKey.isEmpty() && config.openWeatherAppId.isEmpty();
+    const bool show = noKey && !config.demo && !m_dashboard.model().isDemo();
+    if (show == m_guideShown && m_guide->isVisible() == show)
+        return;
+    m_guideShown = show;
+    m_guide->setVisible(show);
+    m_ui->healthBox->setVisible(!show);
+    m_ui->tablesTabWidget->setVisible(!show);
+    // The guide says it all: no notice of missing keys, no position banner beside it.
+    m_ui->noticeLabel->setVisible(!show && !m_ui->noticeLabel->text().isEmpty());
+    for (const QString &name : DashboardModel::sectionNames())
+        updateSection(name);
+    updatePosition();
+}
+
+QLabel *DashboardWindow::sectionLineLabel(const QString &section) const
+{
+    const auto it = m_sectionViews.constFind(section);
+    return it == m_sectionViews.constEnd() ? nullptr : it->line;
+}
+
+void DashboardWindow::updateStatusLine()
+{
+    const DashboardModel &model = m_dashboard.model();
+    m_statusLine->setText(sections::statusLine(model, Clock::nowUtc()));
+    const bool refreshing = model.isRefreshing();
+    m_ui->reloadButton->setEnabled(!refreshing);
+    m_ui->reloadButton->setToolTip(refreshing ? QStringLiteral("갱신 중…") : QStringLiteral("지금 새로 고침"));
+}
+
+bool DashboardWindow::isSectionHidden(const QString &outlet) const
+{
+    if (m_guideShown && (outlet.startsWith(QLatin1String("address")) || outlet.startsWith(QLatin1String("weather"))))
+        return true;
+    if (outlet.startsWith(QLatin1String("address")))
+        return m_hiddenSections.contains(QStringLiteral("address"));
+    if (sections::isHealthOutlet(outlet))
+        return m_hiddenSections.contains(QStringLiteral("health")) || m_guideShown;
+    return false;
+}
+
+void DashboardWindow::updateSection(const QString &name)
+{
+    const auto it = m_sectionViews.constFind(name);
+    if (it == m_sectionViews.constEnd())
+        return;
+    const SectionView &view = *it;
+    const DashboardModel::SectionState state = m_dashboard.model().section(name);
+    QString line = sections::sectionLine(state, Clock::nowUtc());
+    if (line.isEmpty() && name == QLatin1String("health"))
+        line = commonHealthRowLine();
+    view.line->setText(line);
+    view.line->setVisible(!line.isEmpty() && !m_guideShown);
+    view.line->setToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString());
+    // Never had data: the reason instead of dashes. Old data: shown, dimmed.
+    const bool hidden = state.failure && !state.updatedAt.isValid();
+    const bool dimmed = state.stale() && !hidden;
+    if (hidden)
+        m_hiddenSections.insert(name);
+    else
+        m_hiddenSections.remove(name);
+    if (dimmed)
+        m_dimmed.insert(name);
+    else
+        m_dimmed.remove(name);
+    for (QWidget *widget : view.values) {
+        if (widget == view.line)
+            continue;
+        widget->setVisible(!hidden && !m_guideShown);
+        if (auto *table = qobject_cast<QTableView *>(widget)) {
+            if (auto *model = qobject_cast<DotDecorationModel *>(table->model()))
+                model->setDimmed(dimmed);
+        } else if (!qobject_cast<QAbstractButton *>(widget)) {
+            widget->setEnabled(!dimmed); // a disabled label is drawn greyed; buttons keep working
+        }
+    }
+    // Labels hide and show by the model too: they follow both.
+    for (const QString &outlet : DashboardModel::labelOutlets())
+        updateLabel(outlet);
+    if (name == QLatin1String("health"))
+        updateHealthRows();
+    if (view.tab >= 0)
+        m_ui->tablesTabWidget->setTabText(view.tab, state.failure ? QStringLiteral("⚠ ") + view.tabTitle : view.tabTitle);
+}
+
+void DashboardWindow::updatePosition()
+{
+    const DashboardModel &model = m_dashboard.model();
+    if (m_guideShown) {
+        m_positionBanner->hide();
+        return;
+    }
+    switch (model.position()) {
+    case DashboardModel::Position::Known:
+        m_positionBanner->hide();
+        return;
+    case DashboardModel::Position::Unknown: {
+        QString text = sections::kUnknownPosition;
+        if (!model.positionProblem().isEmpty())
+            text += QStringLiteral(" — ") + model.positionProblem();
+        m_positionLabel->setText(text);
+        m_positionButton->setVisible(true);
+        break;
+    }
+    case DashboardModel::Position::OutsideKorea:
+        m_positionLabel->setText(sections::kOutsideKorea);
+        m_positionButton->setVisible(true);
+        break;
+    }
+    m_positionBanner->show();
+}
+
+void DashboardWindow::setUpDashboardTable(QTableView *view, CellTableModel *source)
+{
+    auto *model = new DotDecorationModel(this);
+    model->setSourceModel(source);
+    setUpTable(view, model);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setWordWrap(false);
+    view->setFocusPolicy(Qt::NoFocus);
+    connect(model, &QAbstractItemModel::modelReset, view, [view] {
+        view->resizeColumnsToContents();
+        view->scrollToTop();
+    });
+    view->resizeColumnsToContents();
+}
+
+void DashboardWindow::bindModel()
+{
+    DashboardModel &model = m_dashboard.model();
+    connect(&model, &DashboardModel::labelChanged, this, &DashboardWindow::updateLabel);
+    connect(&model, &DashboardModel::imageChanged, this, &DashboardWindow::updateImage);
+    connect(&model, &DashboardModel::weatherIconChanged, this, [this](const QString &address) {
+        downloadImage(address, m_ui->weatherStateImageView);
+    });
+    connect(&model, &DashboardModel::noticeChanged, this, &DashboardWindow::setNotice);
+    connect(&model, &DashboardModel::sectionChanged, this, [this](const QString &name) {
+        updateSection(name);
+        updateStatusLine();
+    });
+    connect(&model, &DashboardModel::refreshingChanged, this, [this] {
+        updateStatusLine();
+        updateGuide(); // keys may have come (saved in the settings) or gone
+    });
+    connect(&model, &DashboardModel::positionChanged, this, &DashboardWindow::updatePosition);
+    connect(&model, &DashboardModel::rowChanged, this, [this] { updateSection(QStringLiteral("health")); });
+    setNotice(model.notice());
+    for (const QString &name : DashboardModel::sectionNames())
+        updateSection(name);
+    updateStatusLine();
+    updatePosition();
+    for (const QString &outlet : DashboardModel::labelOutlets())
+        updateLabel(outlet);
+    for (const QString &outlet : DashboardModel::imageOutlets())
+        updateImage(outlet);
+    if (const auto icon = model.weatherIcon())
+        downloadImage(*icon, m_ui->weatherStateImageView);
+}
+
+void DashboardWindow::updateLabel(const QString &outlet)
+{
+    auto *label = findChild<QLabel *>(outlet);
+    if (!label)
+        return;
+    const auto state = m_dashboard.model().label(outlet);
+    if (m_elided.contains(label))
+        setElidedText(label, state.text.value_or(QStringLiteral("–")));
+    else
+        label->setText(state.text.value_or(QStringLiteral("–")));
+    label->setVisible(!state.hidden && !isSectionHidden(outlet));
+    // A health row goes with its today label: a row hidden in the settings, or a pollen out of
+    // season, takes no room.
+    if (sections::isHealthOutlet(outlet) && outlet.endsWith(QLatin1String("TodayLabel")))
+        updateHealthRows();
+}
+
+void DashboardWindow::setElidedText(QLabel *label, const QString &text)
+{
+    label->setProperty("fullText", text);
+    const int width = label->contentsRect().width();
+    const QString shown = width > 0 ? label->fontMetrics().elidedText(text, Qt::ElideRight, width) : text;
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+}
+
+bool DashboardWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (auto *label = qobject_cast<QLabel *>(watched); label && m_elided.contains(label))
+            setElidedText(label, label->property("fullText").toString());
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void DashboardWindow::updateImage(const QString &outlet)
+{
+    auto *view = findChild<QLabel *>(outlet);
+    if (!view)
+        return;
+    const auto dot = m_dashboard.model().image(outlet);
+    if (dot && *dot)
+        view->setPixmap(statusDotIcon(**dot).pixmap(QSize(16, 16), devicePixelRatioF()));
+    else
+        view->setPixmap(QPixmap());
+}
+
+void DashboardWindow::updateDemoBadge()
+{
+    const bool demo = m_dashboard.model().isDemo();
+    m_ui->demoBadgeLabel->setVisible(demo);
+    // The application name is appended by Qt: "DEMO — Sorvel".
+    setWindowTitle(demo ? QStringLiteral("DEMO") : QString());
+}
+
+void DashboardWindow::setNotice(const QString &text)
+{
+    m_ui->noticeLabel->setText(text);
+    m_ui->noticeLabel->setVisible(!text.isEmpty() && !m_guideShown);
+}
+
+void DashboardWindow::applyAppearance()
+{
+    // The dots are repainted for the palette and the scale factor in use.
+    for (const QString &outlet : DashboardModel::imageOutlets())
+        updateImage(outlet);
+}
+
+void DashboardWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        applyAppearance();
+    Screen::changeEvent(event);
+}
+
+void DashboardWindow::showEvent(QShowEvent *event)
+{
+    Screen::showEvent(event);
+    updateDemoBadge();
+    updateGuide();
+    updateStatusLine();
+    m_ageTimer->start();
+    if (m_scheduler)
+        m_scheduler->dashboardOpened();
+    emit shown();
+}
+
+void DashboardWindow::hideEvent(QHideEvent *event)
+{
+    Screen::hideEvent(event);
+    m_ageTimer->stop();
+    if (m_scheduler)
+        m_scheduler->dashboardClosed();
+    emit hidden();
+}
+
+void DashboardWindow::closeEvent(QCloseEvent *event)
+{
+    Screen::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+void DashboardWindow::showAdditionInfoAction(QWidget *sender)
+{
+    const auto kind = Dashboard::detailKind(sender ? sender->property("tag").toInt() : 0);
+    if (!kind)
+        return;
+    QPointer<DashboardWindow> self(this);
+    showPopOverStoryboard(sender, Dashboard::detailIdentifier(*kind), QStringLiteral("Main"),
+                          [self, kind = *kind](Screen *controller) {
+                              if (!self)
+                                  return;
+                              using Kind = Dashboard::DetailKind;
+                              if (kind != Kind::HeavyMetalChart && kind != Kind::AirPollutionChart) {
+                                  if (auto *info = qobject_cast<IndexDetailDialog *>(controller))
+                                      info->setAdditionInformation(IndexDetailDialog::indexType(kind));
+                                  return;
+                              }
+                              auto *chart = qobject_cast<ChartDialog *>(controller);
+                              const auto contents = self->m_dashboard.chart(kind);
+                              if (!chart || !contents)
+                                  return;
+                              const bool dust = kind == Kind::AirPollutionChart;
+                              chart->setChartInformation(dust);
+                              // Lead in red; PM10 in blue and PM2.5 in orange.
+                              const QList<QColor> colours = dust ? QList<QColor>{Qt::blue, QColor(0xff, 0x95, 0x00)}
+                                                                 : QList<QColor>{Qt::red};
+                              // The lead chart names the station it draws: the one the settings show.
+                              const QString title = dust ? contents->title
+                                                         : contents->title + QStringLiteral(" · ")
+                                                               + MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(getMeasureMetalStationCode()));
+                              for (qsizetype i = 0; i < contents->lines.size(); ++i) {
+                                  const auto &line = contents->lines[i];
+                                  chart->setLineChart(title, line.label, line.points, colours.value(i, Qt::gray), Qt::white, i > 0);
+                              }
+                          });
+}
+
+} // namespace sorvel

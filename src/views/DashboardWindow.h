@@ -1,0 +1,143 @@
+#pragma once
+
+#include "dashboard/Dashboard.h"
+#include "dashboard/RefreshScheduler.h"
+#include "views/WidgetHelpers.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+
+#include <memory>
+
+namespace Ui {
+class DashboardWindow;
+}
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QTimer;
+class QToolButton;
+
+namespace sorvel {
+
+class CellTableModel;
+
+// The dashboard's view: the form "PopOverViewController" bound to the dashboard logic. Labels,
+// dots, the weather icon and the three tables follow the model live; the buttons reach the
+// logic (reload), the detail screens (tags 1000 to 4000) and the settings.
+class DashboardWindow : public Screen
+{
+    Q_OBJECT
+public:
+    explicit DashboardWindow(Dashboard &dashboard, QWidget *parent = nullptr);
+    ~DashboardWindow() override;
+
+    Dashboard &dashboard() { return m_dashboard; }
+    // Told when the window opens and closes (the tray shell's; none in a window of its own).
+    void setScheduler(RefreshScheduler *scheduler) { m_scheduler = scheduler; }
+    Ui::DashboardWindow &ui() { return *m_ui; }
+
+    // The action of the detail buttons (the charts' and each health row's "설명").
+    void showAdditionInfoAction(QWidget *sender);
+    // A one-line notice under the header (missing keys and the like); empty hides it.
+    void setNotice(const QString &text);
+
+    // What the view says of the data's state (tests read them): the line next to the title,
+    // a section's reason line (nullptr for an unknown name), and the position banner.
+    QLabel *statusLineLabel() const { return m_statusLine; }
+    QLabel *sectionLineLabel(const QString &section) const;
+    // A health row's reason line (nullptr for an unknown prefix).
+    QLabel *healthRowLineLabel(const QString &prefix) const { return m_healthRows.value(prefix).reason; }
+    QFrame *positionBanner() const { return m_positionBanner; }
+    QLabel *positionLabel() const { return m_positionLabel; }
+    QPushButton *positionButton() const { return m_positionButton; }
+    // Whether the section's values are shown dimmed (old, the last attempt failed).
+    bool isSectionDimmed(const QString &section) const { return m_dimmed.contains(section); }
+
+    // The first-start guide: shown instead of the sections while no key at all is configured and
+    // the data are not the demo's.
+    QFrame *firstStartGuide() const { return m_guide; }
+    bool isGuideShown() const { return m_guideShown; }
+    void updateGuide();
+    void updateDemoBadge();
+
+signals:
+    void settingsRequested();
+    // The guide's "데모 데이터 보기".
+    void demoRequested();
+    void shown();
+    void hidden();
+    // The window was closed (not only hidden by a click outside it).
+    void closed();
+    // Ctrl+Q and F1.
+    void quitRequested();
+    void aboutRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void bindModel();
+    void updateLabel(const QString &outlet);
+    void updateImage(const QString &outlet);
+    void setElidedText(QLabel *label, const QString &text);
+    void setUpDashboardTable(QTableView *view, CellTableModel *source);
+    void applyAppearance();
+    void buildGuide();
+    void buildStateViews();
+    void buildHealthRows();
+    // F5 and Ctrl+R refresh, Ctrl+, opens the settings, Ctrl+Q quits, F1 tells about Sorvel.
+    void buildShortcuts();
+    void updateHealthRows();
+    QString commonHealthRowLine() const;
+    void updateStatusLine();
+    void updateSection(const QString &name);
+    void updatePosition();
+    bool isSectionHidden(const QString &outlet) const;
+
+    // One section's part of the view: its reason line, the widgets that show its values, and
+    // its tab (the tables), if any.
+    struct SectionView {
+        QLabel *line = nullptr;
+        QList<QWidget *> values;
+        int tab = -1;
+        QString tabTitle;
+    };
+
+    // One row of the health section: its caption, dots, texts and "설명" button, and its
+    // reason line.
+    struct HealthRowView {
+        QLabel *caption = nullptr;
+        QList<QWidget *> cells;
+        QList<QLabel *> labels; // the day texts
+        QToolButton *info = nullptr;
+        QLabel *reason = nullptr;
+    };
+
+    std::unique_ptr<Ui::DashboardWindow> m_ui;
+    QHash<QString, HealthRowView> m_healthRows;
+    QSet<QLabel *> m_elided; // the address lines
+    Dashboard &m_dashboard;
+    QPointer<RefreshScheduler> m_scheduler;
+    QLabel *m_statusLine = nullptr;
+    QFrame *m_positionBanner = nullptr;
+    QLabel *m_positionLabel = nullptr;
+    QPushButton *m_positionButton = nullptr;
+    QHash<QString, SectionView> m_sectionViews;
+    QSet<QString> m_hiddenSections; // never had data and failed: the reason instead of dashes
+    QSet<QString> m_dimmed;
+    QTimer *m_ageTimer = nullptr; // the ages move on while the dashboard is shown
+    QFrame *m_guide = nullptr;
+    bool m_guideShown = false;
+};
+
+} // namespace sorvel

@@ -1,0 +1,530 @@
+#include "views/SettingsDialog.h"
+
+#include "ui_SettingsDialog.h"
+
+#include "core/Log.h"
+#include "core/NumberText.h"
+#include "core/ServiceConfig.h"
+#include "core/SettingsStore.h"
+#include "location/PositionService.h"
+#include "services/Failure.h"
+#include "services/HttpClient.h"
+#include "services/MetalMeasuring.h"
+#include "dashboard/MetalTableModel.h"
+#include "dashboard/Sections.h"
+#include "views/Autostart.h"
+#include "views/DotDecorationModel.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QUrl>
+
+#include <cmath>
+
+
+namespace sorvel {
+
+const QList<OpenSourceModel::Entry> &OpenSourceModel::openSources()
+{
+    // The HTTP client, the XML reader, the logging facility and the chart kit, as built here.
+    static const QList<Entry> entries{
+        {QStringLiteral("Qt Network"), QStringLiteral("LGPL-3.0-only"), QStringLiteral("https://doc.qt.io/qt-6/qtnetwork-index.html")},
+        {QStringLiteral("Qt Core QXmlStreamReader"), QStringLiteral("LGPL-3.0-only"), QStringLiteral("https://doc.qt.io/qt-6/qxmlstreamreader.html")},
+        {QStringLiteral("spdlog"), QStringLiteral("MIT"), QStringLiteral("https://github.com/gabime/spdlog")},
+        {QStringLiteral("Qt Charts"), QStringLiteral("GPL-3.0-only"), QStringLiteral("https://doc.qt.io/qt-6/qtcharts-index.html")},
+    };
+    return entries;
+}
+
+OpenSourceModel::OpenSourceModel()
+    : CellTableModel({QStringLiteral("COL_OPEN_SOURCE_NAME"), QStringLiteral("COL_OPEN_SOURCE_TYPE")},
+                      {QStringLiteral("이름"), QStringLiteral("라이선스")})
+{
+}
+
+Cell OpenSourceModel::makeCell(int column, int row) const
+{
+    const Entry &entry = openSources().at(row);
+    return Cell{column == 0 ? entry.name : entry.type, false, std::nullopt};
+}
+
+void OpenSourceModel::reportUnknownColumn() const
+{
+    SV_ERROR("[SettingViewController] Error, Could't Make NSTableVewCell.");
+}
+
+KeyCheckModel::KeyCheckModel()
+    : CellTableModel({QStringLiteral("COL_KEY_STATUS"), QStringLiteral("COL_KEY_SERVICE"), QStringLiteral("COL_KEY_RESULT")},
+                      {QStringLiteral("상태"), QStringLiteral("서비스"), QStringLiteral("결과")})
+{
+}
+
+void KeyCheckModel::setOutcomes(const QList<services::key_check::Outcome> &outcomes)
+{
+    beginResetModel();
+    m_outcomes = outcomes;
+    endResetModel();
+}
+
+Cell KeyCheckModel::makeCell(int column, int row) const
+{
+    const auto &outcome = m_outcomes.at(row);
+    switch (column) {
+    case 0: return Cell{QString(), true, outcome.works ? StatusDot::Available : StatusDot::Unavailable, false};
+    case 1: return Cell{outcome.title, false, std::nullopt};
+    default: {
+        QString text = outcome.reason;
+        if (outcome.failure && !outcome.failure->code.isEmpty())
+            text += QStringLiteral(" (") + outcome.failure->code + QLatin1Char(')');
+        if (!outcome.note.isEmpty())
+            text += QStringLiteral(" · ") + outcome.note;
+        return Cell{text, false, std::nullopt};
+    }
+    }
+}
+
+void KeyCheckModel::reportUnknownColumn() const
+{
+    SV_ERROR("[SettingViewController] Error, Could't Make NSTableVewCell.");
+}
+
+SettingsDialog::SettingsDialog(QWidget *parent)
+    : Screen(parent)
+    , m_ui(std::make_unique<Ui::SettingsDialog>())
+{
+    m_ui->setupUi(this);
+    closeOnEscape();
+    setObjectName(QStringLiteral("SettingViewController"));
+    QTableView *table = m_ui->licenseTableView;
+    setUpTable(table, &m_openSources);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->resizeColumnsToContents();
+    table->setFixedHeight(table->verticalHeader()->length() + table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth());
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(table, &QTableView::doubleClicked, this, [this] { talbeViewDoubleClick(); });
+
+    m_ui->airFacilityButton->clear();
+    m_ui->waterFacilityButton->clear();
+    m_ui->refreshTimeButton->clear();
+    setAirFacilityItems(true);
+    requestWaterFacilities(true);
+    setRefreshTimeItems(true);
+    enableDonate();
+
+    for (QComboBox *box : {m_ui->airFacilityButton, m_ui->waterFacilityButton, m_ui->refreshTimeButton})
+        connect(box, &QComboBox::activated, this, [this, box] { selectPopUpButtonItem(box); });
+    connect(m_ui->reloadWaterButton, &QToolButton::clicked, this, &SettingsDialog::reloadAction);
+    connect(m_ui->donateButton, &QPushButton::clicked, this, &SettingsDialog::donateAction);
+
+    // Position source.
+    const auto fixed = PositionService::fixedPosition();
+    m_ui->fixedLocationRadio->setChecked(fixed.has_value());
+    m_ui->automaticLocationRadio->setChecked(!fixed);
+    if (fixed) {
+        m_ui->latitudeEdit->setText(decimalText(fixed->latitude));
+        m_ui->longitudeEdit->setText(decimalText(fixed->longitude));
+    }
+    const auto syncLocationFields = [this] {
+        m_ui->latitudeEdit->setEnabled(m_ui->fixedLocationRadio->isChecked());
+        m_ui->longitudeEdit->setEnabled(m_ui->fixedLocationRadio->isChecked());
+    };
+    syncLocationFields();
+    connect(m_ui->fixedLocationRadio, &QRadioButton::toggled, this, syncLocationFields);
+    connect(m_ui->applyLocationButton, &QPushButton::clicked, this, &SettingsDialog::applyLocation);
+    connect(m_ui->automaticLocationRadio, &QRadioButton::clicked, this, &SettingsDialog::applyLocation);
+
+    // Keys: never shown; a configured key is only said to be there.
+    const ServiceConfig config = ServiceConfig::current();
+    const std::tuple<QLineEdit *, QString, const char *> keys[] = {
+        {m_ui->portalKeyEdit, config.portalServiceKey, "data.go.kr에서 서비스 활용 신청 후 일반 인증키(Encoding)"},
+        {m_ui->kakaoKeyEdit, config.kakaoRestKey, "developers.kakao.com 내 애플리케이션 > 앱 키 > REST API 키"},
+        {m_ui->openWeatherKeyEdit, config.openWeatherAppId, "home.openweathermap.org/api_keys 의 API key"},
+    };
+    for (const auto &[edit, value, where] : keys) {
+        edit->setToolTip(QString::fromUtf8(where));
+        if (config.demo)
+            edit->setPlaceholderText(QStringLiteral("데모 모드 — 키 없이 동작합니다"));
+        else if (!value.isEmpty())
+            edit->setPlaceholderText(QStringLiteral("설정됨 — 바꾸려면 새 키를 입력하세요"));
+    }
+    connect(m_ui->saveKeysButton, &QPushButton::clicked, this, &SettingsDialog::saveKeys);
+    // The key check's list appears with its first result.
+    auto *checkModel = new DotDecorationModel(this);
+    checkModel->setSourceModel(&m_keyCheck);
+    setUpTable(m_ui->keyCheckTableView, checkModel);
+    m_ui->keyCheckTableView->horizontalHeader()->setStretchLastSection(true);
+    m_ui->keyCheckTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_ui->keyCheckTableView->setFocusPolicy(Qt::NoFocus);
+    m_ui->keysForm->setRowVisible(m_ui->keyCheckTableView, false);
+    connect(m_ui->checkKeysButton, &QPushButton::clicked, this, &SettingsDialog::checkKeys);
+    if (config.demo) {
+        m_ui->checkKeysButton->setEnabled(false);
+        m_ui->keyCheckHintLabel->setText(QStringLiteral("데모 모드에서는 키를 확인하지 않습니다."));
+    }
+    buildHealthRowSwitches();
+    buildDesktopSwitches();
+    // As tall as the contents need, within the screen; on a small one (1024×600) it scrolls.
+    const int contentsHeight = m_ui->scrollContents->sizeHint().height();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    resize(560, screen ? std::min(contentsHeight, screen->availableGeometry().height() - 40) : contentsHeight);
+}
+
+SettingsDialog::~SettingsDialog() = default;
+
+void SettingsDialog::showEvent(QShowEvent *event)
+{
+    Screen::showEvent(event);
+    orderTabs();
+}
+
+void SettingsDialog::orderTabs()
+{
+    // Tab goes through the fields as they are seen: row by row, left to right (the boxes made
+    // in code after the form's would otherwise come last).
+    m_ui->scrollContents->layout()->activate();
+    QList<QWidget *> fields;
+    for (QWidget *w : m_ui->scrollContents->findChildren<QWidget *>()) {
+        if (w->focusPolicy() & Qt::TabFocus && !w->isHidden() && !w->focusProxy())
+            fields << w;
+    }
+    const auto at = [this](QWidget *w) { return w->mapTo(m_ui->scrollContents, QPoint(0, 0)); };
+    std::stable_sort(fields.begin(), fields.end(), [&](QWidget *a, QWidget *b) {
+        const QPoint pa = at(a), pb = at(b);
+        // The same row when their tops are within a few pixels.
+        if (std::abs(pa.y() - pb.y()) > 6)
+            return pa.y() < pb.y();
+        return pa.x() < pb.x();
+    });
+    for (qsizetype i = 0; i + 1 < fields.size(); ++i)
+        QWidget::setTabOrder(fields[i], fields[i + 1]);
+}
+
+void SettingsDialog::buildDesktopSwitches()
+{
+    auto *box = new QGroupBox(QStringLiteral("데스크톱"), m_ui->scrollContents);
+    box->setObjectName(QStringLiteral("desktopBox"));
+    auto *layout = new QVBoxLayout(box);
+    m_notificationsCheck = new QCheckBox(QStringLiteral("알림 보내기 (미세먼지 나쁨 이상, 오늘 자외선·꽃가루 매우높음 이상)"), box);
+    m_notificationsCheck->setObjectName(QStringLiteral("notificationsCheck"));
+    m_notificationsCheck->setChecked(SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY));
+    connect(m_notificationsCheck, &QCheckBox::toggled, this, [](bool on) { SettingsStore::shared().setBoolean(SV_NOTIFICATIONS_KEY, on); });
+    m_autostartCheck = new QCheckBox(QStringLiteral("로그인할 때 시작"), box);
+    m_autostartCheck->setObjectName(QStringLiteral("autostartCheck"));
+    m_autostartCheck->setChecked(autostart::isEnabled());
+    m_autostartCheck->setToolTip(autostart::filePath());
+    m_autostartMessage = new QLabel(box);
+    m_autostartMessage->setObjectName(QStringLiteral("autostartMessageLabel"));
+    m_autostartMessage->setWordWrap(true);
+    m_autostartMessage->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
+    m_autostartMessage->hide();
+    connect(m_autostartCheck, &QCheckBox::toggled, this, [this](bool on) {
+        QString error;
+        const bool done = autostart::setEnabled(on, QCoreApplication::applicationFilePath(), &error);
+        m_autostartMessage->setText(done ? QString() : error);
+        m_autostartMessage->setVisible(!done);
+        // The box says what is on disk.
+        const QSignalBlocker blocker(m_autostartCheck);
+        m_autostartCheck->setChecked(autostart::isEnabled());
+    });
+    layout->addWidget(m_notificationsCheck);
+    layout->addWidget(m_autostartCheck);
+    layout->addWidget(m_autostartMessage);
+    m_ui->contentsLayout->insertWidget(m_ui->contentsLayout->indexOf(m_ui->defaultsBox) + 1, box);
+}
+
+void SettingsDialog::buildHealthRowSwitches()
+{
+    // Which rows the dashboard's health section shows, stored at once; a pollen row shows only
+    // in its season, and a hidden row is not asked for.
+    auto *box = new QGroupBox(QStringLiteral("보건기상지수 표시"), m_ui->scrollContents);
+    box->setObjectName(QStringLiteral("healthRowsBox"));
+    auto *grid = new QGridLayout(box);
+    const auto &rows = sections::healthRows();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const sections::HealthRow &row = rows[i];
+        QString text = row.caption;
+        if (row.live == living::Index::OakPollen || row.live == living::Index::PinePollen)
+            text += QStringLiteral(" · 3~6월");
+        else if (row.live == living::Index::WeedsPollen)
+            text += QStringLiteral(" · 8~10월");
+        else if (!row.live)
+            text += QStringLiteral(" · 제공 종료");
+        auto *check = new QCheckBox(text, box);
+        check->setObjectName(row.prefix + QStringLiteral("ShownCheck"));
+        check->setChecked(sections::isHealthRowShown(row));
+        connect(check, &QCheckBox::toggled, this, [this, key = row.shownKey](bool on) {
+            SettingsStore::shared().setBoolean(key, on);
+            emit healthRowsChanged();
+        });
+        grid->addWidget(check, int(i / 2), int(i % 2));
+    }
+    m_ui->contentsLayout->insertWidget(m_ui->contentsLayout->indexOf(m_ui->defaultsBox) + 1, box);
+}
+
+void SettingsDialog::setAirFacilityItems(bool isSelect)
+{
+    for (const auto station : MetalMeasuring::allCases) {
+        const int code = MetalMeasuring::rawValue(station);
+        m_ui->airFacilityButton->addItem(MetalTableModel::getMeasureStation(code), code);
+    }
+    if (isSelect) {
+        // Nothing stored, or a code out of range: the station the dashboard uses then.
+        const qint64 stored = SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY);
+        const qint64 code = MetalMeasuring::station(stored) ? stored : qint64(settingDefault(SV_STATION_AIR_DEFAULT_KEY));
+        const int index = m_ui->airFacilityButton->findData(int(code));
+        if (index >= 0)
+            m_ui->airFacilityButton->setCurrentIndex(index);
+    }
+}
+
+void SettingsDialog::setWaterFacilityItems(const QList<WaterFcltyList::WaterFcltyListItem> &items, bool isSelect)
+{
+    m_ui->waterFacilityButton->clear();
+    for (const auto &item : items)
+        m_ui->waterFacilityButton->addItem(item.fcltyMngNm, QVariant::fromValue(item.sujCode));
+    if (isSelect) {
+        const int index = m_ui->waterFacilityButton->findData(QVariant::fromValue(SettingsStore::shared().integerValue(SV_STATION_WATER_DEFAULT_KEY)));
+        if (index >= 0)
+            m_ui->waterFacilityButton->setCurrentIndex(index);
+    }
+}
+
+void SettingsDialog::setRefreshTimeItems(bool isSelect)
+{
+    for (int hours : {1, 2, 4, 6, 8, 10})
+        m_ui->refreshTimeButton->addItem(QStringLiteral("%1시간 주기로 정보를 갱신합니다.").arg(hours), hours);
+    if (isSelect) {
+        const double stored = SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY);
+        const int index = m_ui->refreshTimeButton->findData(int(std::trunc(stored / 60.0)));
+        if (index >= 0)
+            m_ui->refreshTimeButton->setCurrentIndex(index);
+    }
+}
+
+void SettingsDialog::requestWaterFacilities(bool isSelect)
+{
+    const int request = ++m_waterRequest;
+    m_waterRequestOpen = true;
+    m_ui->waterFacilityButton->setEnabled(false);
+    m_ui->waterFacilityButton->setPlaceholderText(QStringLiteral("불러오는 중…"));
+    m_ui->reloadWaterButton->setEnabled(false);
+    m_ui->waterFacilityStatusLabel->setText(QStringLiteral("정수장 목록을 불러오는 중입니다. 최대 1분까지 걸릴 수 있습니다."));
+    m_ui->defaultsForm->setRowVisible(m_ui->waterFacilityStatusLabel, true);
+
+    // The call's outcome: the list, or the failure (a missing key included), whose reason is shown.
+    QPointer<SettingsDialog> self(this);
+    WaterFcltyList::getWaterFcltyList([self, isSelect, request](services::Outcome<WaterFcltyList::WaterFcltyListResponse> reply) {
+        if (!self || request != self->m_waterRequest)
+            return;
+        if (!reply) {
+            self->finishWaterFacilities(QStringLiteral("정수장 목록을 불러오지 못했습니다: ") + reply.failure().reason);
+            return;
+        }
+        const auto &items = reply->body.items;
+        self->setWaterFacilityItems(items, isSelect);
+        self->finishWaterFacilities(items.isEmpty() ? QStringLiteral("정수장 목록이 비어 있습니다.") : QString());
+    });
+}
+
+void SettingsDialog::finishWaterFacilities(const QString &status)
+{
+    m_waterRequestOpen = false;
+    m_ui->waterFacilityButton->setEnabled(true);
+    QComboBox *list = m_ui->waterFacilityButton;
+    list->setPlaceholderText(list->count() == 0 ? QStringLiteral("목록 없음") : QString());
+    // With a placeholder set while the entries came, the box shows none of them: the first one.
+    if (list->currentIndex() < 0 && list->count() > 0)
+        list->setCurrentIndex(0);
+    m_ui->reloadWaterButton->setEnabled(true);
+    m_ui->waterFacilityStatusLabel->setText(status);
+    // The row takes no room while there is nothing to say.
+    m_ui->defaultsForm->setRowVisible(m_ui->waterFacilityStatusLabel, !status.isEmpty());
+}
+
+void SettingsDialog::selectPopUpButtonItem(QComboBox *sender)
+{
+    const int tag = sender ? sender->property("tag").toInt() : 0;
+    if (tag != 1000 && tag != 2000 && tag != 3000) {
+        SV_ERROR("[SettingViewController] Error, Invaild NSPopUpButton Tag.");
+        return;
+    }
+    if (sender->currentIndex() < 0)
+        return;
+    const QString title = sender->currentText();
+    SettingsStore &store = SettingsStore::shared();
+    switch (tag) {
+    case 1000:
+        store.setInteger(SV_STATION_AIR_DEFAULT_KEY, sender->currentData().toLongLong());
+        SV_INFO(QStringLiteral("[SettingViewController] Action, Save Default Air Facility. - ") + title);
+        break;
+    case 2000:
+        store.setInteger(SV_STATION_WATER_DEFAULT_KEY, sender->currentData().toLongLong());
+        SV_INFO(QStringLiteral("[SettingViewController] Action, Save Default Water Facility. - ") + title);
+        break;
+    case 3000:
+        store.setDouble(SV_REFRESH_TIME_KEY, sender->currentData().toDouble() * 60.0);
+        SV_INFO(QStringLiteral("[SettingViewController] Action, Save Default Refresh Time. - ") + title);
+        break;
+    }
+}
+
+void SettingsDialog::reloadAction()
+{
+    SV_INFO("[SettingViewController] Action, Reload Water Facility Items.");
+    requestWaterFacilities(false);
+}
+
+void SettingsDialog::openAddress(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    // Only web pages are opened; anything else in the configuration is ignored.
+    if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+        QDesktopServices::openUrl(url);
+}
+
+void SettingsDialog::donateAction()
+{
+    SV_INFO("[SettingViewController] Action, Click Paypal Donate.");
+    openAddress(ServiceConfig::current().donationUrl);
+}
+
+void SettingsDialog::talbeViewDoubleClick()
+{
+    const QModelIndexList selected = m_ui->licenseTableView->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    openAddress(OpenSourceModel::openSources().at(selected.first().row()).url);
+}
+
+void SettingsDialog::enableDonate()
+{
+    const ServiceConfig config = ServiceConfig::current();
+    // Without a donation page there is nothing to offer.
+    m_ui->donateButton->setVisible(!config.donationUrl.isEmpty());
+    m_ui->donateButton->setEnabled(!config.donationUrl.isEmpty());
+    if (config.donationUrl.isEmpty() || config.donationImageUrl.isEmpty())
+        return;
+    QPointer<SettingsDialog> self(this);
+    net::get(config.donationImageUrl, {}, net::BodyKind::Bytes, [self](net::Result result) {
+        const auto &response = result.response;
+        if (!response || response->bytes.isEmpty()) {
+            SV_ERROR("[SettingViewController] Error, Could't get Image Data.");
+            return;
+        }
+        if (!self)
+            return;
+        QPixmap image;
+        if (image.loadFromData(response->bytes)) {
+            self->m_ui->donateButton->setIcon(QIcon(image));
+            self->m_ui->donateButton->setIconSize(image.deviceIndependentSize().toSize().boundedTo(QSize(160, 48)));
+        }
+    }, net::kIconLimit);
+}
+
+void SettingsDialog::applyLocation()
+{
+    QLabel *message = m_ui->locationMessageLabel;
+    if (m_ui->automaticLocationRadio->isChecked()) {
+        SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QString());
+        message->setText(QStringLiteral("시스템 위치 서비스를 사용합니다."));
+    } else {
+        const auto position = readCoordinate(m_ui->latitudeEdit->text(), m_ui->longitudeEdit->text());
+        if (const auto *problem = std::get_if<CoordinateProblem>(&position)) {
+            message->setText(*problem == CoordinateProblem::NotNumbers
+                                 ? QStringLiteral("위도와 경도를 숫자(도 단위)로 입력하세요. 예: 37.5665, 126.978")
+                                 : QStringLiteral("위도는 -90~90, 경도는 -180~180 사이여야 합니다."));
+            return;
+        }
+        const auto [latitude, longitude] = std::get<Coordinate>(position);
+        SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, decimalText(latitude) + QLatin1Char(',') + decimalText(longitude));
+        QString text = QStringLiteral("고정 위치 %1, %2 를 사용합니다.").arg(decimalText(latitude), decimalText(longitude));
+        // Accepted, but the services cover South Korea only: the sections would stay empty.
+        if (!isInSouthKorea({latitude, longitude}))
+            text += QStringLiteral("\n⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.");
+        message->setText(text);
+    }
+    // A running location service picks the new source up at once.
+    PositionService &location = PositionService::shared();
+    if (location.isUpdating()) {
+        location.stop();
+        location.start();
+    }
+    emit positionApplied();
+}
+
+void SettingsDialog::checkKeys()
+{
+    if (m_checkingKeys || ServiceConfig::current().demo)
+        return;
+    m_checkingKeys = true;
+    SV_INFO("[SettingViewController] Action, Check Service Keys.");
+    m_ui->checkKeysButton->setEnabled(false);
+    m_ui->checkKeysButton->setText(QStringLiteral("확인 중…"));
+    QPointer<SettingsDialog> self(this);
+    services::key_check::run([self](QList<services::key_check::Outcome> outcomes) {
+        if (!self)
+            return;
+        self->m_checkingKeys = false;
+        self->m_ui->checkKeysButton->setEnabled(true);
+        self->m_ui->checkKeysButton->setText(QStringLiteral("키 확인"));
+        self->m_keyCheck.setOutcomes(outcomes);
+        QTableView *table = self->m_ui->keyCheckTableView;
+        table->resizeColumnsToContents();
+        table->setFixedHeight(table->verticalHeader()->length() + table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth());
+        self->m_ui->keysForm->setRowVisible(table, true);
+    });
+}
+
+void SettingsDialog::saveKeys()
+{
+    QList<std::pair<QString, QString>> values;
+    const std::pair<QLineEdit *, const char *> fields[] = {
+        {m_ui->portalKeyEdit, "portal_service_key"}, {m_ui->kakaoKeyEdit, "kakao_rest_key"}, {m_ui->openWeatherKeyEdit, "openweather_appid"}};
+    // A key copied from a web page often brings a blank or a line break along: trimmed, and said.
+    bool trimmed = false;
+    for (const auto &[edit, name] : fields) {
+        const QString value = edit->text().trimmed();
+        trimmed |= !value.isEmpty() && value != edit->text();
+        if (!value.isEmpty())
+            values.append({QString::fromLatin1(name), value});
+    }
+    if (values.isEmpty()) {
+        m_ui->keysMessageLabel->setText(QStringLiteral("바꿀 키를 입력하세요."));
+        return;
+    }
+    const QString path = ServiceConfig::defaultFilePath();
+    if (!ServiceConfig::saveValues(path, values)) {
+        m_ui->keysMessageLabel->setText(QStringLiteral("저장하지 못했습니다: 키에 빈칸이나 #이 없는지 확인하세요."));
+        SV_ERROR(QStringLiteral("[SettingViewController] Error, Could not save the service keys to %1.").arg(path));
+        return;
+    }
+    for (const auto &[edit, name] : fields) {
+        if (!edit->text().trimmed().isEmpty()) {
+            edit->clear();
+            edit->setPlaceholderText(QStringLiteral("설정됨 — 바꾸려면 새 키를 입력하세요"));
+        }
+    }
+    // The demo keeps its own made-up configuration until it ends.
+    const bool demo = ServiceConfig::current().demo;
+    if (!demo)
+        ServiceConfig::setCurrent(ServiceConfig::load(path));
+    SV_INFO("[SettingViewController] Action, Save Service Keys.");
+    m_ui->keysMessageLabel->setText((demo ? QStringLiteral("저장했습니다. 데모 모드를 끝내면 적용됩니다.") : QStringLiteral("저장했습니다."))
+                                    + (trimmed ? QStringLiteral(" 키 앞뒤의 공백은 지웠습니다.") : QString()));
+    if (demo)
+        return;
+    // The new keys at work: the facility list, and the dashboard.
+    requestWaterFacilities(false);
+    emit keysSaved();
+}
+
+} // namespace sorvel

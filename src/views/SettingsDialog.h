@@ -1,0 +1,125 @@
+#pragma once
+
+#include "services/KeyCheck.h"
+#include "services/WaterFcltyList.h"
+#include "views/WidgetHelpers.h"
+#include "dashboard/CellTableModel.h"
+
+#include <memory>
+
+namespace Ui {
+class SettingsDialog;
+}
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace sorvel {
+
+// The open-source components Sorvel builds on.
+class OpenSourceModel : public CellTableModel
+{
+    Q_OBJECT
+public:
+    struct Entry {
+        QString name;
+        QString type; // licence
+        QString url;  // project page
+    };
+    static const QList<Entry> &openSources();
+    OpenSourceModel();
+
+protected:
+    int itemCount() const override { return int(openSources().size()); }
+    Cell makeCell(int column, int row) const override;
+    void reportUnknownColumn() const override;
+};
+
+// The key check's result: a status dot, the service and what the check found.
+class KeyCheckModel : public CellTableModel
+{
+    Q_OBJECT
+public:
+    KeyCheckModel();
+    void setOutcomes(const QList<services::key_check::Outcome> &outcomes);
+    const QList<services::key_check::Outcome> &outcomes() const { return m_outcomes; }
+
+protected:
+    int itemCount() const override { return int(m_outcomes.size()); }
+    Cell makeCell(int column, int row) const override;
+    void reportUnknownColumn() const override;
+
+private:
+    QList<services::key_check::Outcome> m_outcomes;
+};
+
+// The settings screen: default heavy-metal station, water facility and refresh period (stored
+// at once), the position source, the service keys, the open-source list and the donate button.
+class SettingsDialog : public Screen
+{
+    Q_OBJECT
+public:
+    explicit SettingsDialog(QWidget *parent = nullptr);
+    ~SettingsDialog() override;
+
+    void selectPopUpButtonItem(QComboBox *sender);
+    void reloadAction();
+    void donateAction();
+    void talbeViewDoubleClick();
+
+    void setAirFacilityItems(bool isSelect);
+    void setWaterFacilityItems(const QList<WaterFcltyList::WaterFcltyListItem> &items, bool isSelect);
+    void setRefreshTimeItems(bool isSelect);
+    void enableDonate();
+
+    // The position choice: automatic, or the fixed position in the two fields (validated).
+    void applyLocation();
+    // Writes the key fields that were filled in to the configuration file (owner-only).
+    void saveKeys();
+    // Checks the saved keys, one request per service (not in the demo).
+    void checkKeys();
+    bool isCheckingKeys() const { return m_checkingKeys; }
+    const KeyCheckModel &keyCheckResults() const { return m_keyCheck; }
+
+    Ui::SettingsDialog &ui() { return *m_ui; }
+    // Puts the tab order in the order the fields are seen.
+    void orderTabs();
+
+signals:
+    // New keys are in use (not in the demo): the dashboard refreshes with them.
+    void keysSaved();
+    // The position source or the fixed position changed.
+    void positionApplied();
+    // A health row was turned on or off (stored).
+    void healthRowsChanged();
+
+public:
+    // Whether the facility list is being fetched (the list and its reload button wait).
+    bool isLoadingWaterFacilities() const { return m_waterRequestOpen; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Asks for the facility list. Without a facility code the service is slow (up to the 60 s
+    // transfer limit): meanwhile the list keeps what it had, waits, and says so; a failure is
+    // shown with its reason and the reload button is offered again.
+    void requestWaterFacilities(bool isSelect);
+    void buildHealthRowSwitches();
+    void buildDesktopSwitches();
+    void finishWaterFacilities(const QString &status);
+    static void openAddress(const QString &address);
+
+    std::unique_ptr<Ui::SettingsDialog> m_ui;
+    OpenSourceModel m_openSources;
+    KeyCheckModel m_keyCheck;
+    bool m_checkingKeys = false;
+    int m_waterRequest = 0; // the latest facility-list request; older answers are dropped
+    bool m_waterRequestOpen = false;
+    QCheckBox *m_notificationsCheck = nullptr;
+    QCheckBox *m_autostartCheck = nullptr;
+    QLabel *m_autostartMessage = nullptr;
+};
+
+} // namespace sorvel

@@ -1,0 +1,455 @@
+#include "views/TrayShell.h"
+
+#include "core/CommonData.h"
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/Paths.h"
+#include "core/ServiceConfig.h"
+#include "demo/DemoProvider.h"
+#include "dashboard/DashboardCache.h"
+#include "core/SettingsStore.h"
+#include "location/PositionService.h"
+#include "dashboard/AirTableModel.h"
+#include "dashboard/AlertPolicy.h"
+#include "dashboard/Dashboard.h"
+#include "dashboard/RefreshScheduler.h"
+#include "dashboard/Sections.h"
+#include "views/AboutDialog.h"
+#include "views/DesktopNotifier.h"
+#include "views/DashboardWindow.h"
+#include "views/StatusDotIcon.h"
+#include "views/SettingsDialog.h"
+
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QDBusConnection>
+#include <QNetworkInformation>
+#include <QMenu>
+#include <QPalette>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace sorvel {
+
+TrayShell::TrayShell(bool demo, QObject *parent)
+    : QObject(parent)
+    , m_demo(demo)
+    , m_trayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+{
+    initResources();
+    // Made with the delegate: the popover (empty until start-up gives it its content) and the
+    // status item.
+    m_statusItem = new QSystemTrayIcon(this);
+}
+
+TrayShell::~TrayShell()
+{
+    delete m_popOver;
+    m_scheduler.reset();
+    m_dashboard.reset();
+    delete m_settings;
+    delete m_about;
+    // A context menu has no parent (QSystemTrayIcon does not take it): it is ours to delete,
+    // after the icon that shows it.
+    delete m_statusItem;
+    delete m_menu;
+}
+
+void TrayShell::setTrayRetry(int attempts, int intervalMs)
+{
+    m_trayAttempts = attempts;
+    m_trayIntervalMs = intervalMs;
+}
+
+int TrayShell::installQtTranslations(const QLocale &locale)
+{
+    // Qt's own texts (context menus, standard buttons and dialogs) in the desktop's language.
+    int loaded = 0;
+    for (const char *catalogue : {"qtbase", "qt"}) {
+        auto *translator = new QTranslator(qApp);
+        if (translator->load(locale, QString::fromLatin1(catalogue), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(translator);
+            ++loaded;
+        } else {
+            delete translator;
+        }
+    }
+    return loaded;
+}
+
+bool TrayShell::isDarkAppearance(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
+}
+
+QString TrayShell::statusBarIconName(bool dark)
+{
+    return dark ? QStringLiteral("AppStatusBarIconWhite") : QStringLiteral("AppStatusBarIconBlack");
+}
+
+void TrayShell::applicationDidFinishLaunching()
+{
+    initShell();
+}
+
+void TrayShell::initShell()
+{
+    const QString installId = getInstallUUID();
+    log::init({installId, log::Console::StandardOutput, true, {}, true, {}});
+    SV_INFO("[AppDelegate] Success, Initialize Logging Facility.");
+    if (m_afterLogging)
+        m_afterLogging();
+    // A tray host that starts with the session may appear a moment after us.
+    waitForTray(m_trayAttempts);
+}
+
+void TrayShell::waitForTray(int attemptsLeft)
+{
+    if (m_trayAvailable()) {
+        finishLaunching(true);
+        return;
+    }
+    if (attemptsLeft <= 1) {
+        finishLaunching(false);
+        return;
+    }
+    QTimer::singleShot(m_trayIntervalMs, this, [this, attemptsLeft] { waitForTray(attemptsLeft - 1); });
+}
+
+void TrayShell::makePopover()
+{
+    // The data and when they refresh: the shell owns both; the window shows the dashboard.
+    m_dashboard = std::make_unique<Dashboard>();
+    m_scheduler = std::make_unique<RefreshScheduler>(*m_dashboard);
+    Dashboard &controller = *m_dashboard;
+    controller.model().setDemo(m_demo);
+    // The last known dashboard at once, marked as such, until the first refresh replaces it.
+    // The demo keeps its own file, so that it never stands in for real data.
+    const QString cache = m_demo ? cacheDir() + QStringLiteral("/dashboard-demo.json") : dashboard_cache::filePath();
+    controller.setCacheFile(cache);
+    dashboard_cache::restore(controller, cache);
+    m_popOver = new DashboardWindow(controller);
+    m_popOver->setScheduler(m_scheduler.get());
+    connect(m_popOver, &DashboardWindow::settingsRequested, this, &TrayShell::openSettings);
+    connect(m_popOver, &DashboardWindow::demoRequested, this, &TrayShell::startDemo);
+    connect(m_popOver, &DashboardWindow::quitRequested, this, &TrayShell::quitRequested);
+    connect(m_popOver, &DashboardWindow::aboutRequested, this, &TrayShell::openAbout);
+    connect(m_popOver, &DashboardWindow::hidden, this, [this] {
+        // A popup also closes on a click outside it (the tray icon included).
+        if (m_hasTray)
+            SV_INFO("[AppDelegate] Action, Close PopOverViewController.");
+        m_sinceClosed.start();
+    });
+}
+
+void TrayShell::finishLaunching(bool trayAvailable)
+{
+    m_hasTray = trayAvailable;
+    if (!trayAvailable) {
+        SV_ERROR("[AppDelegate] Fail, Could't get NSStatusBar Item.");
+        // No status item: the dashboard becomes an ordinary window, so Sorvel stays visible.
+        makePopover();
+        m_popOver->setWindowFlags(Qt::Window);
+        m_popOver->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
+        // As large as it reads well, within the screen.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 40) : QSize(760, 600);
+        m_popOver->resize(QSize(760, 600).boundedTo(room));
+        // Nothing is left to reopen it from: closing the window quits.
+        connect(m_popOver, &DashboardWindow::closed, this, [this] {
+            SV_INFO("[AppDelegate] Action, Quit Sorvel, The Dashboard Window Was Closed Without A Tray.");
+            emit quitRequested();
+        });
+        m_popOver->show();
+        setUpLocationManager();
+        emit launched();
+        return;
+    }
+
+    // The icon follows the appearance at start-up, once.
+    m_darkPanel = isDarkAppearance(QApplication::palette());
+    m_statusItem->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(m_darkPanel))));
+    connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            showPopUpView();
+    });
+    m_menu = new QMenu;
+    // Some hosts send every click to the menu: its first item opens the dashboard.
+    m_menu->addAction(QStringLiteral("대시보드 열기"), this, &TrayShell::openDashboard);
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), QStringLiteral("새로 고침"), this, [this] {
+        if (m_popOver)
+            m_dashboard->reload();
+    });
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("configure")), QStringLiteral("설정…"), this, &TrayShell::openSettings);
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("help-about")), QStringLiteral("Sorvel 정보"), this, &TrayShell::openAbout);
+    m_menu->addSeparator();
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("application-exit")), QStringLiteral("끝내기"), this, &TrayShell::quitRequested);
+    m_statusItem->setContextMenu(m_menu);
+    m_statusItem->setToolTip(QStringLiteral("Sorvel"));
+    m_statusItem->show();
+    SV_INFO("[AppDelegate] Success, Set NSStatusBar Button Image and Action.");
+
+    // The icon reaches the tray first; the dashboard is built on the next turn of the event loop.
+    QTimer::singleShot(0, this, [this] {
+        makePopover();
+        // A popup next to the icon; under Wayland, where a window cannot place itself, an
+        // ordinary window that the compositor places.
+        if (Screen::isWayland()) {
+            m_popOver->setWindowFlags(Qt::Window);
+            m_popOver->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
+        } else {
+            m_popOver->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+        }
+        SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
+        DashboardModel &model = m_dashboard->model();
+        connect(&model, &DashboardModel::labelChanged, this, &TrayShell::updateToolTip);
+        connect(&model, &DashboardModel::sectionChanged, this, &TrayShell::updateToolTip);
+        connect(&m_dashboard->airTable(), &QAbstractItemModel::modelReset, this, [this] {
+            updateTrayIcon();
+            updateToolTip();
+        });
+        m_toolTipTimer = new QTimer(this);
+        m_toolTipTimer->setTimerType(Qt::VeryCoarseTimer);
+        m_toolTipTimer->setInterval(5 * 60 * 1000);
+        connect(m_toolTipTimer, &QTimer::timeout, this, &TrayShell::updateToolTip);
+        m_toolTipTimer->start();
+        updateTrayIcon();
+        updateToolTip();
+
+        SettingsStore &store = SettingsStore::shared();
+        if (store.doubleValue(SV_REFRESH_TIME_KEY) == 0.0)
+            store.setDouble(SV_REFRESH_TIME_KEY, settingDefault(SV_REFRESH_TIME_KEY));
+
+        setUpLocationManager();
+        // The dashboard starts refreshing in the background at once; showing it only shows it.
+        m_scheduler->start();
+        watchSystem();
+        watchAlerts();
+        emit launched();
+        if (std::exchange(m_openWhenBuilt, false))
+            openDashboard();
+    });
+}
+
+void TrayShell::watchAlerts()
+{
+    m_notifier = new DesktopNotifier(QDBusConnection::sessionBus(), this);
+    connect(m_notifier, &DesktopNotifier::activated, this, &TrayShell::openDashboard);
+    connect(m_dashboard.get(), &Dashboard::refreshFinished, this, &TrayShell::sendAlerts);
+}
+
+void TrayShell::sendAlerts()
+{
+    if (!m_popOver || !m_notifier)
+        return;
+    const auto readings = AlertPolicy::readings(m_dashboard->model(), m_dashboard->airSummary());
+    const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), isPopoverShown());
+    if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY))
+        return;
+    for (const AlertPolicy::Alert &alert : alerts)
+        m_notifier->notify(alert.key, alert.title, alert.body, alert.level >= 4);
+}
+
+void TrayShell::setUpLocationManager()
+{
+    // The location service is made now; its updates start with the dashboard.
+    PositionService::shared();
+}
+
+bool TrayShell::isPopoverShown() const
+{
+    return m_popOver && m_popOver->isVisible();
+}
+
+QRect TrayShell::statusItemRect() const
+{
+    QRect rect = m_statusItem ? m_statusItem->geometry() : QRect();
+    if (!rect.isValid()) {
+        // Some hosts do not tell where the icon is: take the top right corner of the screen.
+        const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
+        rect = QRect(screen.right() - 24, screen.top(), 24, 1);
+    }
+    return rect;
+}
+
+void TrayShell::showPopUpView()
+{
+    if (!m_hasTray) {
+        SV_ERROR("[AppDelegate] Fail, Could't get NSStatusBar Item.");
+        return;
+    }
+    if (!m_popOver) // still being built
+        return;
+    if (m_popOver->isVisible()) {
+        m_popOver->hide(); // the hidden signal writes the close line
+        return;
+    }
+    // A click on the icon while the popup was open closes it through Qt's outside-click handling
+    // and then arrives here as well: that click meant "close".
+    if (m_sinceClosed.isValid() && m_sinceClosed.elapsed() < 300)
+        return;
+    presentPopover();
+}
+
+void TrayShell::presentPopover()
+{
+    const QRect icon = statusItemRect();
+    const QScreen *screen = QApplication::screenAt(icon.center());
+    const bool iconAtBottom = screen && icon.center().y() > screen->geometry().center().y();
+    m_popOver->resize(m_popOver->sizeHint().expandedTo(QSize(720, 560)));
+    if (!Screen::isWayland())
+        Screen::placeNextTo(m_popOver, icon, iconAtBottom ? Screen::Edge::Above : Screen::Edge::Below);
+    m_popOver->show();
+    m_popOver->activateWindow();
+    SV_INFO("[AppDelegate] Action, Show PopOverViewController.");
+}
+
+void TrayShell::openDashboard()
+{
+    if (!m_popOver) {
+        // Asked for while starting (a second start, say): shown once it is built.
+        m_openWhenBuilt = true;
+        return;
+    }
+    if (!m_hasTray) {
+        m_popOver->show();
+        m_popOver->raise();
+        m_popOver->activateWindow();
+        return;
+    }
+    if (m_popOver->isVisible()) {
+        m_popOver->raise();
+        m_popOver->activateWindow();
+        return;
+    }
+    presentPopover();
+}
+
+void TrayShell::openSettings()
+{
+    if (!m_settings) {
+        m_settings = qobject_cast<SettingsDialog *>(screens::make(QStringLiteral("Main"), QStringLiteral("SettingViewController")));
+        if (!m_settings)
+            return;
+        m_settings->setAttribute(Qt::WA_DeleteOnClose);
+        const auto refresh = [this] {
+            if (!m_popOver)
+                return;
+            m_popOver->updateGuide();
+            m_dashboard->reload();
+        };
+        connect(m_settings, &SettingsDialog::keysSaved, this, refresh);
+        connect(m_settings, &SettingsDialog::positionApplied, this, refresh);
+        connect(m_settings, &SettingsDialog::healthRowsChanged, this, [this] {
+            if (m_popOver)
+                m_scheduler->healthRowSettingsChanged();
+        });
+        m_settings->setWindowFlags(Qt::Window);
+        m_settings->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
+    }
+    if (m_popOver && m_hasTray)
+        m_popOver->hide();
+    m_settings->show();
+    m_settings->raise();
+    m_settings->activateWindow();
+}
+
+void TrayShell::openAbout()
+{
+    if (!m_about) {
+        m_about = new AboutDialog;
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+        m_about->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
+    }
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
+}
+
+void TrayShell::watchSystem()
+{
+    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+        QNetworkInformation *network = QNetworkInformation::instance();
+        m_wasOnline = network->reachability() == QNetworkInformation::Reachability::Online
+                      || network->reachability() == QNetworkInformation::Reachability::Unknown;
+        connect(network, &QNetworkInformation::reachabilityChanged, this, [this](QNetworkInformation::Reachability reachability) {
+            const bool online = reachability == QNetworkInformation::Reachability::Online;
+            if (online && !m_wasOnline && m_popOver)
+                m_scheduler->catchUp("reachabilityChanged()");
+            m_wasOnline = online;
+        });
+    }
+    // Only logind itself may send this: the bus delivers it from the name's owner alone.
+    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                                         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
+                                         this, SLOT(prepareForSleep(bool)));
+}
+
+void TrayShell::prepareForSleep(bool sleeping)
+{
+    if (!sleeping && m_popOver)
+        m_scheduler->catchUp("prepareForSleep(_:)");
+}
+
+bool TrayShell::startDemo()
+{
+    if (m_demo || !m_popOver)
+        return m_demo;
+    auto provider = std::make_unique<demo::DemoProvider>();
+    if (!provider->start()) {
+        SV_ERROR("[AppDelegate] Error, The demo provider could not listen on 127.0.0.1.");
+        return false;
+    }
+    SV_INFO("[AppDelegate] Action, Start The Demo Data.");
+    ServiceConfig::setCurrent(provider->configuration());
+    m_demoProvider = std::move(provider);
+    m_demo = true;
+    Dashboard &controller = *m_dashboard;
+    controller.model().setDemo(true);
+    controller.setCacheFile(cacheDir() + QStringLiteral("/dashboard-demo.json"));
+    controller.setFallbackPosition(Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude});
+    m_popOver->updateDemoBadge();
+    m_popOver->updateGuide();
+    updateToolTip();
+    controller.reload();
+    return true;
+}
+
+void TrayShell::updateTrayIcon()
+{
+    if (!m_statusItem || !m_hasTray)
+        return;
+    const DotImage badge = sections::gradeDot(m_dashboard->airSummary().worstGrade);
+    if (badge == m_badge)
+        return;
+    m_badge = badge;
+    const QIcon base(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(m_darkPanel)));
+    m_statusItem->setIcon(trayBadgeIcon(base, badge, m_darkPanel));
+}
+
+void TrayShell::updateToolTip()
+{
+    if (!m_statusItem || !m_popOver)
+        return;
+    const DashboardModel &model = m_dashboard->model();
+    QStringList lines{m_demo ? QStringLiteral("Sorvel — DEMO") : QStringLiteral("Sorvel")};
+    const auto place = model.label(QStringLiteral("addressRoadLabel"));
+    if (place.text && !place.hidden)
+        lines << place.text->section(QStringLiteral(" - "), 1);
+    QStringList now;
+    if (const auto temperature = model.label(QStringLiteral("weatherTemperatureLabel")).text)
+        now << *temperature;
+    if (const QString air = m_dashboard->airSummary().text(); !air.isEmpty())
+        now << air;
+    if (!now.isEmpty())
+        lines << now.join(QStringLiteral(" · "));
+    const QDateTime last = model.lastUpdate();
+    if (last.isValid())
+        lines << formatDate(last, QStringLiteral("HH:mm")) + QStringLiteral(" 자료 · ") + sections::ageText(last, Clock::nowUtc());
+    m_statusItem->setToolTip(lines.join(QLatin1Char('\n')));
+}
+
+} // namespace sorvel

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+
+#include "dashboard/AlertPolicy.h"
+#include "dashboard/StatusDot.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLocale;
+class QMenu;
+class QPalette;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace sorvel {
+
+namespace demo {
+class DemoProvider;
+}
+class AboutDialog;
+class DesktopNotifier;
+class Dashboard;
+class DashboardWindow;
+class RefreshScheduler;
+class SettingsDialog;
+
+// The application shell: the tray icon (the status item) that toggles the dashboard popover,
+// its menu and tooltip, and the start-up order. Without a tray the dashboard is an ordinary
+// window, so Sorvel is never invisible.
+class TrayShell : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TrayShell(bool demo = false, QObject *parent = nullptr);
+    ~TrayShell() override;
+
+    // Start-up: logging, the status item (waiting briefly for a tray to appear), the popover's
+    // content, the default refresh period, the location service.
+    void applicationDidFinishLaunching();
+    void initShell();
+    // Toggles the popover; the status item's action.
+    void showPopUpView();
+
+    // Shows the dashboard (raised when it is shown); asked for before it is built, it is
+    // shown once it is.
+    void openDashboard();
+    void openSettings();
+    // "Sorvel 정보": version, licence, data sources, key links and file paths.
+    void openAbout();
+    QMenu *menu() const { return m_menu; }
+    // The first-start guide's demo: the embedded demo provider in place of the real services,
+    // for this run, at Seoul City Hall unless a position is known. Nothing is written to the
+    // settings or the configuration.
+    bool startDemo();
+
+    QSystemTrayIcon *statusItem() const { return m_statusItem; }
+    DashboardWindow *popOver() const { return m_popOver; }
+    // The dashboard and its scheduler, made with the window (nullptr before).
+    Dashboard *dashboard() const { return m_dashboard.get(); }
+    RefreshScheduler *scheduler() const { return m_scheduler.get(); }
+    bool isPopoverShown() const;
+    bool hasTray() const { return m_hasTray; }
+
+    // The badge the tray icon carries: the worst grade of PM10 and PM2.5 of the newest measured
+    // hour; nothing when unknown.
+    std::optional<int> trayBadge() const { return m_badge ? std::optional<int>(int(*m_badge)) : std::nullopt; }
+
+    // Loads Qt's translations for the locale; how many catalogues were found.
+    static int installQtTranslations(const QLocale &locale);
+
+    // Dark when the window colour's lightness is below one half.
+    static bool isDarkAppearance(const QPalette &palette);
+    static QString statusBarIconName(bool dark);
+
+    // How the tray is looked for (tests replace it), and how long to keep looking.
+    void setTrayAvailability(std::function<bool()> available) { m_trayAvailable = std::move(available); }
+    void setTrayRetry(int attempts, int intervalMs);
+
+    // Runs right after logging is set up, before anything else starts (loading the service
+    // configuration, so that its problems are logged).
+    void setAfterLogging(std::function<void()> step) { m_afterLogging = std::move(step); }
+
+signals:
+    // Start-up has finished (with or without a tray).
+    void launched();
+    // The user asked to quit: the menu's "끝내기", or closing the dashboard window when there
+    // is no tray to reopen it from.
+    void quitRequested();
+
+private slots:
+    // logind's PrepareForSleep: true before the system sleeps, false once it has woken.
+    void prepareForSleep(bool sleeping);
+
+private:
+    void waitForTray(int attemptsLeft);
+    // Shows the popover next to the icon (or, under Wayland, where the compositor puts it).
+    void presentPopover();
+    void finishLaunching(bool trayAvailable);
+    void makePopover();
+    void setUpLocationManager();
+    void updateToolTip();
+    void updateTrayIcon();
+    // Wake-ups from sleep (logind on the system bus) and the network coming back
+    // (QNetworkInformation) make the dashboard catch up; without either, nothing changes.
+    void watchSystem();
+    QRect statusItemRect() const;
+    // Desktop notifications when the air or today's UV or pollen turns bad, after each refresh
+    // (unless the settings turn them off); clicking one opens the dashboard.
+    void watchAlerts();
+    void sendAlerts();
+
+    bool m_demo = false;
+    QSystemTrayIcon *m_statusItem = nullptr;
+    std::unique_ptr<Dashboard> m_dashboard;
+    std::unique_ptr<RefreshScheduler> m_scheduler;
+    DashboardWindow *m_popOver = nullptr;
+    QMenu *m_menu = nullptr;
+    QPointer<SettingsDialog> m_settings;
+    QPointer<AboutDialog> m_about;
+    std::function<bool()> m_trayAvailable;
+    std::function<void()> m_afterLogging;
+    int m_trayAttempts = 8;
+    int m_trayIntervalMs = 250;
+    bool m_hasTray = false;
+    bool m_openWhenBuilt = false;
+    bool m_darkPanel = false;
+    std::unique_ptr<demo::DemoProvider> m_demoProvider;
+    bool m_wasOnline = true;
+    std::optional<StatusDot> m_badge;
+    DesktopNotifier *m_notifier = nullptr;
+    AlertPolicy m_alerts;
+    QTimer *m_toolTipTimer = nullptr; // the age in the tooltip moves on
+    QElapsedTimer m_sinceClosed; // a duration, not a moment: the monotonic clock
+};
+
+} // namespace sorvel

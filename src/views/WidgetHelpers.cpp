@@ -1,0 +1,193 @@
+#include "views/WidgetHelpers.h"
+
+#include "core/Log.h"
+#include "services/HttpClient.h"
+#include "services/ServiceCall.h"
+#include "views/ChartDialog.h"
+#include "views/IndexDetailDialog.h"
+#include "views/DashboardWindow.h"
+#include "views/SettingsDialog.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QTableView>
+#include <QBuffer>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QShortcut>
+
+static void initSorvelResources()
+{
+    Q_INIT_RESOURCE(sorvel);
+}
+
+namespace sorvel {
+
+void initResources()
+{
+    static const bool once = [] {
+        initSorvelResources();
+        return true;
+    }();
+    Q_UNUSED(once);
+}
+
+Screen::Screen(QWidget *parent)
+    : QWidget(parent)
+{
+    initResources();
+}
+
+Screen *screens::make(const QString &storyboardName, const QString &identifier)
+{
+    if (storyboardName != QLatin1String("Main"))
+        return nullptr;
+    if (identifier == QLatin1String("AdditionInformationViewController"))
+        return new IndexDetailDialog;
+    if (identifier == QLatin1String("AdditionChartViewController"))
+        return new ChartDialog;
+    if (identifier == QLatin1String("SettingViewController"))
+        return new SettingsDialog;
+    return nullptr;
+}
+
+void Screen::setUpTable(QTableView *table, QAbstractItemModel *model)
+{
+    table->setModel(model);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setAlternatingRowColors(true);
+    table->setShowGrid(false);
+    table->setIconSize(QSize(14, 14));
+}
+
+void Screen::makeTitle(QLabel *label, double scale)
+{
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setBold(true);
+    label->setFont(font);
+}
+
+void Screen::closeOnEscape()
+{
+    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+}
+
+bool Screen::isWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void Screen::placeNextTo(QWidget *window, const QRect &anchor, Edge edge)
+{
+    // The window keeps the size it was given (or its preferred one); only the screen limits it.
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // Below or above a tray icon: never over the panel it sits in, even where the screen's
+    // available area still counts the panel in (no window manager to say otherwise).
+    if (anchor.isValid() && edge == Edge::Below && anchor.bottom() + 4 < available.bottom())
+        available.setTop(std::max(available.top(), anchor.bottom() + 4));
+    if (anchor.isValid() && edge == Edge::Above && anchor.top() - 4 > available.top())
+        available.setBottom(std::min(available.bottom(), anchor.top() - 4));
+    QSize size = window->size().boundedTo(available.size());
+    window->resize(size);
+    QPoint at;
+    switch (edge) {
+    case Edge::Right:
+        at = QPoint(anchor.right() + 4, anchor.center().y() - size.height() / 2);
+        if (at.x() + size.width() > available.right())
+            at.setX(anchor.left() - 4 - size.width());
+        break;
+    case Edge::Below:
+        at = QPoint(anchor.center().x() - size.width() / 2, anchor.bottom() + 4);
+        break;
+    case Edge::Above:
+        at = QPoint(anchor.center().x() - size.width() / 2, anchor.top() - 4 - size.height());
+        break;
+    }
+    at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
+    window->move(at);
+}
+
+void Screen::showPopOverStoryboard(QWidget *sender, const QString &identifier, const QString &storyboardName,
+                                               std::function<void(Screen *)> handler)
+{
+    Screen *controller = screens::make(storyboardName, identifier);
+    if (!controller) {
+        SV_ERROR("[BaseViewController] Error, Could't Action InstantiateController.");
+        return;
+    }
+    QPointer<QWidget> anchor(sender);
+    QPointer<Screen> presented(controller);
+    QMetaObject::invokeMethod(
+        qApp,
+        [anchor, presented, handler = std::move(handler)] {
+            if (!presented)
+                return;
+            presented->setAttribute(Qt::WA_DeleteOnClose);
+            if (isWayland() && anchor) {
+                // No window places itself under Wayland: a dialog transient for the dashboard,
+                // which the compositor places.
+                presented->setParent(anchor->window(), Qt::Dialog);
+            } else {
+                // Transient: a click outside closes it, and closing ends it.
+                presented->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+            }
+            if (handler)
+                handler(presented);
+            const QRect rect = anchor ? QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()) : QRect();
+            if (!isWayland())
+                placeNextTo(presented, rect, Edge::Right);
+            presented->show();
+        },
+        Qt::QueuedConnection);
+}
+
+void Screen::downloadImage(const QString &url, QLabel *imageView)
+{
+    static constexpr services::CallSite site{__FILE__, __LINE__, "downloadImage(url:imageView:)", "BaseViewController"};
+    static constexpr const char *invalidLine = "[BaseViewController] Error, Invalid Download NSImage Data.";
+    QPointer<QLabel> view(imageView);
+    net::get(url, {}, net::BodyKind::Bytes, [view](net::Result result) {
+        const auto &response = result.response;
+        if (!response || response->bytes.isEmpty()) {
+            services::writeFailure(site, spdlog::level::err, "[BaseViewController] Error, Empty Download NSImage Data.",
+                                   response ? services::Failure::Kind::Decoding : result.error.kind,
+                                   response ? QStringLiteral("empty body") : result.error.detail);
+            return;
+        }
+        QImage image;
+        if (response->status >= 400) {
+            services::writeFailure(site, spdlog::level::err, invalidLine, services::Failure::Kind::HttpStatus,
+                                   QStringLiteral("HTTP %1: %2").arg(response->status).arg(services::bodyHead(response->bytes)));
+        } else {
+            // An icon is small: a picture that would need more memory than this is refused
+            // before it is decoded.
+            QBuffer buffer;
+            buffer.setData(response->bytes);
+            QImageReader reader(&buffer);
+            reader.setAllocationLimit(16); // MB
+            if (!reader.read(&image)) {
+                services::writeFailure(site, spdlog::level::err, invalidLine, services::Failure::Kind::Decoding,
+                                       QStringLiteral("not an image: ") + reader.errorString());
+            }
+        }
+        if (!view)
+            return;
+        // What came is shown, and what is not a picture clears the picture.
+        view->setPixmap(QPixmap::fromImage(image));
+    }, net::kIconLimit);
+}
+
+} // namespace sorvel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractItemModel;
+class QLabel;
+class QTableView;
+
+namespace sorvel {
+
+// The common base of the application's screens: presenting another screen of the interface
+// file as a popover, and loading a web image into an image view.
+class Screen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Screen(QWidget *parent = nullptr);
+
+    // Makes the controller `identifier` of the interface file `storyboardName`, presents it
+    // next to `sender` (on its right-hand edge) as a transient popover that closes on a click
+    // outside it, and then hands it to `handler`. Deferred to the event loop; an identifier
+    // that names no controller logs an error and presents nothing.
+    static void showPopOverStoryboard(QWidget *sender, const QString &identifier, const QString &storyboardName,
+                                      std::function<void(Screen *)> handler);
+
+    // GET of `url`; the decoded image replaces the view's image (a body that is no image clears
+    // it); no body at all keeps the old image and logs an error.
+    static void downloadImage(const QString &url, QLabel *imageView);
+
+    // The read-only look every table of the application shares: the model, no row numbers,
+    // left-aligned titles, alternating rows, no grid, small dot icons, no editing.
+    static void setUpTable(QTableView *table, QAbstractItemModel *model);
+
+    // A screen's title: bold, `scale` times the label's font size.
+    static void makeTitle(QLabel *label, double scale);
+
+    enum class Edge { Right, Below, Above };
+    // Places a top-level widget next to a rectangle in global coordinates, kept on that screen.
+    static void placeNextTo(QWidget *window, const QRect &anchor, Edge edge);
+    // Esc closes the window (a popup does so by itself; a window or a dialog needs this).
+    void closeOnEscape();
+    // Whether Qt runs on a Wayland compositor, where no window can place itself.
+    static bool isWayland();
+};
+
+// Registers the icons compiled into the program (the resource file lives in a static library).
+void initResources();
+
+// The screens a detail button or the menu opens, by the identifier of their form: the index
+// detail, the chart and the settings. Only the form file "Main" exists; nothing for others.
+namespace screens {
+Screen *make(const QString &storyboardName, const QString &identifier);
+} // namespace screens
+
+} // namespace sorvel
