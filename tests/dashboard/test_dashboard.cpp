@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -699,6 +700,61 @@ TEST_F(DashboardTest, RefreshPeriodIsStoredMinutes)
             EXPECT_EQ(SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY), stored) << "the stored value is left";
         }
     }
+}
+
+// Every way a call can end without a record, on every request of a refresh and then only on
+// the requests a first reply starts: each refresh ends once, with the failures on record, and
+// the dashboard is idle again.
+TEST_F(DashboardTest, RefreshEndsOnceWhateverTheCallsEndIn)
+{
+    net::setTransferTimeout(400);
+    fake::FakeProviderServer elsewhere;
+    ASSERT_TRUE(elsewhere.start());
+    const QStringList first{kAddressPath, kWeatherPath, kMetalPath, QStringLiteral("/v2/local/geo/transcoord.json"),
+                            QStringLiteral("/v2/local/geo/coord2regioncode.json"), QStringLiteral("/B500001/rwis/waterQuality/list")};
+    const QStringList second{QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList"),
+                             QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx"),
+                             QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx"),
+                             QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5")};
+    struct Fault {
+        const char *name;
+        Reply reply;
+        bool quit = false; // the requests are ended as at quit
+    };
+    const Fault faults[] = {
+        {"HTTP status", Reply::text("<html>Service Unavailable</html>", "text/html", 503)},
+        {"deadline", Reply::misbehave(Misbehaviour::Hang)},
+        {"trickle", Reply::misbehave(Misbehaviour::SlowDrip, QByteArray(200, ' '))},
+        {"size limit", Reply::misbehave(Misbehaviour::Chunked, QByteArray(int(net::kDataLimit) + 1, ' '))},
+        {"refused redirect", Reply::redirect(elsewhere.baseUrl().toUtf8() + "/stolen")},
+        {"undecodable", Reply::json(R"({"documents":"x","response":[],"MetalService":7,"coord":"y"})")},
+        {"transport", Reply::misbehave(Misbehaviour::CloseConnection)},
+        {"abort at quit", Reply::misbehave(Misbehaviour::Hang), true},
+    };
+    QSignalSpy finished(&controller, &Dashboard::refreshFinished);
+    for (const Fault &fault : faults) {
+        for (const QStringList *paths : {&first, &second}) {
+            serveAll();
+            for (const QString &path : *paths)
+                server.setReply(path, fault.reply);
+            const std::string where = std::string(fault.name) + (paths == &first ? " / first requests" : " / second requests");
+            finished.clear();
+            ASSERT_TRUE(controller.refresh()) << where;
+            if (fault.quit) {
+                ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(paths->first()).isEmpty(); }, 3000)) << where;
+                net::shutdown();
+            }
+            ASSERT_TRUE(test::waitUntil([&] { return !finished.isEmpty(); }, 8000)) << where;
+            ASSERT_TRUE(test::settle()) << where;
+            EXPECT_EQ(finished.size(), 1) << where;
+            EXPECT_FALSE(controller.isRefreshing()) << where;
+            EXPECT_FALSE(controller.model().isRefreshing()) << where;
+            const auto report = finished.first().first().value<RefreshReport>();
+            EXPECT_FALSE(report.failures.isEmpty()) << where;
+            EXPECT_EQ(report.failures.size(), controller.failures().size()) << where;
+        }
+    }
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
 TEST_F(DashboardTest, ChainsWhoseFirstRequestFailsStartNothing)

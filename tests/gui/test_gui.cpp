@@ -3,6 +3,8 @@
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
 #include "dashboard/Dashboard.h"
+#include "dashboard/TextPanel.h"
+#include "dashboard/WaybarLine.h"
 #include "dashboard/Sections.h"
 #include "dashboard/ViewServices.h"
 #include "location/PositionService.h"
@@ -283,6 +285,57 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
     EXPECT_TRUE(delegate.statusItem()->toolTip().contains(QStringLiteral("PM2.5 20 (보통)"))) << delegate.statusItem()->toolTip().toStdString();
     delegate.dashboard()->airTable().setItems({});
     EXPECT_EQ(delegate.trayBadge(), std::nullopt);
+}
+
+// The air's grade is the same wherever it is shown: the tray badge, the tooltip, the waybar
+// line's class and the text panel all read the newest hour with PM10 or PM2.5 measured, never
+// an older, worse one.
+TEST_F(GuiTest, EveryAirGradeReadsTheSameHour)
+{
+    using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
+    TrayShell delegate;
+    delegate.setTrayAvailability([] { return true; });
+    QSignalSpy launched(&delegate, &TrayShell::launched);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(launched.wait(2000));
+    const auto row = [](qint64 pm10Grade, qint64 pm25Grade, bool pm10Measured, bool pm25Measured) {
+        AirTableModel::Item item;
+        item.pm10Value = 40;
+        item.pm10Grade = pm10Grade;
+        item.pm25Value = 20;
+        item.pm25Grade = pm25Grade;
+        item.setMeasured(Keys::pm10Value, pm10Measured);
+        item.setMeasured(Keys::pm25Value, pm25Measured);
+        return item;
+    };
+    const struct {
+        const char *name;
+        QList<AirTableModel::Item> rows; // newest first
+        qint64 grade;
+        const char *cssClass;
+    } cases[] = {
+        {"PM10 decides", {row(2, 1, true, true), row(4, 4, true, true)}, 2, "moderate"},
+        {"PM2.5 decides", {row(1, 3, true, true), row(4, 4, true, true)}, 3, "bad"},
+        {"PM10 not measured this hour", {row(4, 2, false, true), row(1, 4, true, true)}, 2, "moderate"},
+        {"an hour with nothing measured is passed over", {row(4, 4, false, false), row(1, 1, true, true), row(4, 4, true, true)}, 1, "good"},
+    };
+    const QStringList names{QStringLiteral("좋음"), QStringLiteral("보통"), QStringLiteral("나쁨"), QStringLiteral("매우나쁨")};
+    Dashboard &dashboard = *delegate.dashboard();
+    for (const auto &c : cases) {
+        dashboard.airTable().setItems(c.rows);
+        const QString inParens = QLatin1Char('(') + names.at(int(c.grade) - 1) + QLatin1Char(')');
+        EXPECT_EQ(delegate.trayBadge(), int(*sections::gradeDot(c.grade))) << c.name;
+        EXPECT_TRUE(delegate.statusItem()->toolTip().contains(inParens)) << c.name << ": " << delegate.statusItem()->toolTip().toStdString();
+        EXPECT_EQ(waybar::toWaybar(dashboard).value(QStringLiteral("class")).toString(), QLatin1String(c.cssClass)) << c.name;
+        const QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false);
+        EXPECT_TRUE(panel.contains(inParens)) << c.name << ": " << panel.toStdString();
+        for (const QString &other : names) {
+            if (other != names.at(int(c.grade) - 1)) {
+                EXPECT_FALSE(panel.contains(QLatin1Char('(') + other + QLatin1Char(')'))) << c.name;
+                EXPECT_FALSE(delegate.statusItem()->toolTip().contains(QLatin1Char('(') + other + QLatin1Char(')'))) << c.name;
+            }
+        }
+    }
 }
 
 // Without any key the dashboard is a short guide; its buttons open the settings or the demo
