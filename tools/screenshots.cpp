@@ -112,12 +112,12 @@ int main(int argc, char **argv)
         popover.ui().tablesTabWidget->setCurrentIndex(2);
         ok &= save(&popover, folder, QStringLiteral("popover-water") + suffix);
 
-        using IndexType = sorvel::IndexDetailDialog::AdditionIndexType;
+        using IndexType = sorvel::HealthRowId;
         const std::pair<IndexType, const char *> details[] = {
-            {IndexType::foodPoisoning, "detail-food-poisoning"},
-            {IndexType::commonCold, "detail-common-cold"},
-            {IndexType::uvIndex, "detail-uv-index"},
-            {IndexType::oakPollen, "detail-oak-pollen"},
+            {IndexType::FoodPoisoning, "detail-food-poisoning"},
+            {IndexType::CommonCold, "detail-common-cold"},
+            {IndexType::UVIndex, "detail-uv-index"},
+            {IndexType::OakPollen, "detail-oak-pollen"},
         };
         for (const auto &[type, name] : details) {
             sorvel::IndexDetailDialog info;

@@ -1,6 +1,8 @@
 #include "dashboard/AlertPolicy.h"
 
-#include "dashboard/Sections.h"
+#include "dashboard/AirSummary.h"
+#include "dashboard/HealthRows.h"
+#include "dashboard/Levels.h"
 
 namespace sorvel {
 
@@ -25,7 +27,7 @@ QString captionOf(const QString &key)
         return QStringLiteral("미세먼지 (PM10)");
     if (key == QLatin1String("pm25"))
         return QStringLiteral("초미세먼지 (PM2.5)");
-    for (const sections::HealthRow &row : sections::healthRows()) {
+    for (const HealthRow &row : healthRows()) {
         if (row.prefix == key)
             return row.caption;
     }
@@ -88,10 +90,10 @@ QList<AlertPolicy::Reading> AlertPolicy::readings(const DashboardModel &model, c
         out.append({QStringLiteral("pm10"), int(air.pm10Grade), 3});
     if (air.pm25Grade > 0)
         out.append({QStringLiteral("pm25"), int(air.pm25Grade), 3});
-    for (const sections::HealthRow &row : sections::healthRows()) {
+    for (const HealthRow &row : healthRows()) {
         if (!row.live)
             continue;
-        const auto today = model.label(row.prefix + QStringLiteral("TodayLabel"));
+        const auto today = model.label(row.outlet(HealthDay::Today, HealthPart::Text));
         // A row hidden (in the settings, or out of season) or whose last attempt failed says
         // nothing new.
         if (today.hidden || !today.text || model.row(row.prefix).failure)

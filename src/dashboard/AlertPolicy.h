@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dashboard/DashboardModel.h"
-#include "dashboard/Sections.h"
+#include "dashboard/AirSummary.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -6,6 +6,7 @@
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
 #include "dashboard/DashboardCache.h"
+#include "dashboard/StatusTexts.h"
 #include "dashboard/ViewServices.h"
 #include "location/PositionService.h"
 #include "services/GeographicTransform.h"
@@ -98,16 +99,16 @@ void Dashboard::rowFailed(const QString &prefix, const services::Failure &failur
     m_model.rowFailed(prefix, failure);
 }
 
-void Dashboard::healthIndexFailed(HealthIndex index, const services::Failure &failure)
+void Dashboard::healthIndexFailed(HealthRowId index, const services::Failure &failure)
 {
-    const QString prefix = sections::healthRows().at(int(index)).prefix;
+    const QString prefix = healthRow(index).prefix;
     if (!services::isWithdrawn(failure)) {
         rowFailed(prefix, failure);
         return;
     }
     // Not a fault of the moment: the row says it for each day, and the section is not stale.
     keepFailure(failure);
-    m_healthWithdrawnOn.insert(int(index), Clock::today());
+    m_healthWithdrawnOn.insert(index, Clock::today());
     sections::setHealthIndexWithdrawn(m_model, index);
     m_model.rowSucceeded(prefix, Clock::nowUtc());
 }
@@ -190,8 +191,8 @@ bool Dashboard::refresh(std::optional<Coordinate> coordinate)
 
     // The area code serves only the health rows: not asked for when the settings hide them all.
     applyHealthRowSettings();
-    const auto &rows = sections::healthRows();
-    if (std::any_of(rows.begin(), rows.end(), [](const sections::HealthRow &row) { return sections::isHealthRowShown(row); })) {
+    const auto &rows = healthRows();
+    if (std::any_of(rows.begin(), rows.end(), [](const HealthRow &row) { return isShown(row); })) {
         TransformAdministrative::getTransformAdministrativeAreaCode(
             here.latitude, here.longitude, track<QList<TransformAdministrative::KakaoAKDocuments>>(run, [this](auto documents) {
                 if (!documents)
@@ -308,39 +309,28 @@ void Dashboard::measureAirMetal(bool type)
 
 // --- health indices -------------------------------------------------------------------------
 
-namespace {
-
-const sections::HealthRow *livingRow(living::Index index)
+bool Dashboard::isShown(const HealthRow &row)
 {
-    for (const sections::HealthRow &row : sections::healthRows()) {
-        if (row.live == index)
-            return &row;
-    }
-    Q_UNREACHABLE();
-    return nullptr;
+    return SettingsStore::shared().booleanValue(row.shownKey);
 }
-
-} // namespace
 
 void Dashboard::measureHealthIndex(const QString &areaCode)
 {
     const std::shared_ptr<Run> run = holdRun();
     // An index whose service said today that it is withdrawn is not asked again before tomorrow,
     // nor one the settings hide.
-    const auto asked = [this](HealthIndex index) {
-        return !isHealthIndexWithdrawnToday(index) && sections::isHealthRowShown(sections::healthRows().at(int(index)));
-    };
-    const auto handler = [this, run](HealthIndex index) {
+    const auto asked = [this](HealthRowId index) { return !isHealthIndexWithdrawnToday(index) && isShown(healthRow(index)); };
+    const auto handler = [this, run](HealthRowId index) {
         return track<health::Response>(run, [this, index](auto reply) {
             if (!reply)
                 return healthIndexFailed(index, reply.failure());
             setHealthIndexInformation(*reply, index);
         });
     };
-    if (asked(HealthIndex::CommonCold))
-        CommonCold::getFoodPoisoningIdx(areaCode, Clock::now(), handler(HealthIndex::CommonCold));
-    if (asked(HealthIndex::FoodPoisoning))
-        FoodPoisoning::getFoodPoisoningIdx(areaCode, Clock::now(), handler(HealthIndex::FoodPoisoning));
+    if (asked(HealthRowId::CommonCold))
+        CommonCold::getFoodPoisoningIdx(areaCode, Clock::now(), handler(HealthRowId::CommonCold));
+    if (asked(HealthRowId::FoodPoisoning))
+        FoodPoisoning::getFoodPoisoningIdx(areaCode, Clock::now(), handler(HealthRowId::FoodPoisoning));
     finishRequest(run);
 }
 
@@ -348,47 +338,46 @@ void Dashboard::measureLivingIndices(const QString &areaCode)
 {
     const std::shared_ptr<Run> run = holdRun();
     const QDate today = living::seoulDate(Clock::now());
-    for (const living::Index index : living::kIndexes) {
-        if (!sections::isHealthRowShown(*livingRow(index)))
+    for (const HealthRow &row : healthRows()) {
+        if (!row.live || !isShown(row))
             continue;
         // Pollen out of its season is not asked for; a service that said "out of season" (99)
         // today is not asked again before tomorrow.
-        if (!sections::inSeason(index, today) || m_outOfSeasonOn.value(int(index)) == today) {
-            sections::setLivingIndexOutOfSeason(m_model, index);
+        if (!row.inSeason(today) || m_outOfSeasonOn.value(row.id) == today) {
+            sections::setLivingIndexOutOfSeason(m_model, row);
             continue;
         }
-        living::request(index, areaCode, Clock::now(), track<living::Reply>(run, [this, index](auto reply) {
+        living::request(*row.live, areaCode, Clock::now(), track<living::Reply>(run, [this, &row](auto reply) {
             if (!reply)
-                return rowFailed(livingRow(index)->prefix, reply.failure());
+                return rowFailed(row.prefix, reply.failure());
             const QDate day = living::seoulDate(Clock::now());
-            m_model.rowSucceeded(livingRow(index)->prefix, Clock::nowUtc());
+            m_model.rowSucceeded(row.prefix, Clock::nowUtc());
             if (reply->outOfSeason) {
-                m_outOfSeasonOn.insert(int(index), day);
-                sections::setLivingIndexOutOfSeason(m_model, index);
+                m_outOfSeasonOn.insert(row.id, day);
+                sections::setLivingIndexOutOfSeason(m_model, row);
                 return;
             }
-            sections::setLivingIndexInformation(m_model, index, *reply, day);
+            sections::setLivingIndexInformation(m_model, row, *reply, day);
             m_model.sectionSucceeded(kHealth, Clock::nowUtc());
         }));
     }
     finishRequest(run);
 }
 
-bool Dashboard::isHealthIndexWithdrawnToday(HealthIndex index) const
+bool Dashboard::isHealthIndexWithdrawnToday(HealthRowId index) const
 {
-    return m_healthWithdrawnOn.value(int(index)) == Clock::today();
+    return m_healthWithdrawnOn.value(index) == Clock::today();
 }
 
 bool Dashboard::applyHealthRowSettings()
 {
     const QDate today = living::seoulDate(Clock::now());
     bool missing = false;
-    for (const sections::HealthRow &row : sections::healthRows()) {
-        const bool shown = sections::isHealthRowShown(row);
+    for (const HealthRow &row : healthRows()) {
         // A live row comes back only in its season (its reply unhides it too).
-        const bool visible = shown && (!row.live || (sections::inSeason(*row.live, today) && m_outOfSeasonOn.value(int(*row.live)) != today));
-        for (const char *day : {"Today", "Tomorrow", "After"}) {
-            const QString outlet = row.prefix + QLatin1String(day) + QStringLiteral("Label");
+        const bool visible = isShown(row) && (!row.live || (row.inSeason(today) && m_outOfSeasonOn.value(row.id) != today));
+        for (const HealthDay day : kHealthDays) {
+            const QString outlet = row.outlet(day, HealthPart::Text);
             m_model.setHidden(outlet, !visible);
             missing = missing || (visible && !m_model.label(outlet).text);
         }
@@ -396,10 +385,10 @@ bool Dashboard::applyHealthRowSettings()
     return missing;
 }
 
-void Dashboard::setHealthIndexInformation(const health::Response &reply, HealthIndex index)
+void Dashboard::setHealthIndexInformation(const health::Response &reply, HealthRowId index)
 {
     sections::setHealthIndexInformation(m_model, reply, index);
-    m_model.rowSucceeded(sections::healthRows().at(int(index)).prefix, Clock::nowUtc());
+    m_model.rowSucceeded(healthRow(index).prefix, Clock::nowUtc());
     m_model.sectionSucceeded(kHealth, Clock::nowUtc());
 }
 
@@ -419,45 +408,17 @@ void Dashboard::measureWaterQuality()
     finishRequest(run);
 }
 
-// --- detail screens -------------------------------------------------------------------------
-
-std::optional<Dashboard::DetailKind> Dashboard::detailKind(int tag)
-{
-    switch (tag) {
-    case 1000: return DetailKind::FoodPoisoning;
-    case 2000: return DetailKind::CommonCold;
-    case 3000: return DetailKind::HeavyMetalChart;
-    case 4000: return DetailKind::AirPollutionChart;
-    case 5000: return DetailKind::UVIndex;
-    case 6000: return DetailKind::OakPollen;
-    case 7000: return DetailKind::PinePollen;
-    case 8000: return DetailKind::WeedsPollen;
-    default:
-        logAt("showAdditionInfoAction(_:)", spdlog::level::err, "[PopOverViewController] Error, Invaild NSButton Tag.");
-        return std::nullopt;
-    }
-}
-
-QString Dashboard::detailIdentifier(DetailKind kind)
-{
-    return kind == DetailKind::HeavyMetalChart || kind == DetailKind::AirPollutionChart
-               ? QStringLiteral("AdditionChartViewController")
-               : QStringLiteral("AdditionInformationViewController");
-}
+// --- charts ---------------------------------------------------------------------------------
 
 QList<QPointF> Dashboard::leadSeries() const
 {
-    return sections::heavyMetalChart(m_metal, getMeasureMetalStationCode()).lines.first().points;
+    return chart(ChartKind::HeavyMetal).lines.first().points;
 }
 
-std::optional<sections::Chart> Dashboard::chart(DetailKind kind) const
+sections::Chart Dashboard::chart(ChartKind kind) const
 {
-    switch (kind) {
-    case DetailKind::HeavyMetalChart: return sections::heavyMetalChart(m_metal, getMeasureMetalStationCode());
-    case DetailKind::AirPollutionChart: return sections::airPollutionChart(m_air);
-    default: break;
-    }
-    return std::nullopt;
+    return kind == ChartKind::HeavyMetal ? sections::heavyMetalChart(m_metal, getMeasureMetalStationCode())
+                                         : sections::airPollutionChart(m_air);
 }
 
 } // namespace sorvel

@@ -4,7 +4,10 @@
 #include "dashboard/AirTableModel.h"
 #include "dashboard/DashboardModel.h"
 #include "dashboard/MetalTableModel.h"
-#include "dashboard/Sections.h"
+#include "dashboard/AirSummary.h"
+#include "dashboard/ChartSeries.h"
+#include "dashboard/HealthRows.h"
+#include "dashboard/RecordWriters.h"
 #include "dashboard/WaterTableModel.h"
 #include "services/Failure.h"
 #include "services/HealthWeatherIndex.h"
@@ -41,13 +44,8 @@ class Dashboard : public QObject
 {
     Q_OBJECT
 public:
-    // What the detail buttons open: the two indices of the form and the two charts, then the
-    // UV index and the three pollens.
-    enum class DetailKind {
-        FoodPoisoning = 0, CommonCold = 1, HeavyMetalChart = 2, AirPollutionChart = 3,
-        UVIndex = 4, OakPollen = 5, PinePollen = 6, WeedsPollen = 7
-    };
-    using HealthIndex = sections::HealthIndex;
+    // The two charts the dashboard's chart buttons open.
+    enum class ChartKind { HeavyMetal, AirPollution };
 
     explicit Dashboard(QObject *parent = nullptr);
     ~Dashboard() override;
@@ -93,20 +91,19 @@ public:
     void measureHealthIndex(const QString &areaCode);
     // The UV index, and the pollens in their seasons, for the same area.
     void measureLivingIndices(const QString &areaCode);
-    void setHealthIndexInformation(const health::Response &reply, HealthIndex index);
+    void setHealthIndexInformation(const health::Response &reply, HealthRowId row);
     void measureWaterQuality();
 
     // Hides the health rows the settings hide, and shows again those they show (a pollen only
     // in its season). True when a row shown has no value yet (the caller then refreshes).
     bool applyHealthRowSettings();
+    // Whether the settings show the row.
+    static bool isShown(const HealthRow &row);
     // Whether the index's service answered "withdrawn" (code 12 or 404) today.
-    bool isHealthIndexWithdrawnToday(HealthIndex index) const;
+    bool isHealthIndexWithdrawnToday(HealthRowId row) const;
 
-    // Detail screens: the kind of a button tag (nothing and an error line for other tags), the
-    // screen's identifier, and what a chart button shows (nothing for the index buttons).
-    static std::optional<DetailKind> detailKind(int tag);
-    static QString detailIdentifier(DetailKind kind);
-    std::optional<sections::Chart> chart(DetailKind kind) const;
+    // What a chart button shows.
+    sections::Chart chart(ChartKind kind) const;
     // The lead series of the station chosen in the settings.
     QList<QPointF> leadSeries() const;
     // The air at a glance, from the newest measured hour: what the tray, the tooltip, the
@@ -134,15 +131,15 @@ private:
     void sectionFailed(const QString &section, const services::Failure &failure);
     void rowFailed(const QString &prefix, const services::Failure &failure);
     void keepFailure(const services::Failure &failure);
-    void healthIndexFailed(HealthIndex index, const services::Failure &failure);
+    void healthIndexFailed(HealthRowId row, const services::Failure &failure);
 
     DashboardModel m_model;
     AirTableModel m_air;
     MetalTableModel m_metal;
     WaterTableModel m_water;
     QList<services::Failure> m_failures;
-    QHash<int, QDate> m_healthWithdrawnOn; // HealthIndex -> the day its service said "withdrawn"
-    QHash<int, QDate> m_outOfSeasonOn;     // living::Index -> the day its service said "out of season"
+    QHash<HealthRowId, QDate> m_healthWithdrawnOn; // the day the row's service said "withdrawn"
+    QHash<HealthRowId, QDate> m_outOfSeasonOn;     // the day the row's service said "out of season"
     std::shared_ptr<Run> m_current;        // the refresh whose end is awaited
     std::optional<Coordinate> m_lastPosition;
     std::optional<Coordinate> m_fallbackPosition;

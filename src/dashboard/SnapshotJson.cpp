@@ -1,7 +1,8 @@
 #include "dashboard/SnapshotJson.h"
 
 #include "dashboard/Dashboard.h"
-#include "dashboard/Sections.h"
+#include "dashboard/ChartSeries.h"
+#include "dashboard/HealthRows.h"
 
 #include <QJsonArray>
 
@@ -75,9 +76,9 @@ QJsonObject sectionsJson(const DashboardModel &model)
         sections.insert(name, stateJson(model.section(name)));
     // The health section's rows, each with its own state and whether the settings show it.
     QJsonObject rows;
-    for (const sections::HealthRow &row : sections::healthRows()) {
+    for (const HealthRow &row : healthRows()) {
         QJsonObject state = stateJson(model.row(row.prefix));
-        state.insert(QStringLiteral("shown"), sections::isHealthRowShown(row));
+        state.insert(QStringLiteral("shown"), Dashboard::isShown(row));
         rows.insert(row.prefix, state);
     }
     QJsonObject health = sections.value(QStringLiteral("health")).toObject();
@@ -93,15 +94,15 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
     const DashboardModel &model = dashboard.model();
     QJsonObject charts;
     QJsonObject series;
-    for (const auto &[name, kind] : {std::pair{"heavyMetal", Dashboard::DetailKind::HeavyMetalChart},
-                                     std::pair{"airPollution", Dashboard::DetailKind::AirPollutionChart}}) {
-        const auto chart = dashboard.chart(kind);
+    for (const auto &[name, kind] : {std::pair{"heavyMetal", Dashboard::ChartKind::HeavyMetal},
+                                     std::pair{"airPollution", Dashboard::ChartKind::AirPollution}}) {
+        const sections::Chart chart = dashboard.chart(kind);
         QJsonObject labels;
-        for (const auto &line : chart->lines) {
+        for (const auto &line : chart.lines) {
             labels.insert(line.key, line.label);
             series.insert(line.key, seriesJson(line.points));
         }
-        charts.insert(QLatin1String(name), QJsonObject{{QStringLiteral("title"), chart->title}, {QStringLiteral("series"), labels}});
+        charts.insert(QLatin1String(name), QJsonObject{{QStringLiteral("title"), chart.title}, {QStringLiteral("series"), labels}});
     }
     QJsonArray failures;
     for (const services::Failure &failure : dashboard.failures())

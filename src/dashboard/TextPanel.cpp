@@ -4,7 +4,9 @@
 #include "core/DisplayWidth.h"
 #include "core/NumberText.h"
 #include "dashboard/Dashboard.h"
-#include "dashboard/Sections.h"
+#include "dashboard/AirSummary.h"
+#include "dashboard/HealthRows.h"
+#include "dashboard/StatusTexts.h"
 
 #include <QRegularExpression>
 
@@ -145,8 +147,8 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
     out += QLatin1Char('\n') + bold + QStringLiteral("보건기상지수") + reset + QLatin1Char('\n');
     QList<QStringList> health;
     QString reasons; // why a row's last attempt failed, under the rows
-    for (const sections::HealthRow &healthRow : sections::healthRows()) {
-        const auto today = model.label(healthRow.prefix + QStringLiteral("TodayLabel"));
+    for (const HealthRow &healthRow : healthRows()) {
+        const auto today = model.label(healthRow.outlet(HealthDay::Today, HealthPart::Text));
         if (today.hidden)
             continue; // hidden in the settings, or out of season
         if (const QString reason = sections::sectionLine(model.row(healthRow.prefix), Clock::nowUtc()); !reason.isEmpty())
@@ -154,10 +156,9 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
         if (!today.text)
             continue; // never given
         QStringList row{healthRow.shortCaption};
-        for (const char *day : {"Today", "Tomorrow", "After"}) {
-            const QString base = healthRow.prefix + QLatin1String(day);
-            const auto dot = model.image(base + QStringLiteral("ImageView")).value_or(std::nullopt);
-            const QString text = model.label(base + QStringLiteral("Label")).text.value_or(QString());
+        for (const HealthDay day : kHealthDays) {
+            const auto dot = model.image(healthRow.outlet(day, HealthPart::Dot)).value_or(std::nullopt);
+            const QString text = model.label(healthRow.outlet(day, HealthPart::Text)).text.value_or(QString());
             row << cellText(Cell{text, dot.has_value(), dot}, colour);
         }
         health << row;

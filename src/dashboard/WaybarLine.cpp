@@ -1,7 +1,9 @@
 #include "dashboard/WaybarLine.h"
 
 #include "dashboard/Dashboard.h"
-#include "dashboard/Sections.h"
+#include "dashboard/AirSummary.h"
+#include "dashboard/HealthRows.h"
+#include "dashboard/Levels.h"
 
 #include <algorithm>
 
@@ -58,8 +60,8 @@ QJsonObject toWaybar(const Dashboard &dashboard)
     // ones on the next (a row hidden in the settings, or a pollen out of season, is left out).
     QStringList indices;
     QStringList live;
-    for (const sections::HealthRow &healthRow : sections::healthRows()) {
-        const QString today = model.shownText(healthRow.prefix + QStringLiteral("TodayLabel"));
+    for (const HealthRow &healthRow : healthRows()) {
+        const QString today = model.shownText(healthRow.outlet(HealthDay::Today, HealthPart::Text));
         if (!today.isEmpty())
             (healthRow.live ? live : indices) << healthRow.shortCaption + QLatin1Char(' ') + today;
     }

@@ -14,7 +14,8 @@
 
 #include "core/Clock.h"
 #include "core/ServiceConfig.h"
-#include "dashboard/Sections.h"
+#include "dashboard/HealthRows.h"
+#include "dashboard/StatusTexts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -68,6 +69,8 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
 
     connect(m_ui->reloadButton, &QToolButton::clicked, this, [this] { m_dashboard.reload(); });
     connect(m_ui->settingsButton, &QToolButton::clicked, this, &DashboardWindow::settingsRequested);
+    m_detailCharts.insert(m_ui->airMetalChartButton, Dashboard::ChartKind::HeavyMetal);
+    m_detailCharts.insert(m_ui->airDustChartButton, Dashboard::ChartKind::AirPollution);
     QList<QAbstractButton *> detailButtons{m_ui->airMetalChartButton, m_ui->airDustChartButton};
     for (const HealthRowView &row : std::as_const(m_healthRows))
         detailButtons << row.info;
@@ -114,7 +117,7 @@ void DashboardWindow::buildHealthRows()
     const QHash<QString, QLabel *> formCaptions{{QStringLiteral("foodPoisoning"), m_ui->captionFoodPoisoning},
                                                 {QStringLiteral("commonCold"), m_ui->captionCommonCold}};
     int gridRow = 0;
-    for (const sections::HealthRow &row : sections::healthRows()) {
+    for (const HealthRow &row : healthRows()) {
         HealthRowView view;
         view.caption = formCaptions.value(row.prefix);
         if (!view.caption) {
@@ -123,15 +126,15 @@ void DashboardWindow::buildHealthRows()
             view.caption->setForegroundRole(QPalette::PlaceholderText);
         }
         QList<QWidget *> cells{view.caption};
-        for (const char *day : {"Today", "Tomorrow", "After"}) {
-            for (const char *kind : {"ImageView", "Label"}) {
-                const QString name = row.prefix + QLatin1String(day) + QLatin1String(kind);
+        for (const HealthDay day : kHealthDays) {
+            for (const HealthPart part : {HealthPart::Dot, HealthPart::Text}) {
+                const QString name = row.outlet(day, part);
                 auto *label = m_ui->healthBox->findChild<QLabel *>(name);
                 if (!label) {
                     label = new QLabel(m_ui->healthBox);
                     label->setObjectName(name);
                 }
-                if (qstrcmp(kind, "ImageView") == 0)
+                if (part == HealthPart::Dot)
                     label->setFixedSize(16, 16);
                 else
                     view.labels << label;
@@ -143,9 +146,9 @@ void DashboardWindow::buildHealthRows()
             view.info = new QToolButton(m_ui->healthBox);
             view.info->setObjectName(row.prefix + QStringLiteral("InfoButton"));
             view.info->setText(QStringLiteral("설명"));
-            view.info->setProperty("tag", row.detailTag);
         }
         view.info->setToolTip(row.caption + QStringLiteral(" 단계별 설명"));
+        m_detailRows.insert(view.info, row.id);
         cells << view.info;
         view.reason = new QLabel(m_ui->healthBox);
         view.reason->setObjectName(row.prefix + QStringLiteral("ReasonLabel"));
@@ -168,9 +171,9 @@ void DashboardWindow::updateHealthRows()
     const DashboardModel &model = m_dashboard.model();
     const QDateTime now = Clock::nowUtc();
     const QString common = commonHealthRowLine();
-    for (const sections::HealthRow &row : sections::healthRows()) {
+    for (const HealthRow &row : healthRows()) {
         const HealthRowView &view = m_healthRows[row.prefix];
-        const auto today = model.label(row.prefix + QStringLiteral("TodayLabel"));
+        const auto today = model.label(row.outlet(HealthDay::Today, HealthPart::Text));
         // Hidden by the settings, out of season, or the whole section has nothing to show.
         const bool shown = !today.hidden && !isSectionHidden(row.prefix) && !m_guideShown;
         for (QWidget *cell : view.cells)
@@ -194,8 +197,8 @@ QString DashboardWindow::commonHealthRowLine() const
     const DashboardModel &model = m_dashboard.model();
     QString reason;
     int failed = 0;
-    for (const sections::HealthRow &row : sections::healthRows()) {
-        if (model.label(row.prefix + QStringLiteral("TodayLabel")).hidden)
+    for (const HealthRow &row : healthRows()) {
+        if (model.label(row.outlet(HealthDay::Today, HealthPart::Text)).hidden)
             continue;
         const DashboardModel::SectionState state = model.row(row.prefix);
         if (!state.failure || (failed > 0 && state.failure->reason != reason))
@@ -205,8 +208,8 @@ QString DashboardWindow::commonHealthRowLine() const
     }
     if (failed < 2)
         return {};
-    for (const sections::HealthRow &row : sections::healthRows()) {
-        if (!model.label(row.prefix + QStringLiteral("TodayLabel")).hidden)
+    for (const HealthRow &row : healthRows()) {
+        if (!model.label(row.outlet(HealthDay::Today, HealthPart::Text)).hidden)
             return sections::sectionLine(model.row(row.prefix), Clock::nowUtc());
     }
     return {};
@@ -359,7 +362,7 @@ bool DashboardWindow::isSectionHidden(const QString &outlet) const
         return true;
     if (outlet.startsWith(QLatin1String("address")))
         return m_hiddenSections.contains(QStringLiteral("address"));
-    if (sections::isHealthOutlet(outlet))
+    if (isHealthOutlet(outlet))
         return m_hiddenSections.contains(QStringLiteral("health")) || m_guideShown;
     return false;
 }
@@ -498,7 +501,7 @@ void DashboardWindow::updateLabel(const QString &outlet)
     label->setVisible(!state.hidden && !isSectionHidden(outlet));
     // A health row goes with its today label: a row hidden in the settings, or a pollen out of
     // season, takes no room.
-    if (sections::isHealthOutlet(outlet) && outlet.endsWith(QLatin1String("TodayLabel")))
+    if (isHealthOutlet(outlet) && outlet.endsWith(QLatin1String("TodayLabel")))
         updateHealthRows();
 }
 
@@ -590,35 +593,39 @@ void DashboardWindow::closeEvent(QCloseEvent *event)
 
 void DashboardWindow::showAdditionInfoAction(QWidget *sender)
 {
-    const auto kind = Dashboard::detailKind(sender ? sender->property("tag").toInt() : 0);
-    if (!kind)
+    auto *button = qobject_cast<QAbstractButton *>(sender);
+    const auto row = m_detailRows.constFind(button);
+    const auto chart = m_detailCharts.constFind(button);
+    if (!button || (row == m_detailRows.cend() && chart == m_detailCharts.cend())) {
+        SV_ERROR("[PopOverViewController] Error, Invaild NSButton Tag.");
         return;
+    }
     QPointer<DashboardWindow> self(this);
-    showPopOverStoryboard(sender, Dashboard::detailIdentifier(*kind), QStringLiteral("Main"),
-                          [self, kind = *kind](Screen *controller) {
-                              if (!self)
+    if (row != m_detailRows.cend()) {
+        showPopOverStoryboard(sender, QStringLiteral("AdditionInformationViewController"), QStringLiteral("Main"),
+                              [id = *row](Screen *screen) {
+                                  if (auto *info = qobject_cast<IndexDetailDialog *>(screen))
+                                      info->setAdditionInformation(id);
+                              });
+        return;
+    }
+    showPopOverStoryboard(sender, QStringLiteral("AdditionChartViewController"), QStringLiteral("Main"),
+                          [self, kind = *chart](Screen *screen) {
+                              auto *chart = qobject_cast<ChartDialog *>(screen);
+                              if (!self || !chart)
                                   return;
-                              using Kind = Dashboard::DetailKind;
-                              if (kind != Kind::HeavyMetalChart && kind != Kind::AirPollutionChart) {
-                                  if (auto *info = qobject_cast<IndexDetailDialog *>(controller))
-                                      info->setAdditionInformation(IndexDetailDialog::indexType(kind));
-                                  return;
-                              }
-                              auto *chart = qobject_cast<ChartDialog *>(controller);
-                              const auto contents = self->m_dashboard.chart(kind);
-                              if (!chart || !contents)
-                                  return;
-                              const bool dust = kind == Kind::AirPollutionChart;
+                              const sections::Chart contents = self->m_dashboard.chart(kind);
+                              const bool dust = kind == Dashboard::ChartKind::AirPollution;
                               chart->setChartInformation(dust);
                               // Lead in red; PM10 in blue and PM2.5 in orange.
                               const QList<QColor> colours = dust ? QList<QColor>{Qt::blue, QColor(0xff, 0x95, 0x00)}
                                                                  : QList<QColor>{Qt::red};
                               // The lead chart names the station it draws: the one the settings show.
-                              const QString title = dust ? contents->title
-                                                         : contents->title + QStringLiteral(" · ")
+                              const QString title = dust ? contents.title
+                                                         : contents.title + QStringLiteral(" · ")
                                                                + MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(getMeasureMetalStationCode()));
-                              for (qsizetype i = 0; i < contents->lines.size(); ++i) {
-                                  const auto &line = contents->lines[i];
+                              for (qsizetype i = 0; i < contents.lines.size(); ++i) {
+                                  const auto &line = contents.lines[i];
                                   chart->setLineChart(title, line.label, line.points, colours.value(i, Qt::gray), Qt::white, i > 0);
                               }
                           });

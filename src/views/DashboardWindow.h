@@ -16,6 +16,7 @@ namespace Ui {
 class DashboardWindow;
 }
 
+class QAbstractButton;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -29,7 +30,7 @@ class CellTableModel;
 
 // The dashboard's view: the form "PopOverViewController" bound to the dashboard logic. Labels,
 // dots, the weather icon and the three tables follow the model live; the buttons reach the
-// logic (reload), the detail screens (tags 1000 to 4000) and the settings.
+// dashboard (reload), the detail screens and the settings.
 class DashboardWindow : public Screen
 {
     Q_OBJECT
@@ -42,8 +43,12 @@ public:
     void setScheduler(RefreshScheduler *scheduler) { m_scheduler = scheduler; }
     Ui::DashboardWindow &ui() { return *m_ui; }
 
-    // The action of the detail buttons (the charts' and each health row's "설명").
+    // The action of the detail buttons (the charts' and each health row's "설명"): what the
+    // button explains, next to it; a widget that is no detail button opens nothing.
     void showAdditionInfoAction(QWidget *sender);
+    // The detail buttons, each with the health row or the chart it opens.
+    const QHash<QAbstractButton *, HealthRowId> &detailRows() const { return m_detailRows; }
+    const QHash<QAbstractButton *, Dashboard::ChartKind> &detailCharts() const { return m_detailCharts; }
     // A one-line notice under the header (missing keys and the like); empty hides it.
     void setNotice(const QString &text);
 
@@ -125,6 +130,8 @@ private:
 
     std::unique_ptr<Ui::DashboardWindow> m_ui;
     QHash<QString, HealthRowView> m_healthRows;
+    QHash<QAbstractButton *, HealthRowId> m_detailRows;
+    QHash<QAbstractButton *, Dashboard::ChartKind> m_detailCharts;
     QSet<QLabel *> m_elided; // the address lines
     Dashboard &m_dashboard;
     QPointer<RefreshScheduler> m_scheduler;

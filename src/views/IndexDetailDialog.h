@@ -1,7 +1,7 @@
 #pragma once
 
 #include "views/WidgetHelpers.h"
-#include "dashboard/Dashboard.h"
+#include "dashboard/HealthRowDetails.h"
 #include "dashboard/CellTableModel.h"
 
 #include <QList>
@@ -14,16 +14,8 @@ class IndexDetailDialog;
 
 namespace sorvel {
 
-// One step of a health index: its dot, name, range of values and the advice for it.
-struct AddtionInfoData {
-    DotImage stepImage;
-    QString stepValue;
-    QString indexRangeValue;
-    QString respondValue; // lines that begin with U+F8FF and a blank, joined by line feeds
-};
-
 // The step table of the index detail screen.
-class AdditionStepModel : public ItemTableModel<AddtionInfoData>
+class AdditionStepModel : public ItemTableModel<HealthStep>
 {
     Q_OBJECT
 public:
@@ -44,19 +36,11 @@ class IndexDetailDialog : public Screen
 {
     Q_OBJECT
 public:
-    enum class AdditionIndexType { foodPoisoning = 0, commonCold = 1, uvIndex = 2, oakPollen = 3, pinePollen = 4, weedsPollen = 5 };
-
     explicit IndexDetailDialog(QWidget *parent = nullptr);
     ~IndexDetailDialog() override;
 
-    void setAdditionInformation(AdditionIndexType type);
-    // The index a detail button of the dashboard explains (the charts' kinds read as the first).
-    static AdditionIndexType indexType(Dashboard::DetailKind kind);
-
-    static QString titleText(AdditionIndexType type);
-    static QString informationText(AdditionIndexType type);
-    static QString referenceText(AdditionIndexType type);
-    static QList<AddtionInfoData> steps(AdditionIndexType type);
+    // Shows the row's title, explanation, source and levels.
+    void setAdditionInformation(HealthRowId row);
 
     Ui::IndexDetailDialog &ui() { return *m_ui; }
     AdditionStepModel &addtionData() { return m_model; }

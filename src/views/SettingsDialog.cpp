@@ -11,7 +11,8 @@
 #include "services/HttpClient.h"
 #include "services/MetalMeasuring.h"
 #include "dashboard/MetalTableModel.h"
-#include "dashboard/Sections.h"
+#include "dashboard/Dashboard.h"
+#include "dashboard/HealthRows.h"
 #include "views/Autostart.h"
 #include "views/DotDecorationModel.h"
 
@@ -248,19 +249,17 @@ void SettingsDialog::buildHealthRowSwitches()
     auto *box = new QGroupBox(QStringLiteral("보건기상지수 표시"), m_ui->scrollContents);
     box->setObjectName(QStringLiteral("healthRowsBox"));
     auto *grid = new QGridLayout(box);
-    const auto &rows = sections::healthRows();
+    const auto &rows = healthRows();
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const sections::HealthRow &row = rows[i];
+        const HealthRow &row = rows[i];
         QString text = row.caption;
-        if (row.live == living::Index::OakPollen || row.live == living::Index::PinePollen)
-            text += QStringLiteral(" · 3~6월");
-        else if (row.live == living::Index::WeedsPollen)
-            text += QStringLiteral(" · 8~10월");
+        if (row.firstMonth > 1 || row.lastMonth < 12)
+            text += QStringLiteral(" · %1~%2월").arg(row.firstMonth).arg(row.lastMonth);
         else if (!row.live)
             text += QStringLiteral(" · 제공 종료");
         auto *check = new QCheckBox(text, box);
         check->setObjectName(row.prefix + QStringLiteral("ShownCheck"));
-        check->setChecked(sections::isHealthRowShown(row));
+        check->setChecked(Dashboard::isShown(row));
         connect(check, &QCheckBox::toggled, this, [this, key = row.shownKey](bool on) {
             SettingsStore::shared().setBoolean(key, on);
             emit healthRowsChanged();

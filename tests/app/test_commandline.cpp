@@ -1,6 +1,9 @@
 // The command-line modes, run as separate processes.
 #include "core/DisplayWidth.h"
 #include "dashboard/Dashboard.h"
+#include "dashboard/Levels.h"
+#include "dashboard/RecordWriters.h"
+#include "dashboard/StatusTexts.h"
 #include "demo/DemoProvider.h"
 #include "dashboard/StatusDot.h"
 

@@ -7,8 +7,12 @@
 #include "dashboard/DashboardCache.h"
 #include "dashboard/TextPanel.h"
 #include "dashboard/Dashboard.h"
+#include "dashboard/Levels.h"
+#include "dashboard/RecordWriters.h"
+#include "dashboard/StatusTexts.h"
 #include "dashboard/RefreshScheduler.h"
-#include "dashboard/Sections.h"
+#include "dashboard/HealthRows.h"
+#include "dashboard/StatusTexts.h"
 #include "dashboard/ViewServices.h"
 #include "location/PositionService.h"
 #include "services/Failure.h"
@@ -470,7 +474,7 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceADay)
         for (const char *day : {"Today", "Tomorrow", "After"})
             EXPECT_EQ(controller.model().image(prefix + QLatin1String(day) + QStringLiteral("ImageView")), DotImage(StatusDot::None)) << index << day;
     }
-    EXPECT_TRUE(controller.isHealthIndexWithdrawnToday(Dashboard::HealthIndex::FoodPoisoning));
+    EXPECT_TRUE(controller.isHealthIndexWithdrawnToday(HealthRowId::FoodPoisoning));
 
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
@@ -483,7 +487,7 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceADay)
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 1);
     EXPECT_EQ(server.requestsTo(cold).size(), 1);
-    EXPECT_FALSE(controller.isHealthIndexWithdrawnToday(Dashboard::HealthIndex::CommonCold));
+    EXPECT_FALSE(controller.isHealthIndexWithdrawnToday(HealthRowId::CommonCold));
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
     EXPECT_EQ(server.requestsTo(cold).size(), 1);
@@ -553,7 +557,7 @@ TEST_F(DashboardTest, HiddenHealthRowsAreNotAskedFor)
     EXPECT_FALSE(model.label(QStringLiteral("uvIndexTodayLabel")).hidden);
     EXPECT_FALSE(text_panel::toText(controller, Coordinate{37.5665, 126.978}, false).contains(QStringLiteral("식중독")));
 
-    for (const sections::HealthRow &row : sections::healthRows())
+    for (const HealthRow &row : healthRows())
         SettingsStore::shared().setBoolean(row.shownKey, false);
     server.clearRequests();
     controller.refresh();

@@ -1,5 +1,10 @@
 // The sections' and tables' rules on single values.
 #include "dashboard/Dashboard.h"
+#include "dashboard/HealthRows.h"
+#include "dashboard/Levels.h"
+#include "dashboard/RecordWriters.h"
+#include "dashboard/StatusTexts.h"
+#include "dashboard/AirSummary.h"
 #include "dashboard/ViewServices.h"
 #include "location/PositionService.h"
 #include "core/Clock.h"
@@ -56,11 +61,11 @@ TEST(Sections, HealthLevels)
     };
     for (const auto &[value, name, dot] : pollen)
         EXPECT_EQ(sections::pollenLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
-    EXPECT_TRUE(sections::inSeason(living::Index::OakPollen, QDate(2026, 3, 1)));
-    EXPECT_FALSE(sections::inSeason(living::Index::PinePollen, QDate(2026, 7, 1)));
-    EXPECT_TRUE(sections::inSeason(living::Index::WeedsPollen, QDate(2026, 10, 31)));
-    EXPECT_FALSE(sections::inSeason(living::Index::WeedsPollen, QDate(2026, 11, 1)));
-    EXPECT_TRUE(sections::inSeason(living::Index::UV, QDate(2026, 12, 13)));
+    EXPECT_TRUE(healthRow(HealthRowId::OakPollen).inSeason(QDate(2026, 3, 1)));
+    EXPECT_FALSE(healthRow(HealthRowId::PinePollen).inSeason(QDate(2026, 7, 1)));
+    EXPECT_TRUE(healthRow(HealthRowId::WeedsPollen).inSeason(QDate(2026, 10, 31)));
+    EXPECT_FALSE(healthRow(HealthRowId::WeedsPollen).inSeason(QDate(2026, 11, 1)));
+    EXPECT_TRUE(healthRow(HealthRowId::UVIndex).inSeason(QDate(2026, 12, 13)));
 }
 
 TEST(Sections, HealthIndexTextsThatAreNotWholeNumbersCountAsZero)
@@ -69,17 +74,17 @@ TEST(Sections, HealthIndexTextsThatAreNotWholeNumbersCountAsZero)
     health::Response reply;
     reply.response.body.items.item = {{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("d"), QStringLiteral("60"),
                                        QStringLiteral("90"), QString()}};
-    controller.setHealthIndexInformation(reply, Dashboard::HealthIndex::FoodPoisoning);
+    controller.setHealthIndexInformation(reply, HealthRowId::FoodPoisoning);
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTodayLabel")).text, QStringLiteral("[오늘] 주의"));
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTomorrowLabel")).text, QStringLiteral("[내일] 위험"));
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningAfterLabel")).text, QStringLiteral("[모레] 관심"));
     EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningTomorrowImageView")), DotImage(StatusDot::Unavailable));
     reply.response.body.items.item[0].today = QStringLiteral("2.5");
-    controller.setHealthIndexInformation(reply, Dashboard::HealthIndex::CommonCold);
+    controller.setHealthIndexInformation(reply, HealthRowId::CommonCold);
     EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] 낮음"));
     // An empty list keeps what was shown.
     reply.response.body.items.item.clear();
-    controller.setHealthIndexInformation(reply, Dashboard::HealthIndex::CommonCold);
+    controller.setHealthIndexInformation(reply, HealthRowId::CommonCold);
     EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] 낮음"));
 }
 
@@ -380,20 +385,23 @@ TEST(ViewServices, StationChoiceAndTimeOfDay)
     EXPECT_EQ(transformTimeInterval(0), QStringLiteral("09:00"));
 }
 
-TEST(DetailLauncher, TagsAndIdentifiers)
+// One table describes every health row: the outlets follow from its prefix, and every one of
+// them is an outlet of the model.
+TEST(HealthRowTable, OneRowPerIdWithItsOutlets)
 {
-    test::LogCapture log;
-    using Kind = Dashboard::DetailKind;
-    EXPECT_EQ(Dashboard::detailKind(1000), Kind::FoodPoisoning);
-    EXPECT_EQ(Dashboard::detailKind(4000), Kind::AirPollutionChart);
-    EXPECT_EQ(Dashboard::detailIdentifier(Kind::CommonCold), QStringLiteral("AdditionInformationViewController"));
-    EXPECT_EQ(Dashboard::detailIdentifier(Kind::HeavyMetalChart), QStringLiteral("AdditionChartViewController"));
-    EXPECT_EQ(Dashboard::detailKind(5000), Kind::UVIndex);
-    EXPECT_EQ(Dashboard::detailKind(8000), Kind::WeedsPollen);
-    EXPECT_EQ(Dashboard::detailIdentifier(Kind::OakPollen), QStringLiteral("AdditionInformationViewController"));
-    EXPECT_TRUE(log.errors().isEmpty());
-    EXPECT_EQ(Dashboard::detailKind(9000), std::nullopt);
-    EXPECT_EQ(log.errors(), QStringList{QStringLiteral("[PopOverViewController] Error, Invaild NSButton Tag.")});
+    ASSERT_EQ(healthRows().size(), qsizetype(kHealthRowIds.size()));
+    for (const HealthRowId id : kHealthRowIds) {
+        const HealthRow &row = healthRow(id);
+        EXPECT_EQ(row.id, id);
+        if (row.live)
+            EXPECT_EQ(&healthRow(*row.live), &row);
+        for (const HealthDay day : kHealthDays) {
+            EXPECT_TRUE(DashboardModel::labelOutlets().contains(row.outlet(day, HealthPart::Text))) << row.prefix.toStdString();
+            EXPECT_TRUE(DashboardModel::imageOutlets().contains(row.outlet(day, HealthPart::Dot))) << row.prefix.toStdString();
+        }
+    }
+    EXPECT_EQ(healthRow(HealthRowId::UVIndex).outlet(HealthDay::Tomorrow, HealthPart::Text), QStringLiteral("uvIndexTomorrowLabel"));
+    EXPECT_EQ(healthRow(HealthRowId::CommonCold).outlet(HealthDay::After, HealthPart::Dot), QStringLiteral("commonColdAfterImageView"));
 }
 
 // The location service turns each update into one notification with the newest coordinate.

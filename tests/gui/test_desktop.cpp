@@ -340,9 +340,10 @@ TEST(Screens, EveryWindowFitsTheScreen)
         EXPECT_GT(delegate.popOver()->frameGeometry().top(), available.top()); // below the icon's strip
 
         DashboardWindow &view = *delegate.popOver();
-        for (QToolButton *button : view.findChildren<QToolButton *>()) {
-            if (!button->property("tag").isValid())
-                continue;
+        QList<QAbstractButton *> detailButtons = view.detailRows().keys();
+        detailButtons << view.detailCharts().keys();
+        ASSERT_EQ(detailButtons.size(), 8);
+        for (QAbstractButton *button : std::as_const(detailButtons)) {
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (qobject_cast<IndexDetailDialog *>(w) || qobject_cast<ChartDialog *>(w))
                     w->close();
@@ -355,7 +356,7 @@ TEST(Screens, EveryWindowFitsTheScreen)
                 EXPECT_TRUE(inside(w)) << button->objectName().toStdString();
                 if (auto *info = qobject_cast<IndexDetailDialog *>(w)) {
                     EXPECT_FALSE(info->ui().stepInformationTableView->horizontalScrollBar()->isVisible()) << button->objectName().toStdString();
-                    if (!shots.isEmpty() && button->property("tag").toInt() == 1000)
+                    if (!shots.isEmpty() && view.detailRows().value(button) == HealthRowId::FoodPoisoning)
                         info->grab().save(shots + QStringLiteral("/detail-food-poisoning-small-screen.png"));
                 }
             }

@@ -5,7 +5,9 @@
 #include "dashboard/Dashboard.h"
 #include "dashboard/TextPanel.h"
 #include "dashboard/WaybarLine.h"
-#include "dashboard/Sections.h"
+#include "dashboard/HealthRows.h"
+#include "dashboard/Levels.h"
+#include "dashboard/StatusTexts.h"
 #include "dashboard/ViewServices.h"
 #include "location/PositionService.h"
 #include "views/ChartDialog.h"
@@ -536,7 +538,7 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
     Dashboard dashboard;
     DashboardWindow view(dashboard);
     DashboardModel &model = dashboard.model();
-    for (const sections::HealthRow &row : sections::healthRows()) {
+    for (const HealthRow &row : healthRows()) {
         const bool pollen = row.live && *row.live != living::Index::UV;
         for (const char *day : {"Today", "Tomorrow", "After"}) {
             model.setText(row.prefix + QLatin1String(day) + QStringLiteral("Label"), QStringLiteral("[오늘] 보통"));
@@ -757,7 +759,6 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     closeTopLevels();
     log->clear();
     QPushButton stray;
-    stray.setProperty("tag", 9000);
     view.showAdditionInfoAction(&stray);
     QCoreApplication::processEvents();
     EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[PopOverViewController] Error, Invaild NSButton Tag.")});

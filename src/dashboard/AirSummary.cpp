@@ -1,0 +1,52 @@
+#include "dashboard/AirSummary.h"
+
+#include "dashboard/Levels.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace sorvel::sections {
+
+QString AirSummary::text() const
+{
+    QStringList parts;
+    if (pm10)
+        parts << QStringLiteral("PM10 %1").arg(*pm10);
+    if (pm25)
+        parts << QStringLiteral("PM2.5 %1").arg(*pm25);
+    if (parts.isEmpty())
+        return {};
+    QString out = parts.join(QStringLiteral(" · "));
+    if (worstGrade > 0)
+        out += QStringLiteral(" (") + gradeName(worstGrade) + QLatin1Char(')');
+    return out;
+}
+
+AirSummary airSummary(const AirTableModel &air)
+{
+    using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
+    AirSummary summary;
+    // The rows come newest first.
+    for (const auto &item : air.items()) {
+        const bool pm10 = item.isMeasured(Keys::pm10Value);
+        const bool pm25 = item.isMeasured(Keys::pm25Value);
+        if (!pm10 && !pm25)
+            continue;
+        if (pm10) {
+            summary.pm10 = item.pm10Value;
+            if (item.pm10Grade >= 1 && item.pm10Grade <= 4)
+                summary.pm10Grade = item.pm10Grade;
+        }
+        if (pm25) {
+            summary.pm25 = item.pm25Value;
+            if (item.pm25Grade >= 1 && item.pm25Grade <= 4)
+                summary.pm25Grade = item.pm25Grade;
+        }
+        summary.worstGrade = std::max(summary.pm10Grade, summary.pm25Grade);
+        break;
+    }
+    return summary;
+}
+
+} // namespace sorvel::sections

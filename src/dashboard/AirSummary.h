@@ -1,0 +1,25 @@
+#pragma once
+
+#include "dashboard/AirTableModel.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace sorvel::sections {
+
+// The air at a glance: the newest hour with a measured PM10 or PM2.5, its values and the worse
+// of their grades (1 좋음 to 4 매우나쁨; 0 when unknown). The one reading the tray badge, the
+// tooltip, the waybar line, the text panel and the notifications all show.
+struct AirSummary {
+    std::optional<qint64> pm10;
+    std::optional<qint64> pm25;
+    qint64 pm10Grade = 0; // 1 to 4; 0 when unknown
+    qint64 pm25Grade = 0;
+    qint64 worstGrade = 0;
+    // "PM10 45 · PM2.5 20 (보통)"; empty when nothing was measured.
+    QString text() const;
+};
+AirSummary airSummary(const AirTableModel &air);
+
+} // namespace sorvel::sections

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "dashboard/AirTableModel.h"
+#include "dashboard/MetalTableModel.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+// What the chart screens draw, as data.
+namespace sorvel::sections {
+
+// A chart screen's contents: its title and its lines, each with the key the JSON snapshot uses
+// for its points, its legend label and its points.
+struct ChartLine {
+    QString key;
+    QString label;
+    QList<QPointF> points;
+};
+struct Chart {
+    QString title;
+    QList<ChartLine> lines;
+};
+// Lead at the given heavy-metal station.
+Chart heavyMetalChart(const MetalTableModel &metal, MetalMeasuring::MeasuringStation station);
+// Today's PM10 and PM2.5 at the nearest station.
+Chart airPollutionChart(const AirTableModel &air);
+
+} // namespace sorvel::sections

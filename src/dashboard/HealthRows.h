@@ -1,0 +1,59 @@
+#pragma once
+
+#include "dashboard/StatusDot.h"
+#include "services/LivingIndex.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+// The rows of the health section, in one table: the two health-weather indices of the form,
+// then the UV index and the three pollens. Everything that tells a row apart (its outlets, its
+// captions, its JSON name, the setting that shows it, its client, its level scale and its
+// season) is in the row; nothing else names a row by text.
+namespace sorvel {
+
+enum class HealthRowId { FoodPoisoning, CommonCold, UVIndex, OakPollen, PinePollen, WeedsPollen };
+inline constexpr std::array<HealthRowId, 6> kHealthRowIds{HealthRowId::FoodPoisoning, HealthRowId::CommonCold,
+                                                          HealthRowId::UVIndex,       HealthRowId::OakPollen,
+                                                          HealthRowId::PinePollen,    HealthRowId::WeedsPollen};
+
+// The three days a row shows, and what of a day: its text or its dot.
+enum class HealthDay { Today, Tomorrow, After };
+inline constexpr std::array<HealthDay, 3> kHealthDays{HealthDay::Today, HealthDay::Tomorrow, HealthDay::After};
+enum class HealthPart { Text, Dot };
+
+using LevelScale = std::pair<QString, StatusDot> (*)(qint64 value);
+
+struct HealthRow {
+    HealthRowId id;
+    QString prefix;       // the outlets' prefix and the row's name in the JSON snapshot: "foodPoisoning", "uvIndex", …
+    QString caption;      // "식중독지수", "자외선지수", "꽃가루 (참나무)", …
+    QString shortCaption; // the text panel's: "식중독", "감기", or the caption
+    QString service;      // the client whose failures are the row's own: "FoodPoisoning", "UVIndex", …
+    const char *shownKey; // the setting that shows it
+    std::optional<living::Index> live; // the live indices' operation
+    LevelScale level;
+    int firstMonth = 1;   // its season, inclusive (all year: 1 to 12)
+    int lastMonth = 12;
+
+    // The row's outlet of a day: "uvIndexTomorrowLabel", "uvIndexTomorrowImageView".
+    QString outlet(HealthDay day, HealthPart part) const;
+    // Whether the day lies in the row's season.
+    bool inSeason(const QDate &day) const { return day.month() >= firstMonth && day.month() <= lastMonth; }
+};
+
+const QList<HealthRow> &healthRows();
+const HealthRow &healthRow(HealthRowId id);
+// The row of a live index's operation.
+const HealthRow &healthRow(living::Index index);
+// "[오늘] ", "[내일] ", "[모레] ".
+QString healthDayPrefix(HealthDay day);
+// Whether a label or dot outlet belongs to a health row.
+bool isHealthOutlet(const QString &outlet);
+
+} // namespace sorvel

@@ -1,0 +1,66 @@
+#include "dashboard/Levels.h"
+
+#include "dashboard/AirTableModel.h"
+
+#include <algorithm>
+
+namespace sorvel::sections {
+
+std::pair<QString, StatusDot> foodPoisoningLevel(qint64 value)
+{
+    if (value > 85)
+        return {QStringLiteral("위험"), StatusDot::Unavailable};
+    if (value > 70)
+        return {QStringLiteral("경고"), StatusDot::PartiallyAvailable};
+    if (value > 54)
+        return {QStringLiteral("주의"), StatusDot::None};
+    return {QStringLiteral("관심"), StatusDot::Available};
+}
+
+std::pair<QString, StatusDot> commonColdLevel(qint64 value)
+{
+    switch (value) {
+    case 1: return {QStringLiteral("보통"), StatusDot::None};
+    case 2: return {QStringLiteral("높음"), StatusDot::PartiallyAvailable};
+    case 3: return {QStringLiteral("매우높음"), StatusDot::Unavailable};
+    default: return {QStringLiteral("낮음"), StatusDot::Available};
+    }
+}
+
+std::pair<QString, StatusDot> uvLevel(qint64 value)
+{
+    if (value >= 11)
+        return {QStringLiteral("위험"), StatusDot::Unavailable};
+    if (value >= 8)
+        return {QStringLiteral("매우높음"), StatusDot::Unavailable};
+    if (value >= 6)
+        return {QStringLiteral("높음"), StatusDot::PartiallyAvailable};
+    if (value >= 3)
+        return {QStringLiteral("보통"), StatusDot::None};
+    return {QStringLiteral("낮음"), StatusDot::Available};
+}
+
+std::pair<QString, StatusDot> pollenLevel(qint64 value)
+{
+    // The weather service's four-step risk scale, as for the common cold; above 3 is the top.
+    return commonColdLevel(std::min<qint64>(value, 3));
+}
+
+QString gradeName(qint64 grade)
+{
+    switch (grade) {
+    case 1: return QStringLiteral("좋음");
+    case 2: return QStringLiteral("보통");
+    case 3: return QStringLiteral("나쁨");
+    case 4: return QStringLiteral("매우나쁨");
+    default: return QStringLiteral("-");
+    }
+}
+
+DotImage gradeDot(qint64 grade)
+{
+    // The table's dots; a grade of 0 (none given) is not a grade here.
+    return grade >= 1 && grade <= 4 ? AirTableModel::getMeasureGradeImage(grade) : std::nullopt;
+}
+
+} // namespace sorvel::sections

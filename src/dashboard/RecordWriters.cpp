@@ -1,0 +1,134 @@
+#include "dashboard/RecordWriters.h"
+
+#include "core/CommonData.h"
+#include "core/NumberText.h"
+#include "core/ServiceConfig.h"
+#include "services/XmlReader.h"
+
+#include <QRegularExpression>
+
+namespace sorvel::sections {
+
+const QString kNotMeasured = QStringLiteral("해당 정보가 측정되지 않았습니다.");
+
+void setAddressInformation(DashboardModel &model, const QList<TransformRoadAddress::KakaoAKDocuments> &documents)
+{
+    const TransformRoadAddress::KakaoAKDocuments *last = documents.isEmpty() ? nullptr : &documents.last();
+    const QString road = QStringLiteral("addressRoadLabel");
+    const QString admin = QStringLiteral("addressAdminStrativeLabel");
+    if (last && last->roadAddress)
+        model.setText(road, QStringLiteral("📍 도로명주소 - ") + last->roadAddress->addressName);
+    else
+        model.setHidden(road, true);
+    if (last && last->address)
+        model.setText(admin, QStringLiteral("📍 행정주소 - ") + last->address->addressName);
+    else
+        model.setHidden(admin, true);
+}
+
+QString windDirectionName(qint64 degree)
+{
+    // Each word covers its range and the whole degrees up to the next range, so the gaps of the
+    // table (44, 66, 89, ...) take the following direction and only 0-21, 359 and up and
+    // negative values read "N".
+    static const std::pair<qint64, const char *> starts[] = {
+        {336, "NNW"}, {314, "NW"}, {291, "WNW"}, {269, "W"}, {246, "WSW"}, {224, "SW"}, {201, "SSW"}, {179, "S"},
+        {156, "SSE"}, {134, "SE"}, {111, "ESE"}, {89, "E"}, {66, "ENE"}, {44, "NE"}, {22, "NNE"},
+    };
+    if (degree < 0 || degree >= 359)
+        return QStringLiteral("N");
+    for (const auto &[start, word] : starts) {
+        if (degree >= start)
+            return QString::fromLatin1(word);
+    }
+    return QStringLiteral("N"); // 0 to 21
+}
+
+std::optional<QString> weatherIconAddress(const QString &icon)
+{
+    static const QRegularExpression iconCode(QStringLiteral("^[A-Za-z0-9]+$"));
+    if (!iconCode.match(icon).hasMatch())
+        return std::nullopt;
+    return ServiceConfig::current().openWeatherIconBaseUrl + QStringLiteral("/img/wn/") + icon + QStringLiteral("@2x.png");
+}
+
+void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
+{
+    const OpenWeather::OpenWeatherWeather *last = weather.weather.isEmpty() ? nullptr : &weather.weather.last();
+    if (last) {
+        if (const auto address = weatherIconAddress(last->icon))
+            model.setWeatherIcon(*address);
+    }
+    model.setText(QStringLiteral("weatherStateLabel"), last ? last->description : QStringLiteral("N/A"));
+    model.setText(QStringLiteral("weatherTemperatureLabel"), decimalText(weather.main.temp) + QStringLiteral(" \u2103"));
+    model.setText(QStringLiteral("weatherMinTemperatureLabel"), decimalText(weather.main.tempMin) + QStringLiteral("\u02DA"));
+    model.setText(QStringLiteral("weatherMaxTemperatureLabel"), decimalText(weather.main.tempMax) + QStringLiteral("\u02DA"));
+    const QString hourMinute = QStringLiteral("HH:mm");
+    model.setText(QStringLiteral("weatherSunRiseLabel"), formatDate(QDateTime::fromSecsSinceEpoch(weather.sys.sunrise), hourMinute));
+    model.setText(QStringLiteral("weatherSunSetLabel"), formatDate(QDateTime::fromSecsSinceEpoch(weather.sys.sunset), hourMinute));
+    model.setText(QStringLiteral("weatherHumidityLabel"), decimalText(weather.main.humidity) + QStringLiteral("%"));
+    model.setText(QStringLiteral("weatherWindLabel"), decimalText(weather.wind.speed) + QStringLiteral("hPa [")
+                                                            + windDirectionName(weather.wind.deg) + QStringLiteral("]"));
+    const auto precipitation = [&notMeasured](const std::optional<OpenWeather::OpenWeatherRain> &amount) {
+        if (!amount || !amount->oneHour)
+            return notMeasured;
+        return QStringLiteral("1H - ") + decimalText(*amount->oneHour) + QStringLiteral("mm, 3H - ")
+               + decimalText(amount->threeHour.value_or(0.0)) + QStringLiteral("mm");
+    };
+    model.setText(QStringLiteral("weatherRainLabel"), precipitation(weather.rain));
+    model.setText(QStringLiteral("weatherSnowLabel"), precipitation(weather.snow));
+}
+
+void setHealthIndexInformation(DashboardModel &model, const health::Response &reply, HealthRowId id)
+{
+    const auto &entries = reply.response.body.items.item;
+    if (entries.isEmpty())
+        return;
+    const HealthRow &row = healthRow(id);
+    const health::Attribute &first = entries.first();
+    const QString *values[] = {&first.today, &first.tomorrow, &first.theDayAfterTomorrow};
+    for (const HealthDay day : kHealthDays) {
+        const auto [name, dot] = row.level(xml::readInteger(*values[int(day)]).value_or(0));
+        model.setText(row.outlet(day, HealthPart::Text), healthDayPrefix(day) + name);
+    }
+    for (const HealthDay day : kHealthDays) {
+        const auto [name, dot] = row.level(xml::readInteger(*values[int(day)]).value_or(0));
+        model.setImage(row.outlet(day, HealthPart::Dot), dot);
+    }
+}
+
+void setHealthIndexWithdrawn(DashboardModel &model, HealthRowId id)
+{
+    const HealthRow &row = healthRow(id);
+    for (const HealthDay day : kHealthDays) {
+        model.setText(row.outlet(day, HealthPart::Text), healthDayPrefix(day) + QStringLiteral("제공 종료"));
+        model.setImage(row.outlet(day, HealthPart::Dot), StatusDot::None);
+    }
+}
+
+void setLivingIndexInformation(DashboardModel &model, const HealthRow &row, const living::Reply &reply, const QDate &today)
+{
+    if (reply.items.isEmpty() || !row.live)
+        return;
+    const auto values = living::days(*row.live, reply.items.first(), today);
+    for (const HealthDay day : kHealthDays) {
+        const QString label = row.outlet(day, HealthPart::Text);
+        model.setHidden(label, false);
+        if (const auto value = values[std::size_t(day)]) {
+            const auto [name, dot] = row.level(*value);
+            model.setText(label, healthDayPrefix(day) + name);
+            model.setImage(row.outlet(day, HealthPart::Dot), dot);
+        } else {
+            model.setText(label, healthDayPrefix(day) + QStringLiteral("-"));
+            model.setImage(row.outlet(day, HealthPart::Dot), std::nullopt);
+        }
+    }
+}
+
+void setLivingIndexOutOfSeason(DashboardModel &model, const HealthRow &row)
+{
+    for (const HealthDay day : kHealthDays)
+        model.setHidden(row.outlet(day, HealthPart::Text), true);
+}
+
+} // namespace sorvel::sections

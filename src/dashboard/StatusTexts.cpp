@@ -1,0 +1,72 @@
+#include "dashboard/StatusTexts.h"
+
+#include "core/CommonData.h"
+
+#include <algorithm>
+
+namespace sorvel::sections {
+
+const QString kUnknownPosition = QStringLiteral("위치를 알 수 없습니다");
+const QString kOutsideKorea = QStringLiteral("고정 위치가 대한민국 밖입니다. 정보는 대한민국 안에서만 제공됩니다.");
+
+QString ageText(const QDateTime &at, const QDateTime &now)
+{
+    const qint64 seconds = at.secsTo(now);
+    if (seconds < 60)
+        return QStringLiteral("방금");
+    if (seconds < 3600)
+        return QStringLiteral("%1분 전").arg(seconds / 60);
+    if (seconds < 86400)
+        return QStringLiteral("%1시간 전").arg(seconds / 3600);
+    return QStringLiteral("%1일 전").arg(seconds / 86400);
+}
+
+QString statusLine(const DashboardModel &model, const QDateTime &now)
+{
+    if (model.isRefreshing())
+        return QStringLiteral("갱신 중…");
+    const QDateTime last = model.lastUpdate();
+    if (!last.isValid())
+        return {};
+    QString line = formatDate(last, QStringLiteral("HH:mm")) + QStringLiteral(" 갱신 · ") + ageText(last, now);
+    for (const QString &name : DashboardModel::sectionNames()) {
+        if (model.section(name).fromCache) {
+            line += QStringLiteral(" · 저장된 자료");
+            break;
+        }
+    }
+    return line;
+}
+
+QString sectionLine(const DashboardModel::SectionState &state, const QDateTime &now)
+{
+    if (!state.failure)
+        return {};
+    const QString reason = state.failure->reason.isEmpty() ? services::reasonFor(*state.failure) : state.failure->reason;
+    if (!state.updatedAt.isValid())
+        return reason;
+    return reason + QStringLiteral(" · ") + ageText(state.updatedAt, now) + QStringLiteral(" 자료");
+}
+
+QString missingKeyNotice(const QList<services::Failure> &failures)
+{
+    // In the order the settings list the keys.
+    static const std::pair<const char *, const char *> providers[] = {
+        {"portal_service_key", "공공데이터포털"},
+        {"kakao_rest_key", "카카오"},
+        {"openweather_appid", "OpenWeatherMap"},
+    };
+    QStringList missing;
+    for (const auto &[setting, name] : providers) {
+        const bool named = std::any_of(failures.begin(), failures.end(), [setting = setting](const services::Failure &f) {
+            return f.kind == services::Failure::Kind::MissingKey && f.detail == QLatin1String(setting);
+        });
+        if (named)
+            missing << QString::fromUtf8(name);
+    }
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("서비스 키 없음: %1 (설정에서 입력)").arg(missing.join(QStringLiteral(", ")));
+}
+
+} // namespace sorvel::sections
