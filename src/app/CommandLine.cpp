@@ -204,17 +204,12 @@ int runHeadless(int argc, char **argv, const Options &options)
         ServiceConfig::setCurrent(demoProvider->configuration());
     }
 
-    Coordinate coordinate;
-    if (options.at) {
-        coordinate = *options.at;
-    } else if (const auto fixed = PositionService::fixedPosition()) {
-        coordinate = *fixed;
-    } else {
-        coordinate = {SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY),
-                      SettingsStore::shared().doubleValue(SV_COORDINATE_LONGITUDE_KEY)};
-        if (options.demo && coordinate == Coordinate{})
-            coordinate = {demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude};
-    }
+    // The position as the dashboard resolves it (given, fixed, stored); the demo's own place when
+    // there is none. An unknown one is passed on as it is, and the dashboard says so.
+    std::optional<Coordinate> position = Dashboard::resolvePosition(options.at);
+    if (!position && options.demo && !options.at)
+        position = Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude};
+    const Coordinate coordinate = position.value_or(options.at.value_or(Coordinate{}));
 
     // Standard output carries only the dashboard: whatever else the refresh prints there (the
     // water client's decoding reason) goes to standard error instead.

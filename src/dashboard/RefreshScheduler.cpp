@@ -6,8 +6,6 @@
 #include "dashboard/Dashboard.h"
 #include "location/PositionService.h"
 
-#include <QVariantList>
-
 #include <algorithm>
 
 namespace sorvel {
@@ -27,31 +25,20 @@ RefreshScheduler::RefreshScheduler(Dashboard &dashboard, QObject *parent)
 {
 }
 
-RefreshScheduler::~RefreshScheduler()
-{
-    if (m_observer)
-        NotificationCenter::defaultCenter().removeObserver(*m_observer);
-}
+RefreshScheduler::~RefreshScheduler() = default;
 
 void RefreshScheduler::registerNotification()
 {
     if (m_observer)
         return;
-    QPointer<RefreshScheduler> self(this);
-    m_observer = NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION), [self](const NotificationCenter::Notification &n) {
-            if (self)
-                self->receiveCoreLocation(n);
-        });
+    m_observer = connect(&PositionService::shared(), &PositionService::positionUpdated, this, &RefreshScheduler::receiveCoreLocation);
     logAt("viewDidLoad()", spdlog::level::info, "[PopOverViewController] Success, Register NotificationCenter.");
 }
 
 void RefreshScheduler::unregisterNotification()
 {
-    if (m_observer) {
-        NotificationCenter::defaultCenter().removeObserver(*m_observer);
-        m_observer.reset();
-    }
+    disconnect(m_observer);
+    m_observer = {};
     logAt("viewDidDisappear()", spdlog::level::info, "[PopOverViewController] Success, UnRegister NotificationCenter.");
 }
 
@@ -174,23 +161,17 @@ void RefreshScheduler::setRefreshDispatchTimer()
     fire();
 }
 
-void RefreshScheduler::receiveCoreLocation(const NotificationCenter::Notification &notification)
+void RefreshScheduler::receiveCoreLocation(const std::optional<Coordinate> &position)
 {
-    const QString key = QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION);
-    const QVariant value = notification.userInfo ? notification.userInfo->value(key) : QVariant();
-    const QVariantList pair = value.toList();
-    bool okLat = false, okLon = false;
-    const double latitude = pair.size() == 2 ? pair[0].toDouble(&okLat) : 0.0;
-    const double longitude = pair.size() == 2 ? pair[1].toDouble(&okLon) : 0.0;
-    if (!okLat || !okLon) {
+    if (!position) {
         logAt("receiveCoreLocation(_:)", spdlog::level::err, "[PopOverViewController] Error, Empty Notification UserInfo Dictionary.");
         return;
     }
     logAt("receiveCoreLocation(_:)", spdlog::level::info, "[PopOverViewController] Action, Receive CoreLocation Notification.");
-    SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, latitude);
-    SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, longitude);
+    SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, position->latitude);
+    SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, position->longitude);
     // The first position after none: the dashboard need not wait for the next period.
-    if (m_dashboard.model().position() == DashboardModel::Position::Unknown && isKnownPosition({latitude, longitude}))
+    if (m_dashboard.model().position() == DashboardModel::Position::Unknown && isKnownPosition(*position))
         refreshIfIdle("receiveCoreLocation(_:)");
 }
 

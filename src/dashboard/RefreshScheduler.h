@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/NotificationCenter.h"
+#include "core/Coordinate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -54,8 +54,11 @@ public:
     // row turned on has nothing to show yet.
     void healthRowSettingsChanged();
 
-    // A new position from the location service's notification.
-    void receiveCoreLocation(const NotificationCenter::Notification &notification);
+    // A position update from the location service: stored as the position of the next refresh;
+    // the first position after none refreshes at once.
+    void receiveCoreLocation(const std::optional<Coordinate> &position);
+    // Whether position updates are followed (while the dashboard is open, or before it closed).
+    bool isFollowingPosition() const { return bool(m_observer); }
 
 private:
     void registerNotification();
@@ -64,7 +67,7 @@ private:
 
     Dashboard &m_dashboard;
     QPointer<QTimer> m_refreshTimer;
-    std::optional<NotificationCenter::Token> m_observer;
+    QMetaObject::Connection m_observer;
     bool m_loaded = false;
     bool m_running = false;
 };

@@ -1,7 +1,6 @@
 #include "location/PositionService.h"
 
 #include "core/Log.h"
-#include "core/NotificationCenter.h"
 #include "core/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -126,11 +125,7 @@ void PositionService::locationManagerDidUpdateLocations(const QList<Coordinate> 
         m_lastError.clear();
         emit errorChanged(m_lastError);
     }
-    QVariant value;
-    if (!locations.isEmpty())
-        value = QVariantList{locations.last().latitude, locations.last().longitude};
-    const QString name = QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION);
-    NotificationCenter::defaultCenter().post(name, QVariantMap{{name, value}});
+    emit positionUpdated(locations.isEmpty() ? std::nullopt : std::optional<Coordinate>(locations.last()));
 }
 
 void PositionService::locationManagerDidFailWithError(const QString &localizedDescription)

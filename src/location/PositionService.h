@@ -11,15 +11,10 @@
 #include <functional>
 #include <optional>
 
-// The notification that carries the newest position. Its user-info has one entry whose key is
-// this name and whose value is the coordinate as a QVariantList {latitude, longitude}, or an
-// empty QVariant when the update carried no location.
-inline constexpr const char *NOTIFICATION_UPDATE_CORELOCATION = "NOTIFICATION_UPDATE_CORELOCATION";
-
 namespace sorvel {
 
-// The single source of position. Every update becomes one NOTIFICATION_UPDATE_CORELOCATION
-// with the newest coordinate; the service keeps no position itself.
+// The single source of position. Every update becomes one positionUpdated() with the newest
+// coordinate; the service keeps no position itself.
 //
 // Where positions come from, chosen when updates start:
 //  - a position fixed by the user (SV_LOCATION_FIXED_KEY), delivered at once;
@@ -57,6 +52,8 @@ public:
     static constexpr int kFirstFixTimeoutMs = 30000;
 
 signals:
+    // A position update: the newest coordinate of the update, or nothing when it carried none.
+    void positionUpdated(const std::optional<sorvel::Coordinate> &position);
     // The position source failed (its description, as logged), or a position came ("").
     void errorChanged(const QString &description);
 

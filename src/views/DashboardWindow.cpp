@@ -611,12 +611,12 @@ void DashboardWindow::showAdditionInfoAction(QWidget *sender)
     }
     showPopOverStoryboard(sender, QStringLiteral("AdditionChartViewController"), QStringLiteral("Main"),
                           [self, kind = *chart](Screen *screen) {
-                              auto *chart = qobject_cast<ChartDialog *>(screen);
-                              if (!self || !chart)
+                              auto *dialog = qobject_cast<ChartDialog *>(screen);
+                              if (!self || !dialog)
                                   return;
                               const sections::Chart contents = self->m_dashboard.chart(kind);
                               const bool dust = kind == Dashboard::ChartKind::AirPollution;
-                              chart->setChartInformation(dust);
+                              dialog->setChartInformation(dust);
                               // Lead in red; PM10 in blue and PM2.5 in orange.
                               const QList<QColor> colours = dust ? QList<QColor>{Qt::blue, QColor(0xff, 0x95, 0x00)}
                                                                  : QList<QColor>{Qt::red};
@@ -626,7 +626,7 @@ void DashboardWindow::showAdditionInfoAction(QWidget *sender)
                                                                + MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(getMeasureMetalStationCode()));
                               for (qsizetype i = 0; i < contents.lines.size(); ++i) {
                                   const auto &line = contents.lines[i];
-                                  chart->setLineChart(title, line.label, line.points, colours.value(i, Qt::gray), Qt::white, i > 0);
+                                  dialog->setLineChart(title, line.label, line.points, colours.value(i, Qt::gray), Qt::white, i > 0);
                               }
                           });
 }

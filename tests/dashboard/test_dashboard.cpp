@@ -2,7 +2,6 @@
 // three table data sources.
 #include "core/Clock.h"
 #include "core/CommonData.h"
-#include "core/NotificationCenter.h"
 #include "core/SettingsStore.h"
 #include "dashboard/DashboardCache.h"
 #include "dashboard/TextPanel.h"
@@ -596,8 +595,7 @@ TEST_F(DashboardTest, NotifiedCoordinateIsWhatTheReloadUses)
     scheduler.start();
     ASSERT_TRUE(test::settle());
     server.clearRequests();
-    const QString name = QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION);
-    NotificationCenter::defaultCenter().post(name, QVariantMap{{name, QVariantList{35.1796, 129.0756}}});
+    PositionService::shared().locationManagerDidUpdateLocations({{35.1796, 129.0756}});
     EXPECT_TRUE(server.requests().isEmpty()); // a location only updates the stored coordinate
     controller.reload();
     ASSERT_TRUE(test::settle());
@@ -605,11 +603,10 @@ TEST_F(DashboardTest, NotifiedCoordinateIsWhatTheReloadUses)
         EXPECT_TRUE(server.requestsTo(path).first().query.startsWith("x=129.0756&y=35.1796")) << path.toStdString();
     EXPECT_TRUE(server.requestsTo(kWeatherPath).first().query.startsWith("lat=35.1796&lon=129.0756&"));
 
-    // A notification without a coordinate changes nothing.
+    // An update without a coordinate changes nothing.
     log->clear();
-    NotificationCenter::defaultCenter().post(name, QVariantMap{{name, QVariant()}});
-    NotificationCenter::defaultCenter().post(name, std::nullopt);
-    EXPECT_EQ(log->errors(), QStringList(2, QStringLiteral("[PopOverViewController] Error, Empty Notification UserInfo Dictionary.")));
+    PositionService::shared().locationManagerDidUpdateLocations({});
+    EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[PopOverViewController] Error, Empty Notification UserInfo Dictionary.")});
     EXPECT_EQ(SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY), 35.1796);
 }
 
@@ -617,24 +614,23 @@ TEST_F(DashboardTest, NotifiedCoordinateIsWhatTheReloadUses)
 // opening refreshes once when the data are older than ten minutes, never twice at a time.
 TEST_F(DashboardTest, ClosingKeepsTheCycleAndOpeningRefreshesOldData)
 {
-    const QString name = QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION);
     SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, 60.0);
     scheduler.start();
     ASSERT_TRUE(scheduler.refreshTimer());
     EXPECT_EQ(scheduler.refreshTimer()->interval(), 60 * 60 * 1000);
-    EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(name), 1);
+    EXPECT_TRUE(scheduler.isFollowingPosition());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1); // the first firing is at once
 
     scheduler.dashboardClosed();
     ASSERT_TRUE(scheduler.refreshTimer());
     EXPECT_TRUE(scheduler.refreshTimer()->isActive());
-    EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(name), 0);
+    EXPECT_FALSE(scheduler.isFollowingPosition());
     EXPECT_FALSE(PositionService::shared().isUpdating());
 
     // Reopened at once: the data are fresh, nothing is asked for.
     scheduler.dashboardOpened();
-    EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(name), 1);
+    EXPECT_TRUE(scheduler.isFollowingPosition());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
 

@@ -8,7 +8,6 @@
 #include "dashboard/ViewServices.h"
 #include "location/PositionService.h"
 #include "core/Clock.h"
-#include "core/NotificationCenter.h"
 #include "core/SettingsStore.h"
 #include "core/DisplayWidth.h"
 #include "dashboard/AirTableModel.h"
@@ -393,8 +392,9 @@ TEST(HealthRowTable, OneRowPerIdWithItsOutlets)
     for (const HealthRowId id : kHealthRowIds) {
         const HealthRow &row = healthRow(id);
         EXPECT_EQ(row.id, id);
-        if (row.live)
+        if (row.live) {
             EXPECT_EQ(&healthRow(*row.live), &row);
+        }
         for (const HealthDay day : kHealthDays) {
             EXPECT_TRUE(DashboardModel::labelOutlets().contains(row.outlet(day, HealthPart::Text))) << row.prefix.toStdString();
             EXPECT_TRUE(DashboardModel::imageOutlets().contains(row.outlet(day, HealthPart::Dot))) << row.prefix.toStdString();
@@ -404,22 +404,20 @@ TEST(HealthRowTable, OneRowPerIdWithItsOutlets)
     EXPECT_EQ(healthRow(HealthRowId::CommonCold).outlet(HealthDay::After, HealthPart::Dot), QStringLiteral("commonColdAfterImageView"));
 }
 
-// The location service turns each update into one notification with the newest coordinate.
-TEST(Location, UpdatesBecomeNotifications)
+// The location service turns each update into one positionUpdated() with the newest coordinate.
+TEST(Location, UpdatesBecomeOnePositionEach)
 {
     test::TemporarySettings settings;
     test::LogCapture log;
-    const QString name = QString::fromLatin1(NOTIFICATION_UPDATE_CORELOCATION);
-    QList<QVariant> received;
-    const auto token = NotificationCenter::defaultCenter().addObserver(name, [&](const NotificationCenter::Notification &n) {
-        received << n.userInfo->value(name);
-    });
+    QList<std::optional<Coordinate>> received;
     auto &location = PositionService::shared();
+    const auto connection = QObject::connect(&location, &PositionService::positionUpdated,
+                                             [&](const std::optional<Coordinate> &position) { received << position; });
     location.locationManagerDidUpdateLocations({{1, 2}, {3, 4}, {37.5, 127.0}});
     location.locationManagerDidUpdateLocations({});
     ASSERT_EQ(received.size(), 2);
-    EXPECT_EQ(received[0].toList(), (QVariantList{37.5, 127.0}));
-    EXPECT_FALSE(received[1].isValid());
+    EXPECT_EQ(received[0], (Coordinate{37.5, 127.0}));
+    EXPECT_FALSE(received[1].has_value());
 
     log.clear();
     location.locationManagerDidFailWithError(QStringLiteral("Location services are off."));
@@ -439,9 +437,9 @@ TEST(Location, UpdatesBecomeNotifications)
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("35.1796, 129.0756"));
     location.start();
     ASSERT_EQ(received.size(), 3);
-    EXPECT_EQ(received[2].toList(), (QVariantList{35.1796, 129.0756}));
+    EXPECT_EQ(received[2], (Coordinate{35.1796, 129.0756}));
     location.stop();
-    NotificationCenter::defaultCenter().removeObserver(token);
+    QObject::disconnect(connection);
 
     const std::pair<const char *, bool> fixed[] = {{"37.5,127", true}, {"91,0", false}, {"north", false}, {"37.5", false}, {"0,181", false}};
     for (const auto &[text, ok] : fixed)
