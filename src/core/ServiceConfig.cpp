@@ -206,6 +206,15 @@ bool ServiceConfig::writeTemplateIfMissing(const QString &filePath)
     return file.write(text) == text.size();
 }
 
+bool ServiceConfig::saveAndApply(const QString &filePath, const QList<std::pair<QString, QString>> &values)
+{
+    if (!saveValues(filePath, values))
+        return false;
+    if (!current().demo)
+        setCurrent(load(filePath));
+    return true;
+}
+
 bool ServiceConfig::saveValues(const QString &filePath, const QList<std::pair<QString, QString>> &values)
 {
     for (const auto &[name, value] : values) {

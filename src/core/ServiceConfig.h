@@ -67,6 +67,10 @@ struct ServiceConfig {
     // an existing line or commented placeholder of the name is replaced, others are appended.
     // The file stays owner-only. Values must be one word (no blanks, '#' or line breaks).
     static bool saveValues(const QString &filePath, const QList<std::pair<QString, QString>> &values);
+    // Writes the values (as saveValues) and, outside the demo, whose made-up configuration stays
+    // until it ends, makes the file's configuration the current one. False when the file could
+    // not be written (then nothing changes).
+    static bool saveAndApply(const QString &filePath, const QList<std::pair<QString, QString>> &values);
 
     // The configuration of this process (thread-safe copy); initially the defaults.
     static ServiceConfig current();

@@ -216,8 +216,11 @@ void SettingsDialog::buildDesktopSwitches()
     auto *layout = new QVBoxLayout(box);
     m_notificationsCheck = new QCheckBox(QStringLiteral("알림 보내기 (미세먼지 나쁨 이상, 오늘 자외선·꽃가루 매우높음 이상)"), box);
     m_notificationsCheck->setObjectName(QStringLiteral("notificationsCheck"));
-    m_notificationsCheck->setChecked(SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY));
-    connect(m_notificationsCheck, &QCheckBox::toggled, this, [](bool on) { SettingsStore::shared().setBoolean(SV_NOTIFICATIONS_KEY, on); });
+    m_notificationsCheck->setChecked(m_settings.notifications);
+    connect(m_notificationsCheck, &QCheckBox::toggled, this, [this](bool on) {
+        m_settings.notifications = on;
+        m_settings.save();
+    });
     m_autostartCheck = new QCheckBox(QStringLiteral("로그인할 때 시작"), box);
     m_autostartCheck->setObjectName(QStringLiteral("autostartCheck"));
     m_autostartCheck->setChecked(autostart::isEnabled());
@@ -259,9 +262,10 @@ void SettingsDialog::buildHealthRowSwitches()
             text += QStringLiteral(" · 제공 종료");
         auto *check = new QCheckBox(text, box);
         check->setObjectName(row.prefix + QStringLiteral("ShownCheck"));
-        check->setChecked(Dashboard::isShown(row));
-        connect(check, &QCheckBox::toggled, this, [this, key = row.shownKey](bool on) {
-            SettingsStore::shared().setBoolean(key, on);
+        check->setChecked(m_settings.shown.value(QString::fromLatin1(row.shownKey)));
+        connect(check, &QCheckBox::toggled, this, [this, key = QString::fromLatin1(row.shownKey)](bool on) {
+            m_settings.shown.insert(key, on);
+            m_settings.save();
             emit healthRowsChanged();
         });
         grid->addWidget(check, int(i / 2), int(i % 2));
@@ -277,7 +281,7 @@ void SettingsDialog::setAirFacilityItems(bool isSelect)
     }
     if (isSelect) {
         // Nothing stored, or a code out of range: the station the dashboard uses then.
-        const qint64 stored = SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY);
+        const qint64 stored = m_settings.metalStation;
         const qint64 code = MetalMeasuring::station(stored) ? stored : qint64(settingDefault(SV_STATION_AIR_DEFAULT_KEY));
         const int index = m_ui->airFacilityButton->findData(int(code));
         if (index >= 0)
@@ -291,7 +295,7 @@ void SettingsDialog::setWaterFacilityItems(const QList<WaterFcltyList::WaterFclt
     for (const auto &item : items)
         m_ui->waterFacilityButton->addItem(item.fcltyMngNm, QVariant::fromValue(item.sujCode));
     if (isSelect) {
-        const int index = m_ui->waterFacilityButton->findData(QVariant::fromValue(SettingsStore::shared().integerValue(SV_STATION_WATER_DEFAULT_KEY)));
+        const int index = m_ui->waterFacilityButton->findData(QVariant::fromValue(m_settings.waterFacility));
         if (index >= 0)
             m_ui->waterFacilityButton->setCurrentIndex(index);
     }
@@ -302,7 +306,7 @@ void SettingsDialog::setRefreshTimeItems(bool isSelect)
     for (int hours : {1, 2, 4, 6, 8, 10})
         m_ui->refreshTimeButton->addItem(QStringLiteral("%1시간 주기로 정보를 갱신합니다.").arg(hours), hours);
     if (isSelect) {
-        const double stored = SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY);
+        const double stored = m_settings.refreshMinutes;
         const int index = m_ui->refreshTimeButton->findData(int(std::trunc(stored / 60.0)));
         if (index >= 0)
             m_ui->refreshTimeButton->setCurrentIndex(index);
@@ -351,29 +355,25 @@ void SettingsDialog::finishWaterFacilities(const QString &status)
 
 void SettingsDialog::selectPopUpButtonItem(QComboBox *sender)
 {
-    const int tag = sender ? sender->property("tag").toInt() : 0;
-    if (tag != 1000 && tag != 2000 && tag != 3000) {
+    const bool ours = sender && (sender == m_ui->airFacilityButton || sender == m_ui->waterFacilityButton || sender == m_ui->refreshTimeButton);
+    if (!ours) {
         SV_ERROR("[SettingViewController] Error, Invaild NSPopUpButton Tag.");
         return;
     }
     if (sender->currentIndex() < 0)
         return;
     const QString title = sender->currentText();
-    SettingsStore &store = SettingsStore::shared();
-    switch (tag) {
-    case 1000:
-        store.setInteger(SV_STATION_AIR_DEFAULT_KEY, sender->currentData().toLongLong());
+    if (sender == m_ui->airFacilityButton) {
+        m_settings.metalStation = sender->currentData().toLongLong();
         SV_INFO(QStringLiteral("[SettingViewController] Action, Save Default Air Facility. - ") + title);
-        break;
-    case 2000:
-        store.setInteger(SV_STATION_WATER_DEFAULT_KEY, sender->currentData().toLongLong());
+    } else if (sender == m_ui->waterFacilityButton) {
+        m_settings.waterFacility = sender->currentData().toLongLong();
         SV_INFO(QStringLiteral("[SettingViewController] Action, Save Default Water Facility. - ") + title);
-        break;
-    case 3000:
-        store.setDouble(SV_REFRESH_TIME_KEY, sender->currentData().toDouble() * 60.0);
+    } else {
+        m_settings.refreshMinutes = sender->currentData().toDouble() * 60.0;
         SV_INFO(QStringLiteral("[SettingViewController] Action, Save Default Refresh Time. - ") + title);
-        break;
     }
+    m_settings.save();
 }
 
 void SettingsDialog::reloadAction()
@@ -433,7 +433,8 @@ void SettingsDialog::applyLocation()
 {
     QLabel *message = m_ui->locationMessageLabel;
     if (m_ui->automaticLocationRadio->isChecked()) {
-        SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QString());
+        m_settings.fixedPosition.clear();
+        m_settings.save();
         message->setText(QStringLiteral("시스템 위치 서비스를 사용합니다."));
     } else {
         const auto position = readCoordinate(m_ui->latitudeEdit->text(), m_ui->longitudeEdit->text());
@@ -444,7 +445,8 @@ void SettingsDialog::applyLocation()
             return;
         }
         const auto [latitude, longitude] = std::get<Coordinate>(position);
-        SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, decimalText(latitude) + QLatin1Char(',') + decimalText(longitude));
+        m_settings.fixedPosition = decimalText(latitude) + QLatin1Char(',') + decimalText(longitude);
+        m_settings.save();
         QString text = QStringLiteral("고정 위치 %1, %2 를 사용합니다.").arg(decimalText(latitude), decimalText(longitude));
         // Accepted, but the services cover South Korea only: the sections would stay empty.
         if (!isInSouthKorea({latitude, longitude}))
@@ -501,7 +503,7 @@ void SettingsDialog::saveKeys()
         return;
     }
     const QString path = ServiceConfig::defaultFilePath();
-    if (!ServiceConfig::saveValues(path, values)) {
+    if (!ServiceConfig::saveAndApply(path, values)) {
         m_ui->keysMessageLabel->setText(QStringLiteral("저장하지 못했습니다: 키에 빈칸이나 #이 없는지 확인하세요."));
         SV_ERROR(QStringLiteral("[SettingViewController] Error, Could not save the service keys to %1.").arg(path));
         return;
@@ -514,8 +516,6 @@ void SettingsDialog::saveKeys()
     }
     // The demo keeps its own made-up configuration until it ends.
     const bool demo = ServiceConfig::current().demo;
-    if (!demo)
-        ServiceConfig::setCurrent(ServiceConfig::load(path));
     SV_INFO("[SettingViewController] Action, Save Service Keys.");
     m_ui->keysMessageLabel->setText((demo ? QStringLiteral("저장했습니다. 데모 모드를 끝내면 적용됩니다.") : QStringLiteral("저장했습니다."))
                                     + (trimmed ? QStringLiteral(" 키 앞뒤의 공백은 지웠습니다.") : QString()));

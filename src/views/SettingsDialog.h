@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UserSettings.h"
 #include "services/KeyCheck.h"
 #include "services/WaterFcltyList.h"
 #include "views/WidgetHelpers.h"
@@ -63,6 +64,8 @@ public:
     explicit SettingsDialog(QWidget *parent = nullptr);
     ~SettingsDialog() override;
 
+    // One of the three lists was chosen from: the choice is stored (a list that is not one of
+    // them is an error line).
     void selectPopUpButtonItem(QComboBox *sender);
     void reloadAction();
     void donateAction();
@@ -112,6 +115,7 @@ private:
     static void openAddress(const QString &address);
 
     std::unique_ptr<Ui::SettingsDialog> m_ui;
+    UserSettings m_settings = UserSettings::load(); // what the screen shows and edits
     OpenSourceModel m_openSources;
     KeyCheckModel m_keyCheck;
     bool m_checkingKeys = false;

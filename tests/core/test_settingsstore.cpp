@@ -1,5 +1,6 @@
 #include "core/CommonData.h"
 #include "core/SettingsStore.h"
+#include "core/UserSettings.h"
 
 #include "support/TestSupport.h"
 
@@ -188,4 +189,24 @@ TEST(SettingsStore, InstallIdIsStableWhenNothingCanBeStored)
     EXPECT_EQ(first.size(), 36);
     EXPECT_EQ(log.errors().size(), 1);
     SettingsStore::shared().setFilePath(previous);
+}
+
+// The settings screen's value: a change is stored, and what it did not change stays as the store
+// held it (an odd period, a key never written).
+TEST(UserSettings, SavesOnlyWhatChanged)
+{
+    test::TemporarySettings settings;
+    SettingsStore &store = SettingsStore::shared();
+    store.setDouble(SV_REFRESH_TIME_KEY, 0.002);
+    store.setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
+    UserSettings edited = UserSettings::load();
+    EXPECT_EQ(edited.metalStation, 3);
+    edited.metalStation = 5;
+    edited.shown.insert(QString::fromLatin1(SV_HEALTH_UV_INDEX_SHOWN_KEY), false);
+    edited.save();
+    EXPECT_EQ(store.integerValue(SV_STATION_AIR_DEFAULT_KEY), 5);
+    EXPECT_FALSE(store.booleanValue(SV_HEALTH_UV_INDEX_SHOWN_KEY));
+    EXPECT_EQ(store.doubleValue(SV_REFRESH_TIME_KEY), 0.002);
+    EXPECT_FALSE(store.textValue(SV_LOCATION_FIXED_KEY).has_value());
+    EXPECT_EQ(UserSettings::load(), edited);
 }

@@ -911,7 +911,6 @@ TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
 
         // Other tags are refused.
         QComboBox stray;
-        stray.setProperty("tag", 4000);
         stray.addItem(QStringLiteral("x"));
         log->clear();
         screen.selectPopUpButtonItem(&stray);

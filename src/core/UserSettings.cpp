@@ -1,0 +1,53 @@
+#include "core/UserSettings.h"
+
+#include "core/SettingsStore.h"
+
+namespace sorvel {
+
+namespace {
+
+constexpr const char *kShownKeys[] = {SV_HEALTH_FOOD_POISONING_SHOWN_KEY, SV_HEALTH_COMMON_COLD_SHOWN_KEY,
+                                      SV_HEALTH_UV_INDEX_SHOWN_KEY,       SV_HEALTH_OAK_POLLEN_SHOWN_KEY,
+                                      SV_HEALTH_PINE_POLLEN_SHOWN_KEY,    SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY};
+
+} // namespace
+
+UserSettings UserSettings::load()
+{
+    const SettingsStore &store = SettingsStore::shared();
+    UserSettings settings;
+    settings.metalStation = store.integerValue(SV_STATION_AIR_DEFAULT_KEY);
+    settings.waterFacility = store.integerValue(SV_STATION_WATER_DEFAULT_KEY);
+    settings.refreshMinutes = store.doubleValue(SV_REFRESH_TIME_KEY);
+    settings.fixedPosition = store.textValue(SV_LOCATION_FIXED_KEY).value_or(QString());
+    settings.notifications = store.booleanValue(SV_NOTIFICATIONS_KEY);
+    for (const char *key : kShownKeys)
+        settings.shown.insert(QString::fromLatin1(key), store.booleanValue(key));
+    return settings;
+}
+
+void UserSettings::save() const
+{
+    save(load());
+}
+
+void UserSettings::save(const UserSettings &loaded) const
+{
+    SettingsStore &store = SettingsStore::shared();
+    if (metalStation != loaded.metalStation)
+        store.setInteger(SV_STATION_AIR_DEFAULT_KEY, metalStation);
+    if (waterFacility != loaded.waterFacility)
+        store.setInteger(SV_STATION_WATER_DEFAULT_KEY, waterFacility);
+    if (refreshMinutes != loaded.refreshMinutes)
+        store.setDouble(SV_REFRESH_TIME_KEY, refreshMinutes);
+    if (fixedPosition != loaded.fixedPosition)
+        store.setText(SV_LOCATION_FIXED_KEY, fixedPosition);
+    if (notifications != loaded.notifications)
+        store.setBoolean(SV_NOTIFICATIONS_KEY, notifications);
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        if (loaded.shown.value(it.key()) != it.value())
+            store.setBoolean(it.key().toLatin1().constData(), it.value());
+    }
+}
+
+} // namespace sorvel

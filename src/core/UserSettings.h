@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace sorvel {
+
+// The choices the settings screen edits, as one value: loaded from the settings store, changed
+// field by field, and saved back. Saving writes only the fields that differ from what was
+// loaded, so a value the store holds in a form the screen does not offer stays as it is.
+struct UserSettings {
+    qint64 metalStation = 0;    // SV_STATION_AIR_DEFAULT_KEY: the heavy-metal station's code
+    qint64 waterFacility = 0;   // SV_STATION_WATER_DEFAULT_KEY: the water facility's code
+    double refreshMinutes = 0;  // SV_REFRESH_TIME_KEY
+    QString fixedPosition;      // SV_LOCATION_FIXED_KEY: "lat,lon", or empty for the system's
+    bool notifications = false; // SV_NOTIFICATIONS_KEY
+    QHash<QString, bool> shown; // the health rows' switches, by their setting key
+
+    static UserSettings load();
+    // Writes what differs from `loaded` (by default, what the store holds now).
+    void save() const;
+    void save(const UserSettings &loaded) const;
+
+    bool operator==(const UserSettings &) const = default;
+};
+
+} // namespace sorvel
