@@ -72,6 +72,29 @@ void closeTopLevels()
     QCoreApplication::processEvents();
 }
 
+// One hour of the air table: PM10 40 and PM2.5 20 with the given grades.
+AirTableModel::Item airRow(qint64 pm10Grade, qint64 pm25Grade, bool pm10Measured, bool pm25Measured)
+{
+    using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
+    AirTableModel::Item item;
+    item.pm10Value = 40;
+    item.pm10Grade = pm10Grade;
+    item.pm25Value = 20;
+    item.pm25Grade = pm25Grade;
+    item.setMeasured(Keys::pm10Value, pm10Measured);
+    item.setMeasured(Keys::pm25Value, pm25Measured);
+    return item;
+}
+
+// Starts the shell as with a tray host there; whether it finished starting.
+bool launchWithTray(TrayShell &shell)
+{
+    shell.setTrayAvailability([] { return true; });
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.applicationDidFinishLaunching();
+    return launched.wait(2000);
+}
+
 class GuiTest : public test::DashboardTestBase
 {
 protected:
@@ -245,24 +268,11 @@ TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
 // grade's colour, legible at 16 to 24 px on light and dark panels; none when nothing was measured.
 TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
 {
-    using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
     TrayShell delegate;
-    delegate.setTrayAvailability([] { return true; });
-    QSignalSpy launched(&delegate, &TrayShell::launched);
-    delegate.applicationDidFinishLaunching();
-    ASSERT_TRUE(launched.wait(2000));
+    ASSERT_TRUE(launchWithTray(delegate));
     EXPECT_EQ(delegate.trayBadge(), std::nullopt);
 
-    const auto row = [](qint64 pm10Grade, qint64 pm25Grade, bool pm10Measured) {
-        AirTableModel::Item item;
-        item.pm10Value = 40;
-        item.pm10Grade = pm10Grade;
-        item.pm25Value = 20;
-        item.pm25Grade = pm25Grade;
-        item.setMeasured(Keys::pm10Value, pm10Measured);
-        item.setMeasured(Keys::pm25Value, true);
-        return item;
-    };
+    const auto row = [](qint64 pm10Grade, qint64 pm25Grade, bool pm10Measured) { return airRow(pm10Grade, pm25Grade, pm10Measured, true); };
     const struct {
         qint64 pm10, pm25;
         StatusDot badge;
@@ -294,22 +304,9 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
 // an older, worse one.
 TEST_F(GuiTest, EveryAirGradeReadsTheSameHour)
 {
-    using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
     TrayShell delegate;
-    delegate.setTrayAvailability([] { return true; });
-    QSignalSpy launched(&delegate, &TrayShell::launched);
-    delegate.applicationDidFinishLaunching();
-    ASSERT_TRUE(launched.wait(2000));
-    const auto row = [](qint64 pm10Grade, qint64 pm25Grade, bool pm10Measured, bool pm25Measured) {
-        AirTableModel::Item item;
-        item.pm10Value = 40;
-        item.pm10Grade = pm10Grade;
-        item.pm25Value = 20;
-        item.pm25Grade = pm25Grade;
-        item.setMeasured(Keys::pm10Value, pm10Measured);
-        item.setMeasured(Keys::pm25Value, pm25Measured);
-        return item;
-    };
+    ASSERT_TRUE(launchWithTray(delegate));
+    const auto row = airRow;
     const struct {
         const char *name;
         QList<AirTableModel::Item> rows; // newest first
