@@ -99,7 +99,7 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
             store.setDouble(SV_COORDINATE_LONGITUDE_KEY, sorvel::demo::DemoProvider::kDefaultLongitude);
         }
     });
-    delegate.applicationDidFinishLaunching();
+    delegate.launch();
     if (demoFailed) {
         printTo(stderr, QStringLiteral("sorvel: the demo provider could not listen on 127.0.0.1\n"));
         return 1;

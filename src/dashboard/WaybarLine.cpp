@@ -29,11 +29,14 @@ QJsonObject toWaybar(const Dashboard &dashboard)
     const QString temperature = model.label(QStringLiteral("weatherTemperatureLabel")).text.value_or(QStringLiteral("-"));
     // The same hour and grade as the tray badge: the newest hour with PM10 or PM2.5 measured.
     const sections::AirSummary air = dashboard.airSummary();
-    QString text = temperature + QStringLiteral(" · PM10 ");
+    // PM10 with its grade; PM2.5 in its place in an hour without PM10.
+    QString text = temperature + QStringLiteral(" · ");
     if (air.pm10)
-        text += QString::number(*air.pm10) + QLatin1Char(' ') + sections::gradeName(air.pm10Grade);
+        text += QStringLiteral("PM10 ") + QString::number(*air.pm10) + QLatin1Char(' ') + sections::gradeName(air.pm10Grade);
+    else if (air.pm25)
+        text += QStringLiteral("PM2.5 ") + QString::number(*air.pm25) + QLatin1Char(' ') + sections::gradeName(air.pm25Grade);
     else
-        text += QStringLiteral("-");
+        text += QStringLiteral("PM10 -");
     const QString cssClass = gradeClass(air.worstGrade);
     const int percentage = air.pm10 ? int(std::clamp<qint64>(*air.pm10 * 100 / 150, 0, 100)) : 0;
 

@@ -45,19 +45,19 @@ TrayShell::TrayShell(bool demo, QObject *parent)
     initResources();
     // Made with the delegate: the popover (empty until start-up gives it its content) and the
     // status item.
-    m_statusItem = new QSystemTrayIcon(this);
+    m_trayIcon = new QSystemTrayIcon(this);
 }
 
 TrayShell::~TrayShell()
 {
-    delete m_popOver;
+    delete m_window;
     m_scheduler.reset();
     m_dashboard.reset();
     delete m_settings;
     delete m_about;
     // A context menu has no parent (QSystemTrayIcon does not take it): it is ours to delete,
     // after the icon that shows it.
-    delete m_statusItem;
+    delete m_trayIcon;
     delete m_menu;
 }
 
@@ -93,7 +93,7 @@ QString TrayShell::statusBarIconName(bool dark)
     return dark ? QStringLiteral("AppStatusBarIconWhite") : QStringLiteral("AppStatusBarIconBlack");
 }
 
-void TrayShell::applicationDidFinishLaunching()
+void TrayShell::launch()
 {
     initShell();
 }
@@ -122,7 +122,7 @@ void TrayShell::waitForTray(int attemptsLeft)
     QTimer::singleShot(m_trayIntervalMs, this, [this, attemptsLeft] { waitForTray(attemptsLeft - 1); });
 }
 
-void TrayShell::makePopover()
+void TrayShell::makeDashboard()
 {
     // The data and when they refresh: the shell owns both; the window shows the dashboard.
     m_dashboard = std::make_unique<Dashboard>();
@@ -134,13 +134,13 @@ void TrayShell::makePopover()
     const QString cache = m_demo ? cacheDir() + QStringLiteral("/dashboard-demo.json") : dashboard_cache::filePath();
     controller.setCacheFile(cache);
     dashboard_cache::restore(controller, cache);
-    m_popOver = new DashboardWindow(controller);
-    m_popOver->setScheduler(m_scheduler.get());
-    connect(m_popOver, &DashboardWindow::settingsRequested, this, &TrayShell::openSettings);
-    connect(m_popOver, &DashboardWindow::demoRequested, this, &TrayShell::startDemo);
-    connect(m_popOver, &DashboardWindow::quitRequested, this, &TrayShell::quitRequested);
-    connect(m_popOver, &DashboardWindow::aboutRequested, this, &TrayShell::openAbout);
-    connect(m_popOver, &DashboardWindow::hidden, this, [this] {
+    m_window = new DashboardWindow(controller);
+    m_window->setScheduler(m_scheduler.get());
+    connect(m_window, &DashboardWindow::settingsRequested, this, &TrayShell::openSettings);
+    connect(m_window, &DashboardWindow::demoRequested, this, &TrayShell::startDemo);
+    connect(m_window, &DashboardWindow::quitRequested, this, &TrayShell::quitRequested);
+    connect(m_window, &DashboardWindow::aboutRequested, this, &TrayShell::openAbout);
+    connect(m_window, &DashboardWindow::hidden, this, [this] {
         // A popup also closes on a click outside it (the tray icon included).
         if (m_hasTray)
             SV_INFO("[AppDelegate] Action, Close PopOverViewController.");
@@ -154,19 +154,19 @@ void TrayShell::finishLaunching(bool trayAvailable)
     if (!trayAvailable) {
         SV_ERROR("[AppDelegate] Fail, Could't get NSStatusBar Item.");
         // No status item: the dashboard becomes an ordinary window, so Sorvel stays visible.
-        makePopover();
-        m_popOver->setWindowFlags(Qt::Window);
-        m_popOver->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
+        makeDashboard();
+        m_window->setWindowFlags(Qt::Window);
+        m_window->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
         // As large as it reads well, within the screen.
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 40) : QSize(760, 600);
-        m_popOver->resize(QSize(760, 600).boundedTo(room));
+        m_window->resize(QSize(760, 600).boundedTo(room));
         // Nothing is left to reopen it from: closing the window quits.
-        connect(m_popOver, &DashboardWindow::closed, this, [this] {
+        connect(m_window, &DashboardWindow::closed, this, [this] {
             SV_INFO("[AppDelegate] Action, Quit Sorvel, The Dashboard Window Was Closed Without A Tray.");
             emit quitRequested();
         });
-        m_popOver->show();
+        m_window->show();
         setUpLocationManager();
         emit launched();
         return;
@@ -174,37 +174,37 @@ void TrayShell::finishLaunching(bool trayAvailable)
 
     // The icon follows the appearance at start-up, once.
     m_darkPanel = isDarkAppearance(QApplication::palette());
-    m_statusItem->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(m_darkPanel))));
-    connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    m_trayIcon->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(m_darkPanel))));
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
-            showPopUpView();
+            toggleDashboard();
     });
     m_menu = new QMenu;
     // Some hosts send every click to the menu: its first item opens the dashboard.
     m_menu->addAction(QStringLiteral("대시보드 열기"), this, &TrayShell::openDashboard);
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), QStringLiteral("새로 고침"), this, [this] {
-        if (m_popOver)
+        if (m_window)
             m_dashboard->reload();
     });
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("configure")), QStringLiteral("설정…"), this, &TrayShell::openSettings);
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("help-about")), QStringLiteral("Sorvel 정보"), this, &TrayShell::openAbout);
     m_menu->addSeparator();
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("application-exit")), QStringLiteral("끝내기"), this, &TrayShell::quitRequested);
-    m_statusItem->setContextMenu(m_menu);
-    m_statusItem->setToolTip(QStringLiteral("Sorvel"));
-    m_statusItem->show();
+    m_trayIcon->setContextMenu(m_menu);
+    m_trayIcon->setToolTip(QStringLiteral("Sorvel"));
+    m_trayIcon->show();
     SV_INFO("[AppDelegate] Success, Set NSStatusBar Button Image and Action.");
 
     // The icon reaches the tray first; the dashboard is built on the next turn of the event loop.
     QTimer::singleShot(0, this, [this] {
-        makePopover();
+        makeDashboard();
         // A popup next to the icon; under Wayland, where a window cannot place itself, an
         // ordinary window that the compositor places.
         if (Screen::isWayland()) {
-            m_popOver->setWindowFlags(Qt::Window);
-            m_popOver->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
+            m_window->setWindowFlags(Qt::Window);
+            m_window->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
         } else {
-            m_popOver->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+            m_window->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
         }
         SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
         DashboardModel &model = m_dashboard->model();
@@ -246,10 +246,10 @@ void TrayShell::watchAlerts()
 
 void TrayShell::sendAlerts()
 {
-    if (!m_popOver || !m_notifier)
+    if (!m_window || !m_notifier)
         return;
     const auto readings = AlertPolicy::readings(m_dashboard->model(), m_dashboard->airSummary());
-    const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), isPopoverShown());
+    const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), isDashboardShown());
     if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY))
         return;
     for (const AlertPolicy::Alert &alert : alerts)
@@ -262,14 +262,14 @@ void TrayShell::setUpLocationManager()
     PositionService::shared();
 }
 
-bool TrayShell::isPopoverShown() const
+bool TrayShell::isDashboardShown() const
 {
-    return m_popOver && m_popOver->isVisible();
+    return m_window && m_window->isVisible();
 }
 
-QRect TrayShell::statusItemRect() const
+QRect TrayShell::trayIconRect() const
 {
-    QRect rect = m_statusItem ? m_statusItem->geometry() : QRect();
+    QRect rect = m_trayIcon ? m_trayIcon->geometry() : QRect();
     if (!rect.isValid()) {
         // Some hosts do not tell where the icon is: take the top right corner of the screen.
         const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -278,57 +278,57 @@ QRect TrayShell::statusItemRect() const
     return rect;
 }
 
-void TrayShell::showPopUpView()
+void TrayShell::toggleDashboard()
 {
     if (!m_hasTray) {
         SV_ERROR("[AppDelegate] Fail, Could't get NSStatusBar Item.");
         return;
     }
-    if (!m_popOver) // still being built
+    if (!m_window) // still being built
         return;
-    if (m_popOver->isVisible()) {
-        m_popOver->hide(); // the hidden signal writes the close line
+    if (m_window->isVisible()) {
+        m_window->hide(); // the hidden signal writes the close line
         return;
     }
     // A click on the icon while the popup was open closes it through Qt's outside-click handling
     // and then arrives here as well: that click meant "close".
     if (m_sinceClosed.isValid() && m_sinceClosed.elapsed() < 300)
         return;
-    presentPopover();
+    presentDashboard();
 }
 
-void TrayShell::presentPopover()
+void TrayShell::presentDashboard()
 {
-    const QRect icon = statusItemRect();
+    const QRect icon = trayIconRect();
     const QScreen *screen = QApplication::screenAt(icon.center());
     const bool iconAtBottom = screen && icon.center().y() > screen->geometry().center().y();
-    m_popOver->resize(m_popOver->sizeHint().expandedTo(QSize(720, 560)));
+    m_window->resize(m_window->sizeHint().expandedTo(QSize(720, 560)));
     if (!Screen::isWayland())
-        Screen::placeNextTo(m_popOver, icon, iconAtBottom ? Screen::Edge::Above : Screen::Edge::Below);
-    m_popOver->show();
-    m_popOver->activateWindow();
+        Screen::placeNextTo(m_window, icon, iconAtBottom ? Screen::Edge::Above : Screen::Edge::Below);
+    m_window->show();
+    m_window->activateWindow();
     SV_INFO("[AppDelegate] Action, Show PopOverViewController.");
 }
 
 void TrayShell::openDashboard()
 {
-    if (!m_popOver) {
+    if (!m_window) {
         // Asked for while starting (a second start, say): shown once it is built.
         m_openWhenBuilt = true;
         return;
     }
     if (!m_hasTray) {
-        m_popOver->show();
-        m_popOver->raise();
-        m_popOver->activateWindow();
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
         return;
     }
-    if (m_popOver->isVisible()) {
-        m_popOver->raise();
-        m_popOver->activateWindow();
+    if (m_window->isVisible()) {
+        m_window->raise();
+        m_window->activateWindow();
         return;
     }
-    presentPopover();
+    presentDashboard();
 }
 
 void TrayShell::openSettings()
@@ -339,22 +339,22 @@ void TrayShell::openSettings()
             return;
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
         const auto refresh = [this] {
-            if (!m_popOver)
+            if (!m_window)
                 return;
-            m_popOver->updateGuide();
+            m_window->updateGuide();
             m_dashboard->reload();
         };
         connect(m_settings, &SettingsDialog::keysSaved, this, refresh);
         connect(m_settings, &SettingsDialog::positionApplied, this, refresh);
         connect(m_settings, &SettingsDialog::healthRowsChanged, this, [this] {
-            if (m_popOver)
+            if (m_window)
                 m_scheduler->healthRowSettingsChanged();
         });
         m_settings->setWindowFlags(Qt::Window);
         m_settings->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
     }
-    if (m_popOver && m_hasTray)
-        m_popOver->hide();
+    if (m_window && m_hasTray)
+        m_window->hide();
     m_settings->show();
     m_settings->raise();
     m_settings->activateWindow();
@@ -380,7 +380,7 @@ void TrayShell::watchSystem()
                       || network->reachability() == QNetworkInformation::Reachability::Unknown;
         connect(network, &QNetworkInformation::reachabilityChanged, this, [this](QNetworkInformation::Reachability reachability) {
             const bool online = reachability == QNetworkInformation::Reachability::Online;
-            if (online && !m_wasOnline && m_popOver)
+            if (online && !m_wasOnline && m_window)
                 m_scheduler->catchUp("reachabilityChanged()");
             m_wasOnline = online;
         });
@@ -393,13 +393,13 @@ void TrayShell::watchSystem()
 
 void TrayShell::prepareForSleep(bool sleeping)
 {
-    if (!sleeping && m_popOver)
+    if (!sleeping && m_window)
         m_scheduler->catchUp("prepareForSleep(_:)");
 }
 
 bool TrayShell::startDemo()
 {
-    if (m_demo || !m_popOver)
+    if (m_demo || !m_window)
         return m_demo;
     auto provider = std::make_unique<demo::DemoProvider>();
     if (!provider->start()) {
@@ -414,8 +414,8 @@ bool TrayShell::startDemo()
     controller.model().setDemo(true);
     controller.setCacheFile(cacheDir() + QStringLiteral("/dashboard-demo.json"));
     controller.setFallbackPosition(Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude});
-    m_popOver->updateDemoBadge();
-    m_popOver->updateGuide();
+    m_window->updateDemoBadge();
+    m_window->updateGuide();
     updateToolTip();
     controller.reload();
     return true;
@@ -423,19 +423,19 @@ bool TrayShell::startDemo()
 
 void TrayShell::updateTrayIcon()
 {
-    if (!m_statusItem || !m_hasTray)
+    if (!m_trayIcon || !m_hasTray)
         return;
     const DotImage badge = sections::gradeDot(m_dashboard->airSummary().worstGrade);
     if (badge == m_badge)
         return;
     m_badge = badge;
     const QIcon base(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(m_darkPanel)));
-    m_statusItem->setIcon(trayBadgeIcon(base, badge, m_darkPanel));
+    m_trayIcon->setIcon(trayBadgeIcon(base, badge, m_darkPanel));
 }
 
 void TrayShell::updateToolTip()
 {
-    if (!m_statusItem || !m_popOver)
+    if (!m_trayIcon || !m_window)
         return;
     const DashboardModel &model = m_dashboard->model();
     QStringList lines{m_demo ? QStringLiteral("Sorvel — DEMO") : QStringLiteral("Sorvel")};
@@ -452,7 +452,7 @@ void TrayShell::updateToolTip()
     const QDateTime last = model.lastUpdate();
     if (last.isValid())
         lines << formatDate(last, QStringLiteral("HH:mm")) + QStringLiteral(" 자료 · ") + sections::ageText(last, Clock::nowUtc());
-    m_statusItem->setToolTip(lines.join(QLatin1Char('\n')));
+    m_trayIcon->setToolTip(lines.join(QLatin1Char('\n')));
 }
 
 } // namespace sorvel

@@ -29,7 +29,7 @@ class DashboardWindow;
 class RefreshScheduler;
 class SettingsDialog;
 
-// The application shell: the tray icon (the status item) that toggles the dashboard popover,
+// The application shell: the tray icon that toggles the dashboard window,
 // its menu and tooltip, and the start-up order. Without a tray the dashboard is an ordinary
 // window, so Sorvel is never invisible.
 class TrayShell : public QObject
@@ -39,12 +39,12 @@ public:
     explicit TrayShell(bool demo = false, QObject *parent = nullptr);
     ~TrayShell() override;
 
-    // Start-up: logging, the status item (waiting briefly for a tray to appear), the popover's
-    // content, the default refresh period, the location service.
-    void applicationDidFinishLaunching();
+    // Start-up: logging, the tray icon (waiting briefly for a tray to appear), the dashboard and
+    // its window, the default refresh period, the location service.
+    void launch();
     void initShell();
-    // Toggles the popover; the status item's action.
-    void showPopUpView();
+    // Opens or closes the dashboard window: the tray icon's action.
+    void toggleDashboard();
 
     // Shows the dashboard (raised when it is shown); asked for before it is built, it is
     // shown once it is.
@@ -58,12 +58,12 @@ public:
     // settings or the configuration.
     bool startDemo();
 
-    QSystemTrayIcon *statusItem() const { return m_statusItem; }
-    DashboardWindow *popOver() const { return m_popOver; }
+    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
+    DashboardWindow *dashboardWindow() const { return m_window; }
     // The dashboard and its scheduler, made with the window (nullptr before).
     Dashboard *dashboard() const { return m_dashboard.get(); }
     RefreshScheduler *scheduler() const { return m_scheduler.get(); }
-    bool isPopoverShown() const;
+    bool isDashboardShown() const;
     bool hasTray() const { return m_hasTray; }
 
     // The badge the tray icon carries: the worst grade of PM10 and PM2.5 of the newest measured
@@ -98,27 +98,27 @@ private slots:
 
 private:
     void waitForTray(int attemptsLeft);
-    // Shows the popover next to the icon (or, under Wayland, where the compositor puts it).
-    void presentPopover();
+    // Shows the dashboard window next to the icon (or, under Wayland, where the compositor puts it).
+    void presentDashboard();
     void finishLaunching(bool trayAvailable);
-    void makePopover();
+    void makeDashboard();
     void setUpLocationManager();
     void updateToolTip();
     void updateTrayIcon();
     // Wake-ups from sleep (logind on the system bus) and the network coming back
     // (QNetworkInformation) make the dashboard catch up; without either, nothing changes.
     void watchSystem();
-    QRect statusItemRect() const;
+    QRect trayIconRect() const;
     // Desktop notifications when the air or today's UV or pollen turns bad, after each refresh
     // (unless the settings turn them off); clicking one opens the dashboard.
     void watchAlerts();
     void sendAlerts();
 
     bool m_demo = false;
-    QSystemTrayIcon *m_statusItem = nullptr;
+    QSystemTrayIcon *m_trayIcon = nullptr;
     std::unique_ptr<Dashboard> m_dashboard;
     std::unique_ptr<RefreshScheduler> m_scheduler;
-    DashboardWindow *m_popOver = nullptr;
+    DashboardWindow *m_window = nullptr;
     QMenu *m_menu = nullptr;
     QPointer<SettingsDialog> m_settings;
     QPointer<AboutDialog> m_about;

@@ -332,14 +332,14 @@ TEST(Screens, EveryWindowFitsTheScreen)
         TrayShell delegate;
         delegate.setTrayAvailability([] { return true; });
         QSignalSpy launched(&delegate, &TrayShell::launched);
-        delegate.applicationDidFinishLaunching();
+        delegate.launch();
         ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
-        delegate.showPopUpView();
-        ASSERT_TRUE(delegate.isPopoverShown());
-        EXPECT_TRUE(inside(delegate.popOver()));
-        EXPECT_GT(delegate.popOver()->frameGeometry().top(), available.top()); // below the icon's strip
+        delegate.toggleDashboard();
+        ASSERT_TRUE(delegate.isDashboardShown());
+        EXPECT_TRUE(inside(delegate.dashboardWindow()));
+        EXPECT_GT(delegate.dashboardWindow()->frameGeometry().top(), available.top()); // below the icon's strip
 
-        DashboardWindow &view = *delegate.popOver();
+        DashboardWindow &view = *delegate.dashboardWindow();
         // Each health row's "설명" screen (the chart screens do not fit 960×540 yet).
         const QList<QAbstractButton *> detailButtons = view.detailRows().keys();
         ASSERT_EQ(detailButtons.size(), 6);
@@ -384,9 +384,9 @@ TEST(Screens, EveryWindowFitsTheScreen)
     windowed.setTrayAvailability([] { return false; });
     windowed.setTrayRetry(1, 10);
     QSignalSpy launched(&windowed, &TrayShell::launched);
-    windowed.applicationDidFinishLaunching();
+    windowed.launch();
     ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
-    EXPECT_TRUE(inside(windowed.popOver()));
+    EXPECT_TRUE(inside(windowed.dashboardWindow()));
 }
 
 // Under Wayland (scripts/wayland-e2e.sh, on weston): the dashboard without a tray is an
@@ -400,9 +400,9 @@ TEST(Wayland, DashboardIsAWindowAndItsScreensAreItsDialogs)
     TrayShell delegate;
     delegate.setTrayRetry(1, 10);
     QSignalSpy launched(&delegate, &TrayShell::launched);
-    delegate.applicationDidFinishLaunching();
+    delegate.launch();
     ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
-    DashboardWindow *view = delegate.popOver();
+    DashboardWindow *view = delegate.dashboardWindow();
     ASSERT_TRUE(view && view->isVisible());
     EXPECT_EQ(view->windowType(), Qt::Window);
     view->showAdditionInfoAction(view->findChild<QToolButton *>(QStringLiteral("uvIndexInfoButton")));

@@ -91,7 +91,7 @@ bool launchWithTray(TrayShell &shell)
 {
     shell.setTrayAvailability([] { return true; });
     QSignalSpy launched(&shell, &TrayShell::launched);
-    shell.applicationDidFinishLaunching();
+    shell.launch();
     return launched.wait(2000);
 }
 
@@ -122,15 +122,15 @@ TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
         TrayShell delegate;
         delegate.setTrayAvailability([] { return true; });
         QSignalSpy launched(&delegate, &TrayShell::launched);
-        delegate.applicationDidFinishLaunching();
+        delegate.launch();
         ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
         EXPECT_EQ(SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY), expected);
         const QStringList lines = log->messages();
         EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Initialize Logging Facility.")));
         EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Set NSStatusBar Button Image and Action.")));
         EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Set ContentViewController into NSPopOver.")));
-        ASSERT_TRUE(delegate.popOver());
-        EXPECT_FALSE(delegate.isPopoverShown());
+        ASSERT_TRUE(delegate.dashboardWindow());
+        EXPECT_FALSE(delegate.isDashboardShown());
         test::settle();
     }
 }
@@ -145,15 +145,15 @@ TEST_F(GuiTest, DashboardAskedForWhileStartingAndClosingWithoutATray)
         delegate.setTrayAvailability([] { return true; });
         QSignalSpy launched(&delegate, &TrayShell::launched);
         QSignalSpy quit(&delegate, &TrayShell::quitRequested);
-        delegate.applicationDidFinishLaunching();
+        delegate.launch();
         delegate.openDashboard();
         ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
-        EXPECT_TRUE(delegate.isPopoverShown());
-        delegate.showPopUpView(); // the click that closes it
-        EXPECT_FALSE(delegate.isPopoverShown());
+        EXPECT_TRUE(delegate.isDashboardShown());
+        delegate.toggleDashboard(); // the click that closes it
+        EXPECT_FALSE(delegate.isDashboardShown());
         delegate.openDashboard();
-        EXPECT_TRUE(delegate.isPopoverShown());
-        delegate.popOver()->close();
+        EXPECT_TRUE(delegate.isDashboardShown());
+        delegate.dashboardWindow()->close();
         EXPECT_EQ(quit.size(), 0);
         test::settle();
     }
@@ -162,10 +162,10 @@ TEST_F(GuiTest, DashboardAskedForWhileStartingAndClosingWithoutATray)
     delegate.setTrayRetry(1, 10);
     QSignalSpy launched(&delegate, &TrayShell::launched);
     QSignalSpy quit(&delegate, &TrayShell::quitRequested);
-    delegate.applicationDidFinishLaunching();
+    delegate.launch();
     ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
-    ASSERT_TRUE(delegate.isPopoverShown());
-    delegate.popOver()->close();
+    ASSERT_TRUE(delegate.isDashboardShown());
+    delegate.dashboardWindow()->close();
     EXPECT_EQ(quit.size(), 1);
     test::settle();
 }
@@ -250,15 +250,15 @@ TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
     TrayShell delegate;
     delegate.setTrayAvailability([] { return true; });
     QSignalSpy launched(&delegate, &TrayShell::launched);
-    delegate.applicationDidFinishLaunching();
+    delegate.launch();
     ASSERT_TRUE(launched.wait(2000));
     test::settle();
     log->clear();
-    delegate.showPopUpView();
-    EXPECT_TRUE(delegate.isPopoverShown());
+    delegate.toggleDashboard();
+    EXPECT_TRUE(delegate.isDashboardShown());
     QTest::qWait(350);
-    delegate.showPopUpView();
-    EXPECT_FALSE(delegate.isPopoverShown());
+    delegate.toggleDashboard();
+    EXPECT_FALSE(delegate.isDashboardShown());
     const QStringList lines = log->messages().filter(QStringLiteral("[AppDelegate]"));
     EXPECT_EQ(lines, (QStringList{QStringLiteral("[AppDelegate] Action, Show PopOverViewController."),
                                   QStringLiteral("[AppDelegate] Action, Close PopOverViewController.")}));
@@ -294,7 +294,7 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
     // PM10 not measured in the newest hour: its PM2.5 grade alone.
     delegate.dashboard()->airTable().setItems({row(4, 2, false)});
     EXPECT_EQ(delegate.trayBadge(), int(StatusDot::None));
-    EXPECT_TRUE(delegate.statusItem()->toolTip().contains(QStringLiteral("PM2.5 20 (보통)"))) << delegate.statusItem()->toolTip().toStdString();
+    EXPECT_TRUE(delegate.trayIcon()->toolTip().contains(QStringLiteral("PM2.5 20 (보통)"))) << delegate.trayIcon()->toolTip().toStdString();
     delegate.dashboard()->airTable().setItems({});
     EXPECT_EQ(delegate.trayBadge(), std::nullopt);
 }
@@ -324,14 +324,14 @@ TEST_F(GuiTest, EveryAirGradeReadsTheSameHour)
         dashboard.airTable().setItems(c.rows);
         const QString inParens = QLatin1Char('(') + names.at(int(c.grade) - 1) + QLatin1Char(')');
         EXPECT_EQ(delegate.trayBadge(), int(*sections::gradeDot(c.grade))) << c.name;
-        EXPECT_TRUE(delegate.statusItem()->toolTip().contains(inParens)) << c.name << ": " << delegate.statusItem()->toolTip().toStdString();
+        EXPECT_TRUE(delegate.trayIcon()->toolTip().contains(inParens)) << c.name << ": " << delegate.trayIcon()->toolTip().toStdString();
         EXPECT_EQ(waybar::toWaybar(dashboard).value(QStringLiteral("class")).toString(), QLatin1String(c.cssClass)) << c.name;
         const QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false);
         EXPECT_TRUE(panel.contains(inParens)) << c.name << ": " << panel.toStdString();
         for (const QString &other : names) {
             if (other != names.at(int(c.grade) - 1)) {
                 EXPECT_FALSE(panel.contains(QLatin1Char('(') + other + QLatin1Char(')'))) << c.name;
-                EXPECT_FALSE(delegate.statusItem()->toolTip().contains(QLatin1Char('(') + other + QLatin1Char(')'))) << c.name;
+                EXPECT_FALSE(delegate.trayIcon()->toolTip().contains(QLatin1Char('(') + other + QLatin1Char(')'))) << c.name;
             }
         }
     }
@@ -383,9 +383,9 @@ TEST_F(GuiTest, FirstStartGuideUntilAKeyIsThere)
     delegate.setTrayAvailability([] { return false; });
     delegate.setTrayRetry(1, 10);
     QSignalSpy launched(&delegate, &TrayShell::launched);
-    delegate.applicationDidFinishLaunching();
+    delegate.launch();
     ASSERT_TRUE(launched.wait(2000) || launched.size() == 1);
-    DashboardWindow *view = delegate.popOver();
+    DashboardWindow *view = delegate.dashboardWindow();
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->isGuideShown());
     view->firstStartGuide()->findChild<QPushButton *>(QStringLiteral("guideDemoButton"))->click();
@@ -404,12 +404,12 @@ TEST_F(GuiTest, WithoutATrayTheDashboardIsAWindow)
     delegate.setTrayAvailability([] { return false; });
     delegate.setTrayRetry(3, 10);
     QSignalSpy launched(&delegate, &TrayShell::launched);
-    delegate.applicationDidFinishLaunching();
+    delegate.launch();
     ASSERT_TRUE(launched.wait(2000));
     EXPECT_TRUE(log->errors().contains(QStringLiteral("[AppDelegate] Fail, Could't get NSStatusBar Item.")));
-    ASSERT_TRUE(delegate.popOver());
-    EXPECT_TRUE(delegate.popOver()->isVisible());
-    EXPECT_FALSE(delegate.popOver()->windowFlags().testFlag(Qt::Popup));
+    ASSERT_TRUE(delegate.dashboardWindow());
+    EXPECT_TRUE(delegate.dashboardWindow()->isVisible());
+    EXPECT_FALSE(delegate.dashboardWindow()->windowFlags().testFlag(Qt::Popup));
 }
 
 TEST_F(GuiTest, StatusIconFollowsTheAppearanceOnce)
