@@ -4,7 +4,7 @@
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
-#include "core/DisplayWidth.h"
+#include "core/TerminalText.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/OneShot.h"
 #include "dashboard/SnapshotJson.h"

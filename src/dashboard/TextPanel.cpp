@@ -1,8 +1,9 @@
 #include "dashboard/TextPanel.h"
 
 #include "core/Clock.h"
-#include "core/DisplayWidth.h"
+#include "core/TerminalText.h"
 #include "core/NumberText.h"
+#include "core/TerminalText.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/AirSummary.h"
 #include "dashboard/HealthRows.h"
@@ -44,14 +45,15 @@ QString dotSymbol(const DotImage &dot, bool colour)
 // The cell with its dot: "● 42 ㎍/㎥" on a terminal, "42 ㎍/㎥ (green)" otherwise.
 QString cellText(const Cell &cell, bool colour)
 {
+    const QString text = terminalSafe(cell.text);
     if (!cell.hasImage)
-        return cell.text;
+        return text;
     if (colour)
-        return dotSymbol(cell.dot, true) + QLatin1Char(' ') + cell.text;
+        return dotSymbol(cell.dot, true) + QLatin1Char(' ') + text;
     const QString word = dotSymbol(cell.dot, false);
-    if (cell.text.isEmpty())
+    if (text.isEmpty())
         return word;
-    return word.isEmpty() ? cell.text : cell.text + QStringLiteral(" (") + word + QLatin1Char(')');
+    return word.isEmpty() ? text : text + QStringLiteral(" (") + word + QLatin1Char(')');
 }
 
 // Colour codes take no cells.
@@ -122,14 +124,14 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
     else if (model.position() == DashboardModel::Position::OutsideKorea)
         out += sections::kOutsideKorea + QLatin1Char('\n');
     if (!model.notice().isEmpty())
-        out += model.notice() + QLatin1Char('\n');
+        out += terminalSafe(model.notice()) + QLatin1Char('\n');
     for (const QString &name : DashboardModel::sectionNames()) {
         const QString line = sections::sectionLine(model.section(name), Clock::nowUtc());
         if (!line.isEmpty())
-            out += name + QStringLiteral(": ") + line + QLatin1Char('\n');
+            out += name + QStringLiteral(": ") + terminalSafe(line) + QLatin1Char('\n');
     }
     for (const char *outlet : {"addressRoadLabel", "addressAdminStrativeLabel"}) {
-        const QString text = model.shownText(outlet);
+        const QString text = terminalSafe(model.shownText(outlet));
         if (!text.isEmpty())
             out += text + QLatin1Char('\n');
     }
@@ -142,7 +144,7 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
         {"강설", "weatherSnowLabel"},
     };
     for (const auto &[name, outlet] : weather)
-        out += QStringLiteral("  ") + padded(QString::fromUtf8(name), 6) + model.shownText(outlet) + QLatin1Char('\n');
+        out += QStringLiteral("  ") + padded(QString::fromUtf8(name), 6) + terminalSafe(model.shownText(outlet)) + QLatin1Char('\n');
 
     out += QLatin1Char('\n') + bold + QStringLiteral("보건기상지수") + reset + QLatin1Char('\n');
     QList<QStringList> health;
@@ -152,7 +154,7 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
         if (today.hidden)
             continue; // hidden in the settings, or out of season
         if (const QString reason = sections::sectionLine(model.row(healthRow.prefix), Clock::nowUtc()); !reason.isEmpty())
-            reasons += QStringLiteral("  ") + healthRow.shortCaption + QStringLiteral(": ") + reason + QLatin1Char('\n');
+            reasons += QStringLiteral("  ") + healthRow.shortCaption + QStringLiteral(": ") + terminalSafe(reason) + QLatin1Char('\n');
         if (!today.text)
             continue; // never given
         QStringList row{healthRow.shortCaption};

@@ -12,7 +12,8 @@ namespace text_panel {
 
 // The dashboard as a readable panel for `--once`: aligned columns (East Asian wide characters
 // count two cells), the dots as coloured symbols when `colour` is set and as plain words
-// otherwise.
+// otherwise. Text from providers and the cache reaches the terminal without its control
+// characters.
 QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool colour);
 
 } // namespace text_panel

@@ -80,8 +80,9 @@ QJsonObject toWaybar(const Dashboard &dashboard)
     }
     if (model.isDemo())
         tooltip << QStringLiteral("DEMO");
-    return QJsonObject{{QStringLiteral("text"), text},
-                       {QStringLiteral("tooltip"), tooltip.join(QLatin1Char('\n'))},
+    // waybar reads both as Pango markup: provider text is escaped.
+    return QJsonObject{{QStringLiteral("text"), text.toHtmlEscaped()},
+                       {QStringLiteral("tooltip"), tooltip.join(QLatin1Char('\n')).toHtmlEscaped()},
                        {QStringLiteral("class"), cssClass},
                        {QStringLiteral("percentage"), percentage}};
 }

@@ -170,6 +170,7 @@ Failure report(Failure failure)
 {
     failure.detail = maskKeys(failure.detail);
     failure.message = maskKeys(failure.message);
+    failure.code = maskKeys(failure.code); // a provider may echo the key as its result code
     if (!failure.at.isValid())
         failure.at = Clock::nowUtc();
     if (failure.reason.isEmpty())

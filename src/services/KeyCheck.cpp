@@ -62,7 +62,7 @@ const QList<Probe> &probes()
 
 Failure failureOf(const Probe &probe, Failure::Kind kind, const QString &detail, const QString &code)
 {
-    Failure failure{kind, QStringLiteral("KeyCheck"), QString::fromLatin1(probe.id), maskKeys(detail), {}, Clock::nowUtc(), code, {}};
+    Failure failure{kind, QStringLiteral("KeyCheck"), QString::fromLatin1(probe.id), maskKeys(detail), {}, Clock::nowUtc(), maskKeys(code), {}};
     failure.reason = reasonFor(failure);
     return failure;
 }

@@ -85,6 +85,9 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
     buildShortcuts();
     buildStateViews();
     buildGuide();
+    // Addresses, station and facility names and reasons come from providers or the cache: shown
+    // as text, never as markup (only the guide, which is ours, is rich).
+    makeLabelsPlain(this, {findChild<QLabel *>(QStringLiteral("firstStartGuideText"))});
     bindModel();
     applyAppearance();
 }
@@ -181,7 +184,7 @@ void DashboardWindow::updateHealthRows()
         const DashboardModel::SectionState state = model.row(row.prefix);
         const QString line = common.isEmpty() ? sections::sectionLine(state, now) : QString();
         view.reason->setText(line);
-        view.reason->setToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString());
+        view.reason->setToolTip(plainToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString()));
         view.reason->setVisible(shown && !line.isEmpty());
         // Old values of a row whose last attempt failed are shown greyed, as a section's are.
         const bool dimmed = (state.stale() && state.updatedAt.isValid()) || m_dimmed.contains(QStringLiteral("health"));
@@ -379,7 +382,7 @@ void DashboardWindow::updateSection(const QString &name)
         line = commonHealthRowLine();
     view.line->setText(line);
     view.line->setVisible(!line.isEmpty() && !m_guideShown);
-    view.line->setToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString());
+    view.line->setToolTip(plainToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString()));
     // Never had data: the reason instead of dashes. Old data: shown, dimmed.
     const bool hidden = state.failure && !state.updatedAt.isValid();
     const bool dimmed = state.stale() && !hidden;
@@ -511,7 +514,7 @@ void DashboardWindow::setElidedText(QLabel *label, const QString &text)
     const int width = label->contentsRect().width();
     const QString shown = width > 0 ? label->fontMetrics().elidedText(text, Qt::ElideRight, width) : text;
     label->setText(shown);
-    label->setToolTip(shown == text ? QString() : text);
+    label->setToolTip(shown == text ? QString() : plainToolTip(text));
 }
 
 bool DashboardWindow::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #include "views/DotDecorationModel.h"
 
 #include "views/StatusDotIcon.h"
+#include "views/WidgetHelpers.h"
 #include "dashboard/CellTableModel.h"
 
 #include <QGuiApplication>
@@ -20,6 +21,10 @@ QVariant DotDecorationModel::data(const QModelIndex &index, int role) const
         const QPalette palette = QGuiApplication::palette();
         const QColor text = palette.color(QPalette::Text), base = palette.color(QPalette::Base);
         return QBrush(QColor((text.red() + base.red()) / 2, (text.green() + base.green()) / 2, (text.blue() + base.blue()) / 2));
+    }
+    if (role == Qt::ToolTipRole) {
+        // A cell's text or the provider's reason, shown as it is.
+        return Screen::plainToolTip(QIdentityProxyModel::data(index, role).toString());
     }
     return QIdentityProxyModel::data(index, role);
 }

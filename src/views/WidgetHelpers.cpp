@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QShortcut>
+#include <QTextDocument>
 
 static void initSorvelResources()
 {
@@ -82,6 +83,19 @@ void Screen::closeOnEscape()
 bool Screen::isWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+QString Screen::plainToolTip(const QString &text)
+{
+    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+}
+
+void Screen::makeLabelsPlain(QWidget *widget, const QList<QLabel *> &richByDesign)
+{
+    for (QLabel *label : widget->findChildren<QLabel *>()) {
+        if (!richByDesign.contains(label))
+            label->setTextFormat(Qt::PlainText);
+    }
 }
 
 void Screen::placeNextTo(QWidget *window, const QRect &anchor, Edge edge)

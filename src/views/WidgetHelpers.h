@@ -45,6 +45,11 @@ public:
     void closeOnEscape();
     // Whether Qt runs on a Wayland compositor, where no window can place itself.
     static bool isWayland();
+    // A tooltip that shows the text as it is: Qt takes anything that looks like markup in a
+    // tooltip as rich text, so text from a provider or the cache is escaped. Empty stays empty.
+    static QString plainToolTip(const QString &text);
+    // Every label of the widget shows plain text, but for those given (rich by design).
+    static void makeLabelsPlain(QWidget *widget, const QList<QLabel *> &richByDesign = {});
 };
 
 // Registers the icons compiled into the program (the resource file lives in a static library).

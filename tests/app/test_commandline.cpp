@@ -1,5 +1,5 @@
 // The command-line modes, run as separate processes.
-#include "core/DisplayWidth.h"
+#include "core/TerminalText.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/Levels.h"
 #include "dashboard/RecordWriters.h"

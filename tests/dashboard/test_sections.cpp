@@ -9,7 +9,7 @@
 #include "location/PositionService.h"
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
-#include "core/DisplayWidth.h"
+#include "core/TerminalText.h"
 #include "dashboard/AirTableModel.h"
 #include "dashboard/MetalTableModel.h"
 #include "dashboard/WaterTableModel.h"

@@ -27,6 +27,8 @@
 #include "ui_DashboardWindow.h"
 #include "ui_SettingsDialog.h"
 
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
@@ -335,6 +337,57 @@ TEST_F(GuiTest, EveryAirGradeReadsTheSameHour)
             }
         }
     }
+}
+
+// Text from a provider or the cache is text wherever it is shown: the labels and tooltips show
+// markup as characters (no local image is loaded, the window keeps its size), the text panel
+// drops what a terminal would act on, and the waybar line escapes Pango markup.
+TEST_F(GuiTest, ProviderTextIsText)
+{
+    const QString hostile = QStringLiteral("<img src=\"/usr/share/icons/hicolor/48x48/apps/x.png\" width=\"30000\"><b>세종대로</b> "
+                                           "<a href=\"file:///etc\">x</a> & \x1b]0;title\x07\x1b[2J\u009b31m 110");
+    Dashboard dashboard;
+    TransformRoadAddress::KakaoAKDocuments document;
+    document.roadAddress = TransformRoadAddress::KakaoAKRoadAddress{hostile, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    document.address = TransformRoadAddress::KakaoAKAddress{hostile, {}, {}, {}, {}, {}, {}, {}};
+    dashboard.setAddressInformation({document});
+    WaterTableModel::Item water;
+    water.fcltyMngNm = hostile;
+    dashboard.waterTable().setItems({water});
+
+    DashboardWindow view(dashboard);
+    view.resize(360, 600); // the address is cut, the whole of it in the tooltip
+    view.show();
+    QCoreApplication::processEvents();
+    QLabel *road = view.ui().addressRoadLabel;
+    EXPECT_EQ(road->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view.ui().addressAdminStrativeLabel->textFormat(), Qt::PlainText);
+    EXPECT_LT(view.sizeHint().height(), 1200);
+    EXPECT_LT(view.sizeHint().width(), 1200);
+    ASSERT_FALSE(road->toolTip().isEmpty());
+    EXPECT_TRUE(road->toolTip().contains(QStringLiteral("&lt;img"))) << road->toolTip().toStdString();
+    EXPECT_FALSE(road->toolTip().contains(QStringLiteral("<img")));
+    const QAbstractItemModel *cells = view.ui().waterTableView->model();
+    const int nameColumn = dashboard.waterTable().columnIdentifiers().indexOf(QStringLiteral("COL_WATER_FACT_NAME"));
+    const QString cellTip = cells->data(cells->index(0, nameColumn), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(cellTip.contains(QStringLiteral("&lt;b&gt;"))) << cellTip.toStdString();
+    EXPECT_FALSE(cellTip.contains(QStringLiteral("<b>")));
+
+    for (const bool colour : {false, true}) {
+        const QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, colour);
+        EXPECT_TRUE(panel.contains(QStringLiteral("]0;title"))) << "the printable rest stays";
+        EXPECT_FALSE(panel.contains(QChar(0x07)));
+        EXPECT_FALSE(panel.contains(QChar(0x9b)));
+        // Only the panel's own colour codes start with ESC.
+        static const QRegularExpression foreignEscape(QStringLiteral("\x1b(?!\\[[0-9;]*m)"));
+        EXPECT_FALSE(panel.contains(foreignEscape)) << colour;
+        EXPECT_EQ(colour, panel.contains(QChar(0x1b)));
+    }
+    const QJsonObject line = waybar::toWaybar(dashboard);
+    const QString tooltip = line.value(QStringLiteral("tooltip")).toString();
+    EXPECT_TRUE(tooltip.contains(QStringLiteral("&lt;b&gt;세종대로&lt;/b&gt; "))) << tooltip.toStdString();
+    EXPECT_TRUE(tooltip.contains(QStringLiteral(" &amp; ")));
+    EXPECT_FALSE(tooltip.contains(QLatin1Char('<')));
 }
 
 // Without any key the dashboard is a short guide; its buttons open the settings or the demo

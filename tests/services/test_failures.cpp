@@ -171,6 +171,10 @@ TEST_F(Failures, NoKeyEverInARecord)
         region(Reply::text(echo, "text/plain", 401)),
         nearby(Reply::text(echo, "text/plain", 200)),
         weather(Reply::json(QByteArray(R"({"cod":401,"message":"Invalid API key )") + test::kOpenWeatherAppId + "\"}", 401)),
+        // A key echoed as the result code itself.
+        nearby(Reply::xml(QByteArray("<OpenAPI_ServiceResponse><cmmMsgHeader><errMsg>SERVICE ERROR</errMsg><returnAuthMsg>x</returnAuthMsg>"
+                                     "<returnReasonCode>") + test::kPortalKey + "</returnReasonCode></cmmMsgHeader></OpenAPI_ServiceResponse>")),
+        region(Reply::json(QByteArray(R"({"errorType":")") + test::kKakaoKey + R"(","message":"x"})", 401)),
     };
     for (const Outcome &outcome : outcomes) {
         ASSERT_EQ(outcome.failures.size(), 1);

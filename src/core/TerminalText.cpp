@@ -1,4 +1,4 @@
-#include "core/DisplayWidth.h"
+#include "core/TerminalText.h"
 
 #include <QList>
 
@@ -19,6 +19,19 @@ int displayWidth(const QString &text)
         width += eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH ? 2 : 1;
     }
     return width;
+}
+
+QString terminalSafe(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool control = (u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0x7f && u <= 0x9f);
+        if (!control)
+            out += c;
+    }
+    return out;
 }
 
 } // namespace sorvel
