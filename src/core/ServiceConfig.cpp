@@ -130,8 +130,13 @@ ServiceConfig ServiceConfig::load(const QString &filePath)
 {
     ServiceConfig config;
     QFile file(filePath);
-    if (file.exists()) {
-        if (file.size() > kLargestFile) {
+    const QFileInfo info(filePath);
+    if (info.exists() || info.isSymLink()) {
+        if (!info.isFile()) {
+            // A FIFO would block the start in open(), a device would never end.
+            SV_ERROR(QStringLiteral("[ServiceConfig] Error, %1 is not a regular file; it is not read and the defaults are used.")
+                         .arg(filePath));
+        } else if (file.size() > kLargestFile) {
             SV_ERROR(QStringLiteral("[ServiceConfig] Error, %1 is larger than %2 bytes; it is not read and the defaults are used.")
                          .arg(filePath)
                          .arg(kLargestFile));

@@ -88,8 +88,17 @@ void SettingsStore::checkFile() const
         return;
     m_fileChecked = true;
     QFile file(m_filePath);
-    if (!file.exists())
+    const QFileInfo info(m_filePath);
+    if (!info.exists() && !info.isSymLink())
         return;
+    // A FIFO would block in open(); a device reads as empty and never ends: regular files only.
+    if (!info.isFile()) {
+        m_refused = m_malformed = true;
+        reportProblem(QStringLiteral("[SettingsStore] Error, The settings file %1 is not a regular file; it is left as it "
+                                     "is and the defaults are used.")
+                          .arg(m_filePath));
+        return;
+    }
     if (file.size() > kLargestFile) {
         m_refused = m_malformed = true;
         reportProblem(QStringLiteral("[SettingsStore] Error, The settings file %1 is larger than %2 bytes; it is left as it "

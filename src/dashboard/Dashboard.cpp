@@ -228,8 +228,9 @@ void Dashboard::refreshEnded()
     m_current.reset();
     m_model.setRefreshing(false);
     const RefreshReport report{m_failures, std::exchange(m_anythingNew, false)};
-    if (report.anythingNew && !m_cacheFile.isEmpty())
-        dashboard_cache::save(*this, m_cacheFile);
+    // A path that can never hold the cache (a directory, a link) is said once, and not tried again.
+    if (report.anythingNew && !m_cacheFile.isEmpty() && dashboard_cache::save(*this, m_cacheFile) == dashboard_cache::SaveResult::Refused)
+        m_cacheFile.clear();
     emit refreshFinished(report);
 }
 

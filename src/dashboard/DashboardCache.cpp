@@ -63,30 +63,49 @@ QString filePath()
     return cacheDir() + QStringLiteral("/dashboard.json");
 }
 
-bool save(const Dashboard &dashboard, const QString &path)
+SaveResult save(const Dashboard &dashboard, const QString &path)
 {
+    const auto failed = [](const QString &why) {
+        SV_ERROR(QStringLiteral("[DashboardCache] Error, Could't Save The Cache File. - ") + why);
+    };
+    // The file holds the position and the address: written only as a regular file of ours,
+    // never through a link (that would replace the link's target, wherever it is).
+    const QFileInfo info(path);
+    if (info.isSymLink() || (info.exists() && !info.isFile())) {
+        failed(QStringLiteral("the path is not a regular file; the dashboard is not cached"));
+        return SaveResult::Refused;
+    }
     QJsonObject snapshot = snapshot::toJson(dashboard, dashboard.lastPosition().value_or(Coordinate{}), {});
     snapshot.insert(QStringLiteral("format"), kFormat);
     snapshot.insert(QStringLiteral("version"), kVersion);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString folder = info.absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        SV_ERROR(QStringLiteral("[DashboardCache] Error, Could't Save The Cache File. - ") + file.errorString());
-        return false;
+        failed(file.errorString());
+        return SaveResult::Failed;
     }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QJsonDocument(snapshot).toJson(QJsonDocument::Compact));
     if (!file.commit()) {
-        SV_ERROR(QStringLiteral("[DashboardCache] Error, Could't Save The Cache File. - ") + file.errorString());
-        return false;
+        failed(file.errorString());
+        return SaveResult::Failed;
     }
-    return true;
+    return SaveResult::Saved;
 }
 
 bool restore(Dashboard &dashboard, const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         return false;
+    // A FIFO would block the start in open(), a device would never end: regular files only.
+    if (!info.isFile()) {
+        ignore(QStringLiteral("not a regular file"));
+        return false;
+    }
+    QFile file(path);
     if (file.size() > kMaxBytes) {
         ignore(QStringLiteral("larger than 1 MB"));
         return false;

@@ -15,14 +15,16 @@ QString filePath();
 inline constexpr qint64 kMaxBytes = 1024 * 1024;
 inline constexpr int kVersion = 1;
 
-// Writes the dashboard; false, with one error line, when the file could not be
-// written.
-bool save(const Dashboard &dashboard, const QString &path = filePath());
+// Writes the dashboard, owner-only (0600, in a 0700 folder), replacing the file at once. Failed
+// (one error line) when it could not be written this time; Refused (one error line) when the
+// path is not a place for it at all (a directory, a link, a device): then it never will be.
+enum class SaveResult { Saved, Failed, Refused };
+SaveResult save(const Dashboard &dashboard, const QString &path = filePath());
 
 // Shows the file's dashboard in the dashboard's model and the three tables. A missing file
-// is no error; one that is empty, cut short, not JSON, too large, another program's, of another
-// version or of the other mode (demo or not) is ignored with one line and replaced by the next
-// save.
+// is no error; one that is not a regular file (a FIFO, a directory, a link to a device), empty,
+// cut short, not JSON, too large, another program's, of another version or of the other mode
+// (demo or not) is ignored with one line, without waiting on it, and replaced by the next save.
 bool restore(Dashboard &dashboard, const QString &path = filePath());
 
 } // namespace sorvel::dashboard_cache

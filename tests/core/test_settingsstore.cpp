@@ -1,12 +1,17 @@
 #include "core/CommonData.h"
 #include "core/SettingsStore.h"
 #include "core/UserSettings.h"
+#include "core/ServiceConfig.h"
 
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <thread>
 #include <vector>
@@ -172,6 +177,35 @@ TEST(SettingsStore, ForeignFilesAreLeftAlone)
     file.close();
     SettingsStore store(settings.filePath());
     EXPECT_EQ(store.integerValue(SV_STATION_AIR_DEFAULT_KEY), 0);
+}
+
+// Neither the settings file nor the service configuration is read unless it is a regular file:
+// a FIFO would block the start in open(), a link to a device would never end, a directory is
+// no file. Each is left as it is, with one line, and the defaults are used.
+TEST(SettingsStore, OnlyRegularFilesAreRead)
+{
+    const std::pair<const char *, std::function<bool(const QString &)>> cases[] = {
+        {"FIFO", [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"link to a device", [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+        {"directory", [](const QString &path) { return QDir().mkpath(path); }},
+    };
+    for (const auto &[name, make] : cases) {
+        test::TemporarySettings settings;
+        ASSERT_TRUE(make(settings.filePath())) << name;
+        test::LogCapture log;
+        SettingsStore store(settings.filePath());
+        EXPECT_EQ(store.integerValue(SV_STATION_AIR_DEFAULT_KEY), 0) << name;
+        store.setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
+        EXPECT_EQ(log.errors().size(), 1) << name;
+        EXPECT_FALSE(QFileInfo(settings.filePath()).isFile()) << name << ": left as it was";
+
+        const QString services = settings.dir() + QStringLiteral("/services.conf");
+        ASSERT_TRUE(make(services)) << name;
+        log.clear();
+        const ServiceConfig config = ServiceConfig::load(services);
+        EXPECT_EQ(config.portalBaseUrl, ServiceConfig().portalBaseUrl) << name;
+        EXPECT_EQ(log.errors().size(), 1) << name;
+    }
 }
 
 // When nothing can be stored, the install id is still one id for the whole run.

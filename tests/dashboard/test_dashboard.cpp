@@ -23,6 +23,7 @@
 #include "support/DashboardTestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -384,6 +387,69 @@ TEST(DashboardAges, PeopleReadThemAndAClockGoingBackIsJustNow)
 
 // The notice names each provider whose key is missing once, and goes away with the next
 // refresh after the keys are set.
+// The cache lives only in a regular file of ours: whatever else stands at its path (a FIFO, a
+// directory, a link to a file elsewhere or to a device) is not waited on or read at start-up,
+// is never written through, and is said once rather than at every refresh. A file it writes is
+// owner-only in an owner-only folder.
+TEST_F(DashboardTest, CacheOnlyInARegularFileOfOurs)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const QString path = folder + QStringLiteral("/dashboard.json");
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    const auto clear = [&] {
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        QDir().mkpath(folder);
+    };
+    const std::pair<const char *, std::function<bool()>> cases[] = {
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"directory", [&] { return QDir().mkpath(path); }},
+        {"link to a file elsewhere", [&] { return QFile::link(outside, path); }},
+        {"link to a device", [&] { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+    };
+    for (const auto &[name, make] : cases) {
+        clear();
+        ASSERT_TRUE(make()) << name;
+        log->clear();
+        Dashboard probe;
+        EXPECT_FALSE(dashboard_cache::restore(probe, path)) << name;
+        ASSERT_EQ(log->errors().size(), 1) << name;
+        EXPECT_TRUE(log->errors().front().startsWith(QStringLiteral("[DashboardCache] Error, Ignoring The Cache File."))) << name;
+
+        Dashboard cached;
+        cached.setCacheFile(path);
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            log->clear();
+            cached.refresh();
+            ASSERT_TRUE(test::settle()) << name;
+            Clock::setFixed(Clock::now().addSecs(3600));
+            EXPECT_EQ(log->errors().filter(QStringLiteral("[DashboardCache] Error, Could't Save The Cache File.")).size(), refresh == 0 ? 1 : 0)
+                << name << " refresh " << refresh;
+        }
+        QFile kept(outside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("mine")) << name;
+    }
+    clear();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther);
+    Dashboard cached;
+    cached.setCacheFile(path);
+    cached.refresh();
+    ASSERT_TRUE(test::settle());
+    struct stat file{}, parent{};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &file), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &parent), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    EXPECT_EQ(parent.st_mode & 0777, 0700u);
+}
+
 TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
 {
     const ServiceConfig withKeys = ServiceConfig::current();
