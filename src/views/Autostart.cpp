@@ -20,15 +20,23 @@ bool isEnabled()
     return QFileInfo(filePath()).isFile();
 }
 
-QString entryText(const QString &binary)
+std::optional<QString> entryText(const QString &binary)
 {
-    // A quoted argument escapes ", `, $ and \ with a backslash; in the file, each backslash is
-    // written twice again (the value is a string).
+    // The Desktop Entry format: a quoted argument escapes ", `, $ and \ with a backslash; the
+    // value is then a string, in which each backslash is written twice; and % starts a field
+    // code unless doubled. A control character cannot be written at all.
     QString quoted;
     for (const QChar c : binary) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            quoted += QStringLiteral("\\\\");
-        quoted += c;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.unicode() >= 0x80 && c.unicode() <= 0x9f))
+            return std::nullopt;
+        if (c == QLatin1Char('\\'))
+            quoted += QStringLiteral("\\\\\\\\");
+        else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$'))
+            quoted += QStringLiteral("\\\\") + c;
+        else if (c == QLatin1Char('%'))
+            quoted += QStringLiteral("%%");
+        else
+            quoted += c;
     }
     QFile installed(QStringLiteral(":/kr.sorvel.Sorvel.desktop"));
     QString text;
@@ -59,9 +67,16 @@ bool setEnabled(bool enabled, const QString &binary, QString *error)
         SV_ERROR(QStringLiteral("[SettingViewController] Error, Could't Remove The Autostart Entry %1.").arg(path));
         return false;
     }
+    const std::optional<QString> text = entryText(binary);
+    if (!text) {
+        if (error)
+            *error = QStringLiteral("이 프로그램의 경로에 제어 문자가 있어 자동 시작 항목을 만들 수 없습니다.");
+        SV_ERROR(QStringLiteral("[SettingViewController] Error, Could't Write The Autostart Entry %1.").arg(path));
+        return false;
+    }
     QSaveFile file(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)
-        || file.write(entryText(binary).toUtf8()) < 0 || !file.commit()) {
+        || file.write(text->toUtf8()) < 0 || !file.commit()) {
         if (error)
             *error = QStringLiteral("%1 에 쓸 수 없습니다: %2").arg(QFileInfo(path).absolutePath(), file.errorString());
         SV_ERROR(QStringLiteral("[SettingViewController] Error, Could't Write The Autostart Entry %1.").arg(path));

@@ -26,6 +26,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -281,6 +283,34 @@ TEST(Autostart, EntryWrittenRemovedAndUnwritableFolderSaid)
     EXPECT_TRUE(autostart::isEnabled());
     ASSERT_TRUE(autostart::setEnabled(false, binary));
     EXPECT_FALSE(QFile::exists(autostart::filePath()));
+
+    // Every path is written as the format reads it back (desktop-file-validate agrees, where it
+    // is installed); a path with a line break, which would add keys, is refused.
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const std::pair<const char *, const char *> paths[] = {
+        {"/opt/100%/sorvel", "Exec=\"/opt/100%%/sorvel\""},
+        {"/opt/back\\slash/sorvel", "Exec=\"/opt/back\\\\\\\\slash/sorvel\""},
+        {"/opt/q\"uote/`x`/sorvel", "Exec=\"/opt/q\\\\\"uote/\\\\`x\\\\`/sorvel\""},
+    };
+    for (const auto &[path, exec] : paths) {
+        const auto entryText = autostart::entryText(QString::fromUtf8(path));
+        ASSERT_TRUE(entryText) << path;
+        EXPECT_TRUE(entryText->split(QLatin1Char('\n')).contains(QString::fromUtf8(exec))) << path << "\n" << entryText->toStdString();
+        if (!validator.isEmpty()) {
+            ASSERT_TRUE(autostart::setEnabled(true, QString::fromUtf8(path))) << path;
+            QProcess validate;
+            validate.start(validator, {autostart::filePath()});
+            ASSERT_TRUE(validate.waitForFinished(10000));
+            EXPECT_EQ(validate.exitCode(), 0) << path << ": " << validate.readAllStandardOutput().toStdString();
+        }
+    }
+    for (const char *path : {"/opt/x\nHidden=true\n/sorvel", "/opt/\x1b[2J/sorvel"}) {
+        EXPECT_FALSE(autostart::entryText(QString::fromUtf8(path))) << path;
+        QString error;
+        EXPECT_FALSE(autostart::setEnabled(true, QString::fromUtf8(path), &error)) << path;
+        EXPECT_FALSE(error.isEmpty());
+    }
+    ASSERT_TRUE(autostart::setEnabled(false, binary));
 
     {
         SettingsDialog screen;
