@@ -1,5 +1,6 @@
 #include "dashboard/DashboardCache.h"
 
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "dashboard/SnapshotJson.h"
@@ -155,8 +156,10 @@ bool restore(Dashboard &dashboard, const QString &path)
     const QJsonObject sections = root.value(QLatin1String("sections")).toObject();
     for (const QString &name : DashboardModel::sectionNames()) {
         const QDateTime at = QDateTime::fromString(sections.value(name).toObject().value(QLatin1String("updatedAt")).toString(), Qt::ISODate);
+        // A time ahead of now (a file from a machine whose clock ran ahead, or made up) would
+        // read "방금" for ever: it is taken as now, and ages from there.
         if (at.isValid())
-            model.setSectionFromCache(name, at.toUTC());
+            model.setSectionFromCache(name, std::min(at.toUTC(), Clock::nowUtc()));
     }
     return true;
 }

@@ -385,8 +385,39 @@ TEST(DashboardAges, PeopleReadThemAndAClockGoingBackIsJustNow)
         EXPECT_EQ(sections::ageText(now.addSecs(-secondsAgo), now), QString::fromUtf8(text)) << secondsAgo;
 }
 
-// The notice names each provider whose key is missing once, and goes away with the next
-// refresh after the keys are set.
+// A cache written by a clock that ran ahead (or made up): its times are taken as now and age
+// from there, instead of reading "방금" for ever.
+TEST_F(DashboardTest, CacheFromTheFutureAgesFromNow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dashboard.json"));
+    controller.setCacheFile(path);
+    controller.refresh();
+    ASSERT_TRUE(test::settle());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject sections = root.value(QStringLiteral("sections")).toObject();
+    for (const QString &name : DashboardModel::sectionNames()) {
+        QJsonObject section = sections.value(name).toObject();
+        section.insert(QStringLiteral("updatedAt"), QStringLiteral("2999-01-01T00:00:00Z"));
+        sections.insert(name, section);
+    }
+    root.insert(QStringLiteral("sections"), sections);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+
+    Dashboard next;
+    ASSERT_TRUE(dashboard_cache::restore(next, path));
+    for (const QString &name : DashboardModel::sectionNames())
+        EXPECT_EQ(next.model().section(name).updatedAt, Clock::nowUtc()) << name.toStdString();
+    Clock::setFixed(kFixturesNow.addSecs(2 * 3600));
+    EXPECT_TRUE(sections::statusLine(next.model(), Clock::nowUtc()).contains(QStringLiteral("2시간 전")))
+        << sections::statusLine(next.model(), Clock::nowUtc()).toStdString();
+}
+
 // The cache lives only in a regular file of ours: whatever else stands at its path (a FIFO, a
 // directory, a link to a file elsewhere or to a device) is not waited on or read at start-up,
 // is never written through, and is said once rather than at every refresh. A file it writes is
@@ -450,6 +481,8 @@ TEST_F(DashboardTest, CacheOnlyInARegularFileOfOurs)
     EXPECT_EQ(parent.st_mode & 0777, 0700u);
 }
 
+// The notice names each provider whose key is missing once, and goes away with the next
+// refresh after the keys are set.
 TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
 {
     const ServiceConfig withKeys = ServiceConfig::current();
