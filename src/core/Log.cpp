@@ -4,6 +4,7 @@
 #include "core/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <spdlog/sinks/ringbuffer_sink.h>
@@ -11,6 +12,9 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 #include <mutex>
 
@@ -118,9 +122,14 @@ void init(const Options &options)
         if (!QDir().mkpath(dir)) {
             fileError = QStringLiteral("[Log] Error, Could not create the log folder %1.").arg(dir);
         } else {
+            // The log names the position's address and the keys' settings: owner-only, in an
+            // owner-only folder, every file the rotation opens as well.
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            spdlog::file_event_handlers privateFiles;
+            privateFiles.after_open = [](const spdlog::filename_t &, std::FILE *stream) { ::fchmod(::fileno(stream), 0600); };
             try {
                 auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-                    path.toStdString(), kLogFileBytes, kLogFileCount);
+                    path.toStdString(), kLogFileBytes, kLogFileCount, false, privateFiles);
                 // The file also names the call site, which helps when a log comes with a bug report.
                 file->set_formatter(makeFormatter(options.installId, " (%s:%# %!)"));
                 sinks.push_back(file);

@@ -140,8 +140,14 @@ void SettingsStore::write(const char *key, const QVariant &value)
         return;
     settings.setValue(QLatin1String(key), value);
     settings.sync();
-    if (settings.status() != QSettings::NoError)
+    if (settings.status() != QSettings::NoError) {
         reportStatus(settings.status(), true);
+        return;
+    }
+    // The settings hold the last position: owner-only, in an owner-only folder.
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile::setPermissions(m_filePath, owner);
+    QFile::setPermissions(QFileInfo(m_filePath).absolutePath(), owner | QFileDevice::ExeOwner);
 }
 
 void SettingsStore::reportStatus(int status, bool writing) const

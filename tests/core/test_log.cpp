@@ -1,8 +1,11 @@
 #include "core/Log.h"
+#include "core/SettingsStore.h"
 
 #include "support/TestSupport.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <thread>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -74,6 +78,39 @@ TEST(Log, MessageBuiltOnlyWhenTaken)
     SV_INFO(message());
     EXPECT_EQ(built, 1);
     EXPECT_EQ(capture.messages(), QStringList{QStringLiteral("[Test] Action, Built.")});
+}
+
+// The log and the settings name the position: both are owner-only files in owner-only folders,
+// whatever the umask, the log's rotated files included.
+TEST(PrivateFiles, LogAndSettingsAreOwnerOnly)
+{
+    QTemporaryDir dir;
+    const QString logFolder = dir.filePath(QStringLiteral("state"));
+    const mode_t previous = ::umask(022);
+    log::init({QStringLiteral("ID"), log::Console::None, true, logFolder, false, {}});
+    for (int i = 0; i < 3000; ++i) // past the 1 MB of one file: rotated
+        SV_INFO(QStringLiteral("[Test] Action, A Line Long Enough To Fill The Log File Soon. %1").arg(QString(300, QLatin1Char('x'))));
+    log::init({QStringLiteral("ID"), log::Console::None, false, {}, false, {}});
+    {
+        test::TemporarySettings settings;
+        SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
+        struct stat file{}, folder{};
+        ASSERT_EQ(::stat(QFile::encodeName(settings.filePath()).constData(), &file), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(settings.dir()).constData(), &folder), 0);
+        EXPECT_EQ(file.st_mode & 0777, 0600u);
+        EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    }
+    ::umask(previous);
+    const QStringList logs = QDir(logFolder).entryList(QDir::Files);
+    ASSERT_GE(logs.size(), 2) << "the log rotated";
+    for (const QString &name : logs) {
+        struct stat file{};
+        ASSERT_EQ(::stat(QFile::encodeName(logFolder + QLatin1Char('/') + name).constData(), &file), 0);
+        EXPECT_EQ(file.st_mode & 0777, 0600u) << name.toStdString();
+    }
+    struct stat folder{};
+    ASSERT_EQ(::stat(QFile::encodeName(logFolder).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
 }
 
 TEST(Log, CarriesCallSite)
