@@ -3,7 +3,10 @@
 #include "core/Clock.h"
 #include "core/ServiceConfig.h"
 
+#include <QSet>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace sorvel::services {
 
@@ -43,6 +46,78 @@ FailureCenter &FailureCenter::instance()
     return *center;
 }
 
+namespace {
+
+// Any run of this many characters of a key is taken for the key.
+constexpr qsizetype kKeyRun = 12;
+
+// Every run of kKeyRun or more characters that also occurs in one of the secrets becomes
+// "[key]".
+QString maskRuns(const QString &text, const QStringList &secrets)
+{
+    if (text.size() < kKeyRun)
+        return text;
+    QSet<QStringView> grams;
+    for (const QString &secret : secrets) {
+        for (qsizetype i = 0; i + kKeyRun <= secret.size(); ++i)
+            grams.insert(QStringView(secret).mid(i, kKeyRun));
+    }
+    QList<bool> covered(text.size(), false);
+    bool any = false;
+    for (qsizetype i = 0; i + kKeyRun <= text.size(); ++i) {
+        if (grams.contains(QStringView(text).mid(i, kKeyRun))) {
+            std::fill(covered.begin() + i, covered.begin() + i + kKeyRun, true);
+            any = true;
+        }
+    }
+    if (!any)
+        return text;
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!covered[i]) {
+            out += text[i++];
+            continue;
+        }
+        out += QStringLiteral("[key]");
+        while (i < text.size() && covered[i])
+            ++i;
+    }
+    return out;
+}
+
+// The text as a reader of its escapes sees it: JSON escapes (a slash, quote, backslash or four
+// hex digits after a backslash) and percent escapes in either case undone.
+QString unescaped(const QString &text)
+{
+    QString json;
+    json.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\\') || i + 1 >= text.size()) {
+            json += text[i];
+            continue;
+        }
+        const QChar next = text[i + 1];
+        if (next == QLatin1Char('u') && i + 5 < text.size()) {
+            bool ok = false;
+            const ushort code = QStringView(text).mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                json += QChar(code);
+                i += 5;
+                continue;
+            }
+        }
+        if (next == QLatin1Char('/') || next == QLatin1Char('"') || next == QLatin1Char('\\')) {
+            json += next;
+            ++i;
+            continue;
+        }
+        json += text[i];
+    }
+    return QUrl::fromPercentEncoding(json.toUtf8());
+}
+
+} // namespace
+
 QString maskKeys(QString text)
 {
     const ServiceConfig config = ServiceConfig::current();
@@ -66,6 +141,15 @@ QString maskKeys(QString text)
     std::sort(secrets.begin(), secrets.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
     for (const QString &secret : secrets)
         text.replace(secret, QStringLiteral("[key]"));
+    // What is left of a key: a piece of it, or a form hidden by escapes (JSON's \/, percent
+    // escapes in lower case). The text is kept as it came unless a key hides in its escapes.
+    text = maskRuns(text, secrets);
+    const QString plain = unescaped(text);
+    if (plain != text) {
+        const QString masked = maskRuns(plain, secrets);
+        if (masked != plain)
+            return masked;
+    }
     return text;
 }
 

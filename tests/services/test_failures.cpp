@@ -189,6 +189,27 @@ TEST_F(Failures, NoKeyEverInARecord)
     EXPECT_EQ(outcomes[0].failures.value(0).detail,
               QStringLiteral("HTTP 400: bad request: serviceKey=[key] decoded [key] appid=[key] KakaoAK [key]"));
 
+    // A key hidden by escapes, or a piece of one, is masked too: JSON's escaped slash, percent
+    // escapes in lower case, the first 16 characters of a key.
+    const QByteArray jsonEscaped = QByteArray(portalDecoded).replace("/", "\\/");
+    const QByteArray forms[] = {
+        QByteArray(R"({"error":"bad key )") + jsonEscaped + "\"}",
+        "serviceKey=" + QByteArray(test::kPortalKey).replace("%2B", "%2b").replace("%2F", "%2f").replace("%3D", "%3d"),
+        "appid " + QByteArray(test::kOpenWeatherAppId).left(16) + "...",
+        "KakaoAK " + QByteArray(test::kKakaoKey).mid(3, 14),
+    };
+    for (const QByteArray &form : forms) {
+        const Outcome outcome = weather(Reply::text(form, "text/plain", 401));
+        ASSERT_EQ(outcome.failures.size(), 1) << form.toStdString();
+        const services::Failure &failure = outcome.failures.front();
+        const QString all = failure.detail + failure.message + failure.code;
+        for (const QByteArray &key : {QByteArray(test::kPortalKey), portalDecoded, QByteArray(test::kOpenWeatherAppId), QByteArray(test::kKakaoKey)}) {
+            for (qsizetype i = 0; i + 12 <= key.size(); ++i)
+                EXPECT_FALSE(all.contains(QString::fromLatin1(key.mid(i, 12)), Qt::CaseInsensitive)) << form.toStdString() << " -> " << all.toStdString();
+        }
+        EXPECT_TRUE(failure.detail.contains(QStringLiteral("[key]"))) << failure.detail.toStdString();
+    }
+
     // A key cut by the length limit of the quoted body leaves no piece of itself either.
     const QByteArray padded = QByteArray(110, 'x') + " " + test::kKakaoKey;
     const Outcome cut = weather(Reply::text(padded, "text/plain", 400));
