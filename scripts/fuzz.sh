@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-20}
 shift || true
 TARGETS=("$@")
-[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(json xml portal date coordinate)
+[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(json xml portal date coordinate cache)
 BUILD=${SORVEL_FUZZ_BUILD_DIR:-build-fuzz}
 
 generator=()
@@ -28,6 +28,7 @@ seeds_for() {
     portal)     echo tests/fixtures/portal tests/fixtures/airkorea ;;
     date)       echo fuzz/seeds/date ;;
     coordinate) echo fuzz/seeds/coordinate ;;
+    cache)      echo fuzz/seeds/cache tests/fixtures/dashboard ;;
   esac
 }
 

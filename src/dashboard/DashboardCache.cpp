@@ -115,8 +115,17 @@ bool restore(Dashboard &dashboard, const QString &path)
         ignore(file.errorString());
         return false;
     }
+    return restoreBytes(dashboard, file.read(kMaxBytes + 1));
+}
+
+bool restoreBytes(Dashboard &dashboard, const QByteArray &bytes)
+{
+    if (bytes.size() > kMaxBytes) {
+        ignore(QStringLiteral("larger than 1 MB"));
+        return false;
+    }
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(kMaxBytes + 1), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         ignore(QStringLiteral("not a JSON object"));
         return false;

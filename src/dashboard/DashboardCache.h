@@ -26,5 +26,7 @@ SaveResult save(const Dashboard &dashboard, const QString &path = filePath());
 // cut short, not JSON, too large, another program's, of another version or of the other mode
 // (demo or not) is ignored with one line, without waiting on it, and replaced by the next save.
 bool restore(Dashboard &dashboard, const QString &path = filePath());
+// The same for the file's bytes, once read (at most kMaxBytes are taken).
+bool restoreBytes(Dashboard &dashboard, const QByteArray &bytes);
 
 } // namespace sorvel::dashboard_cache
