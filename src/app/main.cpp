@@ -46,13 +46,15 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
 
     // One resident Sorvel per user and display: a later start opens the running one's dashboard.
     const QString socket = sorvel::SingleInstance::socketPath();
-    if (sorvel::SingleInstance::handOver(socket)) {
+    if (!socket.isEmpty() && sorvel::SingleInstance::handOver(socket)) {
         printTo(stderr, QStringLiteral("sorvel: already running; its dashboard was opened.\n"));
         return 0;
     }
     sorvel::SingleInstance instance;
     QString instanceError;
-    if (!instance.listen(socket, &instanceError)) {
+    if (socket.isEmpty()) {
+        printTo(stderr, QStringLiteral("sorvel: no private runtime folder; a second start will not find this one.\n"));
+    } else if (!instance.listen(socket, &instanceError)) {
         if (instanceError.isEmpty() && sorvel::SingleInstance::handOver(socket)) {
             printTo(stderr, QStringLiteral("sorvel: already running; its dashboard was opened.\n"));
             return 0;

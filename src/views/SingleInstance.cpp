@@ -3,12 +3,16 @@
 #include "core/Log.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvel {
 
@@ -41,12 +45,29 @@ QString SingleInstance::socketPath()
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-'))
             c = QLatin1Char('_');
     }
-    // The runtime folder is the user's own (mode 0700); Qt makes a private one when the
-    // session has none.
+    // The socket is trusted as this user's own Sorvel only in a folder nobody else can write to:
+    // the session's runtime folder when it is ours and mode 0700, else a private folder of ours.
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!isPrivateFolder(folder)) {
+        const QString fallback = QDir::tempPath() + QStringLiteral("/sorvel-runtime-") + QString::number(::getuid());
+        QDir().mkpath(fallback);
+        QFile::setPermissions(fallback, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!folder.isEmpty())
+            SV_ERROR(QStringLiteral("[AppDelegate] Error, The runtime folder %1 is not this user's private folder; using %2.").arg(folder, fallback));
+        folder = fallback;
+        // Taken by someone else (made before us, with their own rights): no socket at all.
+        if (!isPrivateFolder(folder))
+            return {};
+    }
     return folder + QStringLiteral("/sorvel-") + display + QStringLiteral(".socket");
+}
+
+bool SingleInstance::isPrivateFolder(const QString &folder)
+{
+    struct stat info {};
+    if (folder.isEmpty() || ::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
 bool SingleInstance::handOver(const QString &path, int timeoutMs)

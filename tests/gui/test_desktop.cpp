@@ -12,6 +12,7 @@
 #include "views/DashboardWindow.h"
 #include "views/DesktopNotifier.h"
 #include "views/SettingsDialog.h"
+#include "views/SingleInstance.h"
 
 #include "support/TestSupport.h"
 
@@ -341,6 +342,46 @@ TEST(Autostart, EntryWrittenRemovedAndUnwritableFolderSaid)
 
 // Every window and popup inside the screen it opens on (scripts/screens-e2e.sh runs this on
 // Xvfb at 1024×600 and at 1920×1080 with QT_SCALE_FACTOR=2, where the screen is 960×540).
+// The instance socket is trusted only in a folder nobody else can write to: the session's
+// runtime folder when it is this user's and mode 0700, else a private folder of Sorvel's own
+// (with one line when the session's was not fit).
+TEST(SingleInstance, SocketOnlyInAPrivateFolder)
+{
+    const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir dir;
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::link(runtime, link));
+    const auto mode = [](const QString &path, QFileDevice::Permissions permissions) { QFile::setPermissions(path, permissions); };
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions everyone = owner | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
+                                              | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup;
+    const struct {
+        const char *name;
+        QString folder;
+        QFileDevice::Permissions permissions;
+        bool used;
+        int lines;
+    } cases[] = {
+        {"private", runtime, owner, true, 0},
+        {"world-writable", runtime, everyone, false, 1},
+        {"a link to a private folder", link, owner, false, 1},
+        {"none", QString(), owner, false, 0},
+    };
+    for (const auto &c : cases) {
+        mode(runtime, c.permissions);
+        qputenv("XDG_RUNTIME_DIR", c.folder.toLocal8Bit());
+        test::LogCapture log;
+        const QString path = SingleInstance::socketPath();
+        EXPECT_EQ(path.startsWith(c.folder + QLatin1Char('/')) && !c.folder.isEmpty(), c.used) << c.name << ": " << path.toStdString();
+        ASSERT_FALSE(path.isEmpty()) << c.name;
+        EXPECT_TRUE(SingleInstance::isPrivateFolder(QFileInfo(path).absolutePath())) << c.name;
+        EXPECT_EQ(log.errors().size(), c.lines) << c.name;
+    }
+    qputenv("XDG_RUNTIME_DIR", previous);
+}
+
 TEST(Screens, EveryWindowFitsTheScreen)
 {
     if (qEnvironmentVariable("SORVEL_TEST_SCREENS") != QLatin1String("1"))
