@@ -4,7 +4,6 @@
 #include "core/Paths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <spdlog/sinks/ringbuffer_sink.h>
@@ -119,12 +118,11 @@ void init(const Options &options)
     if (options.file) {
         const QString dir = options.fileDirectory.isEmpty() ? stateDir() : options.fileDirectory;
         const QString path = dir + QLatin1Char('/') + QLatin1String(kLogFileName);
-        if (!QDir().mkpath(dir)) {
+        // The log names the position's address and the keys' settings: owner-only, in an
+        // owner-only folder, every file the rotation opens as well.
+        if (!makePrivateFolder(dir)) {
             fileError = QStringLiteral("[Log] Error, Could not create the log folder %1.").arg(dir);
         } else {
-            // The log names the position's address and the keys' settings: owner-only, in an
-            // owner-only folder, every file the rotation opens as well.
-            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             spdlog::file_event_handlers privateFiles;
             privateFiles.after_open = [](const spdlog::filename_t &, std::FILE *stream) { ::fchmod(::fileno(stream), 0600); };
             try {

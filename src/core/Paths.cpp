@@ -1,6 +1,11 @@
 #include "core/Paths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvel {
 namespace {
@@ -29,6 +34,32 @@ QString stateDir()
 QString cacheDir()
 {
     return xdgDir("XDG_CACHE_HOME", QStringLiteral(".cache")) + QStringLiteral("/sorvel");
+}
+
+PathKind pathKind(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return PathKind::Missing;
+    return info.isFile() ? PathKind::RegularFile : PathKind::Other;
+}
+
+bool makePrivateFolder(const QString &path)
+{
+    return QDir().mkpath(path) && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool makePrivateFile(const QString &path)
+{
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool isPrivateFolder(const QString &path)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
 } // namespace sorvel

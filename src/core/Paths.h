@@ -12,4 +12,16 @@ QString configDir();
 QString stateDir();
 QString cacheDir();
 
+// What stands at a path: nothing, a regular file (a link to one counts, for reading), or
+// anything else (a FIFO, a device, a directory, a dangling link), which is never opened.
+enum class PathKind { Missing, RegularFile, Other };
+PathKind pathKind(const QString &path);
+
+// The files that hold the position or the keys are the user's alone: the folder is made when
+// missing and set to 0700, a file to 0600. False when that could not be done.
+bool makePrivateFolder(const QString &path);
+bool makePrivateFile(const QString &path);
+// A directory (not a link) owned by this user that nobody else may enter.
+bool isPrivateFolder(const QString &path);
+
 } // namespace sorvel

@@ -130,9 +130,8 @@ ServiceConfig ServiceConfig::load(const QString &filePath)
 {
     ServiceConfig config;
     QFile file(filePath);
-    const QFileInfo info(filePath);
-    if (info.exists() || info.isSymLink()) {
-        if (!info.isFile()) {
+    if (const PathKind kind = pathKind(filePath); kind != PathKind::Missing) {
+        if (kind == PathKind::Other) {
             // A FIFO would block the start in open(), a device would never end.
             SV_ERROR(QStringLiteral("[ServiceConfig] Error, %1 is not a regular file; it is not read and the defaults are used.")
                          .arg(filePath));

@@ -88,11 +88,11 @@ void SettingsStore::checkFile() const
         return;
     m_fileChecked = true;
     QFile file(m_filePath);
-    const QFileInfo info(m_filePath);
-    if (!info.exists() && !info.isSymLink())
+    const PathKind kind = pathKind(m_filePath);
+    if (kind == PathKind::Missing)
         return;
     // A FIFO would block in open(); a device reads as empty and never ends: regular files only.
-    if (!info.isFile()) {
+    if (kind == PathKind::Other) {
         m_refused = m_malformed = true;
         reportProblem(QStringLiteral("[SettingsStore] Error, The settings file %1 is not a regular file; it is left as it "
                                      "is and the defaults are used.")
@@ -145,9 +145,8 @@ void SettingsStore::write(const char *key, const QVariant &value)
         return;
     }
     // The settings hold the last position: owner-only, in an owner-only folder.
-    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QFile::setPermissions(m_filePath, owner);
-    QFile::setPermissions(QFileInfo(m_filePath).absolutePath(), owner | QFileDevice::ExeOwner);
+    makePrivateFile(m_filePath);
+    makePrivateFolder(QFileInfo(m_filePath).absolutePath());
 }
 
 void SettingsStore::reportStatus(int status, bool writing) const

@@ -4,14 +4,6 @@
 
 namespace sorvel {
 
-namespace {
-
-constexpr const char *kShownKeys[] = {SV_HEALTH_FOOD_POISONING_SHOWN_KEY, SV_HEALTH_COMMON_COLD_SHOWN_KEY,
-                                      SV_HEALTH_UV_INDEX_SHOWN_KEY,       SV_HEALTH_OAK_POLLEN_SHOWN_KEY,
-                                      SV_HEALTH_PINE_POLLEN_SHOWN_KEY,    SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY};
-
-} // namespace
-
 UserSettings UserSettings::load()
 {
     const SettingsStore &store = SettingsStore::shared();
@@ -21,8 +13,11 @@ UserSettings UserSettings::load()
     settings.refreshMinutes = store.doubleValue(SV_REFRESH_TIME_KEY);
     settings.fixedPosition = store.textValue(SV_LOCATION_FIXED_KEY).value_or(QString());
     settings.notifications = store.booleanValue(SV_NOTIFICATIONS_KEY);
-    for (const char *key : kShownKeys)
-        settings.shown.insert(QString::fromLatin1(key), store.booleanValue(key));
+    // The health rows' switches: the switches of the settings table named SV_HEALTH_….
+    for (const SettingKey &key : kSettingKeys) {
+        if (key.type == SettingType::Boolean && QLatin1String(key.name).startsWith(QLatin1String("SV_HEALTH_")))
+            settings.shown.insert(QString::fromLatin1(key.name), store.booleanValue(key.name));
+    }
     return settings;
 }
 

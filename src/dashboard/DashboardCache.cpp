@@ -72,16 +72,14 @@ SaveResult save(const Dashboard &dashboard, const QString &path)
     // The file holds the position and the address: written only as a regular file of ours,
     // never through a link (that would replace the link's target, wherever it is).
     const QFileInfo info(path);
-    if (info.isSymLink() || (info.exists() && !info.isFile())) {
+    if (info.isSymLink() || pathKind(path) == PathKind::Other) {
         failed(QStringLiteral("the path is not a regular file; the dashboard is not cached"));
         return SaveResult::Refused;
     }
     QJsonObject snapshot = snapshot::toJson(dashboard, dashboard.lastPosition().value_or(Coordinate{}), {});
     snapshot.insert(QStringLiteral("format"), kFormat);
     snapshot.insert(QStringLiteral("version"), kVersion);
-    const QString folder = info.absolutePath();
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    makePrivateFolder(info.absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         failed(file.errorString());
@@ -98,19 +96,15 @@ SaveResult save(const Dashboard &dashboard, const QString &path)
 
 bool restore(Dashboard &dashboard, const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    const PathKind kind = pathKind(path);
+    if (kind == PathKind::Missing)
         return false;
     // A FIFO would block the start in open(), a device would never end: regular files only.
-    if (!info.isFile()) {
+    if (kind == PathKind::Other) {
         ignore(QStringLiteral("not a regular file"));
         return false;
     }
     QFile file(path);
-    if (file.size() > kMaxBytes) {
-        ignore(QStringLiteral("larger than 1 MB"));
-        return false;
-    }
     if (!file.open(QIODevice::ReadOnly)) {
         ignore(file.errorString());
         return false;

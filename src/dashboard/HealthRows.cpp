@@ -2,7 +2,6 @@
 
 #include "core/SettingsStore.h"
 #include "dashboard/Levels.h"
-#include "services/HealthWeatherIndex.h"
 
 namespace sorvel {
 
@@ -16,22 +15,18 @@ const QList<HealthRow> &healthRows()
 {
     static const QList<HealthRow> rows{
         {HealthRowId::FoodPoisoning, QStringLiteral("foodPoisoning"), QStringLiteral("식중독지수"), QStringLiteral("식중독"),
-         QString::fromLatin1(FoodPoisoning::service.file), SV_HEALTH_FOOD_POISONING_SHOWN_KEY, std::nullopt, sections::foodPoisoningLevel},
+         SV_HEALTH_FOOD_POISONING_SHOWN_KEY, std::nullopt, sections::foodPoisoningLevel},
         {HealthRowId::CommonCold, QStringLiteral("commonCold"), QStringLiteral("감기가능지수"), QStringLiteral("감기"),
-         QString::fromLatin1(CommonCold::service.file), SV_HEALTH_COMMON_COLD_SHOWN_KEY, std::nullopt, sections::commonColdLevel},
+         SV_HEALTH_COMMON_COLD_SHOWN_KEY, std::nullopt, sections::commonColdLevel},
         {HealthRowId::UVIndex, QStringLiteral("uvIndex"), QStringLiteral("자외선지수"), QStringLiteral("자외선지수"),
-         QString::fromLatin1(living::operation(living::Index::UV).service), SV_HEALTH_UV_INDEX_SHOWN_KEY, living::Index::UV,
-         sections::uvLevel},
+         SV_HEALTH_UV_INDEX_SHOWN_KEY, living::Index::UV, sections::uvLevel},
         // Oak and pine pollen from March to June, weeds from August to October.
         {HealthRowId::OakPollen, QStringLiteral("oakPollen"), QStringLiteral("꽃가루 (참나무)"), QStringLiteral("꽃가루 (참나무)"),
-         QString::fromLatin1(living::operation(living::Index::OakPollen).service), SV_HEALTH_OAK_POLLEN_SHOWN_KEY,
-         living::Index::OakPollen, sections::pollenLevel, 3, 6},
+         SV_HEALTH_OAK_POLLEN_SHOWN_KEY, living::Index::OakPollen, sections::pollenLevel, 3, 6},
         {HealthRowId::PinePollen, QStringLiteral("pinePollen"), QStringLiteral("꽃가루 (소나무)"), QStringLiteral("꽃가루 (소나무)"),
-         QString::fromLatin1(living::operation(living::Index::PinePollen).service), SV_HEALTH_PINE_POLLEN_SHOWN_KEY,
-         living::Index::PinePollen, sections::pollenLevel, 3, 6},
+         SV_HEALTH_PINE_POLLEN_SHOWN_KEY, living::Index::PinePollen, sections::pollenLevel, 3, 6},
         {HealthRowId::WeedsPollen, QStringLiteral("weedsPollen"), QStringLiteral("꽃가루 (잡초류)"), QStringLiteral("꽃가루 (잡초류)"),
-         QString::fromLatin1(living::operation(living::Index::WeedsPollen).service), SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY,
-         living::Index::WeedsPollen, sections::pollenLevel, 8, 10},
+         SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY, living::Index::WeedsPollen, sections::pollenLevel, 8, 10},
     };
     return rows;
 }

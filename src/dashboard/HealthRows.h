@@ -13,8 +13,8 @@
 
 // The rows of the health section, in one table: the two health-weather indices of the form,
 // then the UV index and the three pollens. Everything that tells a row apart (its outlets, its
-// captions, its JSON name, the setting that shows it, its client, its level scale and its
-// season) is in the row; nothing else names a row by text.
+// captions, its JSON name, the setting that shows it, its live operation, its level scale and
+// its season) is in the row; nothing else names a row by text.
 namespace sorvel {
 
 enum class HealthRowId { FoodPoisoning, CommonCold, UVIndex, OakPollen, PinePollen, WeedsPollen };
@@ -34,7 +34,6 @@ struct HealthRow {
     QString prefix;       // the outlets' prefix and the row's name in the JSON snapshot: "foodPoisoning", "uvIndex", …
     QString caption;      // "식중독지수", "자외선지수", "꽃가루 (참나무)", …
     QString shortCaption; // the text panel's: "식중독", "감기", or the caption
-    QString service;      // the client whose failures are the row's own: "FoodPoisoning", "UVIndex", …
     const char *shownKey; // the setting that shows it
     std::optional<living::Index> live; // the live indices' operation
     LevelScale level;

@@ -127,7 +127,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     connect(m_ui->donateButton, &QPushButton::clicked, this, &SettingsDialog::donateAction);
 
     // Position source.
-    const auto fixed = PositionService::fixedPosition();
+    const auto fixed = PositionService::parseFixedPosition(m_settings.fixedPosition);
     m_ui->fixedLocationRadio->setChecked(fixed.has_value());
     m_ui->automaticLocationRadio->setChecked(!fixed);
     if (fixed) {

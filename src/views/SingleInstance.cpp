@@ -1,6 +1,7 @@
 #include "views/SingleInstance.h"
 
 #include "core/Log.h"
+#include "core/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sorvel {
@@ -50,8 +50,7 @@ QString SingleInstance::socketPath()
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!isPrivateFolder(folder)) {
         const QString fallback = QDir::tempPath() + QStringLiteral("/sorvel-runtime-") + QString::number(::getuid());
-        QDir().mkpath(fallback);
-        QFile::setPermissions(fallback, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        makePrivateFolder(fallback);
         if (!folder.isEmpty())
             SV_ERROR(QStringLiteral("[AppDelegate] Error, The runtime folder %1 is not this user's private folder; using %2.").arg(folder, fallback));
         folder = fallback;
@@ -60,14 +59,6 @@ QString SingleInstance::socketPath()
             return {};
     }
     return folder + QStringLiteral("/sorvel-") + display + QStringLiteral(".socket");
-}
-
-bool SingleInstance::isPrivateFolder(const QString &folder)
-{
-    struct stat info {};
-    if (folder.isEmpty() || ::lstat(QFile::encodeName(folder).constData(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
 bool SingleInstance::handOver(const QString &path, int timeoutMs)

@@ -21,8 +21,6 @@ public:
     // (letters, digits, '.', '_' and '-' kept, others as '_').
     // Empty when no private folder can be had (then there is no hand-over).
     static QString socketPath();
-    // A directory (not a link) owned by this user that nobody else may enter.
-    static bool isPrivateFolder(const QString &folder);
 
     // Asks the instance listening at `path` to open its dashboard; true when it said it would.
     static bool handOver(const QString &path, int timeoutMs = 3000);

@@ -13,6 +13,7 @@
 #include "views/DesktopNotifier.h"
 #include "views/SettingsDialog.h"
 #include "views/SingleInstance.h"
+#include "core/Paths.h"
 
 #include "support/TestSupport.h"
 
@@ -376,7 +377,7 @@ TEST(SingleInstance, SocketOnlyInAPrivateFolder)
         const QString path = SingleInstance::socketPath();
         EXPECT_EQ(path.startsWith(c.folder + QLatin1Char('/')) && !c.folder.isEmpty(), c.used) << c.name << ": " << path.toStdString();
         ASSERT_FALSE(path.isEmpty()) << c.name;
-        EXPECT_TRUE(SingleInstance::isPrivateFolder(QFileInfo(path).absolutePath())) << c.name;
+        EXPECT_TRUE(isPrivateFolder(QFileInfo(path).absolutePath())) << c.name;
         EXPECT_EQ(log.errors().size(), c.lines) << c.name;
     }
     qputenv("XDG_RUNTIME_DIR", previous);
