@@ -46,19 +46,28 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
 
     // One resident Sorvel per user and display: a later start opens the running one's dashboard.
     const QString socket = sorvel::SingleInstance::socketPath();
-    if (!socket.isEmpty() && sorvel::SingleInstance::handOver(socket)) {
-        printTo(stderr, QStringLiteral("sorvel: already running; its dashboard was opened.\n"));
+    const auto handedOver = [&socket] {
+        switch (sorvel::SingleInstance::handOver(socket)) {
+        case sorvel::SingleInstance::HandOver::NoInstance:
+            return false;
+        case sorvel::SingleInstance::HandOver::Opened:
+            printTo(stderr, QStringLiteral("sorvel: already running; its dashboard was opened.\n"));
+            return true;
+        case sorvel::SingleInstance::HandOver::Asked:
+            printTo(stderr, QStringLiteral("sorvel: already running; it is busy and opens its dashboard when it can.\n"));
+            return true;
+        }
+        return false;
+    };
+    if (!socket.isEmpty() && handedOver())
         return 0;
-    }
     sorvel::SingleInstance instance;
     QString instanceError;
     if (socket.isEmpty()) {
         printTo(stderr, QStringLiteral("sorvel: no private runtime folder; a second start will not find this one.\n"));
     } else if (!instance.listen(socket, &instanceError)) {
-        if (instanceError.isEmpty() && sorvel::SingleInstance::handOver(socket)) {
-            printTo(stderr, QStringLiteral("sorvel: already running; its dashboard was opened.\n"));
+        if (instanceError.isEmpty() && handedOver())
             return 0;
-        }
         // Without the socket Sorvel still runs; only the hand-over of a later start is lost.
         printTo(stderr, QStringLiteral("sorvel: cannot listen on %1 (%2); a second start will not find this one.\n")
                             .arg(socket, instanceError));

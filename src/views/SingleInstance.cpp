@@ -61,26 +61,29 @@ QString SingleInstance::socketPath()
     return folder + QStringLiteral("/sorvel-") + display + QStringLiteral(".socket");
 }
 
-bool SingleInstance::handOver(const QString &path, int timeoutMs)
+SingleInstance::HandOver SingleInstance::handOver(const QString &path, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(timeoutMs))
-        return false;
+        return HandOver::NoInstance;
+    // Connected: someone listens, even when it is too busy to accept yet. The request waits in
+    // the socket until it reads it.
     socket.write(kShowRequest);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+    if (!socket.waitForBytesWritten(timeoutMs) && socket.bytesToWrite() > 0)
+        return HandOver::Asked;
     QByteArray answer;
     while (answer.size() < qint64(qstrlen(kShowAnswer)) && socket.waitForReadyRead(timeoutMs))
         answer += socket.read(kMaxRequest);
-    return answer.startsWith(kShowAnswer);
+    return answer.startsWith(kShowAnswer) ? HandOver::Opened : HandOver::Asked;
 }
 
 bool SingleInstance::listen(const QString &path, QString *error)
 {
     if (!m_server) {
+        // No access option: with one, Qt binds in a temporary folder and renames the socket
+        // into place, over a live instance's. The private folder keeps others out instead.
         m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     }
     if (m_server->listen(path))

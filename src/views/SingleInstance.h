@@ -22,11 +22,17 @@ public:
     // Empty when no private folder can be had (then there is no hand-over).
     static QString socketPath();
 
-    // Asks the instance listening at `path` to open its dashboard; true when it said it would.
-    static bool handOver(const QString &path, int timeoutMs = 3000);
+    // What came of asking the instance at a socket to open its dashboard.
+    enum class HandOver {
+        NoInstance, // nobody listens there
+        Opened,     // it answered that it opens its dashboard
+        Asked,      // it took the request but is busy: it will open it when it gets to it
+    };
+    // Asks the instance listening at `path` to open its dashboard.
+    static HandOver handOver(const QString &path, int timeoutMs = 5000);
 
-    // Listens at `path`, taking over a stale socket. False when another instance answers there
-    // (or the socket cannot be made; then `error` says why).
+    // Listens at `path`, taking over a stale socket, never a live one. False when another
+    // instance listens there (or the socket cannot be made; then `error` says why).
     bool listen(const QString &path, QString *error = nullptr);
     bool isListening() const;
 

@@ -19,6 +19,7 @@
 
 #include "ui_IndexDetailDialog.h"
 
+#include <memory>
 #include <QApplication>
 #include <QCheckBox>
 #include <QScrollBar>
@@ -341,8 +342,6 @@ TEST(Autostart, EntryWrittenRemovedAndUnwritableFolderSaid)
     qputenv("XDG_CONFIG_HOME", previous);
 }
 
-// Every window and popup inside the screen it opens on (scripts/screens-e2e.sh runs this on
-// Xvfb at 1024×600 and at 1920×1080 with QT_SCALE_FACTOR=2, where the screen is 960×540).
 // The instance socket is trusted only in a folder nobody else can write to: the session's
 // runtime folder when it is this user's and mode 0700, else a private folder of Sorvel's own
 // (with one line when the session's was not fit).
@@ -383,6 +382,34 @@ TEST(SingleInstance, SocketOnlyInAPrivateFolder)
     qputenv("XDG_RUNTIME_DIR", previous);
 }
 
+// A live instance keeps its socket even while it is too busy to answer: a later start neither
+// takes the socket over nor runs beside it, and its request is served once the first gets to it.
+TEST(SingleInstance, ABusyInstanceIsAskedNotReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sorvel-test.socket"));
+    auto first = std::make_unique<SingleInstance>();
+    ASSERT_TRUE(first->listen(path));
+    int shown = 0;
+    QObject::connect(first.get(), &SingleInstance::showRequested, [&shown] { ++shown; });
+
+    // No event loop runs here, so the first one cannot answer: it is busy.
+    EXPECT_EQ(SingleInstance::handOver(path, 300), SingleInstance::HandOver::Asked);
+    SingleInstance second;
+    QString error;
+    EXPECT_FALSE(second.listen(path, &error));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(first->isListening());
+    QTRY_COMPARE(shown, 1);
+
+    // Once it is gone, the next start takes the socket (a crash's leftover file included).
+    first.reset();
+    EXPECT_EQ(SingleInstance::handOver(path, 300), SingleInstance::HandOver::NoInstance);
+    EXPECT_TRUE(second.listen(path, &error)) << error.toStdString();
+}
+
+// Every window and popup inside the screen it opens on (scripts/screens-e2e.sh runs this on
+// Xvfb at 1024×600 and at 1920×1080 with QT_SCALE_FACTOR=2, where the screen is 960×540).
 TEST(Screens, EveryWindowFitsTheScreen)
 {
     if (qEnvironmentVariable("SORVEL_TEST_SCREENS") != QLatin1String("1"))
