@@ -93,7 +93,8 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
         collector.keyFile = config.logCollectorKey;
         collector.installId = sorvel::getInstallUUID();
         collector.applicationId = config.applicationId;
-        sorvel::log_collector::start(collector);
+        sorvel::log_collector::start(collector); // sends the lines since the log's set-up first
+        sorvel::log::forgetStartLines();
         if (!options.demo)
             return;
         demoProvider.emplace();

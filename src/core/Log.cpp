@@ -59,6 +59,16 @@ private:
 // Error lines written before the first set-up (the settings store is read to learn the install
 // id that the set-up needs): kept here and handed to the destinations once they exist.
 constexpr std::size_t kEarlyLines = 32;
+constexpr std::size_t kStartLines = 64;
+
+// A logger writing to `sinks`, at the level of `like` (or every level).
+std::shared_ptr<spdlog::logger> makeLogger(const std::vector<spdlog::sink_ptr> &sinks, const spdlog::logger *like = nullptr)
+{
+    auto logger = std::make_shared<spdlog::logger>("sorvel", sinks.begin(), sinks.end());
+    logger->set_level(like ? like->level() : spdlog::level::trace);
+    logger->flush_on(spdlog::level::trace);
+    return logger;
+}
 
 struct State {
     std::mutex mutex;
@@ -69,6 +79,8 @@ struct State {
         l->set_level(spdlog::level::err);
         return l;
     }();
+    // The lines since init(), for a destination that starts later (the remote collector).
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> startLines;
     QString filePath;
     // Destinations added with addSink(); they survive a later init().
     std::vector<spdlog::sink_ptr> extra;
@@ -162,9 +174,9 @@ void init(const Options &options)
     }
 
     sinks.insert(sinks.end(), s.extra.begin(), s.extra.end());
-    auto logger = std::make_shared<spdlog::logger>("sorvel", sinks.begin(), sinks.end());
-    logger->set_level(spdlog::level::trace);
-    logger->flush_on(spdlog::level::trace);
+    s.startLines = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(kStartLines);
+    sinks.push_back(s.startLines);
+    auto logger = makeLogger(sinks);
     if (s.early) {
         for (const auto &line : s.early->last_raw()) {
             for (const auto &sink : logger->sinks())
@@ -179,18 +191,22 @@ void init(const Options &options)
                     spdlog::level::err, fileError.toStdString());
 }
 
-void addSink(const spdlog::sink_ptr &sink)
+void addSink(const spdlog::sink_ptr &sink, Replay replay)
 {
     State &s = state();
     std::lock_guard lock(s.mutex);
+    auto sinks = s.logger->sinks();
+    if (replay == Replay::StartLines && s.startLines) {
+        for (const auto &line : s.startLines->last_raw())
+            sink->log(line);
+        // Handed over once: a destination started again later does not get them twice.
+        std::erase(sinks, spdlog::sink_ptr(s.startLines));
+        s.startLines.reset();
+    }
     // spdlog's sink list is not guarded against concurrent logging: swap in a new logger.
     s.extra.push_back(sink);
-    auto sinks = s.logger->sinks();
     sinks.push_back(sink);
-    auto logger = std::make_shared<spdlog::logger>("sorvel", sinks.begin(), sinks.end());
-    logger->set_level(s.logger->level());
-    logger->flush_on(spdlog::level::trace);
-    std::atomic_store(&s.logger, logger);
+    std::atomic_store(&s.logger, makeLogger(sinks, s.logger.get()));
 }
 
 void removeSink(const spdlog::sink_ptr &sink)
@@ -200,10 +216,19 @@ void removeSink(const spdlog::sink_ptr &sink)
     std::erase(s.extra, sink);
     auto sinks = s.logger->sinks();
     std::erase(sinks, sink);
-    auto logger = std::make_shared<spdlog::logger>("sorvel", sinks.begin(), sinks.end());
-    logger->set_level(s.logger->level());
-    logger->flush_on(spdlog::level::trace);
-    std::atomic_store(&s.logger, logger);
+    std::atomic_store(&s.logger, makeLogger(sinks, s.logger.get()));
+}
+
+void forgetStartLines()
+{
+    State &s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.startLines)
+        return;
+    auto sinks = s.logger->sinks();
+    std::erase(sinks, spdlog::sink_ptr(s.startLines));
+    s.startLines.reset();
+    std::atomic_store(&s.logger, makeLogger(sinks, s.logger.get()));
 }
 
 void shutdown()
@@ -212,6 +237,7 @@ void shutdown()
     std::lock_guard lock(s.mutex);
     s.logger->flush();
     s.extra.clear();
+    s.startLines.reset();
     auto logger = std::make_shared<spdlog::logger>("sorvel");
     logger->set_level(spdlog::level::off);
     std::atomic_store(&s.logger, logger);

@@ -46,8 +46,13 @@ std::unique_ptr<spdlog::formatter> makeFormatter(const QString &installId, const
 void init(const Options &options);
 
 // Adds or removes a destination after init() (for example a collector of error lines).
-void addSink(const spdlog::sink_ptr &sink);
+// With Replay::StartLines the destination first gets the lines written since init() (the
+// latest 64), unless another destination took them or forgetStartLines() was called.
+enum class Replay { None, StartLines };
+void addSink(const spdlog::sink_ptr &sink, Replay replay = Replay::None);
 void removeSink(const spdlog::sink_ptr &sink);
+// Start-up is over: the lines since init() are no longer kept for a later destination.
+void forgetStartLines();
 
 // Writes everything still buffered and drops all destinations.
 void shutdown();

@@ -36,6 +36,9 @@ thread_local bool t_quiet = false;
 // What is handed to the socket at a time; more waits in the queue, where it can be dropped.
 constexpr qint64 kInFlight = 64 * 1024;
 
+// What is read at a time of what the collector sends (nothing of it is kept).
+constexpr qint64 kReadBuffer = 16 * 1024;
+
 // How long a connection must last to count as the collector taking Sorvel's lines.
 constexpr qint64 kLastingMs = 5000;
 
@@ -52,6 +55,7 @@ struct Queue {
     std::size_t maxLines = 1000;
     std::size_t maxBytes = 1024 * 1024;
     std::atomic<bool> connected = false;
+    std::atomic<std::size_t> discarded = 0;
 };
 
 std::string sdEscape(std::string_view text)
@@ -122,13 +126,32 @@ public slots:
     void begin()
     {
         m_socket = new QSslSocket(this);
+        // A collector has nothing to say to Sorvel: what it sends anyway is read in small
+        // pieces and thrown away, so a chatty or hostile one costs no memory.
+        m_socket->setReadBufferSize(kReadBuffer);
+        connect(m_socket, &QIODevice::readyRead, this, &Worker::discardIncoming);
         m_retry = new QTimer(this);
         m_retry->setSingleShot(true);
         connect(m_retry, &QTimer::timeout, this, &Worker::connectNow);
+        m_giveUp = new QTimer(this);
+        m_giveUp->setSingleShot(true);
+        connect(m_giveUp, &QTimer::timeout, this, [this] {
+            const QString seconds = QString::number(double(m_options.connectTimeoutMs) / 1000.0);
+            fail(m_socket->state() == QAbstractSocket::ConnectedState
+                     ? QStringLiteral("the TLS handshake did not finish within %1 s").arg(seconds)
+                     : QStringLiteral("no connection within %1 s").arg(seconds));
+        });
         connect(m_socket, &QSslSocket::encrypted, this, &Worker::up);
         connect(m_socket, &QAbstractSocket::connected, this, [this] {
-            if (!m_address.tls)
-                up();
+            if (m_address.tls)
+                return;
+            // Unencrypted lines go only to this machine, whatever the name resolved to.
+            const QHostAddress peer = m_socket->peerAddress();
+            if (!peer.isLoopback()) {
+                fail(QStringLiteral("%1 is not a loopback address, and tcp:// only goes to this machine").arg(peer.toString()));
+                return;
+            }
+            up();
         });
         connect(m_socket, &QAbstractSocket::bytesWritten, this, &Worker::drain);
         connect(m_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
@@ -167,6 +190,8 @@ public slots:
         m_finishing = true;
         if (m_retry)
             m_retry->stop();
+        if (m_giveUp)
+            m_giveUp->stop();
         if (!m_socket)
             return;
         QDeadlineTimer deadline(ms);
@@ -189,7 +214,9 @@ private:
         if (m_finishing)
             return;
         m_sslProblem.clear();
+        m_failure.clear();
         m_socket->abort();
+        m_giveUp->start(m_options.connectTimeoutMs);
         if (m_address.tls) {
             m_socket->setSslConfiguration(m_tls);
             m_socket->setPeerVerifyName(m_address.host);
@@ -199,8 +226,25 @@ private:
         }
     }
 
+    void discardIncoming()
+    {
+        char scrap[kReadBuffer];
+        qint64 n = 0;
+        while ((n = m_socket->read(scrap, sizeof scrap)) > 0)
+            m_queue->discarded += std::size_t(n);
+    }
+
+    // Ends the attempt or connection for `reason`, which is what the log line then says.
+    void fail(const QString &reason)
+    {
+        m_failure = reason;
+        m_socket->abort();
+        down(reason);
+    }
+
     void up()
     {
+        m_giveUp->stop();
         m_queue->connected = true;
         m_upSince.start();
         std::size_t dropped = 0;
@@ -220,6 +264,7 @@ private:
         const bool wasUp = m_queue->connected.exchange(false);
         if (m_finishing || m_retry->isActive())
             return;
+        m_giveUp->stop();
         // A connection that lasted is the end of a run of failures: the next failure is said
         // again, and the back-off starts over. One closed right after it was made (a collector
         // that wants a client certificate does that) belongs to the run.
@@ -231,7 +276,7 @@ private:
         if (!m_failing) {
             // One line per run of failed attempts, to the other destinations.
             m_failing = true;
-            QString why = m_sslProblem.isEmpty() ? reason : m_sslProblem;
+            QString why = !m_failure.isEmpty() ? m_failure : m_sslProblem.isEmpty() ? reason : m_sslProblem;
             if (wasUp && !lasted && m_address.tls)
                 why = QStringLiteral("the collector closed the connection at once (does it want a client certificate?)");
             t_quiet = true;
@@ -252,7 +297,9 @@ private:
     QSslConfiguration m_tls;
     QSslSocket *m_socket = nullptr;
     QTimer *m_retry = nullptr;
+    QTimer *m_giveUp = nullptr;
     QString m_sslProblem;
+    QString m_failure; // why Sorvel itself ended the attempt
     QElapsedTimer m_upSince;
     int m_retryMs;
     bool m_failing = false;
@@ -396,7 +443,7 @@ bool start(const Options &options)
         g_running = Running{queue, sink, thread, worker};
     }
     thread->start();
-    log::addSink(sink);
+    log::addSink(sink, log::Replay::StartLines);
     SV_INFO(QStringLiteral("[LogCollector] Action, Send Log Lines To %1:%2 (%3).")
                 .arg(address->host)
                 .arg(address->port)
@@ -427,7 +474,8 @@ Counters counters()
     if (!g_running)
         return {};
     std::lock_guard queueLock(g_running->queue->mutex);
-    return {g_running->queue->lines.size(), g_running->queue->dropped, g_running->queue->sent, g_running->queue->connected};
+    return {g_running->queue->lines.size(), g_running->queue->dropped, g_running->queue->sent, g_running->queue->connected,
+            g_running->queue->discarded};
 }
 
 } // namespace sorvel::log_collector

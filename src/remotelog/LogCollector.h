@@ -14,7 +14,11 @@
 // While the collector is away the newest lines are kept and the oldest dropped; after a
 // reconnection one line says how many were dropped. Reconnection backs off from 1 s, doubling,
 // to 5 min. A failure is one error line (to the other destinations) per run of failed
-// attempts. At quit, what is queued is sent for at most a second.
+// attempts. A connection attempt (TCP, then the TLS handshake) that takes more than 10 s is
+// given up and retried; a tcp:// peer that turns out not to be this machine is refused before
+// anything is sent. What the collector sends back is read and thrown away. The lines written
+// since the log was set up, before the destination started, are sent first. At quit, what is
+// queued is sent for at most a second.
 namespace sorvel::log_collector {
 
 struct Address {
@@ -37,6 +41,9 @@ struct Options {
     std::size_t maxBytes = 1024 * 1024;
     int firstRetryMs = 1000;
     int lastRetryMs = 5 * 60 * 1000;
+    // From the connection attempt to a collector that takes lines (TCP connected, and for
+    // tls:// the handshake done); a peer that takes longer is let go and retried.
+    int connectTimeoutMs = 10 * 1000;
 };
 
 // Starts the destination. False when it is off or its settings are bad: then one error line
@@ -51,6 +58,7 @@ struct Counters {
     std::size_t dropped = 0; // since the last report
     std::size_t sent = 0;
     bool connected = false;
+    std::size_t discarded = 0; // bytes the collector sent, read and thrown away
 };
 Counters counters();
 

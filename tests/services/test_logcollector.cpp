@@ -8,7 +8,10 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -18,6 +21,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace sorvel;
 
@@ -184,6 +189,10 @@ TEST_F(LogCollectorTest, LinesArriveInOrderWithTheirCallSites)
 {
     Rsyslog rsyslog(dir.path(), QStringLiteral("server"), QStringLiteral("anon"));
     ASSERT_TRUE(rsyslog.waitUntilListening()) << rsyslog.output().toStdString();
+    // A fresh set-up of the log, as at start: what is written before the collector starts
+    // is sent to it first.
+    log::init({kInstall, log::Console::None, false, {}, false, {}});
+    SV_INFO("[Test] Action, Before The Collector.");
     ASSERT_TRUE(log_collector::start(options(rsyslog.port())));
     const int line = __LINE__ + 1;
     SV_INFO("[Test] Action, First \"Line\" [with] brackets.");
@@ -195,13 +204,15 @@ TEST_F(LogCollectorTest, LinesArriveInOrderWithTheirCallSites)
     MetalMeasuring::measuringMetalAir(QDateTime::currentDateTime(), true, {});
     test::settle();
     SV_INFO("[Test] Action, Last.");
-    QStringList received = rsyslog.received(5);
+    QStringList received = rsyslog.received(6);
     log_collector::stop(1000);
-    ASSERT_GE(received.size(), 5) << received.join(QLatin1Char('\n')).toStdString();
-    // First the line that says where the lines go, then the test's.
+    ASSERT_GE(received.size(), 6) << received.join(QLatin1Char('\n')).toStdString();
+    // First the line written before, then the one that says where the lines go, then the rest.
+    EXPECT_TRUE(received.takeFirst().endsWith(QStringLiteral("[Test] Action, Before The Collector.")));
     EXPECT_TRUE(received.takeFirst().endsWith(QStringLiteral("[LogCollector] Action, Send Log Lines To localhost:%1 (TLS).").arg(rsyslog.port())));
+    // The call site's file relative to the source root, not the build machine's folders.
     const QString site = QStringLiteral("sorvel kr.sorvel.Sorvel [sorvel@32473 install=\"%1\" file=\"%2\" func=\"TestBody\" line=\"%3\"] ")
-                             .arg(kInstall, QStringLiteral(__FILE__));
+                             .arg(kInstall, QStringLiteral("tests/services/test_logcollector.cpp"));
     EXPECT_EQ(received[0], site.arg(line) + QStringLiteral("[Test] Action, First \"Line\" [with] brackets."));
     EXPECT_EQ(received[1], site.arg(line + 1) + QStringLiteral("[Test] Error, 두 번째 줄."));
     EXPECT_TRUE(received.last().endsWith(QStringLiteral("] [Test] Action, Last.")));
@@ -345,6 +356,162 @@ TEST(LogCollectorStall, TheQueueDropsTheOldestAndSaysHowMany)
     EXPECT_FALSE(received.contains("[Test] Action, Line 0 ")); // the oldest were dropped
     EXPECT_EQ(capture.errors().filter(QStringLiteral("Lost The Collector")).size(), 1);
     log_collector::stop(0);
+}
+
+namespace {
+
+std::size_t residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toULongLong() * std::size_t(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+log_collector::Options peerOptions(const QString &address)
+{
+    log_collector::Options o;
+    o.address = address;
+    o.installId = kInstall;
+    o.firstRetryMs = 100;
+    o.connectTimeoutMs = 300;
+    return o;
+}
+
+} // namespace
+
+// A collector that sends and sends: Sorvel reads it and throws it away, its memory stays flat,
+// and its own lines still go out.
+TEST(LogCollectorPeer, AFloodIsReadAndThrownAway)
+{
+    QTcpServer flooding;
+    ASSERT_TRUE(flooding.listen(QHostAddress::LocalHost, 0));
+    const QByteArray chunk(256 * 1024, 'z');
+    qint64 written = 0;
+    QByteArray received;
+    QObject::connect(&flooding, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = flooding.nextPendingConnection()) {
+            const auto more = [&written, &chunk, socket] {
+                while (socket->bytesToWrite() < 1024 * 1024)
+                    written += socket->write(chunk);
+            };
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &received] { received += socket->readAll(); });
+            more();
+        }
+    });
+    ASSERT_TRUE(log_collector::start(peerOptions(QStringLiteral("tcp://127.0.0.1:%1").arg(flooding.serverPort()))));
+    QTRY_VERIFY(log_collector::counters().connected);
+    const std::size_t before = residentBytes();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 3000 && written < 512 * 1024 * 1024)
+        QTest::qWait(20);
+    SV_INFO("[Test] Action, Said During The Flood.");
+    QTRY_VERIFY(received.contains("[Test] Action, Said During The Flood."));
+    const std::size_t after = residentBytes();
+    const auto counters = log_collector::counters();
+    log_collector::stop(0);
+    // Far more than the sockets buffer between them: it is read as fast as it comes.
+    EXPECT_GT(written, qint64(64) * 1024 * 1024);
+    EXPECT_GT(counters.discarded, std::size_t(written) / 2);
+    EXPECT_TRUE(counters.connected);
+#if !defined(__SANITIZE_ADDRESS__)
+    // (Under AddressSanitizer freed memory is held back on purpose, so only the plain build says.)
+    EXPECT_LT(after, before + 32 * 1024 * 1024) << (after - before) / 1024 << " KiB more after " << written / (1024 * 1024) << " MiB";
+#else
+    (void)before;
+    (void)after;
+#endif
+}
+
+// A peer that takes the connection and never does the TLS handshake is let go after the
+// connection timeout and tried again with the back-off; one line says why.
+TEST(LogCollectorPeer, AHalfOpenPeerIsRetried)
+{
+    test::LogCapture capture;
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    int connections = 0;
+    QList<QTcpSocket *> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = silent.nextPendingConnection()) {
+            ++connections;
+            held << socket; // open, and silent
+        }
+    });
+    ASSERT_TRUE(log_collector::start(peerOptions(QStringLiteral("tls://127.0.0.1:%1").arg(silent.serverPort()))));
+    // 0: connect; 300: given up; 400: again; 700: given up; 900: again; 1200; 1600: again.
+    QTRY_VERIFY_WITH_TIMEOUT(connections >= 3, 5000);
+    log_collector::stop(0);
+    EXPECT_FALSE(log_collector::counters().connected);
+    const QStringList lines = capture.errors().filter(QStringLiteral("[LogCollector]"));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("the TLS handshake did not finish within 0.3 s"))) << lines[0].toStdString();
+}
+
+// tcp:// goes only to this machine, judged by the address connected to, not by the name: with
+// "localhost" resolving to this machine's network address (in a private mount namespace
+// whose /etc/hosts says so), nothing is sent and one line says why.
+TEST(LogCollectorPeer, TcpOnlyToALoopbackPeer)
+{
+    if (qEnvironmentVariable("SORVEL_TEST_LOCALHOST_ELSEWHERE").isEmpty()) {
+        QHostAddress outside;
+        for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
+            if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback() && !a.isLinkLocal())
+                outside = a;
+        }
+        if (outside.isNull())
+            GTEST_SKIP() << "this machine has no network address besides loopback";
+        QTemporaryDir dir;
+        QFile hosts(dir.filePath(QStringLiteral("hosts")));
+        ASSERT_TRUE(hosts.open(QIODevice::WriteOnly));
+        hosts.write(outside.toString().toLatin1() + " localhost\n");
+        hosts.close();
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")});
+        if (!probe.waitForFinished(5000) || probe.exitCode() != 0)
+            GTEST_SKIP() << "no user namespaces here (unshare -rm)";
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SORVEL_TEST_LOCALHOST_ELSEWHERE"), outside.toString());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                                QStringLiteral("mount --bind \"$1\" /etc/hosts && exec \"$2\" --gtest_filter=LogCollectorPeer.TcpOnlyToALoopbackPeer"),
+                                                QStringLiteral("sh"), hosts.fileName(), QCoreApplication::applicationFilePath()});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QByteArray out = child.readAll();
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+        return;
+    }
+    // Here "localhost" is this machine's network address.
+    const QHostAddress outside(qEnvironmentVariable("SORVEL_TEST_LOCALHOST_ELSEWHERE"));
+    ASSERT_EQ(QHostInfo::fromName(QStringLiteral("localhost")).addresses().value(0), outside);
+    test::LogCapture capture;
+    QTcpServer listening;
+    ASSERT_TRUE(listening.listen(QHostAddress::Any, 0));
+    QByteArray received;
+    int connections = 0;
+    QList<QTcpSocket *> held;
+    QObject::connect(&listening, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = listening.nextPendingConnection()) {
+            ++connections;
+            held << socket;
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &received] { received += socket->readAll(); });
+        }
+    });
+    ASSERT_TRUE(log_collector::start(peerOptions(QStringLiteral("tcp://localhost:%1").arg(listening.serverPort()))));
+    SV_INFO("[Test] Action, Not For Another Machine.");
+    QTRY_VERIFY_WITH_TIMEOUT(connections >= 2, 5000);
+    QTest::qWait(200);
+    log_collector::stop(0);
+    EXPECT_TRUE(received.isEmpty()) << received.left(200).toStdString();
+    const QStringList lines = capture.errors().filter(QStringLiteral("[LogCollector]"));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].contains(outside.toString() + QStringLiteral(" is not a loopback address"))) << lines[0].toStdString();
 }
 
 TEST(LogCollectorFrame, OctetCounting)
