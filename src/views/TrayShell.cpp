@@ -167,7 +167,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
             emit quitRequested();
         });
         m_window->show();
-        setUpLocationManager();
+        startInBackground();
         emit launched();
         return;
     }
@@ -222,19 +222,24 @@ void TrayShell::finishLaunching(bool trayAvailable)
         updateTrayIcon();
         updateToolTip();
 
-        SettingsStore &store = SettingsStore::shared();
-        if (store.doubleValue(SV_REFRESH_TIME_KEY) == 0.0)
-            store.setDouble(SV_REFRESH_TIME_KEY, settingDefault(SV_REFRESH_TIME_KEY));
-
-        setUpLocationManager();
-        // The dashboard starts refreshing in the background at once; showing it only shows it.
-        m_scheduler->start();
-        watchSystem();
-        watchAlerts();
+        startInBackground();
         emit launched();
         if (std::exchange(m_openWhenBuilt, false))
             openDashboard();
     });
+}
+
+void TrayShell::startInBackground()
+{
+    SettingsStore &store = SettingsStore::shared();
+    if (store.doubleValue(SV_REFRESH_TIME_KEY) == 0.0)
+        store.setDouble(SV_REFRESH_TIME_KEY, settingDefault(SV_REFRESH_TIME_KEY));
+    setUpLocationManager();
+    // The dashboard starts refreshing in the background at once; showing it only shows it.
+    m_scheduler->start();
+    // With a tray or without: catching up after sleep and a lost network, and the alerts.
+    watchSystem();
+    watchAlerts();
 }
 
 void TrayShell::watchAlerts()
@@ -264,7 +269,8 @@ void TrayShell::setUpLocationManager()
 
 bool TrayShell::isDashboardShown() const
 {
-    return m_window && m_window->isVisible();
+    // A minimized window (the dashboard without a tray) is not in sight.
+    return m_window && m_window->isVisible() && !m_window->isMinimized();
 }
 
 QRect TrayShell::trayIconRect() const
@@ -318,6 +324,8 @@ void TrayShell::openDashboard()
         return;
     }
     if (!m_hasTray) {
+        // From a notification or a second start: the window comes back from the task bar too.
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
         m_window->show();
         m_window->raise();
         m_window->activateWindow();

@@ -105,6 +105,9 @@ private:
     void setUpLocationManager();
     void updateToolTip();
     void updateTrayIcon();
+    // What runs whether the dashboard is a popup or a window: the refresh cycle, the
+    // position, the system's sleep and network, the alerts.
+    void startInBackground();
     // Wake-ups from sleep (logind on the system bus) and the network coming back
     // (QNetworkInformation) make the dashboard catch up; without either, nothing changes.
     void watchSystem();

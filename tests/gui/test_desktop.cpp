@@ -15,6 +15,7 @@
 #include "views/SingleInstance.h"
 #include "core/Paths.h"
 
+#include "support/DashboardTestSupport.h"
 #include "support/TestSupport.h"
 
 #include "ui_IndexDetailDialog.h"
@@ -174,6 +175,69 @@ TEST(Alerts, OnePerRiseAndQuietForThreeHoursUnlessItRisesFurther)
     EXPECT_EQ(alerts[1].title, QStringLiteral("꽃가루 (참나무) 오늘 매우높음"));
     EXPECT_EQ(AlertPolicy::healthLevel(QStringLiteral("[오늘] 위험")), 4);
     EXPECT_EQ(AlertPolicy::healthLevel(QStringLiteral("[오늘] -")), -1);
+}
+
+namespace {
+
+class ShellAlerts : public test::DashboardTestBase
+{
+protected:
+    void SetUp() override
+    {
+        test::DashboardTestBase::SetUp();
+        server.setHandler([](const auto &) { return fake::FakeProviderServer::Reply::empty(204); });
+        server.setReply(QStringLiteral("/v2/local/geo/transcoord.json"), fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("kakao/transcoord.json"))));
+        server.setReply(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList"),
+                        fake::FakeProviderServer::Reply::xml(test::fixture(QStringLiteral("airkorea/nearby.xml"))));
+        setPm10Grade(2);
+        SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
+        SettingsStore::shared().setBoolean(SV_NOTIFICATIONS_KEY, true);
+    }
+    void setPm10Grade(int grade)
+    {
+        QByteArray xml = test::fixture(QStringLiteral("airkorea/realtime.xml"));
+        for (const QByteArray tag : {QByteArray("pm10Grade"), QByteArray("pm10Grade1h")})
+            xml.replace("<" + tag + ">2</" + tag + ">", "<" + tag + ">" + QByteArray::number(grade) + "</" + tag + ">");
+        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"), fake::FakeProviderServer::Reply::xml(xml));
+    }
+};
+
+} // namespace
+
+// The alerts come with a tray and without one: when the air turns bad while the dashboard is
+// out of sight (the popup closed, the window minimized), one notification says so, and
+// clicking it brings the dashboard back.
+TEST_F(ShellAlerts, WithATrayOrWithout)
+{
+    if (!sessionBus())
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    for (const bool tray : {true, false}) {
+        FakeNotificationService fake;
+        ASSERT_TRUE(fake.start());
+        setPm10Grade(2);
+        TrayShell shell;
+        shell.setTrayAvailability([tray] { return tray; });
+        shell.setTrayRetry(1, 10);
+        QSignalSpy launched(&shell, &TrayShell::launched);
+        shell.launch();
+        ASSERT_TRUE(launched.count() == 1 || launched.wait(3000)) << tray;
+        ASSERT_TRUE(test::waitUntil([&] { return shell.dashboard() && !shell.dashboard()->isRefreshing() && shell.dashboard()->airTable().rowCount() > 0; }, 10000)) << tray;
+        if (!tray) {
+            ASSERT_TRUE(shell.isDashboardShown());
+            shell.dashboardWindow()->showMinimized();
+        }
+        EXPECT_FALSE(shell.isDashboardShown()) << tray;
+        EXPECT_TRUE(fake.service.calls.isEmpty()) << tray; // 보통: nothing to say
+
+        setPm10Grade(3);
+        ASSERT_TRUE(shell.dashboard()->refresh()) << tray;
+        ASSERT_TRUE(test::waitUntil([&] { return !fake.service.calls.isEmpty(); }, 10000)) << tray;
+        EXPECT_EQ(fake.service.calls[0].summary, QStringLiteral("미세먼지 (PM10) 나쁨")) << tray;
+        fake.click(40);
+        ASSERT_TRUE(test::waitUntil([&] { return shell.isDashboardShown(); }, 5000)) << tray;
+        shell.dashboardWindow()->hide();
+        ASSERT_TRUE(test::settle());
+    }
 }
 
 // What goes over the bus, a click on ours (and not on another's), and a service that goes away
