@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -115,6 +117,22 @@ TEST(Startup, SameInstallIdAcrossRunsAndCleanExitOnSignals)
     QFile logFile(home.filePath(QStringLiteral("state/sorvel/sorvel.log")));
     ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(logFile.readAll().contains("[AppDelegate] Success, Initialize Logging Facility."));
+}
+
+// A FIFO where a file of Sorvel's should be (its settings, its service configuration, its
+// cache) neither holds the start nor keeps a SIGTERM from ending it.
+TEST(Startup, AFifoAtAFileOfOursHoldsNothing)
+{
+    for (const char *file : {"config/sorvel/sorvel.conf", "config/sorvel/services.conf", "cache/sorvel/dashboard.json"}) {
+        QTemporaryDir home;
+        const QString path = home.filePath(QString::fromLatin1(file));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << file;
+        const ProcessRun run = startAndStop(home, SIGTERM);
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << file << ": " << run.stdOut.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << file;
+        EXPECT_TRUE(run.stdOut.contains(QStringLiteral("[AppDelegate] Action, Quit Sorvel."))) << file << ": " << run.stdOut.toStdString();
+    }
 }
 
 // A second start hands over to the running one (which opens its dashboard) and ends with 0;
