@@ -221,7 +221,8 @@ int runHeadless(int argc, char **argv, const Options &options)
 
     Dashboard dashboard;
     dashboard.model().setDemo(options.demo);
-    const QStringList errors = refreshOnce(dashboard, coordinate, int(options.timeoutSeconds * 1000.0));
+    bool anyData = false;
+    const QStringList errors = refreshOnce(dashboard, coordinate, int(options.timeoutSeconds * 1000.0), &anyData);
 
     std::fflush(stdout);
     if (dashboardFd >= 0) {
@@ -237,6 +238,12 @@ int runHeadless(int argc, char **argv, const Options &options)
     }
     net::shutdown();
     log::shutdown();
+    // What was printed still says what is missing; the status tells a script there is nothing.
+    if (!anyData) {
+        print(stderr, QStringLiteral("sorvel: nothing could be shown: every section failed%1.\n")
+                          .arg(errors.isEmpty() ? QString() : QStringLiteral(" (first: %1)").arg(terminalSafe(errors.first()))));
+        return 1;
+    }
     return 0;
 }
 

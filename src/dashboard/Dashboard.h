@@ -67,6 +67,8 @@ public:
     void reload();
     // Whether outcomes of the last refresh are still to come.
     bool isRefreshing() const { return m_current != nullptr; }
+    // Whether a section got data in the refresh under way.
+    bool hasNewData() const { return m_anythingNew; }
     // Whether the newest data are older than this (or there are none, or they lie ahead).
     bool isOlderThan(qint64 seconds) const;
     static std::optional<Coordinate> resolvePosition(const std::optional<Coordinate> &given);

@@ -15,11 +15,13 @@ MetalTableModel::MetalTableModel(QObject *parent)
                        QStringLiteral("COL_METAL_VALUE"), QStringLiteral("COL_MEASURE_DATE")},
                       {QStringLiteral("상태"), QStringLiteral("측정소"), QStringLiteral("납 (Pb)"), QStringLiteral("측정시간")}, parent)
 {
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { m_missingAverageSaid = false; });
 }
 
 void MetalTableModel::setPreviousMetalAverage(const QList<Item> &items)
 {
     m_averagesUnavailable = false;
+    m_missingAverageSaid = false;
     QHash<MeasuringStation, double> averages;
     for (const MeasuringStation station : MetalMeasuring::allCases) {
         double sum = 0.0;
@@ -58,7 +60,8 @@ DotImage MetalTableModel::getMeasureStatusImage(double value, qint64 stationCode
     if (average == m_averages.constEnd()) {
         if (m_averagesUnavailable)
             return StatusDot::None;
-        SV_ERROR("[MetalMeasuingDelegate] Error, Empty Privious Metal Average Value.");
+        if (!std::exchange(m_missingAverageSaid, true))
+            SV_ERROR("[MetalMeasuingDelegate] Error, Empty Privious Metal Average Value.");
         return std::nullopt;
     }
     if (value <= 0.0)

@@ -45,6 +45,8 @@ protected:
 private:
     QHash<MeasuringStation, double> m_averages;
     bool m_averagesUnavailable = false;
+    // A missing average is said once per set of rows (a repaint asks for every dot again).
+    mutable bool m_missingAverageSaid = false;
 };
 
 } // namespace sorvel

@@ -9,13 +9,18 @@
 
 namespace sorvel {
 
-QStringList refreshOnce(Dashboard &dashboard, const Coordinate &coordinate, int timeoutMs)
+QStringList refreshOnce(Dashboard &dashboard, const Coordinate &coordinate, int timeoutMs, bool *anyData)
 {
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const QMetaObject::Connection finished = QObject::connect(&dashboard, &Dashboard::refreshFinished, &loop, &QEventLoop::quit);
+    bool filled = false;
+    const QMetaObject::Connection finished = QObject::connect(&dashboard, &Dashboard::refreshFinished, &loop,
+                                                              [&loop, &filled](const RefreshReport &report) {
+                                                                  filled = report.anythingNew;
+                                                                  loop.quit();
+                                                              });
     bool settled = true;
     if (dashboard.refresh(coordinate) && dashboard.isRefreshing()) {
         deadline.start(timeoutMs);
@@ -23,6 +28,8 @@ QStringList refreshOnce(Dashboard &dashboard, const Coordinate &coordinate, int 
         settled = !dashboard.isRefreshing();
     }
     QObject::disconnect(finished);
+    if (anyData)
+        *anyData = settled ? filled : dashboard.hasNewData();
     QStringList errors;
     for (const services::Failure &failure : dashboard.failures())
         errors << failure.message;

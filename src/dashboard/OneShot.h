@@ -11,7 +11,7 @@ class Dashboard;
 // One refresh for the coordinate, for the modes without a window: the event loop runs (and
 // sleeps) until every outcome is in or the time is up (then one error line says so). Returns
 // the error lines of the refresh: the log line of each failure, in order, and the giving-up
-// line.
-QStringList refreshOnce(Dashboard &dashboard, const Coordinate &coordinate, int timeoutMs);
+// line. `anyData`, when given, says whether at least one section got data.
+QStringList refreshOnce(Dashboard &dashboard, const Coordinate &coordinate, int timeoutMs, bool *anyData = nullptr);
 
 } // namespace sorvel

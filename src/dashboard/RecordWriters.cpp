@@ -67,7 +67,8 @@ void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeather
     model.setText(QStringLiteral("weatherSunRiseLabel"), formatDate(QDateTime::fromSecsSinceEpoch(weather.sys.sunrise), hourMinute));
     model.setText(QStringLiteral("weatherSunSetLabel"), formatDate(QDateTime::fromSecsSinceEpoch(weather.sys.sunset), hourMinute));
     model.setText(QStringLiteral("weatherHumidityLabel"), decimalText(weather.main.humidity) + QStringLiteral("%"));
-    model.setText(QStringLiteral("weatherWindLabel"), decimalText(weather.wind.speed) + QStringLiteral("hPa [")
+    // The provider gives the wind's speed in metres per second (the units the request asks for).
+    model.setText(QStringLiteral("weatherWindLabel"), decimalText(weather.wind.speed) + QStringLiteral(" m/s [")
                                                             + windDirectionName(weather.wind.deg) + QStringLiteral("]"));
     const auto precipitation = [&notMeasured](const std::optional<OpenWeather::OpenWeatherRain> &amount) {
         if (!amount || !amount->oneHour)
@@ -88,12 +89,15 @@ void setHealthIndexInformation(DashboardModel &model, const health::Response &re
     const health::Attribute &first = entries.first();
     const QString *values[] = {&first.today, &first.tomorrow, &first.theDayAfterTomorrow};
     for (const HealthDay day : kHealthDays) {
-        const auto [name, dot] = row.level(xml::readInteger(*values[int(day)]).value_or(0));
-        model.setText(row.outlet(day, HealthPart::Text), healthDayPrefix(day) + name);
-    }
-    for (const HealthDay day : kHealthDays) {
-        const auto [name, dot] = row.level(xml::readInteger(*values[int(day)]).value_or(0));
-        model.setImage(row.outlet(day, HealthPart::Dot), dot);
+        // A day without a value is "-" with no dot, never the lowest level.
+        if (const auto value = xml::readInteger(*values[int(day)])) {
+            const auto [name, dot] = row.level(*value);
+            model.setText(row.outlet(day, HealthPart::Text), healthDayPrefix(day) + name);
+            model.setImage(row.outlet(day, HealthPart::Dot), dot);
+        } else {
+            model.setText(row.outlet(day, HealthPart::Text), healthDayPrefix(day) + QStringLiteral("-"));
+            model.setImage(row.outlet(day, HealthPart::Dot), std::nullopt);
+        }
     }
 }
 

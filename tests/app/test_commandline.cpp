@@ -260,6 +260,29 @@ TEST(CommandLine, OnceJsonWithOneServiceFailing)
     }
 }
 
+// Nothing to show (every provider fails, or there are no keys at all): the dashboard is still
+// printed, saying why, and the status is 1 with the reason on standard error.
+TEST(CommandLine, OnceExitsOneWhenNothingCouldBeShown)
+{
+    fake::FakeProviderServer server;
+    ASSERT_TRUE(server.start());
+    server.setHandler([](const auto &) { return Reply::text("<html>down</html>", "text/html", 503); });
+    QMap<QString, QString> noKeys = providerEnvironment(server);
+    for (const char *key : {"SORVEL_KAKAO_REST_KEY", "SORVEL_OPENWEATHER_APPID", "SORVEL_PORTAL_SERVICE_KEY"})
+        noKeys.remove(QString::fromLatin1(key));
+    const struct {
+        const char *name;
+        QMap<QString, QString> environment;
+    } cases[] = {{"every provider down", providerEnvironment(server)}, {"no keys", noKeys}};
+    for (const auto &c : cases) {
+        QTemporaryDir home;
+        const Result result = runSorvel(kOnceJsonSeoul, home, c.environment);
+        EXPECT_EQ(result.exitCode, 1) << c.name << ": " << result.err.constData();
+        EXPECT_TRUE(result.err.contains("sorvel: nothing could be shown: every section failed")) << c.name << ": " << result.err.constData();
+        EXPECT_FALSE(parseWhole(result.out).value(QStringLiteral("failures")).toArray().isEmpty()) << c.name;
+    }
+}
+
 // --check-keys: aligned lines or one JSON object, exit status 0 only when every service works.
 TEST(CommandLine, CheckKeysSaysWhichServiceWorks)
 {

@@ -117,7 +117,7 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
     EXPECT_EQ(text("weatherSunRiseLabel"), QStringLiteral("05:06"));
     EXPECT_EQ(text("weatherSunSetLabel"), QStringLiteral("19:50"));
     EXPECT_EQ(text("weatherHumidityLabel"), QStringLiteral("78.0%"));
-    EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("3.6hPa [S]"));
+    EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("3.6 m/s [S]"));
     EXPECT_EQ(text("weatherRainLabel"), QStringLiteral("1H - 0.25mm, 3H - 0.0mm"));
     EXPECT_EQ(text("weatherSnowLabel"), QStringLiteral("해당 정보가 측정되지 않았습니다."));
     EXPECT_EQ(text("foodPoisoningTodayLabel"), QStringLiteral("[오늘] 주의"));

@@ -67,7 +67,8 @@ TEST(Sections, HealthLevels)
     EXPECT_TRUE(healthRow(HealthRowId::UVIndex).inSeason(QDate(2026, 12, 13)));
 }
 
-TEST(Sections, HealthIndexTextsThatAreNotWholeNumbersCountAsZero)
+// A day whose value is missing or not a whole number is "-" with no dot, never the lowest level.
+TEST(Sections, HealthIndexDaysWithoutAWholeNumberAreADash)
 {
     Dashboard controller;
     health::Response reply;
@@ -76,15 +77,16 @@ TEST(Sections, HealthIndexTextsThatAreNotWholeNumbersCountAsZero)
     controller.setHealthIndexInformation(reply, HealthRowId::FoodPoisoning);
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTodayLabel")).text, QStringLiteral("[오늘] 주의"));
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTomorrowLabel")).text, QStringLiteral("[내일] 위험"));
-    EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningAfterLabel")).text, QStringLiteral("[모레] 관심"));
+    EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningAfterLabel")).text, QStringLiteral("[모레] -"));
+    EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningAfterImageView")), DotImage(std::nullopt));
     EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningTomorrowImageView")), DotImage(StatusDot::Unavailable));
     reply.response.body.items.item[0].today = QStringLiteral("2.5");
     controller.setHealthIndexInformation(reply, HealthRowId::CommonCold);
-    EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] 낮음"));
+    EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] -"));
     // An empty list keeps what was shown.
     reply.response.body.items.item.clear();
     controller.setHealthIndexInformation(reply, HealthRowId::CommonCold);
-    EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] 낮음"));
+    EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] -"));
 }
 
 TEST(Sections, WeatherTexts)
@@ -100,7 +102,7 @@ TEST(Sections, WeatherTexts)
     controller.setWeatherInformation(weather, Dashboard::kNotMeasured);
     const auto text = [&](const char *outlet) { return *controller.model().label(QString::fromLatin1(outlet)).text; };
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
-    EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("3.6hPa [S]"));
+    EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("3.6 m/s [S]"));
     EXPECT_EQ(text("weatherRainLabel"), QStringLiteral("해당 정보가 측정되지 않았습니다."));
     EXPECT_EQ(text("weatherSnowLabel"), QStringLiteral("1H - 1.0mm, 3H - 2.5mm"));
     EXPECT_EQ(text("weatherSunRiseLabel"), QStringLiteral("05:20"));
@@ -247,8 +249,13 @@ TEST(Tables, MetalGrading)
 {
     test::LogCapture log;
     MetalTableModel table;
-    EXPECT_EQ(table.getMeasureStatusImage(1.0, 1), std::nullopt);
+    // Asked for every dot on every repaint, a missing average is said once per set of rows.
+    for (int repaint = 0; repaint < 3; ++repaint)
+        EXPECT_EQ(table.getMeasureStatusImage(1.0, 1), std::nullopt);
     EXPECT_EQ(log.errors(), QStringList{QStringLiteral("[MetalMeasuingDelegate] Error, Empty Privious Metal Average Value.")});
+    table.setItems({});
+    EXPECT_EQ(table.getMeasureStatusImage(1.0, 1), std::nullopt);
+    EXPECT_EQ(log.errors().size(), 2); // new rows: said again
 
     MetalTableModel::Item a, b, c;
     a.stationCode = 1; a.value = 1.0;
