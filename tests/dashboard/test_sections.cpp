@@ -78,7 +78,7 @@ TEST(Sections, HealthIndexDaysWithoutAWholeNumberAreADash)
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTodayLabel")).text, QStringLiteral("[오늘] 주의"));
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTomorrowLabel")).text, QStringLiteral("[내일] 위험"));
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningAfterLabel")).text, QStringLiteral("[모레] -"));
-    EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningAfterImageView")), DotImage(std::nullopt));
+    EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningAfterImageView")), std::optional<DotImage>(DotImage())); // set, with no dot
     EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningTomorrowImageView")), DotImage(StatusDot::Unavailable));
     reply.response.body.items.item[0].today = QStringLiteral("2.5");
     controller.setHealthIndexInformation(reply, HealthRowId::CommonCold);
