@@ -5,9 +5,11 @@
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
 #include "services/GeographicTransform.h"
+#include "services/HealthWeatherIndex.h"
 #include "services/HttpClient.h"
 #include "services/LivingIndex.h"
 #include "services/MetalMeasuring.h"
+#include "services/MsrstnAcctoRltmMesureDnsty.h"
 #include "services/MsrstnInfoInqireSvc.h"
 #include "services/OpenWeather.h"
 #include "services/ServiceCall.h"
@@ -15,6 +17,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -34,6 +37,7 @@ struct Probe {
     std::function<QString(const QString &key)> url; // the key as it goes into the request
     bool kakaoHeader = false;
     net::BodyKind body = net::BodyKind::Json;
+    int fineCode = 3; // besides "no data" (03), a result code that still means the key works
 };
 
 const QList<Probe> &probes()
@@ -46,6 +50,10 @@ const QList<Probe> &probes()
         {"airkorea", "에어코리아 측정소 정보", &ServiceConfig::portalServiceKey,
          [](const QString &key) { return MsrstnInfoInqireSvc::requestUrl(kSeoulTmX, kSeoulTmY, portalKeyForUrl(key)); }, false,
          net::BodyKind::Bytes}, // XML
+        {"airkorea-realtime", "에어코리아 실시간 측정정보", &ServiceConfig::portalServiceKey,
+         [](const QString &key) {
+             return MsrstnAcctoRltmMesureDnsty::requestUrl(QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("중구"))), portalKeyForUrl(key));
+         }, false, net::BodyKind::Bytes}, // XML
         {"metal", "대기중금속 측정정보", &ServiceConfig::portalServiceKey,
          [](const QString &key) { return MetalMeasuring::requestUrl(Clock::now(), false, portalKeyForUrl(key)); }},
         {"water", "K-water 정수장 목록", &ServiceConfig::portalServiceKey,
@@ -56,6 +64,17 @@ const QList<Probe> &probes()
              return living::requestUrl(uv, QStringLiteral("1100000000"), living::latestIssue(uv, Clock::now()), portalKeyForUrl(key))
                  .value_or(QString());
          }},
+        {"pollen", "기상청 꽃가루농도위험지수", &ServiceConfig::portalServiceKey,
+         [](const QString &key) {
+             const living::Index oak = living::Index::OakPollen;
+             return living::requestUrl(oak, QStringLiteral("1100000000"), living::latestIssue(oak, Clock::now()), portalKeyForUrl(key))
+                 .value_or(QString());
+         }, false, net::BodyKind::Json, 99}, // 99: out of season, which the service says only to a key it takes
+        {"health", "기상청 보건기상지수 (식중독·감기)", &ServiceConfig::portalServiceKey,
+         [](const QString &key) {
+             return health::requestUrl(FoodPoisoning::service, QStringLiteral("1100000000"), Clock::now(), portalKeyForUrl(key))
+                 .value_or(QString());
+         }},
     };
     return list;
 }
@@ -64,6 +83,12 @@ Failure failureOf(const Probe &probe, Failure::Kind kind, const QString &detail,
 {
     Failure failure{kind, QStringLiteral("KeyCheck"), QString::fromLatin1(probe.id), maskKeys(detail), {}, Clock::nowUtc(), maskKeys(code), {}};
     failure.reason = reasonFor(failure);
+    // The portal answers 20 (access denied) and 30 (key not registered) for a service this key
+    // has not been granted: what the user does about it is apply for that service.
+    bool numeric = false;
+    const int number = failure.code.toInt(&numeric);
+    if (kind == Failure::Kind::Provider && numeric && (number == 20 || number == 30))
+        failure.reason = QStringLiteral("활용 신청이 필요합니다");
     return failure;
 }
 
@@ -79,7 +104,8 @@ std::optional<Failure> judge(const Probe &probe, const net::Result &result)
     if (!failure)
         return std::nullopt;
     bool numeric = false;
-    if (failure->kind == Failure::Kind::Provider && failure->code.toInt(&numeric) == 3 && numeric)
+    const int code = failure->code.toInt(&numeric);
+    if (failure->kind == Failure::Kind::Provider && numeric && (code == 3 || code == probe.fineCode))
         return std::nullopt;
     return failureOf(probe, failure->kind, failure->detail, failure->code);
 }
@@ -118,6 +144,11 @@ QStringList serviceIds()
 
 void run(std::function<void(QList<Outcome>)> done)
 {
+    run(ServiceConfig::current(), std::move(done));
+}
+
+void run(const ServiceConfig &config, std::function<void(QList<Outcome>)> done)
+{
     struct State {
         QList<Outcome> outcomes;
         int open = 0;
@@ -125,7 +156,6 @@ void run(std::function<void(QList<Outcome>)> done)
     };
     auto state = std::make_shared<State>();
     state->done = std::move(done);
-    const ServiceConfig config = ServiceConfig::current();
     const auto finishOne = [state] {
         if (--state->open == 0 && state->done)
             state->done(state->outcomes);

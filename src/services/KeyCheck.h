@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Failure.h"
 
 #include <QList>
@@ -15,7 +16,7 @@
 namespace sorvel::services::key_check {
 
 struct Outcome {
-    QString id;      // "kakao", "openweather", "airkorea", "metal", "water", "uv"
+    QString id;      // "kakao", "openweather", "airkorea", "airkorea-realtime", "metal", "water", "uv", "pollen", "health"
     QString title;   // "카카오 로컬 (좌표 변환)"
     QString keyName; // the setting it needs: "kakao_rest_key"
     bool works = false;
@@ -31,6 +32,9 @@ QStringList serviceIds();
 // Starts every check; `done` gets the outcomes, in the order of serviceIds(), once the last one
 // has ended (a hanging provider ends at the transfer deadline).
 void run(std::function<void(QList<Outcome>)> done);
+// The same with the keys of `config` (keys typed but not saved yet, say); the addresses are
+// the current configuration's.
+void run(const ServiceConfig &config, std::function<void(QList<Outcome>)> done);
 
 // The JSON form: {"allWork": bool, "services": [...]}.
 QJsonObject toJson(const QList<Outcome> &outcomes);

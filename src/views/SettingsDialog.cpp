@@ -470,8 +470,22 @@ void SettingsDialog::checkKeys()
     SV_INFO("[SettingViewController] Action, Check Service Keys.");
     m_ui->checkKeysButton->setEnabled(false);
     m_ui->checkKeysButton->setText(QStringLiteral("확인 중…"));
+    // Keys typed and not saved yet are the ones checked (the saved ones for the rest), and the
+    // screen says so.
+    ServiceConfig config = ServiceConfig::current();
+    const std::pair<QLineEdit *, QString ServiceConfig::*> typed[] = {{m_ui->portalKeyEdit, &ServiceConfig::portalServiceKey},
+                                                                     {m_ui->kakaoKeyEdit, &ServiceConfig::kakaoRestKey},
+                                                                     {m_ui->openWeatherKeyEdit, &ServiceConfig::openWeatherAppId}};
+    bool anyTyped = false;
+    for (const auto &[edit, member] : typed) {
+        if (!edit->text().trimmed().isEmpty()) {
+            config.*member = edit->text();
+            anyTyped = true;
+        }
+    }
+    m_ui->keysMessageLabel->setText(anyTyped ? QStringLiteral("입력한 키로 확인합니다. 아직 저장하지 않았습니다: 작동하면 '키 저장'을 누르세요.") : QString());
     QPointer<SettingsDialog> self(this);
-    services::key_check::run([self](QList<services::key_check::Outcome> outcomes) {
+    services::key_check::run(config, [self](QList<services::key_check::Outcome> outcomes) {
         if (!self)
             return;
         self->m_checkingKeys = false;

@@ -184,8 +184,6 @@ TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
         EXPECT_TRUE(reason == QStringLiteral("통신장애") || reason == QStringLiteral("점검및교정")) << reason.toStdString();
 }
 
-// Against a fake provider whose water service fails: the rest is filled, the water table is
-// empty and its line is among the errors.
 // Every provider path of one refresh answered from the fixtures, the water list with `water`.
 void serveFixtures(fake::FakeProviderServer &server, const Reply &water)
 {
@@ -224,6 +222,8 @@ QMap<QString, QString> providerEnvironment(const fake::FakeProviderServer &serve
 
 const QStringList kOnceJsonSeoul{QStringLiteral("--once"), QStringLiteral("--json"), QStringLiteral("--at"), QStringLiteral("37.5665,126.978")};
 
+// Against a fake provider whose water service fails: the rest is filled, the water table is
+// empty and its line is among the errors.
 TEST(CommandLine, OnceJsonWithOneServiceFailing)
 {
     fake::FakeProviderServer server;
@@ -295,7 +295,7 @@ TEST(CommandLine, CheckKeysSaysWhichServiceWorks)
     Result result = runSorvel({QStringLiteral("--check-keys")}, home, providerEnvironment(server));
     EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();
     const QStringList lines = QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 6) << result.out.constData();
+    ASSERT_EQ(lines.size(), 9) << result.out.constData();
     // The verdicts start in one column.
     const auto column = displayWidth(lines.first().left(lines.first().indexOf(QStringLiteral("OK"))));
     for (const QString &line : lines)
@@ -307,7 +307,7 @@ TEST(CommandLine, CheckKeysSaysWhichServiceWorks)
     const QJsonObject json = parseWhole(result.out);
     EXPECT_FALSE(json.value(QStringLiteral("allWork")).toBool());
     const QJsonArray services = json.value(QStringLiteral("services")).toArray();
-    ASSERT_EQ(services.size(), 6);
+    ASSERT_EQ(services.size(), 9);
     for (const QJsonValue &service : services) {
         const QJsonObject o = service.toObject();
         const bool metal = o.value(QStringLiteral("id")).toString() == QLatin1String("metal");

@@ -902,7 +902,7 @@ TEST_F(GuiTest, SettingsKeyCheckListsEachService)
     EXPECT_TRUE(ui.checkKeysButton->isEnabled());
     EXPECT_FALSE(ui.keyCheckTableView->isHidden());
     const auto &results = screen.keyCheckResults();
-    ASSERT_EQ(results.rowCount(), 6);
+    ASSERT_EQ(results.rowCount(), 9);
     QStringList failing;
     for (int row = 0; row < results.rowCount(); ++row) {
         const Cell dot = *results.cell(QStringLiteral("COL_KEY_STATUS"), row);
@@ -914,6 +914,17 @@ TEST_F(GuiTest, SettingsKeyCheckListsEachService)
     EXPECT_EQ(failing, (QStringList{QStringLiteral("서비스 키가 올바르지 않습니다 (401)"), QStringLiteral("오늘 호출 한도를 넘었습니다 (22)")}));
     const QAbstractItemModel *shown = ui.keyCheckTableView->model();
     EXPECT_EQ(shown->data(shown->index(0, 0), Qt::DecorationRole).typeId(), QMetaType::QIcon);
+
+    // A key typed and not saved is the one checked, and the screen says it is not saved.
+    ui.portalKeyEdit->setText(QStringLiteral("TYPED-PORTAL-KEY"));
+    server.clearRequests();
+    ui.checkKeysButton->click();
+    EXPECT_TRUE(ui.keysMessageLabel->text().contains(QStringLiteral("아직 저장하지 않았습니다")));
+    ASSERT_TRUE(test::waitUntil([&] { return !screen.isCheckingKeys(); }));
+    const auto metal = server.requestsTo(QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"));
+    ASSERT_EQ(metal.size(), 1);
+    EXPECT_TRUE(metal.front().query.contains("serviceKey=TYPED-PORTAL-KEY"));
+    EXPECT_EQ(ServiceConfig::current().portalServiceKey, QString::fromLatin1(test::kPortalKey));
 
     // The demo's made-up keys are not checked.
     ServiceConfig demo = ServiceConfig::current();

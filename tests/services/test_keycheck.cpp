@@ -22,6 +22,9 @@ const QString kNearby = QStringLiteral("/openapi/services/rest/MsrstnInfoInqireS
 const QString kMetal = QStringLiteral("/1480523/MetalMeasuringResultService/MetalService");
 const QString kFacilities = QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist");
 const QString kUv = QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5");
+const QString kRealtime = QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty");
+const QString kPollen = QStringLiteral("/1360000/HealthWthrIdxServiceV3/getOakPollenRiskIdxV3");
+const QString kHealth = QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx");
 
 QByteArray portalError(int code, const char *message)
 {
@@ -41,6 +44,9 @@ protected:
         server.setReply(kMetal, Reply::json(test::fixture(QStringLiteral("portal/metal.json"))));
         server.setReply(kFacilities, Reply::json(test::fixture(QStringLiteral("portal/fcltylist.json"))));
         server.setReply(kUv, Reply::json(test::fixture(QStringLiteral("portal/uv.json"))));
+        server.setReply(kRealtime, Reply::xml(test::fixture(QStringLiteral("airkorea/realtime.xml"))));
+        server.setReply(kPollen, Reply::json(test::fixture(QStringLiteral("portal/pollen-oak.json"))));
+        server.setReply(kHealth, Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json"))));
     }
 
     QList<key_check::Outcome> check()
@@ -67,9 +73,9 @@ TEST_F(KeyCheckTest, EveryServiceWorksWithOneRequestEach)
 {
     serveAllGood();
     const auto outcomes = check();
-    ASSERT_EQ(outcomes.size(), 6);
+    ASSERT_EQ(outcomes.size(), 9);
     EXPECT_TRUE(key_check::allWork(outcomes));
-    for (const QString &path : {kTranscoord, kWeather, kNearby, kMetal, kFacilities, kUv})
+    for (const QString &path : {kTranscoord, kWeather, kNearby, kRealtime, kMetal, kFacilities, kUv, kPollen, kHealth})
         EXPECT_EQ(server.requestsTo(path).size(), 1) << path.toStdString();
     EXPECT_EQ(server.requestsTo(kTranscoord).front().header("Authorization"), QByteArray("KakaoAK ") + test::kKakaoKey);
     // One page of one row is enough to know the key works.
@@ -89,9 +95,9 @@ TEST_F(KeyCheckTest, EachFailureSaysWhy)
         const char *reason;
         const char *code;
     } cases[] = {
-        {"airkorea", kNearby, Reply::xml(test::fixture(QStringLiteral("airkorea/service-error.xml"))), "서비스 키가 등록되지 않았습니다", "30"},
+        {"airkorea", kNearby, Reply::xml(test::fixture(QStringLiteral("airkorea/service-error.xml"))), "활용 신청이 필요합니다", "30"},
         {"metal", kMetal, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))), "오늘 호출 한도를 넘었습니다", "22"},
-        {"water", kFacilities, Reply::xml(portalError(20, "SERVICE_ACCESS_DENIED_ERROR")), "활용 신청하지 않은 서비스입니다", "20"},
+        {"water", kFacilities, Reply::xml(portalError(20, "SERVICE_ACCESS_DENIED_ERROR")), "활용 신청이 필요합니다", "20"},
         {"uv", kUv, Reply::xml(test::fixture(QStringLiteral("portal/error-12.xml"))), "제공이 끝난 서비스입니다", "12"},
         {"uv", kUv, Reply::text("<html>Forbidden</html>", "text/html", 403), "서비스 키가 거부되었습니다 (키 형식을 확인하세요)", "403"},
         {"kakao", kTranscoord, Reply::json(test::fixture(QStringLiteral("kakao/error-403-disabled.json")), 403), "카카오 앱에서 지도/로컬 서비스를 켜세요", "NotAuthorizedError"},
@@ -111,12 +117,52 @@ TEST_F(KeyCheckTest, EachFailureSaysWhy)
         int working = 0;
         for (const auto &o : outcomes)
             working += o.works ? 1 : 0;
-        EXPECT_EQ(working, 5) << c.id;
+        EXPECT_EQ(working, 8) << c.id;
         // Nothing handed on carries a key.
         const QByteArray json = QJsonDocument(key_check::toJson(outcomes)).toJson();
         for (const char *key : {test::kKakaoKey, test::kOpenWeatherAppId, test::kPortalKey, "TEST+KEY"})
             EXPECT_FALSE(json.contains(key)) << c.id << " " << key;
     }
+}
+
+// Every operation family the dashboard asks, answering 22, 30 and 12 in turn: the check is not
+// "all work", and it names that one service with the reason.
+TEST_F(KeyCheckTest, EveryOperationIsChecked)
+{
+    const std::pair<const char *, QString> operations[] = {{"airkorea", kNearby}, {"airkorea-realtime", kRealtime}, {"metal", kMetal},
+                                                           {"water", kFacilities}, {"uv", kUv}, {"pollen", kPollen}, {"health", kHealth}};
+    const std::pair<int, const char *> codes[] = {{22, "오늘 호출 한도를 넘었습니다"}, {30, "활용 신청이 필요합니다"}, {12, "제공이 끝난 서비스입니다"}};
+    for (const auto &[id, path] : operations) {
+        for (const auto &[code, reason] : codes) {
+            serveAllGood();
+            server.setReply(path, Reply::xml(portalError(code, "SERVICE ERROR")));
+            const auto outcomes = check();
+            EXPECT_FALSE(key_check::allWork(outcomes)) << id << " " << code;
+            QStringList failing;
+            for (const auto &o : outcomes) {
+                if (!o.works)
+                    failing << o.id;
+            }
+            EXPECT_EQ(failing, QStringList{QString::fromLatin1(id)}) << id << " " << code;
+            const auto *outcome = find(outcomes, id);
+            ASSERT_TRUE(outcome) << id;
+            EXPECT_FALSE(outcome->title.isEmpty());
+            EXPECT_EQ(outcome->reason, QString::fromUtf8(reason)) << id << " " << code;
+        }
+    }
+}
+
+// Keys typed in the settings and not saved yet are the ones checked.
+TEST_F(KeyCheckTest, TheGivenKeysAreChecked)
+{
+    serveAllGood();
+    ServiceConfig typed = ServiceConfig::current();
+    typed.portalServiceKey = QStringLiteral("TYPED-BUT-NOT-SAVED-KEY");
+    std::optional<QList<key_check::Outcome>> outcomes;
+    key_check::run(typed, [&](QList<key_check::Outcome> done) { outcomes = std::move(done); });
+    ASSERT_TRUE(test::waitUntil([&] { return outcomes.has_value(); }, 10000));
+    EXPECT_TRUE(server.requestsTo(kMetal).front().query.contains("serviceKey=TYPED-BUT-NOT-SAVED-KEY"));
+    EXPECT_EQ(ServiceConfig::current().portalServiceKey, QString::fromLatin1(test::kPortalKey)); // nothing saved
 }
 
 TEST_F(KeyCheckTest, UnreachableAndMissingKeysAreSaidAtOnce)
