@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every window and popup fits the screen: the test binary's Screens test on Xvfb at 1024×600,
-# and at 1920×1080 with QT_SCALE_FACTOR=2 (960×540 in Qt's pixels).
+# and at 1920×1080 with QT_SCALE_FACTOR=2 (960×540 in Qt's pixels); and at 1024×600 a real
+# pointer (xdotool) on a chart point shows its tooltip.
 #   scripts/screens-e2e.sh path/to/test_desktop [screenshot folder]
 set -euo pipefail
 TEST=${1:?path to test_desktop}
@@ -9,12 +10,12 @@ SHOTS=${2:-}
 private_runtime_dir
 export SORVEL_TEST_SCREENS=1 QT_QPA_PLATFORM=xcb TZ=Asia/Seoul
 
-run_on() { # size, scale, screenshot folder
+run_on() { # size, scale, screenshot folder, tests
   start_xvfb 70 "$1"
   echo "screens-e2e: $1 at scale $2"
-  QT_SCALE_FACTOR=$2 SORVEL_SCREENSHOT_DIR="$3" "$TEST" --gtest_filter="Screens.*"
+  QT_SCALE_FACTOR=$2 SORVEL_SCREENSHOT_DIR="$3" "$TEST" --gtest_filter="$4"
   kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null || true
 }
-run_on 1024x600 1 "$SHOTS"
-run_on 1920x1080 2 ""
+run_on 1024x600 1 "$SHOTS" "Screens.*:Pointer.*"
+run_on 1920x1080 2 "" "Screens.*"
 echo "screens-e2e: PASS"

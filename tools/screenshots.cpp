@@ -127,10 +127,9 @@ int main(int argc, char **argv)
 
         sorvel::ChartDialog dust;
         dust.setChartInformation(true);
-        dust.setLineChart(QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"), QStringLiteral("미세먼지 [PM10]"),
-                          popoverData.airTable().getTodayMeasureValues(true), Qt::blue, Qt::white, false);
-        dust.setLineChart(QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"), QStringLiteral("미세먼지 [PM25]"),
-                          popoverData.airTable().getTodayMeasureValues(false), QColor(0xff, 0x95, 0x00), Qt::white, true);
+        const sorvel::sections::Chart air = popoverData.chart(sorvel::Dashboard::ChartKind::AirPollution);
+        dust.setLineChart(air.lines[0], air.lines[0].title, Qt::blue, false);
+        dust.setLineChart(air.lines[1], air.lines[1].title, QColor(0xff, 0x95, 0x00), true);
         dust.resize(640, 640);
         ok &= save(&dust, folder, QStringLiteral("chart-air") + suffix);
         // The same with the pointer on a point: its time and value in a tooltip, painted into
@@ -153,8 +152,8 @@ int main(int argc, char **argv)
 
         sorvel::ChartDialog metal;
         metal.setChartInformation(false);
-        metal.setLineChart(QStringLiteral("⚠️ 중금속 대기정보 [ng/m3]"), QStringLiteral("납 [Lead, Pb]"),
-                           popoverData.leadSeries(), Qt::red, Qt::white, false);
+        const sorvel::sections::Chart lead = popoverData.chart(sorvel::Dashboard::ChartKind::HeavyMetal);
+        metal.setLineChart(lead.lines[0], lead.lines[0].title, Qt::red, false);
         metal.resize(640, 520);
         ok &= save(&metal, folder, QStringLiteral("chart-lead") + suffix);
 

@@ -4,16 +4,20 @@ namespace sorvel::sections {
 
 Chart heavyMetalChart(const MetalTableModel &metal, MetalMeasuring::MeasuringStation station)
 {
-    return {QStringLiteral("⚠️ 중금속 대기정보 [ng/m3]"),
-            {{QStringLiteral("lead"), QStringLiteral("납 [Lead, Pb]"),
-              metal.stationSeries(station)}}};
+    // Korea's standard for lead is an annual mean of 0.5 ㎍/㎥, that is 500 ng/㎥.
+    return {QStringLiteral("⚠️ 중금속 대기정보 [ng/m3]"), QStringLiteral("ng/㎥"),
+            {{QStringLiteral("lead"), QStringLiteral("납 [Lead, Pb]"), metal.stationSeries(station), QStringLiteral("납 (Pb) · ng/㎥"),
+              {500.0, QStringLiteral("연간 기준 500 ng/㎥")}}}};
 }
 
 Chart airPollutionChart(const AirTableModel &dust)
 {
-    return {QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"),
-            {{QStringLiteral("pm10"), QStringLiteral("미세먼지 [PM10]"), dust.getTodayMeasureValues(true)},
-             {QStringLiteral("pm25"), QStringLiteral("미세먼지 [PM25]"), dust.getTodayMeasureValues(false)}}};
+    // The 24-hour standards: PM10 100 ㎍/㎥, PM2.5 35 ㎍/㎥.
+    return {QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"), QStringLiteral("㎍/㎥"),
+            {{QStringLiteral("pm10"), QStringLiteral("미세먼지 [PM10]"), dust.getTodayMeasureValues(true), QStringLiteral("미세먼지 (PM10) · ㎍/㎥"),
+              {100.0, QStringLiteral("24시간 기준 100 ㎍/㎥")}},
+             {QStringLiteral("pm25"), QStringLiteral("초미세먼지 [PM2.5]"), dust.getTodayMeasureValues(false), QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"),
+              {35.0, QStringLiteral("24시간 기준 35 ㎍/㎥")}}}};
 }
 
 } // namespace sorvel::sections

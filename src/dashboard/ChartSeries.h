@@ -10,15 +10,23 @@
 // What the chart screens draw, as data.
 namespace sorvel::sections {
 
-// A chart screen's contents: its title and its lines, each with the key the JSON snapshot uses
-// for its points, its legend label and its points.
+// A chart screen's contents: its title, its unit and its lines, each with the key the JSON
+// snapshot uses for its points, its legend label, its points, the title of its own chart, and
+// the air-quality standard drawn across it.
+struct Standard {
+    double value = 0.0;
+    QString label; // "24시간 기준 100 ㎍/㎥"
+};
 struct ChartLine {
     QString key;
     QString label;
     QList<QPointF> points;
+    QString title;
+    Standard standard;
 };
 struct Chart {
     QString title;
+    QString unit; // "㎍/㎥", "ng/㎥"
     QList<ChartLine> lines;
 };
 // Lead at the given heavy-metal station.

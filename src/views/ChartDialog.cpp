@@ -18,6 +18,8 @@
 #include <QValueAxis>
 
 #include <QDateTime>
+#include <QLineF>
+#include <QMouseEvent>
 #include <QToolTip>
 
 #include <algorithm>
@@ -26,26 +28,8 @@
 namespace sorvel {
 namespace {
 
-// Points on a Catmull-Rom curve through the values: the smooth line and the upper edge of its
-// filled area are one and the same path.
-QList<QPointF> smoothed(const QList<QPointF> &points, int steps = 10)
-{
-    if (points.size() < 3)
-        return points;
-    QList<QPointF> out;
-    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
-        const QPointF p0 = points[std::max<qsizetype>(0, i - 1)], p1 = points[i], p2 = points[i + 1];
-        const QPointF p3 = points[std::min(points.size() - 1, i + 2)];
-        for (int s = 0; s < steps; ++s) {
-            const double t = double(s) / steps, t2 = t * t, t3 = t2 * t;
-            QPointF p = 0.5 * ((2 * p1) + (-p0 + p2) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 + (-p0 + 3 * p1 - 3 * p2 + p3) * t3);
-            p.setX(std::clamp(p.x(), std::min(p1.x(), p2.x()), std::max(p1.x(), p2.x())));
-            out << p;
-        }
-    }
-    out << points.last();
-    return out;
-}
+// How near (in pixels) the pointer must come to a point for its tooltip.
+constexpr double kHoverReach = 12.0;
 
 } // namespace
 
@@ -61,6 +45,8 @@ ChartDialog::ChartDialog(QWidget *parent)
         view->setRenderHint(QPainter::Antialiasing);
         view->setRubberBand(QChartView::NoRubberBand);
         view->setMouseTracking(true); // the points say their time and value when hovered
+        view->viewport()->setMouseTracking(true);
+        view->viewport()->installEventFilter(this);
     }
     resize(640, 560);
 }
@@ -103,9 +89,48 @@ void ChartDialog::hoverPoint(const QPointF &point, bool over, bool isBottom)
     QToolTip::showText(view->mapToGlobal(at) + QPoint(8, -24), hoverText(point, m_unit), view);
 }
 
+bool ChartDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave) {
+        for (const bool isBottom : {false, true}) {
+            QChartView *view = isBottom ? m_ui->bottomChartView : m_ui->topChartView;
+            if (watched != view->viewport())
+                continue;
+            const std::optional<QPointF> point = event->type() == QEvent::MouseMove
+                                                     ? pointNear(static_cast<QMouseEvent *>(event)->position(), isBottom)
+                                                     : std::nullopt;
+            if (point != m_hovered) {
+                m_hovered = point;
+                hoverPoint(point.value_or(QPointF()), point.has_value(), isBottom);
+            }
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+std::optional<QPointF> ChartDialog::pointNear(const QPointF &position, bool isBottom)
+{
+    QChartView *view = isBottom ? m_ui->bottomChartView : m_ui->topChartView;
+    QChart *chart = view->chart();
+    if (!chart || chart->series().isEmpty())
+        return std::nullopt;
+    QAbstractSeries *series = chart->series().first();
+    std::optional<QPointF> nearest;
+    double best = kHoverReach;
+    for (const QPointF &value : drawnValues(isBottom)) {
+        const QPointF at = view->mapFromScene(chart->mapToPosition(value, series));
+        const double distance = QLineF(at, position).length();
+        if (distance <= best) {
+            best = distance;
+            nearest = value;
+        }
+    }
+    return nearest;
+}
+
 void ChartDialog::setChartInformation(bool isAirDust)
 {
-    m_unit = isAirDust ? QStringLiteral("㎍/㎥") : QStringLiteral("ng/m3");
+    m_unit = isAirDust ? QStringLiteral("㎍/㎥") : QStringLiteral("ng/㎥");
     m_ui->titleLabel->setText(isAirDust ? QStringLiteral("대기오염 측정정보") : QStringLiteral("중금속 대기정보 - 납 [Lead, Pb]"));
     m_ui->contentsLabel->setText(bulletsForDisplay(contentsText(isAirDust)));
     m_ui->referenceLabel->setText(QStringLiteral("※ 한국환경공단 (Korea Environment Corporation, 韓國環境公團)"));
@@ -138,15 +163,16 @@ QList<std::pair<double, QString>> ChartDialog::timeAxisTicks(double minimum, dou
     return ticks;
 }
 
-void ChartDialog::setLineChart(const QString &title, const QString &label, const QList<QPointF> &values,
-                                               const QColor &color, const QColor &circleColor, bool isBottom)
+void ChartDialog::setLineChart(const sections::ChartLine &line, const QString &boxTitle, const QColor &color, bool isBottom)
 {
     QGroupBox *box = isBottom ? m_ui->bottomChartBox : m_ui->topChartBox;
     QChartView *view = isBottom ? m_ui->bottomChartView : m_ui->topChartView;
+    QList<QPointF> values = line.points;
+    std::sort(values.begin(), values.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
     (isBottom ? m_bottomValues : m_topValues) = values;
     if (isBottom)
         box->setVisible(true);
-    box->setTitle(title);
+    box->setTitle(boxTitle);
 
     auto *chart = new QChart;
     chart->setBackgroundRoundness(0);
@@ -155,14 +181,15 @@ void ChartDialog::setLineChart(const QString &title, const QString &label, const
     chart->setPlotAreaBackgroundBrush(Qt::white);
     chart->legend()->setAlignment(Qt::AlignTop);
 
-    // The points as given (unsorted); the curve through them, its filled area, and the circles.
-    auto *line = new QLineSeries;
-    for (const QPointF &p : smoothed(values))
-        line->append(p);
-    auto *area = new QAreaSeries(line);
+    // Straight segments from point to point (a curve would dip below what was measured), the
+    // area under them, and a circle at each measurement.
+    auto *edge = new QLineSeries;
+    for (const QPointF &p : values)
+        edge->append(p);
+    auto *area = new QAreaSeries(edge);
     // An area series does not own its boundary line.
-    line->setParent(area);
-    area->setName(label);
+    edge->setParent(area);
+    area->setName(line.label);
     QColor fill = color;
     fill.setAlphaF(0.22);
     area->setBrush(fill);
@@ -170,24 +197,38 @@ void ChartDialog::setLineChart(const QString &title, const QString &label, const
     auto *circles = new QScatterSeries;
     circles->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     circles->setMarkerSize(6.0); // radius 3
-    circles->setBrush(circleColor);
+    circles->setBrush(Qt::white);
     circles->setPen(QPen(color, 1.5));
     for (const QPointF &p : values)
         circles->append(p);
-    connect(circles, &QScatterSeries::hovered, this, [this, isBottom](const QPointF &point, bool over) { hoverPoint(point, over, isBottom); });
-    chart->addSeries(area);
-    chart->addSeries(circles);
-    chart->legend()->markers(circles).first()->setVisible(false);
 
-    double minX = 0, maxX = 1, maxY = 1;
+    double minX = 0, maxX = 1, maxY = 0;
     if (!values.isEmpty()) {
-        const auto [lowX, highX] = std::minmax_element(values.begin(), values.end(), [](auto a, auto b) { return a.x() < b.x(); });
-        minX = lowX->x();
-        maxX = highX->x();
+        minX = values.first().x();
+        maxX = values.last().x();
         maxY = std::max_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); })->y();
         if (maxX <= minX)
             maxX = minX + 3600;
     }
+    // The standard, dashed across the whole chart, with its label in the legend.
+    auto *standard = new QLineSeries;
+    standard->setName(line.standard.label);
+    standard->append(minX, line.standard.value);
+    standard->append(maxX, line.standard.value);
+    QPen dashed(QColor(0xc6, 0x28, 0x28), 1.2, Qt::DashLine);
+    standard->setPen(dashed);
+
+    chart->addSeries(area);
+    chart->addSeries(standard);
+    chart->addSeries(circles);
+    chart->legend()->markers(circles).first()->setVisible(false);
+    if (line.standard.value <= 0.0) {
+        chart->legend()->markers(standard).first()->setVisible(false);
+        standard->setVisible(false);
+    }
+    if (values.isEmpty())
+        chart->setTitle(QStringLiteral("자료 없음"));
+
     auto *axisX = new QCategoryAxis;
     axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axisX->setRange(minX, maxX);
@@ -196,12 +237,17 @@ void ChartDialog::setLineChart(const QString &title, const QString &label, const
         if (x > minX)
             axisX->append(text, x);
     }
+    // Values on the left, in the chart's unit, up to a little above the highest point or the
+    // standard, whichever is higher.
     auto *axisY = new QValueAxis;
-    axisY->setRange(0, maxY > 0 ? maxY * 1.15 : 1.0);
-    axisY->setLabelsVisible(false);
+    const double top = std::max(maxY, line.standard.value);
+    axisY->setRange(0, top > 0 ? top * 1.15 : 1.0);
+    axisY->applyNiceNumbers();
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    axisY->setTitleText(m_unit);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
-    for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(area), static_cast<QAbstractSeries *>(circles)}) {
+    for (QAbstractSeries *series : chart->series()) {
         series->attachAxis(axisX);
         series->attachAxis(axisY);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dashboard/ChartSeries.h"
 #include "views/WidgetHelpers.h"
 
 #include <QColor>
@@ -7,6 +8,7 @@
 #include <QPointF>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class ChartDialog;
@@ -17,7 +19,8 @@ class QChartView;
 namespace sorvel {
 
 // The chart screen: today's fine dust (PM10 above, PM2.5 below) or the lead values of the
-// chosen station, as smooth lines over a filled area with point circles and a time axis.
+// chosen station, as straight lines over a filled area with point circles, a time axis, a
+// value axis in the unit, and the standard as a dashed line.
 class ChartDialog : public Screen
 {
     Q_OBJECT
@@ -26,8 +29,8 @@ public:
     ~ChartDialog() override;
 
     void setChartInformation(bool isAirDust);
-    void setLineChart(const QString &title, const QString &label, const QList<QPointF> &values, const QColor &color,
-                      const QColor &circleColor, bool isBottom);
+    // One line's chart, in the top or bottom box titled `boxTitle`.
+    void setLineChart(const sections::ChartLine &line, const QString &boxTitle, const QColor &color, bool isBottom);
 
     static QString contentsText(bool isAirDust);
     // The x-axis labels: the time of day of each tick, by transformTimeInterval().
@@ -43,8 +46,15 @@ public:
     // Shows (or hides) the hover text of a point of a chart, as hovering it does.
     void hoverPoint(const QPointF &point, bool over, bool isBottom);
 
+protected:
+    // The pointer over a chart: the point within reach says its time and value.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    std::optional<QPointF> pointNear(const QPointF &position, bool isBottom);
+
     QString m_unit;
+    std::optional<QPointF> m_hovered;
     std::unique_ptr<Ui::ChartDialog> m_ui;
     QList<QPointF> m_topValues;
     QList<QPointF> m_bottomValues;

@@ -624,12 +624,12 @@ void DashboardWindow::showAdditionInfoAction(QWidget *sender)
                               const QList<QColor> colours = dust ? QList<QColor>{Qt::blue, QColor(0xff, 0x95, 0x00)}
                                                                  : QList<QColor>{Qt::red};
                               // The lead chart names the station it draws: the one the settings show.
-                              const QString title = dust ? contents.title
-                                                         : contents.title + QStringLiteral(" · ")
-                                                               + MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(getMeasureMetalStationCode()));
+                              const QString station = dust ? QString()
+                                                           : QStringLiteral(" · ")
+                                                                 + MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(getMeasureMetalStationCode()));
                               for (qsizetype i = 0; i < contents.lines.size(); ++i) {
                                   const auto &line = contents.lines[i];
-                                  dialog->setLineChart(title, line.label, line.points, colours.value(i, Qt::gray), Qt::white, i > 0);
+                                  dialog->setLineChart(line, line.title + station, colours.value(i, Qt::gray), i > 0);
                               }
                           });
 }

@@ -1,6 +1,7 @@
 // The desktop around the dashboard: notifications over the session bus (each test runs under a
 // bus of its own), the autostart entry, and the dunst check run by scripts/notify-e2e.sh.
 #include "core/Clock.h"
+#include "dashboard/ViewServices.h"
 #include "core/SettingsStore.h"
 #include "dashboard/AlertPolicy.h"
 #include "views/AboutDialog.h"
@@ -18,6 +19,7 @@
 #include "support/DashboardTestSupport.h"
 #include "support/TestSupport.h"
 
+#include "ui_ChartDialog.h"
 #include "ui_IndexDetailDialog.h"
 
 #include <memory>
@@ -38,8 +40,11 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QChart>
+#include <QChartView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -470,6 +475,39 @@ TEST(SingleInstance, ABusyInstanceIsAskedNotReplaced)
     first.reset();
     EXPECT_EQ(SingleInstance::handOver(path, 300), SingleInstance::HandOver::NoInstance);
     EXPECT_TRUE(second.listen(path, &error)) << error.toStdString();
+}
+
+// A real pointer on a chart point (xdotool on Xvfb, from scripts/screens-e2e.sh): the point's
+// time and value in a tooltip; moved away, the tooltip goes.
+TEST(Pointer, ChartPointShowsItsTimeAndValue)
+{
+    if (qEnvironmentVariable("SORVEL_TEST_SCREENS") != QLatin1String("1") || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "run by scripts/screens-e2e.sh, on Xvfb with xdotool";
+    const double t0 = double(QDateTime(QDate(2026, 12, 14), QTime(9, 0)).toSecsSinceEpoch());
+    sections::ChartLine pm10{QStringLiteral("pm10"), QStringLiteral("미세먼지 [PM10]"), {{t0, 38}, {t0 + 3600, 64}, {t0 + 7200, 51}},
+                             QStringLiteral("미세먼지 (PM10) · ㎍/㎥"), {100.0, QStringLiteral("24시간 기준 100 ㎍/㎥")}};
+    ChartDialog chart;
+    chart.setChartInformation(true);
+    chart.setLineChart(pm10, pm10.title, Qt::blue, false);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    QTest::qWait(300);
+    QChartView *view = chart.ui().topChartView;
+    const QPointF point(t0 + 3600, 64);
+    const QPoint at = view->viewport()->mapToGlobal(view->mapFromScene(view->chart()->mapToPosition(point, view->chart()->series().first())));
+    const auto moveTo = [](const QPoint &p) {
+        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}) == 0;
+    };
+    ASSERT_TRUE(moveTo(at + QPoint(2, 1)));
+    ASSERT_TRUE(test::waitUntil([] { return QToolTip::isVisible(); }, 3000)) << "no tooltip at " << at.x() << "," << at.y();
+    EXPECT_EQ(QToolTip::text(), transformTimeInterval(point.x()) + QStringLiteral(" · 64 ㎍/㎥"));
+    if (const QString shots = qEnvironmentVariable("SORVEL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        QTest::qWait(300);
+        const QRect frame = chart.frameGeometry().united(QRect(at, QSize(220, 60)));
+        QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(shots + QStringLiteral("/chart-air-pointer.png"));
+    }
+    ASSERT_TRUE(moveTo(at + QPoint(0, 60)));
+    EXPECT_TRUE(test::waitUntil([] { return !QToolTip::isVisible(); }, 3000));
 }
 
 // Every window and popup inside the screen it opens on (scripts/screens-e2e.sh runs this on

@@ -35,6 +35,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QTranslator>
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QHeaderView>
@@ -42,7 +43,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QLineSeries>
 #include <QScatterSeries>
+#include <QValueAxis>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -778,7 +781,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     auto charts = topLevel<ChartDialog>();
     ASSERT_EQ(charts.size(), 1);
     EXPECT_EQ(charts[0]->ui().titleLabel->text(), QStringLiteral("중금속 대기정보 - 납 [Lead, Pb]"));
-    EXPECT_EQ(charts[0]->ui().topChartBox->title(), QStringLiteral("⚠️ 중금속 대기정보 [ng/m3] · ") + MetalTableModel::getMeasureStation(3));
+    EXPECT_EQ(charts[0]->ui().topChartBox->title(), QStringLiteral("납 (Pb) · ng/㎥ · ") + MetalTableModel::getMeasureStation(3));
     ASSERT_EQ(charts[0]->drawnValues(false).size(), 2);
     EXPECT_EQ(charts[0]->drawnValues(false)[0].y(), 5.0); // station 3 only, reversed
     EXPECT_EQ(charts[0]->drawnValues(false)[1].y(), 7.0);
@@ -793,15 +796,15 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     EXPECT_EQ(charts[0]->drawnValues(false), dashboard.airTable().getTodayMeasureValues(true));
     EXPECT_EQ(charts[0]->drawnValues(true), dashboard.airTable().getTodayMeasureValues(false));
     EXPECT_EQ(charts[0]->drawnValues(false).first().y(), 24.0);
-    EXPECT_EQ(charts[0]->ui().bottomChartView->chart()->series().size(), 2);
-    // Hovering a point says its time and value.
-    auto *circles = qobject_cast<QScatterSeries *>(charts[0]->ui().topChartView->chart()->series().at(1));
-    ASSERT_TRUE(circles);
+    EXPECT_EQ(charts[0]->ui().bottomChartView->chart()->series().size(), 3);
+    EXPECT_EQ(charts[0]->ui().topChartBox->title(), QStringLiteral("미세먼지 (PM10) · ㎍/㎥"));
+    EXPECT_EQ(charts[0]->ui().bottomChartBox->title(), QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"));
+    // Hovering a point says its time and value (scripts/screens-e2e.sh moves a real pointer).
     const QPointF first = charts[0]->drawnValues(false).first();
-    emit circles->hovered(first, true);
+    charts[0]->hoverPoint(first, true, false);
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), transformTimeInterval(first.x()) + QStringLiteral(" · 24 ㎍/㎥"));
-    emit circles->hovered(first, false);
+    charts[0]->hoverPoint(first, false, false);
     EXPECT_EQ(ChartDialog::hoverText(QPointF(first.x(), 5.25), QStringLiteral("ng/m3")),
               transformTimeInterval(first.x()) + QStringLiteral(" · 5.250 ng/m3"));
 
@@ -827,9 +830,46 @@ TEST_F(GuiTest, ChartAxisShowsTimesOfDay)
     const double eight = double(QDateTime(QDate(2021, 3, 5), QTime(8, 0), Qt::UTC).toSecsSinceEpoch());
     EXPECT_EQ(ChartDialog::timeAxisTicks(eight, eight + 3600).first().second, QStringLiteral("17:00"));
 
+}
+
+// A chart reads on its own: its title, values on the left in the unit, straight segments
+// through the measurements (never below them), the standard as a dashed line named in the
+// legend, and "자료 없음" when there is nothing to draw.
+TEST_F(GuiTest, ChartsShowValuesUnitsAndTheStandard)
+{
+    const double t0 = double(QDateTime(QDate(2026, 12, 14), QTime(9, 0)).toSecsSinceEpoch());
+    sections::ChartLine pm25{QStringLiteral("pm25"), QStringLiteral("초미세먼지 [PM2.5]"),
+                             {{t0 + 7200, 30}, {t0, 12}, {t0 + 3600, 48}}, QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"),
+                             {35.0, QStringLiteral("24시간 기준 35 ㎍/㎥")}};
     ChartDialog chart;
-    chart.setLineChart(QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"), QStringLiteral("미세먼지 [PM10]"), {}, Qt::blue, Qt::white, false);
-    EXPECT_EQ(chart.ui().topChartBox->title(), QStringLiteral("⚠️ 대기오염 측정정보 [㎍/㎥]"));
+    chart.setChartInformation(true);
+    chart.setLineChart(pm25, pm25.title, Qt::blue, false);
+    EXPECT_EQ(chart.ui().topChartBox->title(), QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"));
+    QChart *drawn = chart.ui().topChartView->chart();
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(drawn->title().isEmpty());
+    const auto *area = qobject_cast<QAreaSeries *>(drawn->series().value(0));
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->name(), QStringLiteral("초미세먼지 [PM2.5]"));
+    // Exactly the measurements, in time order: no point of the line lies below them.
+    EXPECT_EQ(area->upperSeries()->points(), (QList<QPointF>{{t0, 12}, {t0 + 3600, 48}, {t0 + 7200, 30}}));
+    const auto *standard = qobject_cast<QLineSeries *>(drawn->series().value(1));
+    ASSERT_TRUE(standard);
+    EXPECT_EQ(standard->name(), QStringLiteral("24시간 기준 35 ㎍/㎥"));
+    EXPECT_EQ(standard->pen().style(), Qt::DashLine);
+    EXPECT_EQ(standard->points().first().y(), 35.0);
+    const auto axes = drawn->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    const auto *values = qobject_cast<QValueAxis *>(axes.first());
+    ASSERT_TRUE(values);
+    EXPECT_TRUE(values->labelsVisible());
+    EXPECT_EQ(values->titleText(), QStringLiteral("㎍/㎥"));
+    EXPECT_GE(values->max(), 48.0);
+
+    sections::ChartLine empty = pm25;
+    empty.points.clear();
+    chart.setLineChart(empty, empty.title, Qt::blue, true);
+    EXPECT_EQ(chart.ui().bottomChartView->chart()->title(), QStringLiteral("자료 없음"));
 }
 
 // The facility list is slow without a facility code: the list waits and says so, then shows
