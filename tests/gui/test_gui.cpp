@@ -37,6 +37,7 @@
 #include <QTranslator>
 #include <QAreaSeries>
 #include <QChart>
+#include <QPainter>
 #include <QChartView>
 #include <QHeaderView>
 #include <QImage>
@@ -52,6 +53,8 @@
 #include <QToolTip>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace sorvel;
 using Reply = fake::FakeProviderServer::Reply;
@@ -481,6 +484,71 @@ TEST_F(GuiTest, StatusIconFollowsTheAppearanceOnce)
     EXPECT_EQ(TrayShell::statusBarIconName(false), QStringLiteral("AppStatusBarIconBlack"));
     for (const char *name : {":/icons/AppStatusBarIconWhite.svg", ":/icons/AppStatusBarIconBlack.svg", ":/icons/sorvel.svg"})
         EXPECT_FALSE(QIcon(QString::fromLatin1(name)).pixmap(22, 22).isNull()) << name;
+}
+
+namespace {
+
+double relativeLuminance(QColor c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(QColor a, QColor b)
+{
+    const double x = relativeLuminance(a), y = relativeLuminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+} // namespace
+
+// The tray icon reads on a light and on a dark panel, whichever way the application's palette
+// leans: drawn over each panel colour, strokes covering at least a twelfth of the icon stand
+// out from it by 3:1 or more (the measure WCAG asks of graphics). A one-colour glyph fails
+// on a panel of its own shade.
+TEST_F(GuiTest, TrayIconReadsOnLightAndDarkPanels)
+{
+    initResources();
+    const QColor panels[] = {QColor(0xf5, 0xf5, 0xf5), QColor(0xd6, 0xd6, 0xd6), QColor(0x2b, 0x2b, 0x2b), QColor(0x00, 0x00, 0x00),
+                             QColor(0x3c, 0x3f, 0x41)};
+    // With SORVEL_SCREENSHOT_DIR set, a strip of the icons on each panel (tray-panels.png).
+    QImage strip(int(std::size(panels)) * 4 * 40, 40, QImage::Format_ARGB32);
+    int tile = 0;
+    for (const bool darkPalette : {false, true}) {
+        const QIcon glyph(QStringLiteral(":/icons/%1.svg").arg(TrayShell::statusBarIconName(darkPalette)));
+        for (const QIcon &icon : {glyph, trayBadgeIcon(glyph, StatusDot::Unavailable, darkPalette)}) {
+            for (const QColor &panel : panels) {
+                for (const int side : {16, 22, 32}) {
+                    QImage image(side, side, QImage::Format_ARGB32);
+                    image.fill(panel);
+                    QPainter painter(&image);
+                    icon.paint(&painter, image.rect());
+                    painter.end();
+                    int drawn = 0, standingOut = 0;
+                    for (int y = 0; y < side; ++y) {
+                        for (int x = 0; x < side; ++x) {
+                            const QColor pixel = image.pixelColor(x, y);
+                            if (pixel == panel)
+                                continue;
+                            ++drawn;
+                            standingOut += contrast(pixel, panel) >= 3.0 ? 1 : 0;
+                        }
+                    }
+                    ASSERT_GT(drawn, 0);
+                    if (side == 32) {
+                        QPainter stripPainter(&strip);
+                        stripPainter.fillRect(QRect(tile * 40, 0, 40, 40), panel);
+                        stripPainter.drawImage(tile * 40 + 4, 4, image);
+                        ++tile;
+                    }
+                    EXPECT_GE(standingOut, side * side / 12) << "palette " << (darkPalette ? "dark" : "light") << " on " << panel.name().toStdString()
+                                                       << " at " << side << " px: " << standingOut << " of " << drawn;
+                }
+            }
+        }
+    }
+    if (const QString shots = qEnvironmentVariable("SORVEL_SCREENSHOT_DIR"); !shots.isEmpty())
+        strip.save(shots + QStringLiteral("/tray-panels.png"));
 }
 
 TEST_F(GuiTest, PopoverShowsTheModel)
