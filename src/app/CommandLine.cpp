@@ -87,6 +87,8 @@ std::variant<Coordinate, QString> parseCoordinate(const QString &text)
         return QStringLiteral("--at %1: the latitude must lie between -90 and 90").arg(text);
     case CoordinateProblem::Longitude:
         return QStringLiteral("--at %1: the longitude must lie between -180 and 180").arg(text);
+    case CoordinateProblem::Unset:
+        return QStringLiteral("--at %1: 0,0 is what an unset position reads as, not a place; give the place's LAT,LON").arg(text);
     case CoordinateProblem::NotNumbers:
         break;
     }

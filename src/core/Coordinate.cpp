@@ -17,6 +17,8 @@ std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &latitu
         return CoordinateProblem::Latitude;
     if (std::fabs(lon) > 180.0)
         return CoordinateProblem::Longitude;
+    if (lat == 0.0 && lon == 0.0)
+        return CoordinateProblem::Unset;
     return Coordinate{lat, lon};
 }
 

@@ -21,10 +21,11 @@ bool isKnownPosition(const Coordinate &coordinate);
 bool isInSouthKorea(const Coordinate &coordinate);
 
 // Why a text is not a position.
-enum class CoordinateProblem { NotNumbers, Latitude, Longitude };
+enum class CoordinateProblem { NotNumbers, Latitude, Longitude, Unset };
 
 // A position as a person writes it: two decimal numbers in degrees, the latitude within -90..90
-// and the longitude within -180..180.
+// and the longitude within -180..180, and not 0,0 (what an unset position reads as, in the sea
+// off Africa: never a place to ask Korean services about).
 std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &latitude, const QString &longitude);
 // The same from "LAT,LON".
 std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &pair);

@@ -1,8 +1,9 @@
 #include "dashboard/SnapshotJson.h"
 
-#include "dashboard/Dashboard.h"
 #include "dashboard/ChartSeries.h"
+#include "dashboard/Dashboard.h"
 #include "dashboard/HealthRows.h"
+#include "dashboard/StatusTexts.h"
 
 #include <QJsonArray>
 
@@ -91,6 +92,13 @@ QJsonObject sectionsJson(const DashboardModel &model)
 
 QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, const QStringList &errors)
 {
+    // Without a position the notice says so (and why, when the location service told).
+    QString notice = dashboard.model().notice();
+    if (dashboard.model().position() == DashboardModel::Position::Unknown && notice.isEmpty()) {
+        notice = sections::kUnknownPosition;
+        if (!dashboard.model().positionProblem().isEmpty())
+            notice += QStringLiteral(" — ") + dashboard.model().positionProblem();
+    }
     const DashboardModel &model = dashboard.model();
     QJsonObject charts;
     QJsonObject series;
@@ -119,8 +127,11 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
         {QStringLiteral("demo"), model.isDemo()},
         {QStringLiteral("position"), positionName(model.position())},
         {QStringLiteral("sections"), sectionsJson(model)},
-        {QStringLiteral("coordinate"), QJsonObject{{QStringLiteral("latitude"), coordinate.latitude}, {QStringLiteral("longitude"), coordinate.longitude}}},
-        {QStringLiteral("notice"), model.notice().isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(model.notice())},
+        // No known position: null (the notice says why), never 0,0 as if it were a place.
+        {QStringLiteral("coordinate"), isKnownPosition(coordinate)
+                                           ? QJsonValue(QJsonObject{{QStringLiteral("latitude"), coordinate.latitude}, {QStringLiteral("longitude"), coordinate.longitude}})
+                                           : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("notice"), notice.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(notice)},
         {QStringLiteral("labels"), labels},
         {QStringLiteral("images"), images},
         {QStringLiteral("weatherIcon"), orNull(model.weatherIcon())},

@@ -439,9 +439,18 @@ void SettingsDialog::applyLocation()
     } else {
         const auto position = readCoordinate(m_ui->latitudeEdit->text(), m_ui->longitudeEdit->text());
         if (const auto *problem = std::get_if<CoordinateProblem>(&position)) {
-            message->setText(*problem == CoordinateProblem::NotNumbers
-                                 ? QStringLiteral("위도와 경도를 숫자(도 단위)로 입력하세요. 예: 37.5665, 126.978")
-                                 : QStringLiteral("위도는 -90~90, 경도는 -180~180 사이여야 합니다."));
+            switch (*problem) {
+            case CoordinateProblem::NotNumbers:
+                message->setText(QStringLiteral("위도와 경도를 숫자(도 단위)로 입력하세요. 예: 37.5665, 126.978"));
+                break;
+            case CoordinateProblem::Unset:
+                message->setText(QStringLiteral("0, 0은 위치가 없다는 뜻이라 쓸 수 없습니다. 실제 위치의 위도와 경도를 입력하세요."));
+                break;
+            case CoordinateProblem::Latitude:
+            case CoordinateProblem::Longitude:
+                message->setText(QStringLiteral("위도는 -90~90, 경도는 -180~180 사이여야 합니다."));
+                break;
+            }
             return;
         }
         const auto [latitude, longitude] = std::get<Coordinate>(position);

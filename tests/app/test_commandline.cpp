@@ -273,13 +273,24 @@ TEST(CommandLine, OnceExitsOneWhenNothingCouldBeShown)
     const struct {
         const char *name;
         QMap<QString, QString> environment;
-    } cases[] = {{"every provider down", providerEnvironment(server)}, {"no keys", noKeys}};
+        QStringList arguments;
+    } cases[] = {{"every provider down", providerEnvironment(server), kOnceJsonSeoul},
+                 {"no keys", noKeys, kOnceJsonSeoul},
+                 {"no position", providerEnvironment(server), {QStringLiteral("--once"), QStringLiteral("--json")}}};
     for (const auto &c : cases) {
         QTemporaryDir home;
-        const Result result = runSorvel(kOnceJsonSeoul, home, c.environment);
+        const Result result = runSorvel(c.arguments, home, c.environment);
         EXPECT_EQ(result.exitCode, 1) << c.name << ": " << result.err.constData();
         EXPECT_TRUE(result.err.contains("sorvel: nothing could be shown: every section failed")) << c.name << ": " << result.err.constData();
-        EXPECT_FALSE(parseWhole(result.out).value(QStringLiteral("failures")).toArray().isEmpty()) << c.name;
+        const QJsonObject dashboard = parseWhole(result.out);
+        // Without a position nothing is asked: no coordinate at all (never 0,0), and the notice
+        // says why.
+        if (c.arguments.size() != 2) {
+            EXPECT_FALSE(dashboard.value(QStringLiteral("failures")).toArray().isEmpty()) << c.name;
+        } else {
+            EXPECT_TRUE(dashboard.value(QStringLiteral("coordinate")).isNull()) << c.name;
+            EXPECT_FALSE(dashboard.value(QStringLiteral("notice")).toString().isEmpty()) << c.name;
+        }
     }
 }
 
@@ -375,6 +386,8 @@ TEST(CommandLine, BadArgumentsExitTwoWithAMessage)
         {{QStringLiteral("--once"), QStringLiteral("--at"), QStringLiteral("north")}, "expected LAT,LON"},
         {{QStringLiteral("--once"), QStringLiteral("--at"), QStringLiteral("91,0")}, "latitude must lie between -90 and 90"},
         {{QStringLiteral("--once"), QStringLiteral("--at"), QStringLiteral("37.5")}, "expected LAT,LON"},
+        {{QStringLiteral("--once"), QStringLiteral("--at"), QStringLiteral("0,0")}, "0,0 is what an unset position reads as"},
+        {{QStringLiteral("--once"), QStringLiteral("--at"), QStringLiteral("0.0,-0")}, "0,0 is what an unset position reads as"},
         {{QStringLiteral("--once"), QStringLiteral("--timeout"), QStringLiteral("-1")}, "--timeout -1"},
         {{QStringLiteral("--json")}, "--json needs --once or --check-keys"},
         {{QStringLiteral("--check-keys"), QStringLiteral("--once")}, "--check-keys goes alone"},

@@ -1099,12 +1099,15 @@ TEST_F(GuiTest, SettingsValidateTheFixedPositionAndSaveKeysPrivately)
     SettingsDialog screen;
     auto &ui = screen.ui();
     ui.fixedLocationRadio->setChecked(true);
-    for (const auto &[lat, lon, stored] : {std::tuple{"north", "127", false}, std::tuple{"91", "127", false}, std::tuple{"35.1796", "129.0756", true}}) {
+    for (const auto &[lat, lon, stored] : {std::tuple{"north", "127", false}, std::tuple{"91", "127", false}, std::tuple{"0", "0", false},
+                                           std::tuple{"35.1796", "129.0756", true}}) {
         ui.latitudeEdit->setText(QString::fromLatin1(lat));
         ui.longitudeEdit->setText(QString::fromLatin1(lon));
         screen.applyLocation();
         EXPECT_EQ(PositionService::fixedPosition().has_value(), stored) << lat;
         EXPECT_FALSE(ui.locationMessageLabel->text().isEmpty());
+        if (QLatin1String(lat) == QLatin1String("0"))
+            EXPECT_TRUE(ui.locationMessageLabel->text().startsWith(QStringLiteral("0, 0은 위치가 없다는 뜻"))) << ui.locationMessageLabel->text().toStdString();
     }
     EXPECT_EQ(PositionService::fixedPosition(), (Coordinate{35.1796, 129.0756}));
     // A position abroad is taken, with a warning.
