@@ -1,14 +1,14 @@
 #include "dashboard/TextPanel.h"
 
 #include "core/Clock.h"
-#include "core/TerminalText.h"
 #include "core/NumberText.h"
 #include "core/TerminalText.h"
-#include "dashboard/Dashboard.h"
 #include "dashboard/AirSummary.h"
+#include "dashboard/Dashboard.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/StatusTexts.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -125,10 +125,17 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
         out += sections::kOutsideKorea + QLatin1Char('\n');
     if (!model.notice().isEmpty())
         out += terminalSafe(model.notice()) + QLatin1Char('\n');
+    // The sections by the names their headings below carry.
+    static const QHash<QString, QString> captions{{QStringLiteral("address"), QStringLiteral("주소")},
+                                                  {QStringLiteral("weather"), QStringLiteral("날씨")},
+                                                  {QStringLiteral("air"), QStringLiteral("대기오염")},
+                                                  {QStringLiteral("metal"), QStringLiteral("중금속")},
+                                                  {QStringLiteral("health"), QStringLiteral("보건기상지수")},
+                                                  {QStringLiteral("water"), QStringLiteral("수돗물 수질")}};
     for (const QString &name : DashboardModel::sectionNames()) {
         const QString line = sections::sectionLine(model.section(name), Clock::nowUtc());
         if (!line.isEmpty())
-            out += name + QStringLiteral(": ") + terminalSafe(line) + QLatin1Char('\n');
+            out += captions.value(name, name) + QStringLiteral(": ") + terminalSafe(line) + QLatin1Char('\n');
     }
     for (const char *outlet : {"addressRoadLabel", "addressAdminStrativeLabel"}) {
         const QString text = terminalSafe(model.shownText(outlet));

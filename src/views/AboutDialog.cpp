@@ -5,6 +5,7 @@
 #include "core/SettingsStore.h"
 
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -33,6 +34,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
     layout->addWidget(label);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    // Qt's Korean translation may lack the standard button's text.
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("닫기"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     setMinimumWidth(460);

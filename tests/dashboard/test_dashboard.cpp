@@ -100,6 +100,17 @@ protected:
 
 } // namespace
 
+// The text panel names a failing section in Korean, as its heading does.
+TEST_F(DashboardTest, TextPanelNamesSectionsInKorean)
+{
+    server.setReply(kWeatherPath, Reply::text("<html>down</html>", "text/html", 500));
+    controller.refresh();
+    ASSERT_TRUE(test::settle());
+    const QString panel = text_panel::toText(controller, Coordinate{37.5665, 126.978}, false);
+    EXPECT_TRUE(panel.contains(QStringLiteral("\n날씨: "))) << panel.toStdString();
+    EXPECT_FALSE(panel.contains(QStringLiteral("weather: "))) << panel.toStdString();
+}
+
 TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
 {
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);

@@ -10,6 +10,7 @@
 #include "dashboard/StatusTexts.h"
 #include "dashboard/ViewServices.h"
 #include "location/PositionService.h"
+#include "views/AboutDialog.h"
 #include "views/ChartDialog.h"
 #include "views/IndexDetailDialog.h"
 #include "views/CircleImageView.h"
@@ -549,6 +550,14 @@ TEST_F(GuiTest, TrayIconReadsOnLightAndDarkPanels)
     }
     if (const QString shots = qEnvironmentVariable("SORVEL_SCREENSHOT_DIR"); !shots.isEmpty())
         strip.save(shots + QStringLiteral("/tray-panels.png"));
+}
+
+TEST_F(GuiTest, AboutClosesInKorean)
+{
+    AboutDialog about;
+    const auto *buttons = about.findChild<QDialogButtonBox *>();
+    ASSERT_TRUE(buttons);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Close)->text(), QStringLiteral("닫기"));
 }
 
 TEST_F(GuiTest, PopoverShowsTheModel)
