@@ -24,7 +24,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutDialog"));
-    setWindowTitle(QStringLiteral("Sorvel 정보"));
+    setWindowTitle(QStringLiteral("정보")); // Qt adds " — Sorvel"
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(text(), this);
     label->setObjectName(QStringLiteral("aboutText"));

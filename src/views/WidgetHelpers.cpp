@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTextDocument>
+#include <QToolButton>
 
 static void initSorvelResources()
 {
@@ -39,6 +40,34 @@ Screen::Screen(QWidget *parent)
     : QWidget(parent)
 {
     initResources();
+}
+
+void Screen::showCloseButton()
+{
+    if (!m_closeButton) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("screenCloseButton"));
+        button->setIcon(QIcon::fromTheme(QStringLiteral("window-close")));
+        if (button->icon().isNull())
+            button->setText(QStringLiteral("✕"));
+        button->setAutoRaise(true);
+        button->setToolTip(QStringLiteral("닫기 (Esc)"));
+        button->setAccessibleName(QStringLiteral("닫기"));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, &QWidget::close);
+        m_closeButton = button;
+    }
+    m_closeButton->adjustSize();
+    m_closeButton->move(width() - m_closeButton->width() - 6, 6);
+    m_closeButton->raise();
+    m_closeButton->show();
+}
+
+void Screen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_closeButton)
+        m_closeButton->move(width() - m_closeButton->width() - 6, 6);
 }
 
 Screen *screens::make(const QString &storyboardName, const QString &identifier)
@@ -160,6 +189,12 @@ void Screen::showPopOverStoryboard(QWidget *sender, const QString &identifier, c
             }
             if (handler)
                 handler(presented);
+            // The screen's own title names its window too (for the task bar and screen readers);
+            // a frameless popup gets a close button besides Esc and a click outside.
+            if (const auto *title = presented->findChild<QLabel *>(QStringLiteral("titleLabel")); title && !title->text().isEmpty())
+                presented->setWindowTitle(title->text());
+            if (presented->windowFlags().testFlag(Qt::FramelessWindowHint))
+                presented->showCloseButton();
             const QRect rect = anchor ? QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()) : QRect();
             if (!isWayland())
                 placeNextTo(presented, rect, Edge::Right);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -50,6 +51,16 @@ public:
     static QString plainToolTip(const QString &text);
     // Every label of the widget shows plain text, but for those given (rich by design).
     static void makeLabelsPlain(QWidget *widget, const QList<QLabel *> &richByDesign = {});
+
+    // A close button in the top right-hand corner, for a screen shown without a window frame.
+    void showCloseButton();
+    QAbstractButton *closeButton() const { return m_closeButton; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QAbstractButton *m_closeButton = nullptr;
 };
 
 // Registers the icons compiled into the program (the resource file lives in a static library).

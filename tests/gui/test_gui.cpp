@@ -869,6 +869,11 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     charts = topLevel<ChartDialog>();
     ASSERT_EQ(charts.size(), 1);
     EXPECT_EQ(charts[0]->ui().titleLabel->text(), QStringLiteral("대기오염 측정정보"));
+    // Its window is named after it, and a close button sits in its corner.
+    EXPECT_EQ(charts[0]->windowTitle(), QStringLiteral("대기오염 측정정보"));
+    ASSERT_TRUE(charts[0]->closeButton());
+    EXPECT_TRUE(charts[0]->closeButton()->isVisible());
+    EXPECT_GT(charts[0]->closeButton()->x(), charts[0]->width() / 2);
     EXPECT_TRUE(charts[0]->ui().bottomChartBox->isVisible());
     EXPECT_EQ(charts[0]->drawnValues(false), dashboard.airTable().getTodayMeasureValues(true));
     EXPECT_EQ(charts[0]->drawnValues(true), dashboard.airTable().getTodayMeasureValues(false));
