@@ -23,10 +23,22 @@ QString AirSummary::text() const
     return out;
 }
 
+QString AirSummary::stationText() const
+{
+    if (station.isEmpty())
+        return {};
+    QString out = station + QStringLiteral(" 측정소");
+    if (distanceKm >= 0.0)
+        out += QStringLiteral(" · ") + QString::number(distanceKm, 'f', 1) + QStringLiteral(" km");
+    return out;
+}
+
 AirSummary airSummary(const AirTableModel &air)
 {
     using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
     AirSummary summary;
+    summary.station = air.station().name;
+    summary.distanceKm = air.station().distanceKm;
     // The rows come newest first.
     for (const auto &item : air.items()) {
         const bool pm10 = item.isMeasured(Keys::pm10Value);

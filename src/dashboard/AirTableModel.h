@@ -26,9 +26,21 @@ public:
     // of the stored order. Values the service reported as not measured are left out.
     QList<QPointF> getTodayMeasureValues(bool isPM10) const;
 
+    // The station the rows come from, and how far it is from the position (km; negative when
+    // the service did not say).
+    struct Station {
+        QString name;
+        double distanceKm = -1.0;
+    };
+    void setStation(const Station &station) { m_station = station; }
+    const Station &station() const { return m_station; }
+
 protected:
     Cell makeCell(int column, int row) const override;
     void reportUnknownColumn() const override;
+
+private:
+    Station m_station;
 };
 
 } // namespace sorvel

@@ -265,11 +265,13 @@ void Dashboard::measureAirDust(double mapX, double mapY)
                                                          QStringLiteral("no measuring station in the reply"),
                                                          QString::fromUtf8(line), {}, QStringLiteral("3"), {}}));
         }
+        const auto &nearest = reply->body.items.first();
         MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(
-            reply->body.items.first().stationName,
-            track<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, [this](auto measurements) {
+            nearest.stationName,
+            track<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, [this, station = AirTableModel::Station{nearest.stationName, nearest.tm}](auto measurements) {
                 if (!measurements)
                     return sectionFailed(kAir, measurements.failure());
+                m_air.setStation(station);
                 m_air.setItems(measurements->body.items);
                 m_model.sectionSucceeded(kAir, Clock::nowUtc());
             }));

@@ -1,5 +1,6 @@
 #include "dashboard/SnapshotJson.h"
 
+#include "dashboard/AirSummary.h"
 #include "dashboard/ChartSeries.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/HealthRows.h"
@@ -90,6 +91,16 @@ QJsonObject sectionsJson(const DashboardModel &model)
 
 } // namespace
 
+// {"name": "중구", "distanceKm": 0.8, "text": "중구 측정소 · 0.8 km"}, or null when unknown.
+static QJsonValue stationJson(const sections::AirSummary &air)
+{
+    if (air.station.isEmpty())
+        return QJsonValue::Null;
+    return QJsonObject{{QStringLiteral("name"), air.station},
+                       {QStringLiteral("distanceKm"), air.distanceKm >= 0.0 ? QJsonValue(air.distanceKm) : QJsonValue(QJsonValue::Null)},
+                       {QStringLiteral("text"), air.stationText()}};
+}
+
 QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, const QStringList &errors)
 {
     // Without a position the notice says so (and why, when the location service told).
@@ -132,6 +143,7 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
                                            ? QJsonValue(QJsonObject{{QStringLiteral("latitude"), coordinate.latitude}, {QStringLiteral("longitude"), coordinate.longitude}})
                                            : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("notice"), notice.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(notice)},
+        {QStringLiteral("airStation"), stationJson(dashboard.airSummary())},
         {QStringLiteral("labels"), labels},
         {QStringLiteral("images"), images},
         {QStringLiteral("weatherIcon"), orNull(model.weatherIcon())},

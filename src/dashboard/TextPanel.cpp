@@ -176,8 +176,11 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
 
     out += QLatin1Char('\n') + bold + QStringLiteral("대기오염 (측정소 실시간)") + reset + QLatin1Char('\n');
     // The air at a glance, as the tray and the waybar line give it.
-    if (const QString air = dashboard.airSummary().text(); !air.isEmpty())
-        out += QStringLiteral("  ") + air + QLatin1Char('\n');
+    const sections::AirSummary summary = dashboard.airSummary();
+    if (const QString air = summary.text(); !air.isEmpty()) {
+        const QString station = terminalSafe(summary.stationText());
+        out += QStringLiteral("  ") + air + (station.isEmpty() ? QString() : QStringLiteral(" · ") + station) + QLatin1Char('\n');
+    }
     out += tableText(dashboard.airTable(), colour);
     out += QLatin1Char('\n') + bold + QStringLiteral("중금속 대기정보 (납)") + reset + QLatin1Char('\n')
            + tableText(dashboard.metalTable(), colour);

@@ -57,7 +57,9 @@ QJsonObject toWaybar(const Dashboard &dashboard)
                                                                  {"SO2", "COL_SO2"}, {"CO", "COL_CO"}, {"O3", "COL_O3"}, {"NO2", "COL_NO2"}};
         for (const auto &[name, column] : columns)
             pollutants << QString::fromLatin1(name) + QLatin1Char(' ') + dust.cell(QString::fromLatin1(column), 0)->text;
-        tooltip << dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text + QStringLiteral(" ") + pollutants.join(QStringLiteral(", "));
+        const QString station = air.stationText();
+        tooltip << dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text + (station.isEmpty() ? QString() : QStringLiteral(" ") + station)
+                       + QStringLiteral(" ") + pollutants.join(QStringLiteral(", "));
     }
     // Today's value of each health row that has one: the two indices on one line, the live
     // ones on the next (a row hidden in the settings, or a pollen out of season, is left out).

@@ -275,6 +275,19 @@ void DashboardWindow::buildStateViews()
             layout->insertWidget(0, view.line);
         m_sectionViews.insert(QString::fromLatin1(name), view);
     }
+    // The air table's station and its distance, above the table.
+    auto *station = new QLabel(this);
+    station->setObjectName(QStringLiteral("airStationLabel"));
+    station->setTextFormat(Qt::PlainText);
+    station->setForegroundRole(QPalette::PlaceholderText);
+    station->hide();
+    if (auto *layout = qobject_cast<QVBoxLayout *>(m_ui->airDustTab->layout()))
+        layout->insertWidget(0, station);
+    connect(&m_dashboard.airTable(), &QAbstractItemModel::modelReset, station, [this, station] {
+        const QString text = m_dashboard.airSummary().stationText();
+        station->setText(text);
+        station->setVisible(!text.isEmpty());
+    });
 
     m_ageTimer = new QTimer(this);
     m_ageTimer->setInterval(30 * 1000);

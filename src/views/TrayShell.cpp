@@ -257,8 +257,13 @@ void TrayShell::sendAlerts()
     const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), isDashboardShown());
     if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY))
         return;
-    for (const AlertPolicy::Alert &alert : alerts)
-        m_notifier->notify(alert.key, alert.title, alert.body, alert.level >= 4);
+    // The air's alerts name the station they were measured at.
+    const QString station = m_dashboard->airSummary().stationText();
+    for (const AlertPolicy::Alert &alert : alerts) {
+        const bool air = alert.key == QLatin1String("pm10") || alert.key == QLatin1String("pm25");
+        m_notifier->notify(alert.key, alert.title, air && !station.isEmpty() ? alert.body + QLatin1Char('\n') + station : alert.body,
+                           alert.level >= 4);
+    }
 }
 
 void TrayShell::setUpLocationManager()
@@ -453,10 +458,13 @@ void TrayShell::updateToolTip()
     QStringList now;
     if (const auto temperature = model.label(QStringLiteral("weatherTemperatureLabel")).text)
         now << *temperature;
-    if (const QString air = m_dashboard->airSummary().text(); !air.isEmpty())
+    const sections::AirSummary airNow = m_dashboard->airSummary();
+    if (const QString air = airNow.text(); !air.isEmpty())
         now << air;
     if (!now.isEmpty())
         lines << now.join(QStringLiteral(" · "));
+    if (const QString station = airNow.stationText(); !station.isEmpty())
+        lines << station;
     const QDateTime last = model.lastUpdate();
     if (last.isValid())
         lines << formatDate(last, QStringLiteral("HH:mm")) + QStringLiteral(" 자료 · ") + sections::ageText(last, Clock::nowUtc());

@@ -4,6 +4,7 @@
 #include "core/CommonData.h"
 #include "core/SettingsStore.h"
 #include "dashboard/DashboardCache.h"
+#include "dashboard/SnapshotJson.h"
 #include "dashboard/TextPanel.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/Levels.h"
@@ -151,6 +152,11 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
     // The dust table: the real-time rows of the first station, in the reply's order.
     const auto &dust = controller.airTable();
     ASSERT_EQ(dust.rowCount(), 3);
+    // The station they come from, named wherever the air is shown.
+    EXPECT_EQ(controller.airSummary().stationText(), QStringLiteral("중구 측정소 · 0.8 km"));
+    EXPECT_TRUE(text_panel::toText(controller, Coordinate{37.5665, 126.978}, false).contains(QStringLiteral("중구 측정소 · 0.8 km")));
+    EXPECT_EQ(snapshot::toJson(controller, Coordinate{37.5665, 126.978}, {}).value(QStringLiteral("airStation")).toObject().value(QStringLiteral("text")).toString(),
+              QStringLiteral("중구 측정소 · 0.8 km"));
     const QString today = Clock::today().toString(QStringLiteral("MM-dd"));
     EXPECT_EQ(cell(dust, "COL_MEASURE_DATE", 0).text, today + QStringLiteral(" 14:00"));
     EXPECT_EQ(cell(dust, "COL_MEASURE_DUST", 0).text, QStringLiteral("42 ㎍/㎥"));
