@@ -1,5 +1,7 @@
 #include "dashboard/AirSummary.h"
 
+#include "core/CommonData.h"
+
 #include "dashboard/Levels.h"
 
 #include <QStringList>
@@ -33,6 +35,11 @@ QString AirSummary::stationText() const
     return out;
 }
 
+bool AirSummary::isStale(const QDateTime &now) const
+{
+    return measuredAt.isValid() && measuredAt.secsTo(now) > 3 * 3600;
+}
+
 AirSummary airSummary(const AirTableModel &air)
 {
     using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
@@ -56,6 +63,7 @@ AirSummary airSummary(const AirTableModel &air)
                 summary.pm25Grade = item.pm25Grade;
         }
         summary.worstGrade = std::max(summary.pm10Grade, summary.pm25Grade);
+        summary.measuredAt = readDate(item.dataTime, QStringLiteral("yyyy-MM-dd kk:mm")).value_or(QDateTime());
         break;
     }
     return summary;

@@ -2,6 +2,7 @@
 
 #include "dashboard/AirTableModel.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -17,12 +18,16 @@ struct AirSummary {
     qint64 pm10Grade = 0; // 1 to 4; 0 when unknown
     qint64 pm25Grade = 0;
     qint64 worstGrade = 0;
+    QDateTime measuredAt;     // the hour of that reading (local time); invalid when unknown
     QString station;          // "중구"; empty when unknown
     double distanceKm = -1.0; // negative when unknown
     // "PM10 45 · PM2.5 20 (보통)"; empty when nothing was measured.
     QString text() const;
     // "중구 측정소 · 0.8 km" ("중구 측정소" without a distance); empty when the station is unknown.
     QString stationText() const;
+    // Whether the reading is more than three hours older than `now`: the station has stopped
+    // reporting, whatever the time of the last refresh.
+    bool isStale(const QDateTime &now) const;
 };
 AirSummary airSummary(const AirTableModel &air);
 

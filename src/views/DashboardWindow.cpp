@@ -13,6 +13,7 @@
 #include "dashboard/WaterTableModel.h"
 
 #include "core/Clock.h"
+#include "core/CommonData.h"
 #include "core/ServiceConfig.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/StatusTexts.h"
@@ -284,7 +285,13 @@ void DashboardWindow::buildStateViews()
     if (auto *layout = qobject_cast<QVBoxLayout *>(m_ui->airDustTab->layout()))
         layout->insertWidget(0, station);
     connect(&m_dashboard.airTable(), &QAbstractItemModel::modelReset, station, [this, station] {
-        const QString text = m_dashboard.airSummary().stationText();
+        const sections::AirSummary air = m_dashboard.airSummary();
+        QString text = air.stationText();
+        if (air.measuredAt.isValid())
+            text += (text.isEmpty() ? QString() : QStringLiteral(" · ")) + formatDate(air.measuredAt, QStringLiteral("HH:mm")) + QStringLiteral(" 측정");
+        // A station that stopped reporting is marked, however fresh the refresh.
+        if (air.isStale(Clock::now()))
+            text += QStringLiteral("  ⚠ 3시간 넘게 새 측정 없음");
         station->setText(text);
         station->setVisible(!text.isEmpty());
     });

@@ -465,9 +465,18 @@ void TrayShell::updateToolTip()
         lines << now.join(QStringLiteral(" · "));
     if (const QString station = airNow.stationText(); !station.isEmpty())
         lines << station;
+    // When the air was measured and when Sorvel last asked: an hour-old measurement refreshed
+    // a minute ago is still an hour old.
     const QDateTime last = model.lastUpdate();
+    QStringList when;
+    if (airNow.measuredAt.isValid())
+        when << formatDate(airNow.measuredAt, QStringLiteral("HH:mm")) + QStringLiteral(" 측정");
     if (last.isValid())
-        lines << formatDate(last, QStringLiteral("HH:mm")) + QStringLiteral(" 자료 · ") + sections::ageText(last, Clock::nowUtc());
+        when << formatDate(last, QStringLiteral("HH:mm")) + QStringLiteral(" 갱신 (") + sections::ageText(last, Clock::nowUtc()) + QLatin1Char(')');
+    if (!when.isEmpty())
+        lines << when.join(QStringLiteral(" · "));
+    if (airNow.isStale(Clock::now()))
+        lines << QStringLiteral("⚠ 측정소의 새 측정이 3시간 넘게 없습니다");
     m_trayIcon->setToolTip(lines.join(QLatin1Char('\n')));
 }
 

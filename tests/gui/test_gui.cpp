@@ -308,6 +308,30 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
     EXPECT_EQ(delegate.trayBadge(), std::nullopt);
 }
 
+// The tooltip says when the air was measured and when Sorvel asked; a station whose newest
+// measurement is more than three hours old is marked, however fresh the refresh.
+TEST_F(GuiTest, TooltipTellsMeasurementFromRefresh)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(7, 0)));
+    TrayShell delegate;
+    ASSERT_TRUE(launchWithTray(delegate));
+    Dashboard &dashboard = *delegate.dashboard();
+    const struct {
+        const char *dataTime;
+        bool stale;
+    } cases[] = {{"2026-12-14 06:00", false}, {"2026-12-14 03:00", true}, {"2026-12-13 24:00", true}};
+    for (const auto &c : cases) {
+        AirTableModel::Item item = airRow(2, 2, true, true);
+        item.dataTime = QString::fromLatin1(c.dataTime);
+        dashboard.airTable().setItems({item});
+        const QString tip = delegate.trayIcon()->toolTip();
+        const QString hour = QString::fromLatin1(c.dataTime).right(5) == QLatin1String("24:00") ? QStringLiteral("00:00") : QString::fromLatin1(c.dataTime).right(5);
+        EXPECT_TRUE(tip.contains(hour + QStringLiteral(" 측정"))) << c.dataTime << ": " << tip.toStdString();
+        EXPECT_EQ(tip.contains(QStringLiteral("3시간 넘게")), c.stale) << c.dataTime << ": " << tip.toStdString();
+    }
+    Clock::release();
+}
+
 // The air's grade is the same wherever it is shown: the tray badge, the tooltip, the waybar
 // line's class and the text panel all read the newest hour with PM10 or PM2.5 measured, never
 // an older, worse one.
