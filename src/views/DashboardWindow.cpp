@@ -465,6 +465,9 @@ void DashboardWindow::setUpDashboardTable(QTableView *view, CellTableModel *sour
 {
     auto *model = new DotDecorationModel(this);
     model->setSourceModel(source);
+    // The air table's dots are grades, coloured as Korean air apps colour them.
+    if (source == &m_dashboard.airTable())
+        model->setScale(DotScale::AirGrade);
     setUpTable(view, model);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setStretchLastSection(true);

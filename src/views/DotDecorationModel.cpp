@@ -13,7 +13,7 @@ QVariant DotDecorationModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::DecorationRole) {
         const QVariant dot = QIdentityProxyModel::data(index, CellTableModel::StatusDotRole);
-        return dot.isValid() ? QVariant(statusDotIcon(StatusDot(dot.toInt()))) : QVariant();
+        return dot.isValid() ? QVariant(dotIcon(StatusDot(dot.toInt()), m_scale)) : QVariant();
     }
     if (role == Qt::ForegroundRole && m_dimmed) {
         // Half way from the text to the background, opaque: the placeholder colour may be the
@@ -23,8 +23,12 @@ QVariant DotDecorationModel::data(const QModelIndex &index, int role) const
         return QBrush(QColor((text.red() + base.red()) / 2, (text.green() + base.green()) / 2, (text.blue() + base.blue()) / 2));
     }
     if (role == Qt::ToolTipRole) {
-        // A cell's text or the provider's reason, shown as it is.
-        return Screen::plainToolTip(QIdentityProxyModel::data(index, role).toString());
+        // A cell's text or the provider's reason, shown as it is; under a grade's dot, what the
+        // colours mean.
+        QString tip = QIdentityProxyModel::data(index, role).toString();
+        if (m_scale == DotScale::AirGrade && QIdentityProxyModel::data(index, CellTableModel::StatusDotRole).isValid())
+            tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + airGradeLegend();
+        return Screen::plainToolTip(tip);
     }
     return QIdentityProxyModel::data(index, role);
 }

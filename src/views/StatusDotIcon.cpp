@@ -30,8 +30,9 @@ public:
 class DotIconEngine final : public PaintedIconEngine
 {
 public:
-    explicit DotIconEngine(StatusDot dot)
+    explicit DotIconEngine(StatusDot dot, DotScale scale = DotScale::Status)
         : m_dot(dot)
+        , m_scale(scale)
     {
     }
 
@@ -41,10 +42,10 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         const qreal side = std::min(rect.width(), rect.height()) * 0.72;
         const QRectF circle(rect.center().x() + 0.5 - side / 2.0, rect.center().y() + 0.5 - side / 2.0, side, side);
-        QColor colour = statusDotColor(m_dot);
+        QColor colour = dotColor(m_dot, m_scale);
         if (mode == QIcon::Disabled)
             colour.setAlphaF(0.4);
-        if (m_dot == StatusDot::None) {
+        if (m_dot == StatusDot::None && m_scale == DotScale::Status) {
             painter->setPen(QPen(colour, std::max<qreal>(1.0, side / 7.0)));
             painter->setBrush(Qt::NoBrush);
             painter->drawEllipse(circle.adjusted(side / 14.0, side / 14.0, -side / 14.0, -side / 14.0));
@@ -56,11 +57,12 @@ public:
         painter->restore();
     }
 
-    QIconEngine *clone() const override { return new DotIconEngine(m_dot); }
+    QIconEngine *clone() const override { return new DotIconEngine(m_dot, m_scale); }
     QString key() const override { return QStringLiteral("sorvel-status-dot"); }
 
 private:
     StatusDot m_dot;
+    DotScale m_scale;
 };
 
 class BadgeIconEngine final : public PaintedIconEngine
@@ -86,7 +88,7 @@ public:
         painter->setBrush(m_dark ? QColor(0x20, 0x22, 0x25) : QColor(0xf4, 0xf4, 0xf4));
         painter->drawEllipse(circle);
         // The empty dot of the tables is a ring; as a badge it is filled, or it would not read.
-        painter->setBrush(statusDotColor(m_dot));
+        painter->setBrush(dotColor(m_dot, DotScale::AirGrade));
         painter->drawEllipse(circle.adjusted(ring, ring, -ring, -ring));
         painter->restore();
     }
@@ -118,6 +120,35 @@ QColor statusDotColor(StatusDot dot)
     case StatusDot::None: return QColor(0x8e, 0x93, 0x9a);
     }
     return {};
+}
+
+QColor dotColor(StatusDot dot, DotScale scale)
+{
+    if (scale == DotScale::Status)
+        return statusDotColor(dot);
+    switch (dot) {
+    case StatusDot::Available: return QColor(0x1e, 0x88, 0xe5);          // 좋음: blue
+    case StatusDot::None: return QColor(0x2e, 0xb8, 0x4f);               // 보통: green
+    case StatusDot::PartiallyAvailable: return QColor(0xf5, 0xb8, 0x00); // 나쁨: yellow
+    case StatusDot::Unavailable: return QColor(0xe5, 0x39, 0x35);        // 매우나쁨: red
+    }
+    return {};
+}
+
+QIcon dotIcon(StatusDot dot, DotScale scale)
+{
+    if (scale == DotScale::Status)
+        return statusDotIcon(dot);
+    static const QIcon icons[] = {QIcon(new DotIconEngine(StatusDot::Available, DotScale::AirGrade)),
+                                  QIcon(new DotIconEngine(StatusDot::PartiallyAvailable, DotScale::AirGrade)),
+                                  QIcon(new DotIconEngine(StatusDot::Unavailable, DotScale::AirGrade)),
+                                  QIcon(new DotIconEngine(StatusDot::None, DotScale::AirGrade))};
+    return icons[int(dot)];
+}
+
+QString airGradeLegend()
+{
+    return QStringLiteral("● 좋음 (파랑) · ● 보통 (초록) · ● 나쁨 (노랑) · ● 매우나쁨 (빨강)");
 }
 
 QIcon statusDotIcon(StatusDot dot)

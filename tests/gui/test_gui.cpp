@@ -296,7 +296,7 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
                 const QImage image = icon.pixmap(side, side).toImage();
                 // The badge's centre has the grade's colour.
                 const QColor centre = image.pixelColor(side - side / 4 - 1, side - side / 4 - 1);
-                EXPECT_EQ(centre.rgb(), statusDotColor(g.badge).rgb()) << side << " dark " << dark;
+                EXPECT_EQ(centre.rgb(), dotColor(g.badge, DotScale::AirGrade).rgb()) << side << " dark " << dark;
             }
         }
     }
@@ -574,6 +574,32 @@ TEST_F(GuiTest, TrayIconReadsOnLightAndDarkPanels)
     }
     if (const QString shots = qEnvironmentVariable("SORVEL_SCREENSHOT_DIR"); !shots.isEmpty())
         strip.save(shots + QStringLiteral("/tray-panels.png"));
+}
+
+// The air's grades in the colours Korean air apps use, every one a filled dot (no grade reads
+// as "no data"): 좋음 blue, 보통 green, 나쁨 yellow, 매우나쁨 red, in the air table with the
+// legend in each dot's tooltip. The other tables keep the status colours.
+TEST_F(GuiTest, AirGradesInKoreanColours)
+{
+    const struct {
+        qint64 grade;
+        int hueLow, hueHigh;
+    } grades[] = {{1, 195, 235}, {2, 110, 150}, {3, 38, 60}, {4, 0, 10}};
+    for (const auto &g : grades) {
+        const QColor colour = dotColor(*sections::gradeDot(g.grade), DotScale::AirGrade);
+        EXPECT_GE(colour.hue(), g.hueLow) << g.grade;
+        EXPECT_LE(colour.hue(), g.hueHigh) << g.grade;
+    }
+    Dashboard dashboard;
+    DashboardWindow view(dashboard);
+    AirTableModel::Item row = airRow(1, 1, true, true);
+    row.dataTime = QStringLiteral("2026-12-14 09:00");
+    dashboard.airTable().setItems({row});
+    const QAbstractItemModel *shown = view.ui().airDustMeasuringTableView->model();
+    const QModelIndex pm10 = shown->index(0, AirTableModel::MeasureDust);
+    const QImage dot = shown->data(pm10, Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+    EXPECT_EQ(dot.pixelColor(8, 8).rgb(), dotColor(StatusDot::Available, DotScale::AirGrade).rgb());
+    EXPECT_TRUE(shown->data(pm10, Qt::ToolTipRole).toString().contains(QStringLiteral("(파랑)"))) << shown->data(pm10, Qt::ToolTipRole).toString().toStdString();
 }
 
 TEST_F(GuiTest, AboutClosesInKorean)
