@@ -239,6 +239,14 @@ void Dashboard::refreshEnded()
 void Dashboard::setAddressInformation(const QList<TransformRoadAddress::KakaoAKDocuments> &documents)
 {
     sections::setAddressInformation(m_model, documents);
+    if (!documents.isEmpty()) {
+        const auto &last = documents.last();
+        const QString region = last.roadAddress ? last.roadAddress->region1depthName : last.address ? last.address->region1depthName : QString();
+        if (!region.isEmpty()) {
+            m_region = region;
+            m_metal.setPreferredStation(metalStation());
+        }
+    }
     m_model.sectionSucceeded(kAddress, Clock::nowUtc());
 }
 
@@ -303,7 +311,8 @@ void Dashboard::measureAirMetal(bool type)
                         return sectionFailed(kMetal, today.failure());
                     QList<MetalMeasuring::MetalMeasuringItem> items = today->metalService.item;
                     std::reverse(items.begin(), items.end());
-                    m_metal.setItems(items);
+                    m_metal.setPreferredStation(metalStation());
+                    m_metal.setRows(items);
                     m_model.sectionSucceeded(kMetal, Clock::nowUtc());
                 }));
         }));
@@ -418,9 +427,18 @@ QList<QPointF> Dashboard::leadSeries() const
     return chart(ChartKind::HeavyMetal).lines.first().points;
 }
 
+MetalMeasuring::MeasuringStation Dashboard::metalStation() const
+{
+    if (!SettingsStore::shared().textValue(SV_STATION_AIR_DEFAULT_KEY)) {
+        if (const auto station = MetalTableModel::stationForRegion(m_region))
+            return *station;
+    }
+    return getMeasureMetalStationCode();
+}
+
 sections::Chart Dashboard::chart(ChartKind kind) const
 {
-    return kind == ChartKind::HeavyMetal ? sections::heavyMetalChart(m_metal, getMeasureMetalStationCode())
+    return kind == ChartKind::HeavyMetal ? sections::heavyMetalChart(m_metal, metalStation())
                                          : sections::airPollutionChart(m_air);
 }
 

@@ -67,6 +67,9 @@ public:
     void reload();
     // Whether outcomes of the last refresh are still to come.
     bool isRefreshing() const { return m_current != nullptr; }
+    // The heavy-metal station the lead chart and the table's first rows show: the one chosen in
+    // the settings; before any choice, the province's own station (by the address).
+    MetalMeasuring::MeasuringStation metalStation() const;
     // Whether a section got data in the refresh under way.
     bool hasNewData() const { return m_anythingNew; }
     // Whether the newest data are older than this (or there are none, or they lie ahead).
@@ -146,7 +149,8 @@ private:
     std::optional<Coordinate> m_lastPosition;
     std::optional<Coordinate> m_fallbackPosition;
     QString m_cacheFile;
-    bool m_anythingNew = false; // a section succeeded since the cache was last written
+    bool m_anythingNew = false;
+    QString m_region; // the first part of the address: "서울특별시" // a section succeeded since the cache was last written
 };
 
 } // namespace sorvel

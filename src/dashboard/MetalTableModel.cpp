@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -16,6 +17,46 @@ MetalTableModel::MetalTableModel(QObject *parent)
                       {QStringLiteral("상태"), QStringLiteral("측정소"), QStringLiteral("납 (Pb)"), QStringLiteral("측정시간")}, parent)
 {
     connect(this, &QAbstractItemModel::modelReset, this, [this] { m_missingAverageSaid = false; });
+}
+
+void MetalTableModel::setRows(QList<Item> items)
+{
+    if (m_preferred) {
+        const qint64 code = MetalMeasuring::rawValue(*m_preferred);
+        std::stable_partition(items.begin(), items.end(), [code](const Item &item) { return item.stationCode == code; });
+    }
+    setItems(items);
+}
+
+void MetalTableModel::setPreferredStation(std::optional<MeasuringStation> station)
+{
+    if (m_preferred == station)
+        return;
+    m_preferred = station;
+    if (!m_items.isEmpty())
+        setRows(m_items);
+}
+
+std::optional<MetalTableModel::MeasuringStation> MetalTableModel::stationForRegion(const QString &region)
+{
+    using Station = MeasuringStation;
+    // Each province's station of the national network of heavy-metal measurements.
+    static const std::pair<const char *, Station> table[] = {
+        {"서울", Station::SeoulMetropolitan}, {"인천", Station::SeoulMetropolitan}, {"경기", Station::GyeonggiDoProvince},
+        {"강원", Station::GangwonProvince},           {"충북", Station::ChungbukProvince},          {"충청북", Station::ChungbukProvince},
+        {"충남", Station::ChungcheongnamDoProvince},          {"충청남", Station::ChungcheongnamDoProvince},        {"대전", Station::ChungcheongDoProvince},
+        {"세종", Station::ChungcheongDoProvince},            {"전북", Station::JeonbukProvince},           {"전라북", Station::JeonbukProvince},
+        {"전남", Station::JeollaDoProvince},             {"전라남", Station::JeollaDoProvince},           {"광주", Station::JeollaDoProvince},
+        {"경북", Station::GyeongsangProvinces},          {"경상북", Station::GyeongsangProvinces},        {"대구", Station::GyeongsangProvinces},
+        {"경남", Station::GyeongsangProvinces},          {"경상남", Station::GyeongsangProvinces},        {"부산", Station::GyeongsangProvinces},
+        {"울산", Station::GyeongsangProvinces},          {"제주", Station::JejuDoProvince},
+    };
+    const QString name = region.trimmed();
+    for (const auto &[prefix, station] : table) {
+        if (name.startsWith(QString::fromUtf8(prefix)))
+            return station;
+    }
+    return std::nullopt;
 }
 
 void MetalTableModel::setPreviousMetalAverage(const QList<Item> &items)

@@ -3,6 +3,8 @@
 #include "services/MetalMeasuring.h"
 #include "dashboard/CellTableModel.h"
 
+#include <optional>
+
 #include <QHash>
 #include <QList>
 #include <QPointF>
@@ -29,6 +31,15 @@ public:
     void setPreviousMetalAverageUnavailable();
     const QHash<MeasuringStation, double> &staionAverageResult() const { return m_averages; }
 
+    // The rows of the day, the chosen station's first (in their order), then the others.
+    void setRows(QList<Item> items);
+    // The station whose rows come first; the rows there are ordered again.
+    void setPreferredStation(std::optional<MeasuringStation> station);
+
+    // The province's own station, by the first part of an address ("서울특별시", "경기도",
+    // "부산광역시", or their short forms "서울", "경기"): nothing for a place none covers.
+    static std::optional<MeasuringStation> stationForRegion(const QString &region);
+
     DotImage getMeasureStatusImage(double value, qint64 stationCode) const;
     static QString getMeasureStation(qint64 stationCode);
     // "yyyyMMddkkmmSS" -> "HH:mm"; "N/A" and an error line when it does not fit.
@@ -43,6 +54,7 @@ protected:
     void reportUnknownColumn() const override;
 
 private:
+    std::optional<MeasuringStation> m_preferred;
     QHash<MeasuringStation, double> m_averages;
     bool m_averagesUnavailable = false;
     // A missing average is said once per set of rows (a repaint asks for every dot again).

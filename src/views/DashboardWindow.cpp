@@ -276,6 +276,14 @@ void DashboardWindow::buildStateViews()
             layout->insertWidget(0, view.line);
         m_sectionViews.insert(QString::fromLatin1(name), view);
     }
+    // What the lead table's dots mean, above it.
+    auto *leadLegend = new QLabel(QStringLiteral("점: 어제 평균 대비 — ● 0 (초록) · ● 평균 미만 (노랑) · ● 평균 이상 (빨강) · ○ 어제 자료 없음 · 대기환경기준 연간 500 ng/㎥"), this);
+    leadLegend->setObjectName(QStringLiteral("metalLegendLabel"));
+    leadLegend->setTextFormat(Qt::PlainText);
+    leadLegend->setWordWrap(true);
+    leadLegend->setForegroundRole(QPalette::PlaceholderText);
+    if (auto *layout = qobject_cast<QVBoxLayout *>(m_ui->airMetalTab->layout()))
+        layout->insertWidget(0, leadLegend);
     // The air table's station and its distance, above the table.
     auto *station = new QLabel(this);
     station->setObjectName(QStringLiteral("airStationLabel"));
@@ -649,7 +657,7 @@ void DashboardWindow::showAdditionInfoAction(QWidget *sender)
                               // The lead chart names the station it draws: the one the settings show.
                               const QString station = dust ? QString()
                                                            : QStringLiteral(" · ")
-                                                                 + MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(getMeasureMetalStationCode()));
+                                                                 + MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(self->m_dashboard.metalStation()));
                               for (qsizetype i = 0; i < contents.lines.size(); ++i) {
                                   const auto &line = contents.lines[i];
                                   dialog->setLineChart(line, line.title + station, colours.value(i, Qt::gray), i > 0);

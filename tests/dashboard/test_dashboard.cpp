@@ -101,6 +101,27 @@ protected:
 
 } // namespace
 
+// Before any choice in the settings, the lead table and chart start with the station of the
+// address's province; a choice in the settings wins.
+TEST_F(DashboardTest, LeadStationByProvinceUntilOneIsChosen)
+{
+    controller.refresh(); // the fixture's address is in Seoul
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(controller.metalStation(), MetalMeasuring::MeasuringStation::SeoulMetropolitan);
+    EXPECT_EQ(cell(controller.metalTable(), "COL_STATION_NAME", 0).text, QStringLiteral("수도권측정소"));
+    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 7);
+    EXPECT_EQ(controller.metalStation(), MetalMeasuring::MeasuringStation::GyeonggiDoProvince);
+
+    using Station = MetalMeasuring::MeasuringStation;
+    const std::pair<const char *, std::optional<Station>> regions[] = {
+        {"서울특별시", Station::SeoulMetropolitan}, {"인천", Station::SeoulMetropolitan}, {"경기도", Station::GyeonggiDoProvince},
+        {"부산광역시", Station::GyeongsangProvinces}, {"대전광역시", Station::ChungcheongDoProvince}, {"충청남도", Station::ChungcheongnamDoProvince},
+        {"전북특별자치도", Station::JeonbukProvince}, {"광주광역시", Station::JeollaDoProvince}, {"강원특별자치도", Station::GangwonProvince},
+        {"제주특별자치도", Station::JejuDoProvince}, {"", std::nullopt}, {"Tokyo", std::nullopt}};
+    for (const auto &[region, station] : regions)
+        EXPECT_EQ(MetalTableModel::stationForRegion(QString::fromUtf8(region)), station) << region;
+}
+
 // The text panel names a failing section in Korean, as its heading does.
 TEST_F(DashboardTest, TextPanelNamesSectionsInKorean)
 {
@@ -173,14 +194,16 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
     EXPECT_EQ(transformTimeInterval(pm10[1].x()), QStringLiteral("14:00"));
     EXPECT_EQ(dust.getTodayMeasureValues(false).size(), 3);
 
-    // The metal table: today's items reversed, graded against the previous day's averages.
+    // The metal table: today's items reversed, the chosen station's first, graded against the
+    // previous day's averages.
     const auto &metal = controller.metalTable();
     ASSERT_EQ(metal.rowCount(), 3);
-    EXPECT_EQ(cell(metal, "COL_METAL_VALUE", 2).text, QStringLiteral("12.346 ng/m3"));
-    EXPECT_EQ(cell(metal, "COL_STATION_NAME", 2).text, QStringLiteral("수도권측정소"));
+    EXPECT_EQ(cell(metal, "COL_STATION_NAME", 0).text, QStringLiteral("수도권측정소"));
     EXPECT_EQ(cell(metal, "COL_MEASURE_DATE", 0).text, QStringLiteral("02:00"));
     EXPECT_EQ(cell(metal, "COL_STATUS_IMAGE", 0).dot, DotImage(StatusDot::PartiallyAvailable)); // 3 < avg 7.67
-    EXPECT_EQ(cell(metal, "COL_STATUS_IMAGE", 2).dot, DotImage(StatusDot::Unavailable));        // 12.35 >= avg
+    EXPECT_EQ(cell(metal, "COL_METAL_VALUE", 1).text, QStringLiteral("12.346 ng/m3"));
+    EXPECT_EQ(cell(metal, "COL_STATUS_IMAGE", 1).dot, DotImage(StatusDot::Unavailable)); // 12.35 >= avg
+    EXPECT_EQ(cell(metal, "COL_STATION_NAME", 2).text, QStringLiteral("경기도측정소"));
     const auto lead = controller.leadSeries();
     ASSERT_EQ(lead.size(), 2);
     EXPECT_EQ(lead[0].y(), 12.3456);
