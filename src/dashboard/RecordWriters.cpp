@@ -104,9 +104,11 @@ void setHealthIndexInformation(DashboardModel &model, const health::Response &re
 void setHealthIndexWithdrawn(DashboardModel &model, HealthRowId id)
 {
     const HealthRow &row = healthRow(id);
+    // Said once for the row, on today's place; the other days stay blank.
     for (const HealthDay day : kHealthDays) {
-        model.setText(row.outlet(day, HealthPart::Text), healthDayPrefix(day) + QStringLiteral("제공 종료"));
-        model.setImage(row.outlet(day, HealthPart::Dot), StatusDot::None);
+        const bool today = day == HealthDay::Today;
+        model.setText(row.outlet(day, HealthPart::Text), today ? healthDayPrefix(day) + QStringLiteral("제공 종료") : QString());
+        model.setImage(row.outlet(day, HealthPart::Dot), today ? DotImage(StatusDot::None) : DotImage());
     }
 }
 

@@ -607,17 +607,19 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceADay)
     ASSERT_TRUE(refresh());
     for (const char *index : {"foodPoisoning", "commonCold"}) {
         const QString prefix = QString::fromLatin1(index);
+        // Said once in the row: on today's place, the other days blank.
         EXPECT_EQ(text((prefix + QStringLiteral("TodayLabel")).toLatin1().constData()), QStringLiteral("[오늘] 제공 종료"));
-        EXPECT_EQ(text((prefix + QStringLiteral("AfterLabel")).toLatin1().constData()), QStringLiteral("[모레] 제공 종료"));
-        for (const char *day : {"Today", "Tomorrow", "After"})
-            EXPECT_EQ(controller.model().image(prefix + QLatin1String(day) + QStringLiteral("ImageView")), DotImage(StatusDot::None)) << index << day;
+        EXPECT_EQ(text((prefix + QStringLiteral("AfterLabel")).toLatin1().constData()), QString());
+        EXPECT_EQ(controller.model().image(prefix + QStringLiteral("TodayImageView")), DotImage(StatusDot::None)) << index;
+        for (const char *day : {"Tomorrow", "After"})
+            EXPECT_EQ(controller.model().image(prefix + QLatin1String(day) + QStringLiteral("ImageView")), std::optional<DotImage>(DotImage())) << index << day;
     }
     EXPECT_TRUE(controller.isHealthIndexWithdrawnToday(HealthRowId::FoodPoisoning));
 
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
     EXPECT_EQ(server.requestsTo(cold).size(), 0);
-    EXPECT_EQ(text("foodPoisoningTomorrowLabel"), QStringLiteral("[내일] 제공 종료"));
+    EXPECT_EQ(text("foodPoisoningTodayLabel"), QStringLiteral("[오늘] 제공 종료"));
 
     // The next day both are asked again; a service that is only down is not taken for withdrawn.
     Clock::setFixed(kFixturesNow.addDays(1));
