@@ -14,20 +14,24 @@
 
 #include "core/Clock.h"
 #include "core/CommonData.h"
+#include "core/Paths.h"
 #include "core/ServiceConfig.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/StatusTexts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QAbstractButton>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImageReader>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QShortcut>
 #include <QStyle>
 #include <QTableView>
@@ -496,7 +500,7 @@ void DashboardWindow::bindModel()
     connect(&model, &DashboardModel::labelChanged, this, &DashboardWindow::updateLabel);
     connect(&model, &DashboardModel::imageChanged, this, &DashboardWindow::updateImage);
     connect(&model, &DashboardModel::weatherIconChanged, this, [this](const QString &address) {
-        downloadImage(address, m_ui->weatherStateImageView);
+        downloadImage(address, m_ui->weatherStateImageView, [this](const QImage &image) { keepWeatherIcon(image); });
     });
     connect(&model, &DashboardModel::noticeChanged, this, &DashboardWindow::setNotice);
     connect(&model, &DashboardModel::sectionChanged, this, [this](const QString &name) {
@@ -518,8 +522,40 @@ void DashboardWindow::bindModel()
         updateLabel(outlet);
     for (const QString &outlet : DashboardModel::imageOutlets())
         updateImage(outlet);
+    // The last picture at once (a start from the cache, or offline), then the current one.
+    showKeptWeatherIcon();
     if (const auto icon = model.weatherIcon())
-        downloadImage(*icon, m_ui->weatherStateImageView);
+        downloadImage(*icon, m_ui->weatherStateImageView, [this](const QImage &image) { keepWeatherIcon(image); });
+}
+
+QString DashboardWindow::weatherIconFile() const
+{
+    // The picture, never its address: nothing read back from this file reaches a request.
+    return cacheDir() + (m_dashboard.model().isDemo() ? QStringLiteral("/weather-icon-demo.png") : QStringLiteral("/weather-icon.png"));
+}
+
+void DashboardWindow::keepWeatherIcon(const QImage &image)
+{
+    const QString path = weatherIconFile();
+    if (pathKind(path) == PathKind::Other || !makePrivateFolder(cacheDir()))
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        SV_ERROR(QStringLiteral("[PopOverViewController] Error, Could not keep the weather icon in %1.").arg(path));
+    else
+        makePrivateFile(path);
+}
+
+void DashboardWindow::showKeptWeatherIcon()
+{
+    const QString path = weatherIconFile();
+    if (pathKind(path) != PathKind::RegularFile || QFileInfo(path).size() > 256 * 1024)
+        return;
+    QImageReader reader(path, "PNG");
+    reader.setAllocationLimit(16); // MB
+    QImage image;
+    if (reader.read(&image) && !image.isNull())
+        m_ui->weatherStateImageView->setPixmap(QPixmap::fromImage(image));
 }
 
 void DashboardWindow::updateLabel(const QString &outlet)

@@ -91,6 +91,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The weather's picture kept in the cache folder, for a start before the first refresh.
+    QString weatherIconFile() const;
+    void keepWeatherIcon(const QImage &image);
+    void showKeptWeatherIcon();
     void bindModel();
     void updateLabel(const QString &outlet);
     void updateImage(const QString &outlet);

@@ -203,12 +203,12 @@ void Screen::showPopOverStoryboard(QWidget *sender, const QString &identifier, c
         Qt::QueuedConnection);
 }
 
-void Screen::downloadImage(const QString &url, QLabel *imageView)
+void Screen::downloadImage(const QString &url, QLabel *imageView, std::function<void(const QImage &)> shown)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "downloadImage(url:imageView:)", "BaseViewController"};
     static constexpr const char *invalidLine = "[BaseViewController] Error, Invalid Download NSImage Data.";
     QPointer<QLabel> view(imageView);
-    net::get(url, {}, net::BodyKind::Bytes, [view](net::Result result) {
+    net::get(url, {}, net::BodyKind::Bytes, [view, shown = std::move(shown)](net::Result result) {
         const auto &response = result.response;
         if (!response || response->bytes.isEmpty()) {
             services::writeFailure(site, spdlog::level::err, "[BaseViewController] Error, Empty Download NSImage Data.",
@@ -236,6 +236,8 @@ void Screen::downloadImage(const QString &url, QLabel *imageView)
             return;
         // What came is shown, and what is not a picture clears the picture.
         view->setPixmap(QPixmap::fromImage(image));
+        if (!image.isNull() && shown)
+            shown(image);
     }, net::kIconLimit);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -30,7 +31,8 @@ public:
 
     // GET of `url`; the decoded image replaces the view's image (a body that is no image clears
     // it); no body at all keeps the old image and logs an error.
-    static void downloadImage(const QString &url, QLabel *imageView);
+    // `shown`, when given, gets each picture that was shown.
+    static void downloadImage(const QString &url, QLabel *imageView, std::function<void(const QImage &)> shown = {});
 
     // The read-only look every table of the application shares: the model, no row numbers,
     // left-aligned titles, alternating rows, no grid, small dot icons, no editing.

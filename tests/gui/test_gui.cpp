@@ -38,6 +38,7 @@
 #include <QTranslator>
 #include <QAreaSeries>
 #include <QChart>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QChartView>
 #include <QHeaderView>
@@ -600,6 +601,39 @@ TEST_F(GuiTest, AirGradesInKoreanColours)
     const QImage dot = shown->data(pm10, Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
     EXPECT_EQ(dot.pixelColor(8, 8).rgb(), dotColor(StatusDot::Available, DotScale::AirGrade).rgb());
     EXPECT_TRUE(shown->data(pm10, Qt::ToolTipRole).toString().contains(QStringLiteral("(파랑)"))) << shown->data(pm10, Qt::ToolTipRole).toString().toStdString();
+}
+
+// The weather's picture is kept in the cache folder: a later start shows it before (or without)
+// a refresh, and nothing of the file is ever part of a request.
+TEST_F(GuiTest, WeatherIconIsKeptForTheNextStart)
+{
+    QTemporaryDir cache;
+    const QByteArray previous = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    QImage picture(50, 50, QImage::Format_ARGB32);
+    picture.fill(QColor(0x33, 0x66, 0x99));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    server.setReply(QStringLiteral("/img/wn/04d@2x.png"), Reply::text(png, "image/png"));
+    {
+        Dashboard dashboard;
+        DashboardWindow view(dashboard);
+        dashboard.model().setWeatherIcon(server.baseUrl() + QStringLiteral("/img/wn/04d@2x.png"));
+        ASSERT_TRUE(test::waitUntil([&] { return !view.ui().weatherStateImageView->pixmap().isNull(); }));
+    }
+    const QString kept = cache.filePath(QStringLiteral("sorvel/weather-icon.png"));
+    ASSERT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(QFile::permissions(kept) & 0x0077, 0) << "readable by others";
+    server.clearRequests();
+    Dashboard later;
+    DashboardWindow again(later);
+    const QPixmap shown = again.ui().weatherStateImageView->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.toImage().pixelColor(25, 25), QColor(0x33, 0x66, 0x99));
+    EXPECT_TRUE(server.requests().isEmpty());
+    qputenv("XDG_CACHE_HOME", previous);
 }
 
 TEST_F(GuiTest, AboutClosesInKorean)
