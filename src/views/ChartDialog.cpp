@@ -89,6 +89,13 @@ void ChartDialog::hoverPoint(const QPointF &point, bool over, bool isBottom)
     QToolTip::showText(view->mapToGlobal(at) + QPoint(8, -24), hoverText(point, m_unit), view);
 }
 
+void ChartDialog::fitInto(const QSize &room)
+{
+    m_ui->contentsLabel->setVisible(true);
+    if (minimumSizeHint().height() > room.height())
+        m_ui->contentsLabel->setVisible(false);
+}
+
 bool ChartDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave) {

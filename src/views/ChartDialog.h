@@ -43,6 +43,9 @@ public:
     // What hovering a point says: "14:00 · 45 ㎍/㎥".
     static QString hoverText(const QPointF &point, const QString &unit);
     QString unit() const { return m_unit; }
+    // Too little room for the description and both charts: the description goes.
+    void fitInto(const QSize &room) override;
+
     // Shows (or hides) the hover text of a point of a chart, as hovering it does.
     void hoverPoint(const QPointF &point, bool over, bool isBottom);
 

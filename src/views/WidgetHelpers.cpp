@@ -142,6 +142,8 @@ void Screen::placeNextTo(QWidget *window, const QRect &anchor, Edge edge)
         available.setTop(std::max(available.top(), anchor.bottom() + 4));
     if (anchor.isValid() && edge == Edge::Above && anchor.top() - 4 > available.top())
         available.setBottom(std::min(available.bottom(), anchor.top() - 4));
+    if (auto *fitting = qobject_cast<Screen *>(window))
+        fitting->fitInto(available.size());
     QSize size = window->size().boundedTo(available.size());
     window->resize(size);
     QPoint at;

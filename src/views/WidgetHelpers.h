@@ -54,6 +54,10 @@ public:
     // Every label of the widget shows plain text, but for those given (rich by design).
     static void makeLabelsPlain(QWidget *widget, const QList<QLabel *> &richByDesign = {});
 
+    // Makes the screen fit `room` where it can (a small or scaled screen): by default nothing;
+    // a screen with text that can go does without it. Called before it is placed.
+    virtual void fitInto(const QSize &room) { Q_UNUSED(room); }
+
     // A close button in the top right-hand corner, for a screen shown without a window frame.
     void showCloseButton();
     QAbstractButton *closeButton() const { return m_closeButton; }

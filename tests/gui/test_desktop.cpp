@@ -20,6 +20,7 @@
 #include "support/TestSupport.h"
 
 #include "ui_ChartDialog.h"
+#include "ui_DashboardWindow.h"
 #include "ui_IndexDetailDialog.h"
 
 #include <memory>
@@ -541,9 +542,10 @@ TEST(Screens, EveryWindowFitsTheScreen)
         EXPECT_GT(delegate.dashboardWindow()->frameGeometry().top(), available.top()); // below the icon's strip
 
         DashboardWindow &view = *delegate.dashboardWindow();
-        // Each health row's "설명" screen (the chart screens do not fit 960×540 yet).
-        const QList<QAbstractButton *> detailButtons = view.detailRows().keys();
+        // Each health row's "설명" screen, and the two chart screens.
+        QList<QAbstractButton *> detailButtons = view.detailRows().keys();
         ASSERT_EQ(detailButtons.size(), 6);
+        detailButtons << view.ui().airDustChartButton << view.ui().airMetalChartButton;
         for (QAbstractButton *button : detailButtons) {
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (qobject_cast<IndexDetailDialog *>(w) || qobject_cast<ChartDialog *>(w))
