@@ -476,6 +476,9 @@ TEST(LogCollectorPeer, TcpOnlyToALoopbackPeer)
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("SORVEL_TEST_LOCALHOST_ELSEWHERE"), outside.toString());
+        // Under the sanitizers the leak check stays with this process: the child in its own
+        // namespaces only shows the refusal.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
