@@ -26,6 +26,8 @@ done
 [ -n "$icon" ] || fail "no tray icon embedded in trayer"
 echo "tray-e2e: icon embedded: $icon"
 
+# The line follows the icon's show(); the tray may embed the icon before it is written.
+for _ in $(seq 50); do grep -q "\[AppDelegate\] Success, Set NSStatusBar Button Image and Action." "$WORK/log" && break; sleep 0.1; done
 grep -q "\[AppDelegate\] Success, Set NSStatusBar Button Image and Action." "$WORK/log" || fail "no status item line"
 sleep 1
 click_tray_icon "$icon"

@@ -44,6 +44,14 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
     sorvel::TrayShell::installQtTranslations(QLocale());
 
+    // SIGTERM and SIGINT are caught from the start: one that comes while Sorvel is still
+    // starting ends it cleanly as soon as the event loop runs.
+    sorvel::SignalWatcher signalWatcher;
+    QObject::connect(&signalWatcher, &sorvel::SignalWatcher::terminationRequested, &app, [](int) {
+        SV_INFO("[AppDelegate] Action, Quit Sorvel.");
+        QCoreApplication::quit();
+    });
+
     // One resident Sorvel per user and display: a later start opens the running one's dashboard.
     const QString socket = sorvel::SingleInstance::socketPath();
     const auto handedOver = [&socket] {
@@ -117,11 +125,6 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
         return 1;
     }
 
-    sorvel::SignalWatcher signalWatcher;
-    QObject::connect(&signalWatcher, &sorvel::SignalWatcher::terminationRequested, &app, [](int) {
-        SV_INFO("[AppDelegate] Action, Quit Sorvel.");
-        QCoreApplication::quit();
-    });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { sorvel::PositionService::shared().stop(); });
 
     const int code = app.exec();
