@@ -35,6 +35,11 @@ QString AirSummary::stationText() const
     return out;
 }
 
+QString AirSummary::measuredText() const
+{
+    return measuredAt.isValid() ? formatDate(measuredAt, QStringLiteral("HH:mm")) + QStringLiteral(" 측정") : QString();
+}
+
 bool AirSummary::isStale(const QDateTime &now) const
 {
     return measuredAt.isValid() && measuredAt.secsTo(now) > 3 * 3600;

@@ -25,6 +25,8 @@ struct AirSummary {
     QString text() const;
     // "중구 측정소 · 0.8 km" ("중구 측정소" without a distance); empty when the station is unknown.
     QString stationText() const;
+    // "00:00 측정"; empty when the hour is unknown.
+    QString measuredText() const;
     // Whether the reading is more than three hours older than `now`: the station has stopped
     // reporting, whatever the time of the last refresh.
     bool isStale(const QDateTime &now) const;

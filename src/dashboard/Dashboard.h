@@ -149,8 +149,8 @@ private:
     std::optional<Coordinate> m_lastPosition;
     std::optional<Coordinate> m_fallbackPosition;
     QString m_cacheFile;
-    bool m_anythingNew = false;
-    QString m_region; // the first part of the address: "서울특별시" // a section succeeded since the cache was last written
+    bool m_anythingNew = false; // a section succeeded since the cache was last written
+    QString m_region;           // the first part of the address: "서울특별시"
 };
 
 } // namespace sorvel

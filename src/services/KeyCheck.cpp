@@ -17,7 +17,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -52,7 +51,7 @@ const QList<Probe> &probes()
          net::BodyKind::Bytes}, // XML
         {"airkorea-realtime", "에어코리아 실시간 측정정보", &ServiceConfig::portalServiceKey,
          [](const QString &key) {
-             return MsrstnAcctoRltmMesureDnsty::requestUrl(QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("중구"))), portalKeyForUrl(key));
+             return MsrstnAcctoRltmMesureDnsty::requestUrl(encodeQueryValue(QStringLiteral("중구")).value_or(QString()), portalKeyForUrl(key));
          }, false, net::BodyKind::Bytes}, // XML
         {"metal", "대기중금속 측정정보", &ServiceConfig::portalServiceKey,
          [](const QString &key) { return MetalMeasuring::requestUrl(Clock::now(), false, portalKeyForUrl(key)); }},

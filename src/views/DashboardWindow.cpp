@@ -13,7 +13,6 @@
 #include "dashboard/WaterTableModel.h"
 
 #include "core/Clock.h"
-#include "core/CommonData.h"
 #include "core/Paths.h"
 #include "core/ServiceConfig.h"
 #include "dashboard/HealthRows.h"
@@ -298,9 +297,9 @@ void DashboardWindow::buildStateViews()
         layout->insertWidget(0, station);
     connect(&m_dashboard.airTable(), &QAbstractItemModel::modelReset, station, [this, station] {
         const sections::AirSummary air = m_dashboard.airSummary();
-        QString text = air.stationText();
-        if (air.measuredAt.isValid())
-            text += (text.isEmpty() ? QString() : QStringLiteral(" · ")) + formatDate(air.measuredAt, QStringLiteral("HH:mm")) + QStringLiteral(" 측정");
+        QStringList parts{air.stationText(), air.measuredText()};
+        parts.removeAll(QString());
+        QString text = parts.join(QStringLiteral(" · "));
         // A station that stopped reporting is marked, however fresh the refresh.
         if (air.isStale(Clock::now()))
             text += QStringLiteral("  ⚠ 3시간 넘게 새 측정 없음");

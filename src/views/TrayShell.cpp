@@ -469,8 +469,8 @@ void TrayShell::updateToolTip()
     // a minute ago is still an hour old.
     const QDateTime last = model.lastUpdate();
     QStringList when;
-    if (airNow.measuredAt.isValid())
-        when << formatDate(airNow.measuredAt, QStringLiteral("HH:mm")) + QStringLiteral(" 측정");
+    if (const QString measured = airNow.measuredText(); !measured.isEmpty())
+        when << measured;
     if (last.isValid())
         when << formatDate(last, QStringLiteral("HH:mm")) + QStringLiteral(" 갱신 (") + sections::ageText(last, Clock::nowUtc()) + QLatin1Char(')');
     if (!when.isEmpty())
