@@ -8,19 +8,6 @@ namespace sorvel {
 
 namespace {
 
-// The health rows' level names, from the lowest: the UV scale's steps, whose first four the
-// pollens share.
-const QStringList &levelNames()
-{
-    static const QStringList names = [] {
-        QStringList out;
-        for (const qint64 step : {0, 3, 6, 8, 11})
-            out << sections::uvLevel(step).first;
-        return out;
-    }();
-    return names;
-}
-
 QString captionOf(const QString &key)
 {
     if (key == QLatin1String("pm10"))
@@ -38,7 +25,11 @@ QString levelText(const QString &key, int level)
 {
     if (key == QLatin1String("pm10") || key == QLatin1String("pm25"))
         return sections::gradeName(level);
-    return levelNames().value(level);
+    for (const HealthRow &row : healthRows()) {
+        if (row.prefix == key)
+            return row.levelNames().value(level);
+    }
+    return {};
 }
 
 QString adviceFor(const QString &key)
@@ -78,9 +69,8 @@ QList<AlertPolicy::Alert> AlertPolicy::evaluate(const QList<Reading> &readings, 
 
 int AlertPolicy::healthLevel(const QString &text)
 {
-    const qsizetype bracket = text.indexOf(QLatin1String("] "));
-    const QString name = bracket < 0 ? text : text.mid(bracket + 2);
-    return int(levelNames().indexOf(name.trimmed()));
+    // The UV scale's steps, whose first four the pollens share.
+    return healthRow(HealthRowId::UVIndex).stepOf(text);
 }
 
 QList<AlertPolicy::Reading> AlertPolicy::readings(const DashboardModel &model, const sections::AirSummary &air)
@@ -98,7 +88,7 @@ QList<AlertPolicy::Reading> AlertPolicy::readings(const DashboardModel &model, c
         // nothing new.
         if (today.hidden || !today.text || model.row(row.prefix).failure)
             continue;
-        if (const int level = healthLevel(*today.text); level >= 0)
+        if (const int level = row.stepOf(*today.text); level >= 0)
             out.append({row.prefix, level, 3});
     }
     return out;

@@ -11,22 +11,42 @@ QString HealthRow::outlet(HealthDay day, HealthPart part) const
     return prefix + QLatin1String(days[int(day)]) + (part == HealthPart::Text ? QStringLiteral("Label") : QStringLiteral("ImageView"));
 }
 
+QStringList HealthRow::levelNames() const
+{
+    // Every scale's steps lie between 0 and 100 (food poisoning's top step starts at 86): the
+    // names in the order the values first reach them.
+    QStringList names;
+    for (qint64 value = 0; value <= 100; ++value) {
+        const QString name = level(value).first;
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+int HealthRow::stepOf(const QString &text) const
+{
+    const qsizetype bracket = text.indexOf(QLatin1String("] "));
+    const QString name = (bracket < 0 ? text : text.mid(bracket + 2)).trimmed();
+    return int(levelNames().indexOf(name));
+}
+
 const QList<HealthRow> &healthRows()
 {
     static const QList<HealthRow> rows{
         {HealthRowId::FoodPoisoning, QStringLiteral("foodPoisoning"), QStringLiteral("식중독지수"), QStringLiteral("식중독"),
-         SV_HEALTH_FOOD_POISONING_SHOWN_KEY, std::nullopt, sections::foodPoisoningLevel},
+         SV_HEALTH_FOOD_POISONING_SHOWN_KEY, std::nullopt, sections::foodPoisoningLevel, DotScale::AirGrade},
         {HealthRowId::CommonCold, QStringLiteral("commonCold"), QStringLiteral("감기가능지수"), QStringLiteral("감기"),
-         SV_HEALTH_COMMON_COLD_SHOWN_KEY, std::nullopt, sections::commonColdLevel},
+         SV_HEALTH_COMMON_COLD_SHOWN_KEY, std::nullopt, sections::commonColdLevel, DotScale::AirGrade},
         {HealthRowId::UVIndex, QStringLiteral("uvIndex"), QStringLiteral("자외선지수"), QStringLiteral("자외선지수"),
-         SV_HEALTH_UV_INDEX_SHOWN_KEY, living::Index::UV, sections::uvLevel},
+         SV_HEALTH_UV_INDEX_SHOWN_KEY, living::Index::UV, sections::uvLevel, DotScale::UvIndex},
         // Oak and pine pollen from March to June, weeds from August to October.
         {HealthRowId::OakPollen, QStringLiteral("oakPollen"), QStringLiteral("꽃가루 (참나무)"), QStringLiteral("꽃가루 (참나무)"),
-         SV_HEALTH_OAK_POLLEN_SHOWN_KEY, living::Index::OakPollen, sections::pollenLevel, 3, 6},
+         SV_HEALTH_OAK_POLLEN_SHOWN_KEY, living::Index::OakPollen, sections::pollenLevel, DotScale::AirGrade, 3, 6},
         {HealthRowId::PinePollen, QStringLiteral("pinePollen"), QStringLiteral("꽃가루 (소나무)"), QStringLiteral("꽃가루 (소나무)"),
-         SV_HEALTH_PINE_POLLEN_SHOWN_KEY, living::Index::PinePollen, sections::pollenLevel, 3, 6},
+         SV_HEALTH_PINE_POLLEN_SHOWN_KEY, living::Index::PinePollen, sections::pollenLevel, DotScale::AirGrade, 3, 6},
         {HealthRowId::WeedsPollen, QStringLiteral("weedsPollen"), QStringLiteral("꽃가루 (잡초류)"), QStringLiteral("꽃가루 (잡초류)"),
-         SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY, living::Index::WeedsPollen, sections::pollenLevel, 8, 10},
+         SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY, living::Index::WeedsPollen, sections::pollenLevel, DotScale::AirGrade, 8, 10},
     };
     return rows;
 }

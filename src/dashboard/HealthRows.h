@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <array>
@@ -37,11 +38,17 @@ struct HealthRow {
     const char *shownKey; // the setting that shows it
     std::optional<living::Index> live; // the live indices' operation
     LevelScale level;
+    DotScale colours;     // the UV index's own colours, or the four steps of the air grades
     int firstMonth = 1;   // its season, inclusive (all year: 1 to 12)
     int lastMonth = 12;
 
     // The row's outlet of a day: "uvIndexTomorrowLabel", "uvIndexTomorrowImageView".
     QString outlet(HealthDay day, HealthPart part) const;
+    // The names of the level scale's steps, from the lowest.
+    QStringList levelNames() const;
+    // The step of a day's text ("[오늘] 높음", or the bare name), from the lowest; -1 for a
+    // text that is no level ("-", "제공 종료", a reason).
+    int stepOf(const QString &text) const;
     // Whether the day lies in the row's season.
     bool inSeason(const QDate &day) const { return day.month() >= firstMonth && day.month() <= lastMonth; }
 };

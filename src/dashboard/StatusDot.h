@@ -17,6 +17,15 @@ enum class StatusDot {
 // A dot or "no image".
 using DotImage = std::optional<StatusDot>;
 
+// How a level's dot is coloured on screen (the dot names above stay what is stored and
+// exported). Status: green, yellow, red and an empty ring. AirGrade: the four steps as Korean
+// air apps draw them, every one filled: blue, green, yellow, red; the old health indices and
+// the pollens use it too (their steps' dots are the grades': Available, None,
+// PartiallyAvailable, Unavailable from the lowest). UvIndex: the five international UV
+// colours, green, yellow, orange, red, violet, which the four dots cannot tell apart at the
+// top, so a UV dot is coloured by its step.
+enum class DotScale { Status, AirGrade, UvIndex };
+
 // "available", "partiallyAvailable", "unavailable", "none".
 QString statusDotName(StatusDot dot);
 // The dot of such a name; nothing for any other text.

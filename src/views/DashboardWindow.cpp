@@ -572,6 +572,9 @@ void DashboardWindow::updateLabel(const QString &outlet)
     // season, takes no room.
     if (isHealthOutlet(outlet) && outlet.endsWith(QLatin1String("TodayLabel")))
         updateHealthRows();
+    // A health day's dot takes the colour of the level its text names.
+    if (isHealthOutlet(outlet) && outlet.endsWith(QLatin1String("Label")))
+        updateImage(outlet.chopped(5) + QStringLiteral("ImageView"));
 }
 
 void DashboardWindow::setElidedText(QLabel *label, const QString &text)
@@ -598,10 +601,27 @@ void DashboardWindow::updateImage(const QString &outlet)
     if (!view)
         return;
     const auto dot = m_dashboard.model().image(outlet);
-    if (dot && *dot)
-        view->setPixmap(statusDotIcon(**dot).pixmap(QSize(16, 16), devicePixelRatioF()));
-    else
+    if (!dot || !*dot) {
         view->setPixmap(QPixmap());
+        view->setToolTip(QString());
+        return;
+    }
+    // A health day's level in its scale's colours, the legend in the dot's tooltip; anything
+    // else (a withdrawn index's ring) in the status colours.
+    for (const HealthRow &row : healthRows()) {
+        for (const HealthDay day : kHealthDays) {
+            if (row.outlet(day, HealthPart::Dot) != outlet)
+                continue;
+            const int step = row.stepOf(m_dashboard.model().label(row.outlet(day, HealthPart::Text)).text.value_or(QString()));
+            if (step >= 0) {
+                view->setPixmap(stepIcon(row.colours, step).pixmap(QSize(16, 16), devicePixelRatioF()));
+                view->setToolTip(plainToolTip(scaleLegend(row.colours, row.levelNames())));
+                return;
+            }
+        }
+    }
+    view->setPixmap(statusDotIcon(**dot).pixmap(QSize(16, 16), devicePixelRatioF()));
+    view->setToolTip(QString());
 }
 
 void DashboardWindow::updateDemoBadge()

@@ -13,7 +13,11 @@ QVariant DotDecorationModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::DecorationRole) {
         const QVariant dot = QIdentityProxyModel::data(index, CellTableModel::StatusDotRole);
-        return dot.isValid() ? QVariant(dotIcon(StatusDot(dot.toInt()), m_scale)) : QVariant();
+        if (!dot.isValid())
+            return {};
+        if (m_stepRows)
+            return stepIcon(m_scale, rowCount() - 1 - index.row());
+        return dotIcon(StatusDot(dot.toInt()), m_scale);
     }
     if (role == Qt::ForegroundRole && m_dimmed) {
         // Half way from the text to the background, opaque: the placeholder colour may be the

@@ -16,6 +16,13 @@ public:
 
     // How the dots are coloured; with the air grades' scale a dot's tooltip is their legend.
     void setScale(DotScale scale) { m_scale = scale; }
+    // The rows are the steps of a scale, the highest first (a detail screen's table of levels):
+    // each row's dot takes its step's colour.
+    void setStepRows(DotScale scale)
+    {
+        m_scale = scale;
+        m_stepRows = true;
+    }
 
     // Old data: the texts in the palette's placeholder colour.
     void setDimmed(bool dimmed);
@@ -23,6 +30,7 @@ public:
 
 private:
     bool m_dimmed = false;
+    bool m_stepRows = false;
     DotScale m_scale = DotScale::Status;
 };
 

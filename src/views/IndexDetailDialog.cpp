@@ -53,10 +53,10 @@ IndexDetailDialog::IndexDetailDialog(QWidget *parent)
     makeTitle(m_ui->titleLabel, 1.35);
     m_ui->referenceLabel->setForegroundRole(QPalette::PlaceholderText);
 
-    auto *proxy = new DotDecorationModel(this);
-    proxy->setSourceModel(&m_model);
+    m_proxy = new DotDecorationModel(this);
+    m_proxy->setSourceModel(&m_model);
     QTableView *table = m_ui->stepInformationTableView;
-    setUpTable(table, proxy);
+    setUpTable(table, m_proxy);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
     table->setWordWrap(true);
@@ -75,6 +75,8 @@ void IndexDetailDialog::setAdditionInformation(HealthRowId type)
     m_ui->titleLabel->setText(healthRowTitle(type));
     m_ui->informationLabel->setText(bulletsForDisplay(healthRowInformation(type)));
     m_ui->referenceLabel->setText(healthRowReference(type));
+    // The levels' dots in the dashboard's colours for this index: the table is their legend.
+    m_proxy->setStepRows(healthRow(type).colours);
     m_model.setItems(healthRowSteps(type));
     // As wide as the advice reads well (food poisoning has the longest lines), never wider or
     // taller than the screen; the advice wraps to the width there is.

@@ -3,6 +3,7 @@
 #include "views/WidgetHelpers.h"
 #include "dashboard/HealthRowDetails.h"
 #include "dashboard/CellTableModel.h"
+#include "views/DotDecorationModel.h"
 
 #include <QList>
 
@@ -54,6 +55,7 @@ private:
 
     std::unique_ptr<Ui::IndexDetailDialog> m_ui;
     AdditionStepModel m_model;
+    DotDecorationModel *m_proxy = nullptr;
 };
 
 } // namespace sorvel

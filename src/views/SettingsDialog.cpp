@@ -166,6 +166,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     m_ui->keyCheckTableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_ui->keyCheckTableView->setFocusPolicy(Qt::NoFocus);
     m_ui->keysForm->setRowVisible(m_ui->keyCheckTableView, false);
+    m_ui->keysForm->setRowVisible(m_ui->keysMessageLabel, false);
     connect(m_ui->checkKeysButton, &QPushButton::clicked, this, &SettingsDialog::checkKeys);
     if (config.demo) {
         m_ui->checkKeysButton->setEnabled(false);
@@ -492,7 +493,7 @@ void SettingsDialog::checkKeys()
             anyTyped = true;
         }
     }
-    m_ui->keysMessageLabel->setText(anyTyped ? QStringLiteral("입력한 키로 확인합니다. 아직 저장하지 않았습니다: 작동하면 '키 저장'을 누르세요.") : QString());
+    showKeysMessage(anyTyped ? QStringLiteral("입력한 키로 확인합니다. 아직 저장하지 않았습니다: 작동하면 '키 저장'을 누르세요.") : QString());
     QPointer<SettingsDialog> self(this);
     services::key_check::run(config, [self](QList<services::key_check::Outcome> outcomes) {
         if (!self)
@@ -506,6 +507,14 @@ void SettingsDialog::checkKeys()
         table->setFixedHeight(table->verticalHeader()->length() + table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth());
         self->m_ui->keysForm->setRowVisible(table, true);
     });
+}
+
+void SettingsDialog::showKeysMessage(const QString &text)
+{
+    // On a row of its own under the buttons, the full width of the field column: a message of
+    // two lines is never cut, and no empty row is left when there is none.
+    m_ui->keysMessageLabel->setText(text);
+    m_ui->keysForm->setRowVisible(m_ui->keysMessageLabel, !text.isEmpty());
 }
 
 void SettingsDialog::saveKeys()
@@ -522,12 +531,12 @@ void SettingsDialog::saveKeys()
             values.append({QString::fromLatin1(name), value});
     }
     if (values.isEmpty()) {
-        m_ui->keysMessageLabel->setText(QStringLiteral("바꿀 키를 입력하세요."));
+        showKeysMessage(QStringLiteral("바꿀 키를 입력하세요."));
         return;
     }
     const QString path = ServiceConfig::defaultFilePath();
     if (!ServiceConfig::saveAndApply(path, values)) {
-        m_ui->keysMessageLabel->setText(QStringLiteral("저장하지 못했습니다: 키에 빈칸이나 #이 없는지 확인하세요."));
+        showKeysMessage(QStringLiteral("저장하지 못했습니다: 키에 빈칸이나 #이 없는지 확인하세요."));
         SV_ERROR(QStringLiteral("[SettingViewController] Error, Could not save the service keys to %1.").arg(path));
         return;
     }
@@ -540,7 +549,7 @@ void SettingsDialog::saveKeys()
     // The demo keeps its own made-up configuration until it ends.
     const bool demo = ServiceConfig::current().demo;
     SV_INFO("[SettingViewController] Action, Save Service Keys.");
-    m_ui->keysMessageLabel->setText((demo ? QStringLiteral("저장했습니다. 데모 모드를 끝내면 적용됩니다.") : QStringLiteral("저장했습니다."))
+    showKeysMessage((demo ? QStringLiteral("저장했습니다. 데모 모드를 끝내면 적용됩니다.") : QStringLiteral("저장했습니다."))
                                     + (trimmed ? QStringLiteral(" 키 앞뒤의 공백은 지웠습니다.") : QString()));
     if (demo)
         return;

@@ -112,6 +112,8 @@ private:
     void buildHealthRowSwitches();
     void buildDesktopSwitches();
     void finishWaterFacilities(const QString &status);
+    // The keys' message under their buttons; none hides its row.
+    void showKeysMessage(const QString &text);
     static void openAddress(const QString &address);
 
     std::unique_ptr<Ui::SettingsDialog> m_ui;

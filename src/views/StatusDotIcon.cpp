@@ -1,5 +1,7 @@
 #include "views/StatusDotIcon.h"
 
+#include "dashboard/Levels.h"
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -30,9 +32,10 @@ public:
 class DotIconEngine final : public PaintedIconEngine
 {
 public:
-    explicit DotIconEngine(StatusDot dot, DotScale scale = DotScale::Status)
-        : m_dot(dot)
-        , m_scale(scale)
+    // A filled dot of the colour, or (ring) an empty ring.
+    DotIconEngine(QColor colour, bool ring)
+        : m_colour(colour)
+        , m_ring(ring)
     {
     }
 
@@ -42,10 +45,10 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         const qreal side = std::min(rect.width(), rect.height()) * 0.72;
         const QRectF circle(rect.center().x() + 0.5 - side / 2.0, rect.center().y() + 0.5 - side / 2.0, side, side);
-        QColor colour = dotColor(m_dot, m_scale);
+        QColor colour = m_colour;
         if (mode == QIcon::Disabled)
             colour.setAlphaF(0.4);
-        if (m_dot == StatusDot::None && m_scale == DotScale::Status) {
+        if (m_ring) {
             painter->setPen(QPen(colour, std::max<qreal>(1.0, side / 7.0)));
             painter->setBrush(Qt::NoBrush);
             painter->drawEllipse(circle.adjusted(side / 14.0, side / 14.0, -side / 14.0, -side / 14.0));
@@ -57,13 +60,47 @@ public:
         painter->restore();
     }
 
-    QIconEngine *clone() const override { return new DotIconEngine(m_dot, m_scale); }
+    QIconEngine *clone() const override { return new DotIconEngine(m_colour, m_ring); }
     QString key() const override { return QStringLiteral("sorvel-status-dot"); }
 
 private:
-    StatusDot m_dot;
-    DotScale m_scale;
+    QColor m_colour;
+    bool m_ring;
 };
+
+// The steps of the scales, from the lowest: colour and the colour's name in a legend.
+struct Step {
+    QColor colour;
+    const char *name;
+};
+
+QList<Step> stepsOf(DotScale scale)
+{
+    switch (scale) {
+    case DotScale::Status: break;
+    case DotScale::AirGrade:
+        return {{QColor(0x1e, 0x88, 0xe5), "파랑"}, {QColor(0x2e, 0xb8, 0x4f), "초록"},
+                {QColor(0xf5, 0xb8, 0x00), "노랑"}, {QColor(0xe5, 0x39, 0x35), "빨강"}};
+    case DotScale::UvIndex:
+        // The WHO's UV index colours.
+        return {{QColor(0x3e, 0xa7, 0x2d), "초록"}, {QColor(0xf2, 0xd0, 0x00), "노랑"},
+                {QColor(0xf1, 0x8b, 0x00), "주황"}, {QColor(0xe5, 0x39, 0x35), "빨강"},
+                {QColor(0x7b, 0x4f, 0xc4), "보라"}};
+    }
+    return {};
+}
+
+// A four-step dot's step: Available, None, PartiallyAvailable, Unavailable from the lowest.
+int fourStepOf(StatusDot dot)
+{
+    switch (dot) {
+    case StatusDot::Available: return 0;
+    case StatusDot::None: return 1;
+    case StatusDot::PartiallyAvailable: return 2;
+    case StatusDot::Unavailable: return 3;
+    }
+    return 0;
+}
 
 class BadgeIconEngine final : public PaintedIconEngine
 {
@@ -126,35 +163,61 @@ QColor dotColor(StatusDot dot, DotScale scale)
 {
     if (scale == DotScale::Status)
         return statusDotColor(dot);
-    switch (dot) {
-    case StatusDot::Available: return QColor(0x1e, 0x88, 0xe5);          // 좋음: blue
-    case StatusDot::None: return QColor(0x2e, 0xb8, 0x4f);               // 보통: green
-    case StatusDot::PartiallyAvailable: return QColor(0xf5, 0xb8, 0x00); // 나쁨: yellow
-    case StatusDot::Unavailable: return QColor(0xe5, 0x39, 0x35);        // 매우나쁨: red
-    }
-    return {};
+    // A UV dot's colour is its step's (stepColor); from the dot alone, the four lower ones.
+    return stepColor(scale == DotScale::UvIndex ? DotScale::AirGrade : scale, fourStepOf(dot));
 }
 
 QIcon dotIcon(StatusDot dot, DotScale scale)
 {
     if (scale == DotScale::Status)
         return statusDotIcon(dot);
-    static const QIcon icons[] = {QIcon(new DotIconEngine(StatusDot::Available, DotScale::AirGrade)),
-                                  QIcon(new DotIconEngine(StatusDot::PartiallyAvailable, DotScale::AirGrade)),
-                                  QIcon(new DotIconEngine(StatusDot::Unavailable, DotScale::AirGrade)),
-                                  QIcon(new DotIconEngine(StatusDot::None, DotScale::AirGrade))};
-    return icons[int(dot)];
+    return stepIcon(DotScale::AirGrade, fourStepOf(dot));
+}
+
+QColor stepColor(DotScale scale, int step)
+{
+    const QList<Step> steps = stepsOf(scale);
+    return step >= 0 && step < steps.size() ? steps.at(step).colour : QColor();
+}
+
+QIcon stepIcon(DotScale scale, int step)
+{
+    static const QList<QIcon> airGrades = [] {
+        QList<QIcon> icons;
+        for (const Step &s : stepsOf(DotScale::AirGrade))
+            icons.append(QIcon(new DotIconEngine(s.colour, false)));
+        return icons;
+    }();
+    static const QList<QIcon> uv = [] {
+        QList<QIcon> icons;
+        for (const Step &s : stepsOf(DotScale::UvIndex))
+            icons.append(QIcon(new DotIconEngine(s.colour, false)));
+        return icons;
+    }();
+    const QList<QIcon> &icons = scale == DotScale::AirGrade ? airGrades : uv;
+    return scale != DotScale::Status && step >= 0 && step < icons.size() ? icons.at(step) : QIcon();
+}
+
+QString scaleLegend(DotScale scale, const QStringList &names)
+{
+    const QList<Step> steps = stepsOf(scale);
+    QStringList parts;
+    for (qsizetype i = 0; i < names.size() && i < steps.size(); ++i)
+        parts << QStringLiteral("● %1 (%2)").arg(names.at(i), QString::fromUtf8(steps.at(i).name));
+    return parts.join(QStringLiteral(" · "));
 }
 
 QString airGradeLegend()
 {
-    return QStringLiteral("● 좋음 (파랑) · ● 보통 (초록) · ● 나쁨 (노랑) · ● 매우나쁨 (빨강)");
+    return scaleLegend(DotScale::AirGrade, {sections::gradeName(1), sections::gradeName(2), sections::gradeName(3), sections::gradeName(4)});
 }
 
 QIcon statusDotIcon(StatusDot dot)
 {
-    static const QIcon icons[] = {QIcon(new DotIconEngine(StatusDot::Available)), QIcon(new DotIconEngine(StatusDot::PartiallyAvailable)),
-                                  QIcon(new DotIconEngine(StatusDot::Unavailable)), QIcon(new DotIconEngine(StatusDot::None))};
+    static const QIcon icons[] = {QIcon(new DotIconEngine(statusDotColor(StatusDot::Available), false)),
+                                  QIcon(new DotIconEngine(statusDotColor(StatusDot::PartiallyAvailable), false)),
+                                  QIcon(new DotIconEngine(statusDotColor(StatusDot::Unavailable), false)),
+                                  QIcon(new DotIconEngine(statusDotColor(StatusDot::None), true))};
     return icons[int(dot)];
 }
 

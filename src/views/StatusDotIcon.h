@@ -13,13 +13,16 @@ namespace sorvel {
 QIcon statusDotIcon(StatusDot dot);
 QColor statusDotColor(StatusDot dot);
 
-// How a dot is coloured. The status scale: green, yellow, red, and an empty ring. The air
-// grades as Korean air apps draw them, every grade filled: 좋음 blue, 보통 green, 나쁨 yellow,
-// 매우나쁨 red (the grades' dots are Available, None, PartiallyAvailable and Unavailable).
-enum class DotScale { Status, AirGrade };
+// A dot in a scale's colours (DotScale, in StatusDot.h). A four-step scale's step follows from
+// its dot; the UV scale is coloured by step.
 QIcon dotIcon(StatusDot dot, DotScale scale);
 QColor dotColor(StatusDot dot, DotScale scale);
-// "● 좋음 (파랑) · ● 보통 (초록) · ● 나쁨 (노랑) · ● 매우나쁨 (빨강)": the legend of the air grades.
+// A scale's step, from the lowest (0), as a filled dot; outside the scale, nothing.
+QIcon stepIcon(DotScale scale, int step);
+QColor stepColor(DotScale scale, int step);
+// "● 낮음 (파랑) · ● 보통 (초록) · …": the steps' names, from the lowest, with their colours.
+QString scaleLegend(DotScale scale, const QStringList &names);
+// The legend of the air grades, 좋음 to 매우나쁨.
 QString airGradeLegend();
 
 // The tray icon with the air's grade as a badge: the base icon, and in its lower right corner a

@@ -603,6 +603,59 @@ TEST_F(GuiTest, AirGradesInKoreanColours)
     EXPECT_TRUE(shown->data(pm10, Qt::ToolTipRole).toString().contains(QStringLiteral("(파랑)"))) << shown->data(pm10, Qt::ToolTipRole).toString().toStdString();
 }
 
+// The health rows in their scales' colours: the UV index in the international UV colours, up to
+// violet for 위험, which the red dot it shares with 매우높음 cannot tell; pollen and the old
+// indices in the air grades' four steps; a withdrawn index keeps the empty ring; the detail
+// screen's levels are coloured as the rows are, and each dot's tooltip is the legend.
+TEST_F(GuiTest, HealthLevelsInTheirScalesColours)
+{
+    Dashboard dashboard;
+    DashboardWindow view(dashboard);
+    DashboardModel &model = dashboard.model();
+    const auto centreOf = [&view](const QString &outlet) {
+        const QPixmap shown = view.findChild<QLabel *>(outlet)->pixmap();
+        return shown.isNull() ? QColor() : shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    const struct {
+        const char *text, *dotOutlet, *textOutlet;
+        StatusDot dot;
+        QColor expected;
+    } cases[] = {
+        {"[오늘] 위험", "uvIndexTodayImageView", "uvIndexTodayLabel", StatusDot::Unavailable, stepColor(DotScale::UvIndex, 4)},
+        {"[내일] 매우높음", "uvIndexTomorrowImageView", "uvIndexTomorrowLabel", StatusDot::Unavailable, stepColor(DotScale::UvIndex, 3)},
+        {"[모레] 높음", "uvIndexAfterImageView", "uvIndexAfterLabel", StatusDot::PartiallyAvailable, stepColor(DotScale::UvIndex, 2)},
+        {"[오늘] 낮음", "pinePollenTodayImageView", "pinePollenTodayLabel", StatusDot::Available, stepColor(DotScale::AirGrade, 0)},
+        {"[오늘] 경고", "foodPoisoningTodayImageView", "foodPoisoningTodayLabel", StatusDot::PartiallyAvailable, stepColor(DotScale::AirGrade, 2)},
+        {"[오늘] 제공 종료", "commonColdTodayImageView", "commonColdTodayLabel", StatusDot::None, QColor()},
+    };
+    for (const auto &c : cases) {
+        model.setText(QString::fromUtf8(c.textOutlet), QString::fromUtf8(c.text));
+        model.setImage(QString::fromUtf8(c.dotOutlet), c.dot);
+        const QColor centre = centreOf(QString::fromUtf8(c.dotOutlet));
+        if (c.expected.isValid())
+            EXPECT_EQ(centre.rgb(), c.expected.rgb()) << c.text;
+        else
+            EXPECT_EQ(centre.alpha(), 0) << c.text << ": the ring of a withdrawn index is not filled";
+    }
+    EXPECT_GE(stepColor(DotScale::UvIndex, 4).hue(), 250);
+    EXPECT_LE(stepColor(DotScale::UvIndex, 4).hue(), 290);
+    EXPECT_GE(stepColor(DotScale::UvIndex, 2).hue(), 25);
+    EXPECT_LE(stepColor(DotScale::UvIndex, 2).hue(), 40);
+    EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("uvIndexTodayImageView"))->toolTip(), Screen::plainToolTip(
+              QStringLiteral("● 낮음 (초록) · ● 보통 (노랑) · ● 높음 (주황) · ● 매우높음 (빨강) · ● 위험 (보라)")));
+    EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("pinePollenTodayImageView"))->toolTip(), Screen::plainToolTip(
+              QStringLiteral("● 낮음 (파랑) · ● 보통 (초록) · ● 높음 (노랑) · ● 매우높음 (빨강)")));
+
+    IndexDetailDialog detail;
+    detail.setAdditionInformation(HealthRowId::UVIndex);
+    const QAbstractItemModel *steps = detail.ui().stepInformationTableView->model();
+    ASSERT_EQ(steps->rowCount(), 5);
+    for (int row = 0; row < 5; ++row) {
+        const QImage dot = steps->data(steps->index(row, 0), Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+        EXPECT_EQ(dot.pixelColor(8, 8).rgb(), stepColor(DotScale::UvIndex, 4 - row).rgb()) << row;
+    }
+}
+
 // The weather's picture is kept in the cache folder: a later start shows it before (or without)
 // a refresh, and nothing of the file is ever part of a request.
 TEST_F(GuiTest, WeatherIconIsKeptForTheNextStart)
@@ -1236,6 +1289,12 @@ TEST_F(GuiTest, SettingsValidateTheFixedPositionAndSaveKeysPrivately)
     EXPECT_TRUE(ui.keysMessageLabel->text().contains(QStringLiteral("공백은 지웠습니다")));
     EXPECT_TRUE(screen.isLoadingWaterFacilities());
     ASSERT_TRUE(test::settle());
+    // The message is shown whole: as tall as its lines at the width it has.
+    screen.show();
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(ui.keysMessageLabel->isVisible());
+    EXPECT_GE(ui.keysMessageLabel->height(), ui.keysMessageLabel->heightForWidth(ui.keysMessageLabel->width()));
+    EXPECT_GE(ui.keysMessageLabel->width(), ui.keysMessageLabel->fontMetrics().horizontalAdvance(QStringLiteral("저장했습니다.")));
     EXPECT_EQ(server.requestsTo(QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist")).size(), 1);
     EXPECT_EQ(ServiceConfig::load(path).kakaoRestKey, QStringLiteral("made-up-kakao-key-0001"));
     EXPECT_EQ(QFile::permissions(path) & 0x0077, 0);
