@@ -167,7 +167,8 @@ int main(int argc, char **argv)
             sorvel::ServiceConfig::setCurrent(noKeys);
             sorvel::Dashboard firstData;
             sorvel::DashboardWindow first(firstData);
-            first.resize(720, 560);
+            first.updateGuide();
+            first.resize(first.preferredSize());
             ok &= save(&first, folder, QStringLiteral("first-start") + suffix);
             first.hide();
             sorvel::ServiceConfig::setCurrent(demoConfig);

@@ -177,7 +177,7 @@ void DashboardWindow::updateHealthRows()
 {
     const DashboardModel &model = m_dashboard.model();
     const QDateTime now = Clock::nowUtc();
-    const QString common = commonHealthRowLine();
+    const QString shared = healthLines().sharedReason;
     for (const HealthRow &row : healthRows()) {
         const HealthRowView &view = m_healthRows[row.prefix];
         const auto today = model.label(row.outlet(HealthDay::Today, HealthPart::Text));
@@ -186,7 +186,8 @@ void DashboardWindow::updateHealthRows()
         for (QWidget *cell : view.cells)
             cell->setVisible(shown);
         const DashboardModel::SectionState state = model.row(row.prefix);
-        const QString line = common.isEmpty() ? sections::sectionLine(state, now) : QString();
+        const bool saidOnce = state.failure && !shared.isEmpty() && state.failure->reason == shared;
+        const QString line = saidOnce ? QString() : sections::sectionLine(state, now);
         view.reason->setText(line);
         view.reason->setToolTip(plainToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString()));
         view.reason->setVisible(shown && !line.isEmpty());
@@ -197,29 +198,40 @@ void DashboardWindow::updateHealthRows()
     }
 }
 
-QString DashboardWindow::commonHealthRowLine() const
+DashboardWindow::HealthLines DashboardWindow::healthLines() const
 {
-    // When every row shown failed for the same reason (a missing key, the portal down), the
-    // reason is said once for the section instead of on each row.
     const DashboardModel &model = m_dashboard.model();
-    QString reason;
-    int failed = 0;
+    const QDateTime now = Clock::nowUtc();
+    const DashboardModel::SectionState section = model.section(QStringLiteral("health"));
+    if (section.failure)
+        return {sections::sectionLine(section, now), section.failure->reason};
+    // The rows shown that failed, by reason, in the table's order.
+    QList<const HealthRow *> shown;
+    QHash<QString, QList<const HealthRow *>> byReason;
+    QString shared;
     for (const HealthRow &row : healthRows()) {
         if (model.label(row.outlet(HealthDay::Today, HealthPart::Text)).hidden)
             continue;
+        shown << &row;
         const DashboardModel::SectionState state = model.row(row.prefix);
-        if (!state.failure || (failed > 0 && state.failure->reason != reason))
-            return {};
-        reason = state.failure->reason;
-        ++failed;
+        if (!state.failure)
+            continue;
+        QList<const HealthRow *> &rows = byReason[state.failure->reason];
+        rows << &row;
+        if (rows.size() >= 2 && (shared.isEmpty() || rows.size() > byReason.value(shared).size()))
+            shared = state.failure->reason;
     }
-    if (failed < 2)
+    if (shared.isEmpty())
         return {};
-    for (const HealthRow &row : healthRows()) {
-        if (!model.label(row.outlet(HealthDay::Today, HealthPart::Text)).hidden)
-            return sections::sectionLine(model.row(row.prefix), Clock::nowUtc());
-    }
-    return {};
+    const QList<const HealthRow *> &failed = byReason.value(shared);
+    const QString line = sections::sectionLine(model.row(failed.first()->prefix), now);
+    if (failed.size() == shown.size())
+        return {line, shared};
+    // Some rows failed alike, others did not: the line names them.
+    QStringList captions;
+    for (const HealthRow *row : failed)
+        captions << row->shortCaption;
+    return {captions.join(QStringLiteral(", ")) + QStringLiteral(": ") + line, shared};
 }
 
 void DashboardWindow::buildStateViews()
@@ -350,10 +362,9 @@ void DashboardWindow::buildGuide()
     buttons->addWidget(demo);
     buttons->addWidget(settings);
     layout->addLayout(buttons);
-    layout->addStretch(1);
     connect(settings, &QPushButton::clicked, this, &DashboardWindow::settingsRequested);
     connect(demo, &QPushButton::clicked, this, &DashboardWindow::demoRequested);
-    m_ui->rootLayout->insertWidget(2, m_guide, 1);
+    m_ui->rootLayout->insertWidget(2, m_guide, 0, Qt::AlignTop);
     m_guide->hide();
 }
 
@@ -373,6 +384,19 @@ void DashboardWindow::updateGuide()
     for (const QString &name : DashboardModel::sectionNames())
         updateSection(name);
     updatePosition();
+    // An open window takes the size of what it now shows (the guide's, or the dashboard's).
+    if (isVisible() && !isMaximized() && !isFullScreen()) {
+        const QSize wanted = preferredSize();
+        resize(width(), show ? wanted.height() : std::max(height(), wanted.height()));
+    }
+}
+
+QSize DashboardWindow::preferredSize() const
+{
+    if (!m_guideShown)
+        return sizeHint().expandedTo(QSize(720, 560));
+    const int width = std::max(720, sizeHint().width());
+    return QSize(width, std::max(minimumSizeHint().height(), heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height()));
 }
 
 QLabel *DashboardWindow::sectionLineLabel(const QString &section) const
@@ -408,9 +432,7 @@ void DashboardWindow::updateSection(const QString &name)
         return;
     const SectionView &view = *it;
     const DashboardModel::SectionState state = m_dashboard.model().section(name);
-    QString line = sections::sectionLine(state, Clock::nowUtc());
-    if (line.isEmpty() && name == QLatin1String("health"))
-        line = commonHealthRowLine();
+    const QString line = name == QLatin1String("health") ? healthLines().section : sections::sectionLine(state, Clock::nowUtc());
     view.line->setText(line);
     view.line->setVisible(!line.isEmpty() && !m_guideShown);
     view.line->setToolTip(plainToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString()));

@@ -69,6 +69,9 @@ public:
     QFrame *firstStartGuide() const { return m_guide; }
     bool isGuideShown() const { return m_guideShown; }
     void updateGuide();
+    // The size the window opens at: the dashboard's, at least 720 × 560; the guide alone is no
+    // taller than it needs.
+    QSize preferredSize() const;
     void updateDemoBadge();
 
 signals:
@@ -107,7 +110,13 @@ private:
     // F5 and Ctrl+R refresh, Ctrl+, opens the settings, Ctrl+Q quits, F1 tells about Sorvel.
     void buildShortcuts();
     void updateHealthRows();
-    QString commonHealthRowLine() const;
+    // A failure that more than one health row shares, or the section's own, is said once on the
+    // section's line; a row says only a reason of its own.
+    struct HealthLines {
+        QString section;     // the section's line
+        QString sharedReason; // the rows failing for this reason say nothing of their own
+    };
+    HealthLines healthLines() const;
     void updateStatusLine();
     void updateSection(const QString &name);
     void updatePosition();

@@ -95,6 +95,19 @@ void IndexDetailDialog::fitRows()
     table->resizeRowsToContents();
     for (int row = 0; row < m_model.rowCount(); ++row)
         table->setRowHeight(row, table->rowHeight(row) + 10);
+    // The table as tall as its rows and the screen no taller than it needs: no empty space
+    // under the levels. Where the screen is too small the table scrolls.
+    const int content = table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() + 2 * table->frameWidth();
+    table->setFixedHeight(content);
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int room = (screen ? screen->availableGeometry().height() : 768) - 16;
+    int needed = layout()->totalHeightForWidth(width());
+    if (needed > room) {
+        table->setFixedHeight(std::max(120, content - (needed - room)));
+        needed = room;
+    }
+    if (needed > 0 && needed != height())
+        resize(width(), needed);
 }
 
 void IndexDetailDialog::resizeEvent(QResizeEvent *event)

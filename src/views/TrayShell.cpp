@@ -160,7 +160,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
         // As large as it reads well, within the screen.
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 40) : QSize(760, 600);
-        m_window->resize(QSize(760, 600).boundedTo(room));
+        m_window->resize(QSize(760, m_window->isGuideShown() ? m_window->preferredSize().height() : 600).boundedTo(room));
         // Nothing is left to reopen it from: closing the window quits.
         connect(m_window, &DashboardWindow::closed, this, [this] {
             SV_INFO("[AppDelegate] Action, Quit Sorvel, The Dashboard Window Was Closed Without A Tray.");
@@ -313,7 +313,7 @@ void TrayShell::presentDashboard()
     const QRect icon = trayIconRect();
     const QScreen *screen = QApplication::screenAt(icon.center());
     const bool iconAtBottom = screen && icon.center().y() > screen->geometry().center().y();
-    m_window->resize(m_window->sizeHint().expandedTo(QSize(720, 560)));
+    m_window->resize(m_window->preferredSize());
     if (!Screen::isWayland())
         Screen::placeNextTo(m_window, icon, iconAtBottom ? Screen::Edge::Above : Screen::Edge::Below);
     m_window->show();

@@ -411,7 +411,9 @@ TEST(CommandLine, WaybarIsOneLineOfJson)
     ASSERT_EQ(result.exitCode, 0) << result.err.constData();
     EXPECT_EQ(result.out.count('\n'), 1);
     const QJsonObject line = parseWhole(result.out);
-    EXPECT_TRUE(line.value(QStringLiteral("text")).toString().contains(QStringLiteral("℃ · PM10 ")));
+    // PM10, or PM2.5 in the hours the demo's PM10 instrument is down (about one in eight).
+    EXPECT_TRUE(line.value(QStringLiteral("text")).toString().contains(QRegularExpression(QStringLiteral("℃ · PM(10|2\\.5) \\d"))))
+        << line.value(QStringLiteral("text")).toString().toStdString();
     EXPECT_TRUE(line.value(QStringLiteral("tooltip")).toString().contains(QStringLiteral("부산광역시 연제구")));
     EXPECT_TRUE(QStringList({QStringLiteral("good"), QStringLiteral("moderate"), QStringLiteral("bad"), QStringLiteral("very-bad"), QStringLiteral("unknown")})
                     .contains(line.value(QStringLiteral("class")).toString()));

@@ -845,6 +845,32 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
     for (const char *prefix : {"foodPoisoning", "commonCold", "uvIndex"})
         EXPECT_TRUE(view.healthRowLineLabel(QString::fromLatin1(prefix))->isHidden()) << prefix;
 
+    // Some rows fail alike and one does not: the shared reason once, naming the rows; a row
+    // with a reason of its own keeps its line.
+    model.rowSucceeded(QStringLiteral("foodPoisoning"), start.addSecs(2 * 3600).toUTC());
+    services::Failure other = down;
+    other.reason = QStringLiteral("서비스에 연결할 수 없습니다");
+    model.rowFailed(QStringLiteral("commonCold"), other);
+    for (const char *prefix : {"oakPollen", "pinePollen"}) {
+        model.setHidden(QString::fromLatin1(prefix) + QStringLiteral("TodayLabel"), false); // in season
+        services::Failure same = down;
+        same.service = QString::fromLatin1(prefix);
+        model.rowFailed(QString::fromLatin1(prefix), same);
+    }
+    EXPECT_EQ(view.sectionLineLabel(QStringLiteral("health"))->text(),
+              QStringLiteral("자외선지수, 꽃가루 (참나무), 꽃가루 (소나무): 서비스가 오류로 응답했습니다 · 2시간 전 자료"));
+    for (const char *prefix : {"foodPoisoning", "uvIndex", "oakPollen", "pinePollen"})
+        EXPECT_TRUE(view.healthRowLineLabel(QString::fromLatin1(prefix))->isHidden()) << prefix;
+    EXPECT_FALSE(view.healthRowLineLabel(QStringLiteral("commonCold"))->isHidden());
+    // The section's own failure is the line; rows failing alike add nothing.
+    model.sectionFailed(QStringLiteral("health"), down);
+    EXPECT_TRUE(view.sectionLineLabel(QStringLiteral("health"))->text().startsWith(QStringLiteral("서비스가 오류로 응답했습니다")));
+    for (const char *prefix : {"uvIndex", "oakPollen", "pinePollen"})
+        EXPECT_TRUE(view.healthRowLineLabel(QString::fromLatin1(prefix))->isHidden()) << prefix;
+    model.sectionSucceeded(QStringLiteral("health"), start.addSecs(2 * 3600).toUTC());
+    for (const char *prefix : {"oakPollen", "pinePollen"})
+        model.setHidden(QString::fromLatin1(prefix) + QStringLiteral("TodayLabel"), true);
+
     // Hidden in the settings: the row takes no room, its reason neither.
     model.setHidden(QStringLiteral("uvIndexTodayLabel"), true);
     EXPECT_TRUE(cellsHidden(QStringLiteral("uvIndex")));
