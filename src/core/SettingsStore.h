@@ -26,6 +26,8 @@ inline constexpr const char *SV_HEALTH_UV_INDEX_SHOWN_KEY = "SV_HEALTH_UV_INDEX_
 inline constexpr const char *SV_HEALTH_OAK_POLLEN_SHOWN_KEY = "SV_HEALTH_OAK_POLLEN_SHOWN_KEY";
 inline constexpr const char *SV_HEALTH_PINE_POLLEN_SHOWN_KEY = "SV_HEALTH_PINE_POLLEN_SHOWN_KEY";
 inline constexpr const char *SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY = "SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY";
+// The air forecast's region chosen by hand ("서울", "경기북부", …); none: by the address.
+inline constexpr const char *SV_FORECAST_REGION_KEY = "SV_FORECAST_REGION_KEY";
 
 namespace sorvel {
 
@@ -56,6 +58,8 @@ inline constexpr SettingKey kSettingKeys[] = {
     {SV_HEALTH_OAK_POLLEN_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the oak pollen row (in its season)"},
     {SV_HEALTH_PINE_POLLEN_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the pine pollen row (in its season)"},
     {SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the weeds pollen row (in its season)"},
+    {SV_FORECAST_REGION_KEY, SettingType::Text, 0.0,
+     "the air forecast's region chosen by hand (one of the 19 forecast regions); empty or unknown: the address's"},
 };
 
 // The fallback of a setting in that table (0 for a name that is not in it).

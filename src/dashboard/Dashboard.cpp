@@ -212,6 +212,7 @@ bool Dashboard::refresh(std::optional<Coordinate> coordinate)
 
     measureAirMetal(false);
     measureWaterQuality();
+    measureAirOutlook();
     finishRequest(run);
     return true;
 }
@@ -242,6 +243,9 @@ void Dashboard::setAddressInformation(const QList<TransformRoadAddress::KakaoAKD
     if (!documents.isEmpty()) {
         const auto &last = documents.last();
         const QString region = last.roadAddress ? last.roadAddress->region1depthName : last.address ? last.address->region1depthName : QString();
+        const QString city = last.roadAddress ? last.roadAddress->region2depthName : last.address ? last.address->region2depthName : QString();
+        if (!region.isEmpty())
+            setForecastPlace(region, city);
         if (!region.isEmpty()) {
             m_region = region;
             m_metal.setPreferredStation(metalStation());
@@ -254,6 +258,79 @@ void Dashboard::setWeatherInformation(const OpenWeather::OpenWeatherResponse &we
 {
     sections::setWeatherInformation(m_model, weather, notMeasured);
     m_model.sectionSucceeded(kWeather, Clock::nowUtc());
+}
+
+// --- what is coming -------------------------------------------------------------------------
+
+void Dashboard::setForecastPlace(const QString &province, const QString &city)
+{
+    const bool changed = province != m_region || city != m_city;
+    m_region = province;
+    m_city = city;
+    if (changed) // the lines now read another region's grades
+        emit outlookChanged();
+}
+
+std::optional<sections::ForecastRegion> Dashboard::forecastRegion() const
+{
+    if (const auto chosen = SettingsStore::shared().textValue(SV_FORECAST_REGION_KEY)) {
+        if (const auto region = sections::forecastRegionNamed(chosen->trimmed()))
+            return region;
+    }
+    if (m_lastPosition && !isInSouthKorea(*m_lastPosition))
+        return std::nullopt;
+    return sections::forecastRegion(m_region, m_city);
+}
+
+QList<sections::ForecastLine> Dashboard::forecastLines() const
+{
+    const auto region = forecastRegion();
+    return region ? sections::forecastLines(m_outlook, *region, Clock::today()) : QList<sections::ForecastLine>{};
+}
+
+QString Dashboard::forecastWeekText() const
+{
+    const auto region = forecastRegion();
+    return region ? sections::weekText(m_outlook, *region, Clock::today()) : QString();
+}
+
+QList<forecast::AlarmItem> Dashboard::advisoriesInForce() const
+{
+    const auto region = forecastRegion();
+    return region ? sections::advisoriesInForce(m_outlook, *region) : QList<forecast::AlarmItem>{};
+}
+
+void Dashboard::measureAirOutlook()
+{
+    const std::shared_ptr<Run> run = holdRun();
+    const QDate today = Clock::today();
+    for (const forecast::Pollutant pollutant : forecast::kPollutants) {
+        if (!forecast::inSeason(pollutant, today))
+            continue;
+        forecast::getDailyForecast(today, pollutant, track<forecast::DailyReply>(run, [this, pollutant](auto reply) {
+            const QString row = sections::outlookRow(pollutant);
+            if (!reply)
+                return rowFailed(row, reply.failure());
+            m_outlook.daily.insert(pollutant, forecast::newestByDay(reply->body.items, pollutant));
+            m_model.rowSucceeded(row, Clock::nowUtc());
+            emit outlookChanged();
+        }));
+    }
+    forecast::getWeeklyForecast(today, track<forecast::WeeklyReply>(run, [this](auto reply) {
+        if (!reply)
+            return rowFailed(sections::kWeeklyForecastRow, reply.failure());
+        m_outlook.weekly = forecast::weekDays(reply->body.items);
+        m_model.rowSucceeded(sections::kWeeklyForecastRow, Clock::nowUtc());
+        emit outlookChanged();
+    }));
+    forecast::getAdvisories(today.year(), track<forecast::AlarmReply>(run, [this](auto reply) {
+        if (!reply)
+            return rowFailed(sections::kAdvisoriesRow, reply.failure());
+        m_outlook.advisories = reply->body.items;
+        m_model.rowSucceeded(sections::kAdvisoriesRow, Clock::nowUtc());
+        emit outlookChanged();
+    }));
+    finishRequest(run);
 }
 
 // --- air quality ----------------------------------------------------------------------------

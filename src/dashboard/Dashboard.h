@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Coordinate.h"
+#include "dashboard/AirOutlook.h"
 #include "dashboard/AirTableModel.h"
 #include "dashboard/DashboardModel.h"
 #include "dashboard/MetalTableModel.h"
@@ -115,11 +116,29 @@ public:
     // waybar line, the text panel and the notifications all show.
     sections::AirSummary airSummary() const { return sections::airSummary(m_air); }
 
+    // What is coming: the forecasts and advisories of every region, as last received.
+    const sections::AirOutlook &airOutlook() const { return m_outlook; }
+    sections::AirOutlook &airOutlook() { return m_outlook; }
+    // The forecast region: the one chosen in the settings, else the address's; nothing while
+    // neither is known (or the place is outside Korea).
+    std::optional<sections::ForecastRegion> forecastRegion() const;
+    // The region's forecast lines for today and the next two days, and its weekly PM2.5 days.
+    QList<sections::ForecastLine> forecastLines() const;
+    QString forecastWeekText() const;
+    // The advisories in force in the region's district, the newest first.
+    QList<forecast::AlarmItem> advisoriesInForce() const;
+    // Asks for the forecasts and the advisories (part of every refresh).
+    void measureAirOutlook();
+    // Sets the address's province and city (the forecast region follows them).
+    void setForecastPlace(const QString &province, const QString &city);
+
     static inline const QString &kNotMeasured = sections::kNotMeasured;
 
 signals:
     // Every outcome of the last refresh is in.
     void refreshFinished(const sorvel::RefreshReport &report);
+    // The forecasts, the advisories or the region they are read for changed.
+    void outlookChanged();
 
 private:
     struct Run;
@@ -151,6 +170,8 @@ private:
     QString m_cacheFile;
     bool m_anythingNew = false; // a section succeeded since the cache was last written
     QString m_region;           // the first part of the address: "서울특별시"
+    QString m_city;             // the second: "고양시 일산동구"
+    sections::AirOutlook m_outlook;
 };
 
 } // namespace sorvel

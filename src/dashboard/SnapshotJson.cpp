@@ -5,6 +5,7 @@
 #include "dashboard/Dashboard.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/StatusTexts.h"
+#include "core/Clock.h"
 
 #include <QJsonArray>
 
@@ -101,6 +102,50 @@ static QJsonValue stationJson(const sections::AirSummary &air)
                        {QStringLiteral("text"), air.stationText()}};
 }
 
+// The forecast for the region: per pollutant and day the grade word and the issue, the weekly
+// PM2.5 days, and each line's state; without a region, why.
+static QJsonObject forecastJson(const Dashboard &dashboard)
+{
+    const auto region = dashboard.forecastRegion();
+    QJsonObject out{{QStringLiteral("region"), region ? QJsonValue(region->daily) : QJsonValue(QJsonValue::Null)}};
+    if (!region)
+        out.insert(QStringLiteral("reason"), sections::kNoForecastRegion);
+    QJsonObject rows;
+    for (const forecast::Pollutant pollutant : forecast::kPollutants)
+        rows.insert(sections::outlookRow(pollutant), stateJson(dashboard.model().row(sections::outlookRow(pollutant))));
+    for (const QString &row : {sections::kWeeklyForecastRow, sections::kAdvisoriesRow})
+        rows.insert(row, stateJson(dashboard.model().row(row)));
+    out.insert(QStringLiteral("rows"), rows);
+    for (const sections::ForecastLine &line : dashboard.forecastLines()) {
+        QJsonArray days;
+        for (const sections::ForecastDay &day : line.days)
+            days.append(QJsonObject{{QStringLiteral("day"), day.day.toString(Qt::ISODate)},
+                                    {QStringLiteral("label"), day.label},
+                                    {QStringLiteral("grade"), day.grade},
+                                    {QStringLiteral("image"), dotValue(day.dot)}});
+        out.insert(forecast::code(line.pollutant).toLower(),
+                   QJsonObject{{QStringLiteral("caption"), line.caption}, {QStringLiteral("issued"), line.issued},
+                               {QStringLiteral("overall"), line.overall}, {QStringLiteral("days"), days}});
+    }
+    const QString week = dashboard.forecastWeekText();
+    out.insert(QStringLiteral("week"), week.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(week));
+    return out;
+}
+
+static QJsonArray advisoriesJson(const Dashboard &dashboard)
+{
+    QJsonArray out;
+    for (const forecast::AlarmItem &advisory : dashboard.advisoriesInForce())
+        out.append(QJsonObject{{QStringLiteral("text"), sections::advisoryText(advisory, Clock::today())},
+                               {QStringLiteral("district"), advisory.districtName},
+                               {QStringLiteral("area"), advisory.moveName},
+                               {QStringLiteral("pollutant"), advisory.itemCode},
+                               {QStringLiteral("level"), advisory.issueGbn},
+                               {QStringLiteral("since"), (advisory.issueDate + QLatin1Char(' ') + advisory.issueTime).trimmed()},
+                               {QStringLiteral("value"), advisory.issueVal}});
+    return out;
+}
+
 QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, const QStringList &errors)
 {
     // Without a position the notice says so (and why, when the location service told).
@@ -144,6 +189,8 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
                                            : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("notice"), notice.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(notice)},
         {QStringLiteral("airStation"), stationJson(dashboard.airSummary())},
+        {QStringLiteral("airForecast"), forecastJson(dashboard)},
+        {QStringLiteral("advisories"), advisoriesJson(dashboard)},
         {QStringLiteral("labels"), labels},
         {QStringLiteral("images"), images},
         {QStringLiteral("weatherIcon"), orNull(model.weatherIcon())},

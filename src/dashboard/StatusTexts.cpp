@@ -7,6 +7,7 @@
 namespace sorvel::sections {
 
 const QString kUnknownPosition = QStringLiteral("위치를 알 수 없습니다");
+const QString kNoForecastRegion = QStringLiteral("예보 권역을 알 수 없습니다 (주소가 없거나 대한민국 밖입니다. 설정에서 고를 수 있습니다)");
 const QString kOutsideKorea = QStringLiteral("고정 위치가 대한민국 밖입니다. 정보는 대한민국 안에서만 제공됩니다.");
 
 QString ageText(const QDateTime &at, const QDateTime &now)

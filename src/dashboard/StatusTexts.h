@@ -29,5 +29,7 @@ QString missingKeyNotice(const QList<services::Failure> &failures);
 // the services cover.
 extern const QString kUnknownPosition;
 extern const QString kOutsideKorea;
+// The forecast's line when the place lies in no forecast region (abroad, or no address yet).
+extern const QString kNoForecastRegion;
 
 } // namespace sorvel::sections

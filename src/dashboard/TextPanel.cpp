@@ -111,6 +111,45 @@ QString tableText(const CellTableModel &table, bool colour)
 
 } // namespace
 
+// The advisories in force, the forecast lines of the region and the weekly days, with the
+// reason of each part that failed.
+QString outlookText(const Dashboard &dashboard, bool colour)
+{
+    const DashboardModel &model = dashboard.model();
+    QString out;
+    for (const forecast::AlarmItem &advisory : dashboard.advisoriesInForce())
+        out += QStringLiteral("  ⚠ ") + terminalSafe(sections::advisoryText(advisory, Clock::today())) + QLatin1Char('\n');
+    const auto region = dashboard.forecastRegion();
+    const QList<sections::ForecastLine> lines = dashboard.forecastLines();
+    out += QStringLiteral("  예보") + (region ? QStringLiteral(" (") + region->daily + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + lines.first().issued) + QLatin1Char(')') : QString())
+           + QLatin1Char('\n');
+    if (!region)
+        out += QStringLiteral("    ") + sections::kNoForecastRegion + QLatin1Char('\n');
+    QList<QStringList> rows;
+    for (const sections::ForecastLine &line : lines) {
+        QStringList row{QStringLiteral("  ") + line.caption};
+        for (const sections::ForecastDay &day : line.days)
+            row << cellText(Cell{day.label + QLatin1Char(' ') + terminalSafe(day.grade), day.dot.has_value(), day.dot}, colour);
+        rows << row;
+    }
+    out += alignedRows(rows);
+    if (const QString week = dashboard.forecastWeekText(); !week.isEmpty())
+        out += QStringLiteral("    주간 초미세먼지  ") + terminalSafe(week) + QLatin1Char('\n');
+    QStringList failed;
+    for (const forecast::Pollutant pollutant : forecast::kPollutants)
+        failed << sections::outlookRow(pollutant);
+    failed << sections::kWeeklyForecastRow << sections::kAdvisoriesRow;
+    QStringList reasons;
+    for (const QString &row : failed) {
+        const QString line = sections::sectionLine(model.row(row), Clock::nowUtc());
+        if (!line.isEmpty() && !reasons.contains(line))
+            reasons << line; // one line per reason, however many parts share it
+    }
+    for (const QString &reason : reasons)
+        out += QStringLiteral("    ") + terminalSafe(reason) + QLatin1Char('\n');
+    return out;
+}
+
 QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool colour)
 {
     const DashboardModel &model = dashboard.model();
@@ -182,6 +221,7 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
         out += QStringLiteral("  ") + air + (station.isEmpty() ? QString() : QStringLiteral(" · ") + station) + QLatin1Char('\n');
     }
     out += tableText(dashboard.airTable(), colour);
+    out += outlookText(dashboard, colour);
     out += QLatin1Char('\n') + bold + QStringLiteral("중금속 대기정보 (납)") + reset + QLatin1Char('\n')
            + tableText(dashboard.metalTable(), colour);
     out += QLatin1Char('\n') + bold + QStringLiteral("수돗물 수질") + reset + QLatin1Char('\n')

@@ -4,6 +4,7 @@
 #include "dashboard/AirSummary.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/Levels.h"
+#include "core/Clock.h"
 
 #include <algorithm>
 
@@ -37,7 +38,9 @@ QJsonObject toWaybar(const Dashboard &dashboard)
         text += QStringLiteral("PM2.5 ") + QString::number(*air.pm25) + QLatin1Char(' ') + sections::gradeName(air.pm25Grade);
     else
         text += QStringLiteral("PM10 -");
-    const QString cssClass = gradeClass(air.worstGrade);
+    // An advisory in force outranks the grade: a style can make it stand out.
+    const QList<forecast::AlarmItem> advisories = dashboard.advisoriesInForce();
+    const QString cssClass = advisories.isEmpty() ? gradeClass(air.worstGrade) : QStringLiteral("advisory");
     const int percentage = air.pm10 ? int(std::clamp<qint64>(*air.pm10 * 100 / 150, 0, 100)) : 0;
 
     QStringList tooltip;
@@ -61,6 +64,10 @@ QJsonObject toWaybar(const Dashboard &dashboard)
         tooltip << dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text + (station.isEmpty() ? QString() : QStringLiteral(" ") + station)
                        + QStringLiteral(" ") + pollutants.join(QStringLiteral(", "));
     }
+    for (const forecast::AlarmItem &advisory : advisories)
+        tooltip << QStringLiteral("⚠ ") + sections::advisoryText(advisory, Clock::today());
+    if (const QString tomorrow = sections::tomorrowText(dashboard.forecastLines()); !tomorrow.isEmpty())
+        tooltip << QStringLiteral("예보 ") + tomorrow;
     // Today's value of each health row that has one: the two indices on one line, the live
     // ones on the next (a row hidden in the settings, or a pollen out of season, is left out).
     QStringList indices;

@@ -558,6 +558,127 @@ Reply waterQuality(const QUrlQuery &q)
     return Reply::json(jsonBytes(portalEnvelope(items, 50)));
 }
 
+// --- forecasts and advisories -----------------------------------------------------------------
+
+const char *const kForecastRegions[] = {"서울", "인천", "경기북부", "경기남부", "영서", "영동", "대전", "세종", "충남", "충북",
+                                        "광주", "전북", "전남", "부산", "대구", "울산", "경북", "경남", "제주"};
+
+// AirKorea's JSON: the rows are body.items itself.
+QByteArray airKoreaJson(const QJsonArray &items)
+{
+    return jsonBytes({{QStringLiteral("response"),
+                       QJsonObject{{QStringLiteral("header"), QJsonObject{{QStringLiteral("resultCode"), QStringLiteral("00")},
+                                                                          {QStringLiteral("resultMsg"), QStringLiteral("NORMAL_CODE")}}},
+                                   {QStringLiteral("body"), QJsonObject{{QStringLiteral("items"), items},
+                                                                        {QStringLiteral("numOfRows"), 100},
+                                                                        {QStringLiteral("pageNo"), 1},
+                                                                        {QStringLiteral("totalCount"), items.size()}}}}}});
+}
+
+// The daily forecast: every issue of the day so far (05, 11, 17 and 23 o'clock, out ten minutes
+// later), each for today and tomorrow, and from 17 o'clock the day after too. Each issue may
+// change its mind, so a later one can differ from the earlier.
+Reply dailyForecast(const QUrlQuery &q)
+{
+    const QString code = q.queryItemValue(QStringLiteral("InformCode"));
+    const QDateTime now = Clock::now();
+    const QDate today = now.date();
+    QJsonArray items;
+    for (const int hour : {23, 17, 11, 5}) {
+        if (now < QDateTime(today, QTime(hour, 10)))
+            continue;
+        const QString issued = today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" %1시 발표").arg(hour, 2, 10, QLatin1Char('0'));
+        for (int offset = 0; offset <= (hour >= 17 ? 2 : 1); ++offset) {
+            const QDate day = today.addDays(offset);
+            QStringList grades;
+            int worst = 0;
+            for (const char *region : kForecastRegions) {
+                Dice dice(dayKey(day) + '|' + code.toLatin1() + '|' + region + '|' + QByteArray::number(hour));
+                // Mostly 좋음 and 보통, now and then 나쁨, rarely 매우나쁨.
+                const int roll = dice.range(0, 19);
+                const int grade = roll < 7 ? 0 : roll < 16 ? 1 : roll < 19 ? 2 : 3;
+                worst = std::max(worst, grade);
+                static const char *const names[] = {"좋음", "보통", "나쁨", "매우나쁨"};
+                grades << QString::fromUtf8(region) + QStringLiteral(" : ") + QString::fromUtf8(names[grade]);
+            }
+            static const char *const overall[] = {"전 권역이 '좋음'∼'보통'으로 예상됩니다.", "대기 확산이 원활하여 대체로 '보통' 수준으로 예상됩니다.",
+                                                  "국외 유입과 대기 정체로 일부 권역에서 '나쁨'이 예상됩니다.",
+                                                  "대기 정체로 농도가 높아져 일부 권역에서 '매우나쁨'이 예상됩니다."};
+            const QString topic = code == QLatin1String("PM10") ? QStringLiteral("[미세먼지] ")
+                                  : code == QLatin1String("PM25") ? QStringLiteral("[초미세먼지] ") : QStringLiteral("[오존] ");
+            items.append(QJsonObject{{QStringLiteral("dataTime"), issued},
+                                     {QStringLiteral("informCode"), code},
+                                     {QStringLiteral("informData"), day.toString(QStringLiteral("yyyy-MM-dd"))},
+                                     {QStringLiteral("informOverall"), QStringLiteral("○ ") + topic + QString::fromUtf8(overall[worst])},
+                                     {QStringLiteral("informCause"), QStringLiteral("○ ") + topic + QStringLiteral("대기 흐름에 따라 농도가 변하겠습니다.")},
+                                     {QStringLiteral("informGrade"), grades.join(QLatin1Char(','))},
+                                     {QStringLiteral("actionKnack"), QJsonValue(QJsonValue::Null)},
+                                     {QStringLiteral("imageUrl1"), QString()}});
+        }
+    }
+    return Reply::json(airKoreaJson(items));
+}
+
+// The weekly PM2.5 forecast, issued at 17:30 for the third to the sixth day after.
+Reply weeklyForecast()
+{
+    const QDateTime now = Clock::now();
+    const QDate issued = now >= QDateTime(now.date(), QTime(17, 30)) ? now.date() : now.date().addDays(-1);
+    QJsonObject item{{QStringLiteral("presnatnDt"), issued.toString(QStringLiteral("yyyy-MM-dd"))},
+                     {QStringLiteral("gwthcnd"), QStringLiteral("○ 대기 흐름이 원활하겠습니다.")}};
+    static const char *const days[] = {"frcstOneDt", "frcstTwoDt", "frcstThreeDt", "frcstFourDt"};
+    static const char *const texts[] = {"frcstOneCn", "frcstTwoCn", "frcstThreeCn", "frcstFourCn"};
+    for (int i = 0; i < 4; ++i) {
+        const QDate day = issued.addDays(3 + i);
+        QStringList grades;
+        for (const char *region : kForecastRegions) {
+            const QString name = QString::fromUtf8(region);
+            const QString weekly = name == QStringLiteral("영서") || name == QStringLiteral("영동") ? QStringLiteral("강원") + name : name;
+            Dice dice(dayKey(day) + "|week|" + region);
+            grades << weekly + (dice.range(0, 4) == 0 ? QStringLiteral(" : 높음") : QStringLiteral(" : 낮음"));
+        }
+        grades << QStringLiteral("신뢰도 : 보통");
+        item.insert(QString::fromLatin1(days[i]), day.toString(QStringLiteral("yyyy-MM-dd")));
+        item.insert(QString::fromLatin1(texts[i]), grades.join(QStringLiteral(", ")));
+    }
+    return Reply::json(airKoreaJson({item}));
+}
+
+// The advisories: on about one day in four a district has a PM2.5 주의보 in force from 10
+// o'clock; yesterday's were cleared in the evening.
+Reply advisories()
+{
+    static const char *const districts[] = {"서울", "인천", "경기", "강원", "대전", "세종", "충남", "충북", "광주",
+                                            "전북", "전남", "부산", "대구", "울산", "경북", "경남", "제주"};
+    const QDateTime now = Clock::now();
+    QJsonArray items;
+    int sn = 1;
+    for (const int back : {1, 0}) {
+        const QDate day = now.date().addDays(-back);
+        if (back == 0 && now.time() < QTime(10, 0))
+            continue;
+        for (const char *district : districts) {
+            Dice dice(dayKey(day) + "|advisory|" + district);
+            if (dice.range(0, 3) != 0)
+                continue;
+            const bool cleared = back > 0;
+            items.append(QJsonObject{{QStringLiteral("sn"), QString::number(sn++)},
+                                     {QStringLiteral("dataDate"), day.toString(QStringLiteral("yyyy-MM-dd"))},
+                                     {QStringLiteral("districtName"), QString::fromUtf8(district)},
+                                     {QStringLiteral("moveName"), QStringLiteral("권역 전체")},
+                                     {QStringLiteral("itemCode"), QStringLiteral("PM25")},
+                                     {QStringLiteral("issueGbn"), QStringLiteral("주의보")},
+                                     {QStringLiteral("issueDate"), day.toString(QStringLiteral("yyyy-MM-dd"))},
+                                     {QStringLiteral("issueTime"), QStringLiteral("10:00")},
+                                     {QStringLiteral("issueVal"), QString::number(dice.range(76, 110))},
+                                     {QStringLiteral("clearDate"), cleared ? day.toString(QStringLiteral("yyyy-MM-dd")) : QString()},
+                                     {QStringLiteral("clearTime"), cleared ? QStringLiteral("19:00") : QString()},
+                                     {QStringLiteral("clearVal"), cleared ? QStringLiteral("30") : QString()}});
+        }
+    }
+    return Reply::json(airKoreaJson(items));
+}
+
 } // namespace
 
 DemoProvider::DemoProvider()
@@ -605,6 +726,12 @@ std::optional<Reply> DemoProvider::reply(const Request &request) const
         return nearbyStations(q);
     if (path == QLatin1String("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"))
         return realtime(q);
+    if (path == QLatin1String("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth"))
+        return dailyForecast(q);
+    if (path == QLatin1String("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth"))
+        return weeklyForecast();
+    if (path == QLatin1String("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"))
+        return advisories();
     if (path == QLatin1String("/1480523/MetalMeasuringResultService/MetalService"))
         return metal(q);
     if (path == QLatin1String("/1360000/HealthWthrIdxService/getFoodPoisoningIdx"))

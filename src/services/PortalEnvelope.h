@@ -101,6 +101,8 @@ template<class Item> void decode(json::Reader &r, Body<Item> &out)
     const auto items = r.raw("items");
     if (items && items->isString() && items->toString().trimmed().isEmpty())
         out.items = {};
+    else if (items && items->isArray())
+        out.items = r.template list<Item>("items"); // AirKorea's JSON: the rows themselves
     else
         out.items = r.template record<ItemHolder<Item>>("items").item;
     out.numOfRows = r.integer("numOfRows");

@@ -319,6 +319,8 @@ void DashboardWindow::buildStateViews()
         station->setVisible(!text.isEmpty());
     });
 
+    buildOutlookViews();
+
     m_ageTimer = new QTimer(this);
     m_ageTimer->setInterval(30 * 1000);
     m_ageTimer->setTimerType(Qt::VeryCoarseTimer);
@@ -327,6 +329,104 @@ void DashboardWindow::buildStateViews()
         for (const QString &name : DashboardModel::sectionNames())
             updateSection(name);
     });
+}
+
+void DashboardWindow::buildOutlookViews()
+{
+    // The advisories in force: red, under the header, above everything else.
+    m_advisoryBanner = new QLabel(this);
+    m_advisoryBanner->setObjectName(QStringLiteral("advisoryBanner"));
+    m_advisoryBanner->setTextFormat(Qt::PlainText);
+    m_advisoryBanner->setWordWrap(true);
+    m_advisoryBanner->setStyleSheet(QStringLiteral("QLabel { background: #c62828; color: white; font-weight: bold; padding: 4px 8px; border-radius: 4px; }"));
+    m_ui->rootLayout->insertWidget(1, m_advisoryBanner);
+    m_advisoryBanner->hide();
+
+    // The forecast: a line per pollutant with the region's grade for each day, under the station.
+    m_forecastPanel = new QWidget(this);
+    m_forecastPanel->setObjectName(QStringLiteral("airForecastPanel"));
+    m_forecastGrid = new QGridLayout(m_forecastPanel);
+    m_forecastGrid->setContentsMargins(0, 0, 0, 2);
+    m_forecastGrid->setHorizontalSpacing(10);
+    m_forecastGrid->setVerticalSpacing(2);
+    if (auto *layout = qobject_cast<QVBoxLayout *>(m_ui->airDustTab->layout()))
+        layout->insertWidget(std::max(0, layout->indexOf(m_ui->airDustMeasuringTableView)), m_forecastPanel);
+    connect(&m_dashboard, &Dashboard::outlookChanged, this, &DashboardWindow::updateOutlook);
+    connect(&m_dashboard.model(), &DashboardModel::rowChanged, this, [this](const QString &prefix) {
+        if (prefix.endsWith(QLatin1String("Forecast")) || prefix == sections::kAdvisoriesRow)
+            updateOutlook();
+    });
+    updateOutlook();
+}
+
+void DashboardWindow::updateOutlook()
+{
+    const QDate today = Clock::today();
+    // The banner.
+    QStringList advisories, details;
+    for (const forecast::AlarmItem &advisory : m_dashboard.advisoriesInForce()) {
+        advisories << QStringLiteral("⚠ ") + sections::advisoryText(advisory, today);
+        details << (advisory.districtName + QLatin1Char(' ') + advisory.moveName).trimmed()
+                       + (advisory.issueVal.isEmpty() ? QString() : QStringLiteral(" · 발령 농도 ") + advisory.issueVal + QStringLiteral(" ㎍/㎥"));
+    }
+    m_advisoryBanner->setText(advisories.join(QLatin1Char('\n')));
+    m_advisoryBanner->setToolTip(plainToolTip(details.join(QLatin1Char('\n'))));
+    m_advisoryBanner->setVisible(!advisories.isEmpty() && !m_guideShown);
+
+    // The forecast lines, rebuilt: a handful of labels.
+    while (QLayoutItem *item = m_forecastGrid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto addLabel = [this](const QString &text, int row, int column, int span = 1) {
+        auto *label = new QLabel(text, m_forecastPanel);
+        label->setTextFormat(Qt::PlainText);
+        m_forecastGrid->addWidget(label, row, column, 1, span);
+        return label;
+    };
+    const auto region = m_dashboard.forecastRegion();
+    const QList<sections::ForecastLine> lines = m_dashboard.forecastLines();
+    int row = 0;
+    QLabel *title = addLabel(QStringLiteral("예보") + (region ? QStringLiteral(" · ") + region->daily : QString())
+                                 + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + lines.first().issued),
+                             row++, 0, 7);
+    title->setForegroundRole(QPalette::PlaceholderText);
+    if (!region)
+        addLabel(sections::kNoForecastRegion, row++, 0, 7)->setWordWrap(true);
+    for (const sections::ForecastLine &line : lines) {
+        QLabel *caption = addLabel(line.caption, row, 0);
+        caption->setToolTip(plainToolTip(line.overall));
+        int column = 1;
+        for (const sections::ForecastDay &day : line.days) {
+            auto *dot = new QLabel(m_forecastPanel);
+            if (day.dot)
+                dot->setPixmap(dotIcon(*day.dot, DotScale::AirGrade).pixmap(QSize(14, 14), devicePixelRatioF()));
+            dot->setToolTip(plainToolTip(airGradeLegend()));
+            m_forecastGrid->addWidget(dot, row, column++);
+            addLabel(day.label + QLatin1Char(' ') + day.grade, row, column++)->setToolTip(plainToolTip(line.overall));
+        }
+        ++row;
+    }
+    if (const QString week = m_dashboard.forecastWeekText(); !week.isEmpty())
+        addLabel(QStringLiteral("주간 초미세먼지  ") + week, row++, 0, 7);
+    // Why a part is missing: each reason once.
+    QStringList parts;
+    for (const forecast::Pollutant pollutant : forecast::kPollutants)
+        parts << sections::outlookRow(pollutant);
+    parts << sections::kWeeklyForecastRow << sections::kAdvisoriesRow;
+    QStringList reasons;
+    for (const QString &part : parts) {
+        const QString line = sections::sectionLine(m_dashboard.model().row(part), Clock::nowUtc());
+        if (!line.isEmpty() && !reasons.contains(line))
+            reasons << line;
+    }
+    if (!reasons.isEmpty()) {
+        QLabel *why = addLabel(QStringLiteral("예보·경보: ") + reasons.join(QStringLiteral(" / ")), row++, 0, 7);
+        why->setWordWrap(true);
+        why->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
+    }
+    m_forecastGrid->setColumnStretch(7, 1);
+    m_forecastPanel->setVisible(!m_guideShown && (row > 1 || !region));
 }
 
 void DashboardWindow::buildGuide()
@@ -379,6 +479,8 @@ void DashboardWindow::updateGuide()
     m_guide->setVisible(show);
     m_ui->healthBox->setVisible(!show);
     m_ui->tablesTabWidget->setVisible(!show);
+    if (m_advisoryBanner)
+        updateOutlook();
     // The guide says it all: no notice of missing keys, no position banner beside it.
     m_ui->noticeLabel->setVisible(!show && !m_ui->noticeLabel->text().isEmpty());
     for (const QString &name : DashboardModel::sectionNames())

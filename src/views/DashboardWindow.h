@@ -24,6 +24,8 @@ class QTableView;
 class QTimer;
 class QToolButton;
 
+class QGridLayout;
+
 namespace sorvel {
 
 class CellTableModel;
@@ -120,6 +122,9 @@ private:
     void updateStatusLine();
     void updateSection(const QString &name);
     void updatePosition();
+    // The advisory banner and the forecast lines, from the dashboard's outlook.
+    void buildOutlookViews();
+    void updateOutlook();
     bool isSectionHidden(const QString &outlet) const;
 
     // One section's part of the view: its reason line, the widgets that show its values, and
@@ -150,6 +155,9 @@ private:
     QPointer<RefreshScheduler> m_scheduler;
     QLabel *m_statusLine = nullptr;
     QFrame *m_positionBanner = nullptr;
+    QLabel *m_advisoryBanner = nullptr;   // the advisories in force, under the header
+    QWidget *m_forecastPanel = nullptr;   // the region's forecast, in the air tab
+    QGridLayout *m_forecastGrid = nullptr;
     QLabel *m_positionLabel = nullptr;
     QPushButton *m_positionButton = nullptr;
     QHash<QString, SectionView> m_sectionViews;

@@ -210,6 +210,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
         DashboardModel &model = m_dashboard->model();
         connect(&model, &DashboardModel::labelChanged, this, &TrayShell::updateToolTip);
         connect(&model, &DashboardModel::sectionChanged, this, &TrayShell::updateToolTip);
+        connect(m_dashboard.get(), &Dashboard::outlookChanged, this, &TrayShell::updateToolTip);
         connect(&m_dashboard->airTable(), &QAbstractItemModel::modelReset, this, [this] {
             updateTrayIcon();
             updateToolTip();
@@ -477,6 +478,10 @@ void TrayShell::updateToolTip()
         lines << when.join(QStringLiteral(" · "));
     if (airNow.isStale(Clock::now()))
         lines << QStringLiteral("⚠ 측정소의 새 측정이 3시간 넘게 없습니다");
+    for (const forecast::AlarmItem &advisory : m_dashboard->advisoriesInForce())
+        lines << QStringLiteral("⚠ ") + sections::advisoryText(advisory, Clock::today());
+    if (const QString tomorrow = sections::tomorrowText(m_dashboard->forecastLines()); !tomorrow.isEmpty())
+        lines << QStringLiteral("예보 ") + tomorrow;
     m_trayIcon->setToolTip(lines.join(QLatin1Char('\n')));
 }
 

@@ -202,6 +202,9 @@ void serveFixtures(fake::FakeProviderServer &server, const Reply &water)
         {"/1360000/HealthWthrIdxServiceV3/getOakPollenRiskIdxV3", Reply::json(test::fixture(QStringLiteral("portal/pollen-off-season.json")))},
         {"/1360000/HealthWthrIdxServiceV3/getPinePollenRiskIdxV3", Reply::json(test::fixture(QStringLiteral("portal/pollen-off-season.json")))},
         {"/1360000/HealthWthrIdxServiceV3/getWeedsPollenRiskndxV3", Reply::json(test::fixture(QStringLiteral("portal/pollen-off-season.json")))},
+        {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth", Reply::json(test::fixture(QStringLiteral("airkorea/forecast-daily.json")))},
+        {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth", Reply::json(test::fixture(QStringLiteral("airkorea/forecast-weekly.json")))},
+        {"/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo", Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json")))},
     };
     for (const auto &[path, reply] : replies)
         server.setReply(QString::fromLatin1(path), reply);

@@ -87,6 +87,9 @@ protected:
         server.setReply(QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5"), Reply::json(test::fixture(QStringLiteral("portal/uv.json"))));
         for (const char *pollen : {"getOakPollenRiskIdxV3", "getPinePollenRiskIdxV3", "getWeedsPollenRiskndxV3"})
             server.setReply(QStringLiteral("/1360000/HealthWthrIdxServiceV3/") + QLatin1String(pollen), Reply::json(test::fixture(QStringLiteral("portal/pollen-oak.json"))));
+        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth"), Reply::json(test::fixture(QStringLiteral("airkorea/forecast-daily.json"))));
+        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth"), Reply::json(test::fixture(QStringLiteral("airkorea/forecast-weekly.json"))));
+        server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"), Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
     }
 
     QString text(const char *outlet) const { return controller.model().label(QString::fromLatin1(outlet)).text.value_or(QStringLiteral("<unset>")); }

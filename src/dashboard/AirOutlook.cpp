@@ -1,0 +1,122 @@
+#include "dashboard/AirOutlook.h"
+
+#include "dashboard/Levels.h"
+
+#include <algorithm>
+
+namespace sorvel::sections {
+
+QString outlookRow(forecast::Pollutant pollutant)
+{
+    switch (pollutant) {
+    case forecast::Pollutant::PM10: return QStringLiteral("pm10Forecast");
+    case forecast::Pollutant::PM25: return QStringLiteral("pm25Forecast");
+    case forecast::Pollutant::O3: return QStringLiteral("o3Forecast");
+    }
+    return {};
+}
+
+QString pollutantCaption(forecast::Pollutant pollutant)
+{
+    switch (pollutant) {
+    case forecast::Pollutant::PM10: return QStringLiteral("미세먼지");
+    case forecast::Pollutant::PM25: return QStringLiteral("초미세먼지");
+    case forecast::Pollutant::O3: return QStringLiteral("오존");
+    }
+    return {};
+}
+
+int forecastGradeLevel(const QString &grade)
+{
+    for (int level = 1; level <= 4; ++level) {
+        if (gradeName(level) == grade)
+            return level;
+    }
+    return 0;
+}
+
+DotImage forecastGradeDot(const QString &grade)
+{
+    return gradeDot(forecastGradeLevel(grade));
+}
+
+QList<ForecastLine> forecastLines(const AirOutlook &outlook, const ForecastRegion &region, const QDate &today)
+{
+    static const char *const labels[] = {"오늘", "내일", "모레"};
+    QList<ForecastLine> out;
+    for (const forecast::Pollutant pollutant : forecast::kPollutants) {
+        const auto it = outlook.daily.constFind(pollutant);
+        if (it == outlook.daily.constEnd() || !forecast::inSeason(pollutant, today))
+            continue;
+        ForecastLine line{pollutant, pollutantCaption(pollutant), {}, {}, {}};
+        QDateTime newestIssue;
+        for (int offset = 0; offset < 3; ++offset) {
+            const QDate day = today.addDays(offset);
+            const auto found = std::find_if(it->begin(), it->end(), [&day](const forecast::DayForecast &f) { return f.day == day; });
+            if (found == it->end())
+                continue;
+            const QString grade = found->grades.value(region.daily);
+            line.days.append({day, QString::fromUtf8(labels[offset]), grade.isEmpty() ? QStringLiteral("-") : grade, forecastGradeDot(grade)});
+            if (!newestIssue.isValid() || (found->issuedAt.isValid() && found->issuedAt >= newestIssue)) {
+                newestIssue = found->issuedAt;
+                line.overall = found->overall;
+                line.issued = found->issuedAt.isValid() ? found->issuedAt.toString(QStringLiteral("MM-dd H시 발표")) : found->issued;
+            }
+        }
+        if (!line.days.isEmpty())
+            out.append(line);
+    }
+    return out;
+}
+
+QString tomorrowText(const QList<ForecastLine> &lines)
+{
+    QStringList parts;
+    for (const ForecastLine &line : lines) {
+        if (line.pollutant == forecast::Pollutant::O3)
+            continue;
+        for (const ForecastDay &day : line.days) {
+            if (day.label == QStringLiteral("내일") && day.grade != QLatin1String("-"))
+                parts << line.caption + QLatin1Char(' ') + day.grade;
+        }
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral("내일 ") + parts.join(QStringLiteral(" · "));
+}
+
+QString weekText(const AirOutlook &outlook, const ForecastRegion &region, const QDate &today)
+{
+    QStringList parts;
+    for (const forecast::WeekDay &day : outlook.weekly) {
+        if (day.day <= today.addDays(2))
+            continue; // the daily forecast tells those
+        const QString grade = day.grades.value(region.weekly);
+        parts << day.day.toString(QStringLiteral("MM-dd")) + QLatin1Char(' ') + (grade.isEmpty() ? QStringLiteral("-") : grade);
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+QList<forecast::AlarmItem> advisoriesInForce(const AirOutlook &outlook, const ForecastRegion &region)
+{
+    QList<forecast::AlarmItem> out;
+    for (const forecast::AlarmItem &item : outlook.advisories) {
+        if (item.inForce() && item.districtName.trimmed() == region.district)
+            out.append(item);
+    }
+    std::sort(out.begin(), out.end(), [](const forecast::AlarmItem &a, const forecast::AlarmItem &b) {
+        return std::pair(a.issueDate, a.issueTime) > std::pair(b.issueDate, b.issueTime);
+    });
+    return out;
+}
+
+QString advisoryText(const forecast::AlarmItem &advisory, const QDate &today)
+{
+    const auto pollutant = forecast::pollutantOf(advisory.itemCode);
+    const QString what = (pollutant ? pollutantCaption(*pollutant) : advisory.itemCode.trimmed()) + QLatin1Char(' ') + advisory.issueGbn.trimmed();
+    const QDate began = QDate::fromString(advisory.issueDate.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    QString since = advisory.issueTime.trimmed();
+    if (began.isValid() && began != today)
+        since = began.toString(QStringLiteral("MM-dd ")) + since;
+    return what + QStringLiteral(" 발령 중 · ") + advisory.districtName.trimmed() + (since.trimmed().isEmpty() ? QString() : QStringLiteral(" · ") + since.trimmed() + QStringLiteral("부터"));
+}
+
+} // namespace sorvel::sections
