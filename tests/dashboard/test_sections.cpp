@@ -1,5 +1,7 @@
 // The sections' and tables' rules on single values.
 #include "dashboard/Dashboard.h"
+#include "dashboard/AirOutlook.h"
+#include "dashboard/ForecastRegion.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/Levels.h"
 #include "dashboard/RecordWriters.h"
@@ -17,6 +19,8 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -477,4 +481,84 @@ TEST(TextPanel, DisplayWidth)
     };
     for (const auto &c : cases)
         EXPECT_EQ(displayWidth(QString::fromUtf8(c.text)), c.cells) << c.text;
+}
+
+// The forecast region of an address: Gyeonggi and Gangwon split by city, the weekly forecast's
+// own names for Gangwon, the advisories' province names; none abroad.
+TEST(ForecastRegions, FromTheAddress)
+{
+    const struct {
+        const char *province, *city;
+        const char *daily, *weekly, *district; // nullptr: no region
+    } cases[] = {
+        {"경기도", "고양시 일산동구", "경기북부", "경기북부", "경기"},
+        {"경기", "수원시 팔달구", "경기남부", "경기남부", "경기"},
+        {"강원특별자치도", "춘천시", "영서", "강원영서", "강원"},
+        {"강원도", "강릉시", "영동", "강원영동", "강원"},
+        {"세종특별자치시", "", "세종", "세종", "세종"},
+        {"제주특별자치도", "제주시", "제주", "제주", "제주"},
+        {"서울특별시", "중구", "서울", "서울", "서울"},
+        {"경상남도", "고성군", "경남", "경남", "경남"},
+        {"전북특별자치도", "전주시 완산구", "전북", "전북", "전북"},
+        {"Île-de-France", "Paris", nullptr, nullptr, nullptr},
+        {"", "", nullptr, nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        const auto region = sections::forecastRegion(QString::fromUtf8(c.province), QString::fromUtf8(c.city));
+        if (!c.daily) {
+            EXPECT_FALSE(region) << c.province;
+            continue;
+        }
+        ASSERT_TRUE(region) << c.province;
+        EXPECT_EQ(region->daily, QString::fromUtf8(c.daily)) << c.province << " " << c.city;
+        EXPECT_EQ(region->weekly, QString::fromUtf8(c.weekly)) << c.province << " " << c.city;
+        EXPECT_EQ(region->district, QString::fromUtf8(c.district)) << c.province << " " << c.city;
+    }
+    EXPECT_EQ(sections::forecastRegionNames().size(), 19);
+    EXPECT_EQ(sections::forecastRegionNamed(QStringLiteral("영동"))->weekly, QStringLiteral("강원영동"));
+    EXPECT_FALSE(sections::forecastRegionNamed(QStringLiteral("평양")));
+}
+
+// What the dashboard shows of a forecast for a region: the newest issue's grade for today and
+// the next two days, "-" where the region is not named, the weekly days after those, the
+// advisories in force in the region's province only.
+TEST(ForecastRegions, LinesBannerAndWeek)
+{
+    const auto parse = [](const char *name) { return QJsonDocument::fromJson(test::fixture(QString::fromLatin1(name))).object(); };
+    sections::AirOutlook outlook;
+    outlook.daily.insert(forecast::Pollutant::PM10,
+                         forecast::newestByDay(forecast::decodeDaily(parse("airkorea/forecast-daily.json"))->body.items, forecast::Pollutant::PM10));
+    outlook.weekly = forecast::weekDays(forecast::decodeWeekly(parse("airkorea/forecast-weekly.json"))->body.items);
+    outlook.advisories = forecast::decodeAdvisories(parse("airkorea/advisories.json"))->body.items;
+    const QDate today(2026, 12, 13);
+
+    const auto seoul = *sections::forecastRegion(QStringLiteral("서울특별시"), QStringLiteral("중구"));
+    const auto lines = sections::forecastLines(outlook, seoul, today);
+    ASSERT_EQ(lines.size(), 1);
+    ASSERT_EQ(lines[0].days.size(), 3);
+    EXPECT_EQ(lines[0].days[0].grade, QStringLiteral("좋음"));
+    EXPECT_EQ(lines[0].days[1].grade, QStringLiteral("나쁨"));
+    EXPECT_EQ(lines[0].days[1].dot, sections::forecastGradeDot(QStringLiteral("나쁨")));
+    EXPECT_EQ(lines[0].days[2].label, QStringLiteral("모레"));
+    EXPECT_EQ(lines[0].issued, QStringLiteral("12-13 11시 발표"));
+    EXPECT_EQ(sections::tomorrowText(lines), QStringLiteral("내일 미세먼지 나쁨"));
+
+    const auto jeju = *sections::forecastRegion(QStringLiteral("제주특별자치도"), QStringLiteral("서귀포시"));
+    const auto jejuLines = sections::forecastLines(outlook, jeju, today);
+    EXPECT_EQ(jejuLines[0].days[1].grade, QStringLiteral("예보없음"));
+    EXPECT_FALSE(jejuLines[0].days[1].dot);
+    EXPECT_EQ(jejuLines[0].days[2].grade, QStringLiteral("-"));
+
+    EXPECT_EQ(sections::weekText(outlook, seoul, today), QStringLiteral("12-16 높음 · 12-17 낮음 · 12-18 낮음 · 12-19 낮음"));
+    EXPECT_EQ(sections::weekText(outlook, seoul, QDate(2026, 12, 15)), QStringLiteral("12-18 낮음 · 12-19 낮음"));
+    const auto gangneung = *sections::forecastRegion(QStringLiteral("강원특별자치도"), QStringLiteral("강릉시"));
+    EXPECT_TRUE(sections::weekText(outlook, gangneung, today).contains(QStringLiteral("12-17 높음")));
+
+    const auto inSeoul = sections::advisoriesInForce(outlook, seoul);
+    ASSERT_EQ(inSeoul.size(), 1); // the cleared PM10 one is not
+    EXPECT_EQ(sections::advisoryText(inSeoul[0], today), QStringLiteral("초미세먼지 주의보 발령 중 · 서울 · 13:00부터"));
+    EXPECT_EQ(sections::advisoryText(inSeoul[0], today.addDays(1)), QStringLiteral("초미세먼지 주의보 발령 중 · 서울 · 12-13 13:00부터"));
+    const auto suwon = *sections::forecastRegion(QStringLiteral("경기도"), QStringLiteral("수원시"));
+    EXPECT_EQ(sections::advisoriesInForce(outlook, suwon).size(), 1);
+    EXPECT_TRUE(sections::advisoriesInForce(outlook, jeju).isEmpty());
 }
