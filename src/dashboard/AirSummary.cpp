@@ -68,6 +68,10 @@ AirSummary airSummary(const AirTableModel &air)
                 summary.pm25Grade = item.pm25Grade;
         }
         summary.worstGrade = std::max(summary.pm10Grade, summary.pm25Grade);
+        if (item.isMeasured(Keys::khaiValue)) {
+            summary.khai = item.khaiValue;
+            summary.khaiGrade = item.khaiGrade >= 1 && item.khaiGrade <= 4 ? item.khaiGrade : 0;
+        }
         summary.measuredAt = readDate(item.dataTime, QStringLiteral("yyyy-MM-dd kk:mm")).value_or(QDateTime());
         break;
     }

@@ -18,6 +18,8 @@ struct AirSummary {
     qint64 pm10Grade = 0; // 1 to 4; 0 when unknown
     qint64 pm25Grade = 0;
     qint64 worstGrade = 0;
+    std::optional<qint64> khai; // the integrated index of the same hour, when given
+    qint64 khaiGrade = 0;
     QDateTime measuredAt;     // the hour of that reading (local time); invalid when unknown
     QString station;          // "중구"; empty when unknown
     double distanceKm = -1.0; // negative when unknown

@@ -19,10 +19,10 @@ const QString kPpm = QStringLiteral(" ppm");
 AirTableModel::AirTableModel(QObject *parent)
     : ItemTableModel({QStringLiteral("COL_MEASURE_DATE"), QStringLiteral("COL_MEASURE_DUST"),
                        QStringLiteral("COL_MEASURE_MICRO_DUST"), QStringLiteral("COL_SO2"), QStringLiteral("COL_CO"),
-                       QStringLiteral("COL_O3"), QStringLiteral("COL_NO2")},
+                       QStringLiteral("COL_O3"), QStringLiteral("COL_NO2"), QStringLiteral("COL_KHAI")},
                       {QStringLiteral("측정시간"), QStringLiteral("미세먼지"), QStringLiteral("초미세먼지"),
                        QStringLiteral("아황산가스"), QStringLiteral("일산화탄소"), QStringLiteral("오존"),
-                       QStringLiteral("이산화질소")}, parent)
+                       QStringLiteral("이산화질소"), QStringLiteral("통합지수")}, parent)
 {
 }
 
@@ -88,6 +88,13 @@ Cell AirTableModel::makeCell(int column, int row) const
         return pollutant(Keys::o3Value, decimalText(item.o3Value) + kPpm, item.o3Grade);
     case NO2:
         return pollutant(Keys::no2Value, decimalText(item.no2Value) + kPpm, item.no2Grade);
+    case Khai: {
+        // The integrated index (통합대기환경지수) has no unit; a grade outside 1 to 4 has no dot.
+        if (!item.isMeasured(Keys::khaiValue))
+            return Cell{QStringLiteral("-"), true, std::nullopt};
+        const bool graded = item.khaiGrade >= 1 && item.khaiGrade <= 4;
+        return Cell{QString::number(item.khaiValue), true, graded ? getMeasureGradeImage(item.khaiGrade) : std::nullopt};
+    }
     }
     return {};
 }

@@ -15,7 +15,7 @@ class AirTableModel : public ItemTableModel<MsrstnAcctoRltmMesureDnsty::MsrstnAc
     Q_OBJECT
 public:
     using Item = MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute;
-    enum Column { MeasureDate, MeasureDust, MeasureMicroDust, SO2, CO, O3, NO2 };
+    enum Column { MeasureDate, MeasureDust, MeasureMicroDust, SO2, CO, O3, NO2, Khai };
 
     explicit AirTableModel(QObject *parent = nullptr);
 

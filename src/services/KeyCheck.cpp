@@ -1,5 +1,7 @@
 #include "services/KeyCheck.h"
 
+#include "services/AirForecast.h"
+
 #include "core/Clock.h"
 #include "core/CommonData.h"
 #include "core/Log.h"
@@ -69,6 +71,10 @@ const QList<Probe> &probes()
              return living::requestUrl(oak, QStringLiteral("1100000000"), living::latestIssue(oak, Clock::now()), portalKeyForUrl(key))
                  .value_or(QString());
          }, false, net::BodyKind::Json, 99}, // 99: out of season, which the service says only to a key it takes
+        {"airkorea-forecast", "에어코리아 미세먼지 예보", &ServiceConfig::portalServiceKey,
+         [](const QString &key) { return forecast::dailyUrl(Clock::today(), forecast::Pollutant::PM10, portalKeyForUrl(key)); }},
+        {"airkorea-advisory", "에어코리아 미세먼지 경보", &ServiceConfig::portalServiceKey,
+         [](const QString &key) { return forecast::advisoryUrl(Clock::today().year(), portalKeyForUrl(key)); }},
         {"health", "기상청 보건기상지수 (식중독·감기)", &ServiceConfig::portalServiceKey,
          [](const QString &key) {
              return health::requestUrl(FoodPoisoning::service, QStringLiteral("1100000000"), Clock::now(), portalKeyForUrl(key))

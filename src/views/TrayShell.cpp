@@ -466,6 +466,9 @@ void TrayShell::updateToolTip()
         lines << now.join(QStringLiteral(" · "));
     if (const QString station = airNow.stationText(); !station.isEmpty())
         lines << station;
+    if (airNow.khai)
+        lines << QStringLiteral("통합대기환경지수 ") + QString::number(*airNow.khai)
+                     + (airNow.khaiGrade > 0 ? QStringLiteral(" (") + sections::gradeName(airNow.khaiGrade) + QLatin1Char(')') : QString());
     // When the air was measured and when Sorvel last asked: an hour-old measurement refreshed
     // a minute ago is still an hour old.
     const QDateTime last = model.lastUpdate();

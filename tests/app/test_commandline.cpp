@@ -130,7 +130,7 @@ TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
     EXPECT_TRUE(dashboard.value(QStringLiteral("weatherIcon")).toString().endsWith(QStringLiteral("@2x.png")));
 
     const QJsonObject tables = dashboard.value(QStringLiteral("tables")).toObject();
-    const std::pair<const char *, int> shapes[] = {{"airDustMeasuringTableView", 7}, {"airMetalMeasuingTableView", 4}, {"waterTableView", 6}};
+    const std::pair<const char *, int> shapes[] = {{"airDustMeasuringTableView", 8}, {"airMetalMeasuingTableView", 4}, {"waterTableView", 6}};
     for (const auto &[name, columns] : shapes) {
         const QJsonArray rows = tables.value(QString::fromLatin1(name)).toArray();
         EXPECT_FALSE(rows.isEmpty()) << name;
@@ -309,7 +309,7 @@ TEST(CommandLine, CheckKeysSaysWhichServiceWorks)
     Result result = runSorvel({QStringLiteral("--check-keys")}, home, providerEnvironment(server));
     EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();
     const QStringList lines = QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 9) << result.out.constData();
+    ASSERT_EQ(lines.size(), 11) << result.out.constData();
     // The verdicts start in one column.
     const auto column = displayWidth(lines.first().left(lines.first().indexOf(QStringLiteral("OK"))));
     for (const QString &line : lines)
@@ -321,7 +321,7 @@ TEST(CommandLine, CheckKeysSaysWhichServiceWorks)
     const QJsonObject json = parseWhole(result.out);
     EXPECT_FALSE(json.value(QStringLiteral("allWork")).toBool());
     const QJsonArray services = json.value(QStringLiteral("services")).toArray();
-    ASSERT_EQ(services.size(), 9);
+    ASSERT_EQ(services.size(), 11);
     for (const QJsonValue &service : services) {
         const QJsonObject o = service.toObject();
         const bool metal = o.value(QStringLiteral("id")).toString() == QLatin1String("metal");

@@ -371,7 +371,7 @@ TEST(Tables, AreWellBehavedItemModels)
     metal.setItems({MetalTableModel::Item{}});
     metal.setPreviousMetalAverage({});
     water.setItems({WaterTableModel::Item{}});
-    EXPECT_EQ(dust.columnCount(), 7);
+    EXPECT_EQ(dust.columnCount(), 8);
     EXPECT_EQ(metal.columnCount(), 4);
     EXPECT_EQ(water.columnCount(), 6);
     EXPECT_EQ(dust.headerData(1, Qt::Horizontal, CellTableModel::ColumnIdentifierRole), QStringLiteral("COL_MEASURE_DUST"));

@@ -25,6 +25,8 @@ const QString kUv = QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5")
 const QString kRealtime = QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty");
 const QString kPollen = QStringLiteral("/1360000/HealthWthrIdxServiceV3/getOakPollenRiskIdxV3");
 const QString kHealth = QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx");
+const QString kForecast = QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth");
+const QString kAdvisory = QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo");
 
 QByteArray portalError(int code, const char *message)
 {
@@ -47,6 +49,8 @@ protected:
         server.setReply(kRealtime, Reply::xml(test::fixture(QStringLiteral("airkorea/realtime.xml"))));
         server.setReply(kPollen, Reply::json(test::fixture(QStringLiteral("portal/pollen-oak.json"))));
         server.setReply(kHealth, Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json"))));
+        server.setReply(kForecast, Reply::json(test::fixture(QStringLiteral("airkorea/forecast-daily.json"))));
+        server.setReply(kAdvisory, Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
     }
 
     QList<key_check::Outcome> check()
@@ -73,9 +77,9 @@ TEST_F(KeyCheckTest, EveryServiceWorksWithOneRequestEach)
 {
     serveAllGood();
     const auto outcomes = check();
-    ASSERT_EQ(outcomes.size(), 9);
+    ASSERT_EQ(outcomes.size(), 11);
     EXPECT_TRUE(key_check::allWork(outcomes));
-    for (const QString &path : {kTranscoord, kWeather, kNearby, kRealtime, kMetal, kFacilities, kUv, kPollen, kHealth})
+    for (const QString &path : {kTranscoord, kWeather, kNearby, kRealtime, kMetal, kFacilities, kUv, kPollen, kHealth, kForecast, kAdvisory})
         EXPECT_EQ(server.requestsTo(path).size(), 1) << path.toStdString();
     EXPECT_EQ(server.requestsTo(kTranscoord).front().header("Authorization"), QByteArray("KakaoAK ") + test::kKakaoKey);
     // One page of one row is enough to know the key works.
@@ -117,7 +121,7 @@ TEST_F(KeyCheckTest, EachFailureSaysWhy)
         int working = 0;
         for (const auto &o : outcomes)
             working += o.works ? 1 : 0;
-        EXPECT_EQ(working, 8) << c.id;
+        EXPECT_EQ(working, 10) << c.id;
         // Nothing handed on carries a key.
         const QByteArray json = QJsonDocument(key_check::toJson(outcomes)).toJson();
         for (const char *key : {test::kKakaoKey, test::kOpenWeatherAppId, test::kPortalKey, "TEST+KEY"})
@@ -130,7 +134,8 @@ TEST_F(KeyCheckTest, EachFailureSaysWhy)
 TEST_F(KeyCheckTest, EveryOperationIsChecked)
 {
     const std::pair<const char *, QString> operations[] = {{"airkorea", kNearby}, {"airkorea-realtime", kRealtime}, {"metal", kMetal},
-                                                           {"water", kFacilities}, {"uv", kUv}, {"pollen", kPollen}, {"health", kHealth}};
+                                                           {"water", kFacilities}, {"uv", kUv}, {"pollen", kPollen}, {"health", kHealth},
+                                                           {"airkorea-forecast", kForecast}, {"airkorea-advisory", kAdvisory}};
     const std::pair<int, const char *> codes[] = {{22, "오늘 호출 한도를 넘었습니다"}, {30, "활용 신청이 필요합니다"}, {12, "제공이 끝난 서비스입니다"}};
     for (const auto &[id, path] : operations) {
         for (const auto &[code, reason] : codes) {
