@@ -107,6 +107,25 @@ int main(int argc, char **argv)
         popoverData.refresh(sorvel::Coordinate{37.5665, 126.978});
         popover.resize(720, 560);
         ok &= save(&popover, folder, QStringLiteral("popover") + suffix);
+        // An advisory in force in the user's province, on a small screen's 1024 x 600 (the
+        // window as tall as a 600-pixel screen leaves it, less a panel).
+        {
+            sorvel::forecast::AlarmItem advisory;
+            advisory.districtName = QStringLiteral("서울");
+            advisory.moveName = QStringLiteral("서울 전체");
+            advisory.itemCode = QStringLiteral("PM25");
+            advisory.issueGbn = QStringLiteral("주의보");
+            advisory.issueDate = sorvel::Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+            advisory.issueTime = QStringLiteral("13:00");
+            advisory.issueVal = QStringLiteral("82");
+            popoverData.airOutlook().advisories.append(advisory);
+            emit popoverData.outlookChanged();
+            popover.resize(720, 560);
+            ok &= save(&popover, folder, QStringLiteral("popover-advisory") + suffix);
+            popoverData.airOutlook().advisories.removeLast();
+            emit popoverData.outlookChanged();
+            popover.resize(720, 560);
+        }
         popover.ui().tablesTabWidget->setCurrentIndex(1);
         ok &= save(&popover, folder, QStringLiteral("popover-metal") + suffix);
         popover.ui().tablesTabWidget->setCurrentIndex(2);

@@ -1,5 +1,7 @@
 #include "views/SettingsDialog.h"
 
+#include "dashboard/ForecastRegion.h"
+
 #include "ui_SettingsDialog.h"
 
 #include "core/Log.h"
@@ -173,6 +175,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
         m_ui->keyCheckHintLabel->setText(QStringLiteral("데모 모드에서는 키를 확인하지 않습니다."));
     }
     buildHealthRowSwitches();
+    buildForecastRegionChoice();
     buildDesktopSwitches();
     // As tall as the contents need, within the screen; on a small one (1024×600) it scrolls.
     const int contentsHeight = m_ui->scrollContents->sizeHint().height();
@@ -244,6 +247,24 @@ void SettingsDialog::buildDesktopSwitches()
     layout->addWidget(m_autostartCheck);
     layout->addWidget(m_autostartMessage);
     m_ui->contentsLayout->insertWidget(m_ui->contentsLayout->indexOf(m_ui->defaultsBox) + 1, box);
+}
+
+void SettingsDialog::buildForecastRegionChoice()
+{
+    // The air forecast's region: by the address, or one of the nineteen, stored at once.
+    auto *box = new QComboBox(m_ui->scrollContents);
+    box->setObjectName(QStringLiteral("forecastRegionButton"));
+    box->addItem(QStringLiteral("자동 (주소에 따라)"), QString());
+    for (const QString &name : sections::forecastRegionNames())
+        box->addItem(name, name);
+    const QString chosen = SettingsStore::shared().textValue(SV_FORECAST_REGION_KEY).value_or(QString()).trimmed();
+    box->setCurrentIndex(std::max(0, box->findData(chosen)));
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
+        SettingsStore::shared().setText(SV_FORECAST_REGION_KEY, box->currentData().toString());
+        SV_INFO("[SettingViewController] Action, Select Forecast Region.");
+        emit forecastRegionChanged();
+    });
+    m_ui->defaultsForm->insertRow(1, QStringLiteral("미세먼지 예보 권역"), box);
 }
 
 void SettingsDialog::buildHealthRowSwitches()

@@ -96,6 +96,8 @@ signals:
     void positionApplied();
     // A health row was turned on or off (stored).
     void healthRowsChanged();
+    // The air forecast's region was chosen (or set back to the address's).
+    void forecastRegionChanged();
 
 public:
     // Whether the facility list is being fetched (the list and its reload button wait).
@@ -110,6 +112,7 @@ private:
     // shown with its reason and the reload button is offered again.
     void requestWaterFacilities(bool isSelect);
     void buildHealthRowSwitches();
+    void buildForecastRegionChoice();
     void buildDesktopSwitches();
     void finishWaterFacilities(const QString &status);
     // The keys' message under their buttons; none hides its row.

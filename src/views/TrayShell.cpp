@@ -360,6 +360,7 @@ void TrayShell::openSettings()
         };
         connect(m_settings, &SettingsDialog::keysSaved, this, refresh);
         connect(m_settings, &SettingsDialog::positionApplied, this, refresh);
+        connect(m_settings, &SettingsDialog::forecastRegionChanged, m_dashboard.get(), &Dashboard::outlookChanged);
         connect(m_settings, &SettingsDialog::healthRowsChanged, this, [this] {
             if (m_window)
                 m_scheduler->healthRowSettingsChanged();

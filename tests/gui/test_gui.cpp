@@ -28,6 +28,8 @@
 #include "ui_DashboardWindow.h"
 #include "ui_SettingsDialog.h"
 
+#include <QJsonDocument>
+#include <QComboBox>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QAbstractButton>
@@ -654,6 +656,45 @@ TEST_F(GuiTest, HealthLevelsInTheirScalesColours)
         const QImage dot = steps->data(steps->index(row, 0), Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
         EXPECT_EQ(dot.pixelColor(8, 8).rgb(), stepColor(DotScale::UvIndex, 4 - row).rgb()) << row;
     }
+}
+
+// What is coming, on screen: the region's forecast lines in the air tab, the advisory in force
+// as a red banner; a region chosen in the settings takes the address's place.
+TEST_F(GuiTest, ForecastLinesAndAdvisoryBanner)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(14, 0)));
+    const auto parse = [](const char *name) { return QJsonDocument::fromJson(test::fixture(QString::fromLatin1(name))).object(); };
+    Dashboard dashboard;
+    DashboardWindow view(dashboard);
+    dashboard.airOutlook().daily.insert(forecast::Pollutant::PM10,
+        forecast::newestByDay(forecast::decodeDaily(parse("airkorea/forecast-daily.json"))->body.items, forecast::Pollutant::PM10));
+    dashboard.airOutlook().advisories = forecast::decodeAdvisories(parse("airkorea/advisories.json"))->body.items;
+    dashboard.setForecastPlace(QStringLiteral("서울특별시"), QStringLiteral("중구"));
+    auto *banner = view.findChild<QLabel *>(QStringLiteral("advisoryBanner"));
+    ASSERT_TRUE(banner);
+    EXPECT_FALSE(banner->isHidden());
+    EXPECT_EQ(banner->text(), QStringLiteral("⚠ 초미세먼지 주의보 발령 중 · 서울 · 13:00부터"));
+    const auto shownTexts = [&view] {
+        QStringList texts;
+        for (const QLabel *label : view.findChild<QWidget *>(QStringLiteral("airForecastPanel"))->findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    };
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("내일 나쁨"))) << shownTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("예보 · 서울 · 12-13 11시 발표")));
+
+    SettingsDialog settings;
+    QObject::connect(&settings, &SettingsDialog::forecastRegionChanged, &dashboard, &Dashboard::outlookChanged);
+    auto *region = settings.findChild<QComboBox *>(QStringLiteral("forecastRegionButton"));
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->currentIndex(), 0); // by the address
+    region->setCurrentIndex(region->findData(QStringLiteral("제주")));
+    EXPECT_EQ(dashboard.forecastRegion()->daily, QStringLiteral("제주"));
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("내일 예보없음")));
+    region->setCurrentIndex(0);
+    EXPECT_EQ(dashboard.forecastRegion()->daily, QStringLiteral("서울"));
+    Clock::release();
 }
 
 // The weather's picture is kept in the cache folder: a later start shows it before (or without)
