@@ -26,6 +26,8 @@ inline constexpr const char *SV_HEALTH_UV_INDEX_SHOWN_KEY = "SV_HEALTH_UV_INDEX_
 inline constexpr const char *SV_HEALTH_OAK_POLLEN_SHOWN_KEY = "SV_HEALTH_OAK_POLLEN_SHOWN_KEY";
 inline constexpr const char *SV_HEALTH_PINE_POLLEN_SHOWN_KEY = "SV_HEALTH_PINE_POLLEN_SHOWN_KEY";
 inline constexpr const char *SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY = "SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY";
+// Whether the desktop is told in the evening when tomorrow's fine dust is forecast 나쁨 or worse.
+inline constexpr const char *SV_EVENING_FORECAST_KEY = "SV_EVENING_FORECAST_KEY";
 // The air forecast's region chosen by hand ("서울", "경기북부", …); none: by the address.
 inline constexpr const char *SV_FORECAST_REGION_KEY = "SV_FORECAST_REGION_KEY";
 
@@ -58,6 +60,8 @@ inline constexpr SettingKey kSettingKeys[] = {
     {SV_HEALTH_OAK_POLLEN_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the oak pollen row (in its season)"},
     {SV_HEALTH_PINE_POLLEN_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the pine pollen row (in its season)"},
     {SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the weeds pollen row (in its season)"},
+    {SV_EVENING_FORECAST_KEY, SettingType::Boolean, 1.0,
+     "whether a notification is sent in the evening when the 17 o'clock forecast gives tomorrow 나쁨 or worse"},
     {SV_FORECAST_REGION_KEY, SettingType::Text, 0.0,
      "the air forecast's region chosen by hand (one of the 19 forecast regions); empty or unknown: the address's"},
 };

@@ -59,6 +59,7 @@ QList<ForecastLine> forecastLines(const AirOutlook &outlook, const ForecastRegio
             line.days.append({day, QString::fromUtf8(labels[offset]), grade.isEmpty() ? QStringLiteral("-") : grade, forecastGradeDot(grade)});
             if (!newestIssue.isValid() || (found->issuedAt.isValid() && found->issuedAt >= newestIssue)) {
                 newestIssue = found->issuedAt;
+                line.issuedAt = found->issuedAt;
                 line.overall = found->overall;
                 line.issued = found->issuedAt.isValid() ? found->issuedAt.toString(QStringLiteral("MM-dd H시 발표")) : found->issued;
             }

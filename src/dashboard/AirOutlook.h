@@ -46,6 +46,7 @@ struct ForecastLine {
     QString caption;      // "미세먼지"
     QList<ForecastDay> days;
     QString issued;       // "12-13 11시 발표"
+    QDateTime issuedAt;   // that issue (invalid when its text was not read)
     QString overall;      // the forecaster's text for the newest day shown
 };
 // The lines for today and the next two days, one per pollutant forecast (ozone only in its

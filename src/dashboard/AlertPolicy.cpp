@@ -4,6 +4,8 @@
 #include "dashboard/HealthRows.h"
 #include "dashboard/Levels.h"
 
+#include <QTimeZone>
+
 namespace sorvel {
 
 namespace {
@@ -71,6 +73,47 @@ int AlertPolicy::healthLevel(const QString &text)
 {
     // The UV scale's steps, whose first four the pollens share.
     return healthRow(HealthRowId::UVIndex).stepOf(text);
+}
+
+QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::AlarmItem> &inForce, const QList<sections::ForecastLine> &lines,
+                                                    const QDateTime &now, bool dashboardOpen, bool evening)
+{
+    static const QTimeZone seoul("Asia/Seoul");
+    const QDateTime local = now.toTimeZone(seoul);
+    QList<Alert> alerts;
+    for (const forecast::AlarmItem &advisory : inForce) {
+        if (m_toldAdvisories.contains(advisory.identity()))
+            continue;
+        m_toldAdvisories.insert(advisory.identity());
+        if (dashboardOpen)
+            continue; // in the banner before the user's eyes
+        const bool warning = advisory.issueGbn.contains(QStringLiteral("경보"));
+        alerts.append({QStringLiteral("advisory"), warning ? 4 : 3, sections::advisoryText(advisory, local.date()),
+                       adviceFor(QStringLiteral("pm25"))});
+    }
+    if (!evening || local.time() < QTime(17, 0) || m_eveningToldOn == local.date())
+        return alerts;
+    int worst = 0;
+    QStringList bad;
+    for (const sections::ForecastLine &line : lines) {
+        // Only the evening's issue: a morning forecast is not this notice.
+        if (line.pollutant == forecast::Pollutant::O3 || !line.issuedAt.isValid() || line.issuedAt.toTimeZone(seoul).date() != local.date()
+            || line.issuedAt.toTimeZone(seoul).time().hour() < 17)
+            continue;
+        for (const sections::ForecastDay &day : line.days) {
+            const int level = sections::forecastGradeLevel(day.grade);
+            if (day.day == local.date().addDays(1) && level >= 3) {
+                worst = std::max(worst, level);
+                bad << line.caption + QLatin1Char(' ') + day.grade;
+            }
+        }
+    }
+    if (worst == 0)
+        return alerts;
+    m_eveningToldOn = local.date();
+    alerts.append({QStringLiteral("forecast"), worst, QStringLiteral("내일 ") + bad.join(QStringLiteral(" · ")) + QStringLiteral(" 예보"),
+                   adviceFor(QStringLiteral("pm10"))});
+    return alerts;
 }
 
 QList<AlertPolicy::Reading> AlertPolicy::readings(const DashboardModel &model, const sections::AirSummary &air)

@@ -2,10 +2,12 @@
 
 #include "dashboard/DashboardModel.h"
 #include "dashboard/AirSummary.h"
+#include "dashboard/AirOutlook.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace sorvel {
@@ -40,6 +42,13 @@ public:
     // The level of a health row's text ("[오늘] 매우높음" is 3); -1 for none.
     static int healthLevel(const QString &text);
 
+    // What is coming: each advisory in force in the region, told once (an open dashboard shows
+    // it in its banner: seen, not told later); and, with `evening` on, once a day from 17
+    // o'clock, tomorrow's PM10 or PM2.5 forecast at 나쁨 or worse from that day's 17 o'clock
+    // issue.
+    QList<Alert> outlookAlerts(const QList<forecast::AlarmItem> &inForce, const QList<sections::ForecastLine> &lines,
+                               const QDateTime &now, bool dashboardOpen, bool evening);
+
 private:
     struct State {
         int lastLevel = 0;
@@ -47,6 +56,8 @@ private:
         QDateTime toldAt;
     };
     QHash<QString, State> m_states;
+    QSet<QString> m_toldAdvisories; // by identity
+    QDate m_eveningToldOn;
 };
 
 } // namespace sorvel

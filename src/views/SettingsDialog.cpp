@@ -243,7 +243,13 @@ void SettingsDialog::buildDesktopSwitches()
         const QSignalBlocker blocker(m_autostartCheck);
         m_autostartCheck->setChecked(autostart::isEnabled());
     });
+    // The evening's notice of tomorrow's fine dust, beside the other notifications.
+    auto *evening = new QCheckBox(QStringLiteral("저녁 예보 알림 (17시 예보에서 내일 미세먼지 나쁨 이상)"), box);
+    evening->setObjectName(QStringLiteral("eveningForecastCheck"));
+    evening->setChecked(SettingsStore::shared().booleanValue(SV_EVENING_FORECAST_KEY));
+    connect(evening, &QCheckBox::toggled, this, [](bool on) { SettingsStore::shared().setBoolean(SV_EVENING_FORECAST_KEY, on); });
     layout->addWidget(m_notificationsCheck);
+    layout->addWidget(evening);
     layout->addWidget(m_autostartCheck);
     layout->addWidget(m_autostartMessage);
     m_ui->contentsLayout->insertWidget(m_ui->contentsLayout->indexOf(m_ui->defaultsBox) + 1, box);

@@ -256,6 +256,8 @@ void TrayShell::sendAlerts()
         return;
     const auto readings = AlertPolicy::readings(m_dashboard->model(), m_dashboard->airSummary());
     const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), isDashboardShown());
+    const auto coming = m_alerts.outlookAlerts(m_dashboard->advisoriesInForce(), m_dashboard->forecastLines(), Clock::nowUtc(),
+                                               isDashboardShown(), SettingsStore::shared().booleanValue(SV_EVENING_FORECAST_KEY));
     if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY))
         return;
     // The air's alerts name the station they were measured at.
@@ -265,6 +267,9 @@ void TrayShell::sendAlerts()
         m_notifier->notify(alert.key, alert.title, air && !station.isEmpty() ? alert.body + QLatin1Char('\n') + station : alert.body,
                            alert.level >= 4);
     }
+    // Advisories and the evening's forecast for tomorrow.
+    for (const AlertPolicy::Alert &alert : coming)
+        m_notifier->notify(alert.key, alert.title, alert.body, alert.level >= 4);
 }
 
 void TrayShell::setUpLocationManager()

@@ -183,6 +183,67 @@ TEST(Alerts, OnePerRiseAndQuietForThreeHoursUnlessItRisesFurther)
     EXPECT_EQ(AlertPolicy::healthLevel(QStringLiteral("[오늘] -")), -1);
 }
 
+// What is coming, as notifications: an advisory once (again only for another one), none for
+// one seen in the open dashboard's banner; the evening notice once a day, only from the 17
+// o'clock issue, only at 나쁨 or worse, only with its switch on.
+TEST(Alerts, AdvisoriesOnceAndTheEveningNotice)
+{
+    const QTimeZone seoul("Asia/Seoul");
+    const QDate day(2026, 12, 13);
+    forecast::AlarmItem pm25;
+    pm25.districtName = QStringLiteral("서울");
+    pm25.itemCode = QStringLiteral("PM25");
+    pm25.issueGbn = QStringLiteral("주의보");
+    pm25.issueDate = QStringLiteral("2026-12-13");
+    pm25.issueTime = QStringLiteral("13:00");
+    forecast::AlarmItem pm10 = pm25;
+    pm10.itemCode = QStringLiteral("PM10");
+    pm10.issueGbn = QStringLiteral("경보");
+    forecast::AlarmItem seen = pm25;
+    seen.issueTime = QStringLiteral("15:00");
+    const auto line = [&](int issueHour, const char *tomorrow) {
+        sections::ForecastLine l{forecast::Pollutant::PM10, QStringLiteral("미세먼지"), {}, {}, QDateTime(day, QTime(issueHour, 0), seoul), {}};
+        l.days = {{day, QStringLiteral("오늘"), QStringLiteral("보통"), std::nullopt},
+                  {day.addDays(1), QStringLiteral("내일"), QString::fromUtf8(tomorrow), sections::forecastGradeDot(QString::fromUtf8(tomorrow))}};
+        return QList<sections::ForecastLine>{l};
+    };
+    AlertPolicy policy;
+    const auto at = [&](int hour, int minute) { return QDateTime(day, QTime(hour, minute), seoul).toUTC(); };
+
+    auto alerts = policy.outlookAlerts({pm25}, line(11, "나쁨"), at(14, 0), false, true);
+    ASSERT_EQ(alerts.size(), 1); // the advisory; the 11 o'clock issue is no evening notice
+    EXPECT_EQ(alerts[0].title, QStringLiteral("초미세먼지 주의보 발령 중 · 서울 · 13:00부터"));
+    EXPECT_EQ(alerts[0].level, 3);
+    EXPECT_TRUE(policy.outlookAlerts({pm25}, {}, at(15, 0), false, true).isEmpty()); // told already
+    EXPECT_TRUE(policy.outlookAlerts({pm25, seen}, {}, at(15, 10), true, true).isEmpty()); // in the open banner
+    EXPECT_TRUE(policy.outlookAlerts({seen}, {}, at(15, 20), false, true).isEmpty());      // and not told later
+    alerts = policy.outlookAlerts({pm25, pm10}, {}, at(16, 0), false, true);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].level, 4); // 경보: urgent
+
+    const struct {
+        int hour, minute, issue;
+        const char *tomorrow;
+        bool on;
+        bool told;
+    } evenings[] = {
+        {16, 50, 11, "매우나쁨", true, false}, // before 17 o'clock
+        {17, 20, 11, "나쁨", true, false},     // still the morning's issue
+        {17, 20, 17, "보통", true, false},     // not bad
+        {17, 20, 17, "나쁨", false, false},    // switched off
+        {17, 20, 17, "나쁨", true, true},
+        {21, 0, 17, "매우나쁨", true, false},  // once a day
+    };
+    for (const auto &e : evenings) {
+        alerts = policy.outlookAlerts({}, line(e.issue, e.tomorrow), at(e.hour, e.minute), false, e.on);
+        EXPECT_EQ(alerts.size(), e.told ? 1 : 0) << e.hour << ":" << e.minute << " " << e.tomorrow;
+    }
+    AlertPolicy fresh;
+    alerts = fresh.outlookAlerts({}, line(17, "나쁨"), at(17, 30), false, true);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].title, QStringLiteral("내일 미세먼지 나쁨 예보"));
+}
+
 namespace {
 
 class ShellAlerts : public test::DashboardTestBase
@@ -244,6 +305,32 @@ TEST_F(ShellAlerts, WithATrayOrWithout)
         shell.dashboardWindow()->hide();
         ASSERT_TRUE(test::settle());
     }
+}
+
+// An advisory in force in the user's province reaches the desktop once, through the same
+// notification path; the next refresh with the same advisory says nothing.
+TEST_F(ShellAlerts, AnAdvisoryIsToldOnce)
+{
+    if (!sessionBus())
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    FakeNotificationService fake;
+    ASSERT_TRUE(fake.start());
+    server.setReply(QStringLiteral("/v2/local/geo/coord2address.json"), fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("kakao/coord2address.json"))));
+    server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"),
+                    fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
+    TrayShell shell;
+    shell.setTrayAvailability([] { return true; });
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
+    ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
+    ASSERT_TRUE(test::waitUntil([&] { return !fake.service.calls.isEmpty(); }, 10000));
+    ASSERT_EQ(fake.service.calls.size(), 1);
+    EXPECT_TRUE(fake.service.calls[0].summary.startsWith(QStringLiteral("초미세먼지 주의보 발령 중 · 서울 · ")));
+    EXPECT_TRUE(fake.service.calls[0].summary.endsWith(QStringLiteral("13:00부터")));
+    ASSERT_TRUE(shell.dashboard()->refresh());
+    ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 10000));
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(fake.service.calls.size(), 1);
 }
 
 // What goes over the bus, a click on ours (and not on another's), and a service that goes away
