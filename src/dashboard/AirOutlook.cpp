@@ -2,6 +2,8 @@
 
 #include "dashboard/Levels.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 
 namespace sorvel::sections {
@@ -14,6 +16,47 @@ QString outlookRow(forecast::Pollutant pollutant)
     case forecast::Pollutant::O3: return QStringLiteral("o3Forecast");
     }
     return {};
+}
+
+namespace {
+
+const QTimeZone &seoulZone()
+{
+    static const QTimeZone zone("Asia/Seoul");
+    return zone;
+}
+
+// The newest of the day's publication times at or before `now`, going back to the day before.
+QDateTime latestPublication(const QDateTime &now, const QList<QTime> &times)
+{
+    const QDateTime local = now.toTimeZone(seoulZone());
+    for (int back = 0; back <= 1; ++back) {
+        const QDate day = local.date().addDays(-back);
+        for (auto it = times.crbegin(); it != times.crend(); ++it) {
+            const QDateTime at(day, *it, seoulZone());
+            if (at <= local)
+                return at;
+        }
+    }
+    return {};
+}
+
+bool due(const QDateTime &last, const QDateTime &now, const QList<QTime> &times)
+{
+    // A clock set back (a last time ahead of now) asks again rather than wait.
+    return !last.isValid() || last > now || last < latestPublication(now, times);
+}
+
+} // namespace
+
+bool dailyForecastDue(const QDateTime &last, const QDateTime &now)
+{
+    return due(last, now, {QTime(5, 10), QTime(11, 10), QTime(17, 10), QTime(23, 10)});
+}
+
+bool weeklyForecastDue(const QDateTime &last, const QDateTime &now)
+{
+    return due(last, now, {QTime(17, 40)});
 }
 
 QString pollutantCaption(forecast::Pollutant pollutant)

@@ -28,6 +28,12 @@ QString outlookRow(forecast::Pollutant pollutant);
 inline const QString kWeeklyForecastRow = QStringLiteral("weeklyForecast");
 inline const QString kAdvisoriesRow = QStringLiteral("advisories");
 
+// The providers' rhythm: the daily forecast is issued at 05, 11, 17 and 23 o'clock (out about
+// ten minutes later), the weekly one once a day at about 17:30. A forecast last received at
+// `last` (UTC; invalid: never) is due again once a newer issue is out at `now`.
+bool dailyForecastDue(const QDateTime &last, const QDateTime &now);
+bool weeklyForecastDue(const QDateTime &last, const QDateTime &now);
+
 // "미세먼지", "초미세먼지", "오존".
 QString pollutantCaption(forecast::Pollutant pollutant);
 // A forecast grade's dot: 좋음 … 매우나쁨 as the air grades; none for 예보없음 or anything else.

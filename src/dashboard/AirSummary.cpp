@@ -29,7 +29,7 @@ QString AirSummary::stationText() const
 {
     if (station.isEmpty())
         return {};
-    QString out = station + QStringLiteral(" 측정소");
+    QString out = (insteadOf.isEmpty() ? QString() : insteadOf + QStringLiteral(" 측정소 대신 ")) + station + QStringLiteral(" 측정소");
     if (distanceKm >= 0.0)
         out += QStringLiteral(" · ") + QString::number(distanceKm, 'f', 1) + QStringLiteral(" km");
     return out;
@@ -43,6 +43,15 @@ QString AirSummary::measuredText() const
 bool AirSummary::isStale(const QDateTime &now) const
 {
     return measuredAt.isValid() && measuredAt.secsTo(now) > 3 * 3600;
+}
+
+bool newestHourLacksFineDust(const AirTableModel &air)
+{
+    using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
+    if (air.items().isEmpty())
+        return true;
+    const auto &newest = air.items().first(); // newest first
+    return !newest.isMeasured(Keys::pm10Value) && !newest.isMeasured(Keys::pm25Value);
 }
 
 AirSummary airSummary(const AirTableModel &air)

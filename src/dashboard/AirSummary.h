@@ -23,9 +23,11 @@ struct AirSummary {
     QDateTime measuredAt;     // the hour of that reading (local time); invalid when unknown
     QString station;          // "중구"; empty when unknown
     double distanceKm = -1.0; // negative when unknown
+    QString insteadOf;        // the nearest station, when its newest hour measured no fine dust
     // "PM10 45 · PM2.5 20 (보통)"; empty when nothing was measured.
     QString text() const;
-    // "중구 측정소 · 0.8 km" ("중구 측정소" without a distance); empty when the station is unknown.
+    // "중구 측정소 · 0.8 km" ("중구 측정소" without a distance); "중구 측정소 대신 종로구 측정소 ·
+    // 1.6 km" for another station's reading; empty when the station is unknown.
     QString stationText() const;
     // "00:00 측정"; empty when the hour is unknown.
     QString measuredText() const;
@@ -34,5 +36,8 @@ struct AirSummary {
     bool isStale(const QDateTime &now) const;
 };
 AirSummary airSummary(const AirTableModel &air);
+// Whether the newest hour of the table measured neither PM10 nor PM2.5 (a flag, "-", or no
+// row at all): another station's reading then stands in for the glance.
+bool newestHourLacksFineDust(const AirTableModel &air);
 
 } // namespace sorvel::sections

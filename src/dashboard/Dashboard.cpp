@@ -304,8 +304,17 @@ void Dashboard::measureAirOutlook()
 {
     const std::shared_ptr<Run> run = holdRun();
     const QDate today = Clock::today();
+    const QDateTime now = Clock::nowUtc();
+    // The forecasts are asked once per issue (a failure leaves them due); the advisories at every
+    // refresh, since one can be issued at any time.
+    const auto lastSuccess = [this](const QString &row) {
+        const DashboardModel::SectionState state = m_model.row(row);
+        return state.failure ? QDateTime() : state.updatedAt;
+    };
     for (const forecast::Pollutant pollutant : forecast::kPollutants) {
         if (!forecast::inSeason(pollutant, today))
+            continue;
+        if (!sections::dailyForecastDue(lastSuccess(sections::outlookRow(pollutant)), now))
             continue;
         forecast::getDailyForecast(today, pollutant, track<forecast::DailyReply>(run, [this, pollutant](auto reply) {
             const QString row = sections::outlookRow(pollutant);
@@ -316,13 +325,15 @@ void Dashboard::measureAirOutlook()
             emit outlookChanged();
         }));
     }
-    forecast::getWeeklyForecast(today, track<forecast::WeeklyReply>(run, [this](auto reply) {
-        if (!reply)
-            return rowFailed(sections::kWeeklyForecastRow, reply.failure());
-        m_outlook.weekly = forecast::weekDays(reply->body.items);
-        m_model.rowSucceeded(sections::kWeeklyForecastRow, Clock::nowUtc());
-        emit outlookChanged();
-    }));
+    if (sections::weeklyForecastDue(lastSuccess(sections::kWeeklyForecastRow), now)) {
+        forecast::getWeeklyForecast(today, track<forecast::WeeklyReply>(run, [this](auto reply) {
+            if (!reply)
+                return rowFailed(sections::kWeeklyForecastRow, reply.failure());
+            m_outlook.weekly = forecast::weekDays(reply->body.items);
+            m_model.rowSucceeded(sections::kWeeklyForecastRow, Clock::nowUtc());
+            emit outlookChanged();
+        }));
+    }
     forecast::getAdvisories(today.year(), track<forecast::AlarmReply>(run, [this](auto reply) {
         if (!reply)
             return rowFailed(sections::kAdvisoriesRow, reply.failure());
@@ -351,17 +362,59 @@ void Dashboard::measureAirDust(double mapX, double mapY)
                                                          QString::fromUtf8(line), {}, QStringLiteral("3"), {}}));
         }
         const auto &nearest = reply->body.items.first();
+        QList<AirTableModel::Station> others;
+        for (qsizetype i = 1; i < reply->body.items.size() && i < 3; ++i)
+            others.append({reply->body.items.at(i).stationName, reply->body.items.at(i).tm});
         MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(
             nearest.stationName,
-            track<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, [this, station = AirTableModel::Station{nearest.stationName, nearest.tm}](auto measurements) {
+            track<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, [this, run, others, station = AirTableModel::Station{nearest.stationName, nearest.tm}](auto measurements) {
                 if (!measurements)
                     return sectionFailed(kAir, measurements.failure());
+                m_standIn.setItems({});
                 m_air.setStation(station);
                 m_air.setItems(measurements->body.items);
                 m_model.sectionSucceeded(kAir, Clock::nowUtc());
+                if (sections::newestHourLacksFineDust(m_air))
+                    measureStandIn(run, others);
             }));
     }));
     finishRequest(run);
+}
+
+void Dashboard::measureStandIn(const std::shared_ptr<Run> &run, QList<AirTableModel::Station> stations)
+{
+    if (stations.isEmpty())
+        return;
+    const AirTableModel::Station next = stations.takeFirst();
+    // A failure here is the stand-in's, not the air section's: the table still shows the nearest
+    // station, and the next one is tried.
+    const auto handler = [this, run, stations, next](services::Outcome<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse> measurements) {
+        if (measurements) {
+            AirTableModel candidate;
+            candidate.setItems(measurements->body.items);
+            if (!sections::newestHourLacksFineDust(candidate)) {
+                m_standIn.setStation(next);
+                m_standIn.setItems(measurements->body.items);
+                emit airGlanceChanged();
+                return;
+            }
+        }
+        measureStandIn(run, stations);
+    };
+    const std::shared_ptr<Run> held = holdRun();
+    MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(next.name, [this, held, handler](auto outcome) {
+        handler(std::move(outcome));
+        finishRequest(held);
+    });
+}
+
+sections::AirSummary Dashboard::airSummary() const
+{
+    if (m_standIn.rowCount() == 0 || !sections::newestHourLacksFineDust(m_air))
+        return sections::airSummary(m_air);
+    sections::AirSummary standIn = sections::airSummary(m_standIn);
+    standIn.insteadOf = m_air.station().name;
+    return standIn;
 }
 
 void Dashboard::measureAirMetal(bool type)

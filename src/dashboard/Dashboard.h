@@ -114,7 +114,11 @@ public:
     QList<QPointF> leadSeries() const;
     // The air at a glance, from the newest measured hour: what the tray, the tooltip, the
     // waybar line, the text panel and the notifications all show.
-    sections::AirSummary airSummary() const { return sections::airSummary(m_air); }
+    // When the nearest station's newest hour measured no fine dust, the next station's reading
+    // that did, naming both.
+    sections::AirSummary airSummary() const;
+    // The station that stands in for the nearest one at a glance (its table); empty when none does.
+    const AirTableModel &standInAir() const { return m_standIn; }
 
     // What is coming: the forecasts and advisories of every region, as last received.
     const sections::AirOutlook &airOutlook() const { return m_outlook; }
@@ -137,6 +141,8 @@ public:
 signals:
     // Every outcome of the last refresh is in.
     void refreshFinished(const sorvel::RefreshReport &report);
+    // Another station's reading now stands in for the nearest one's (the tray follows).
+    void airGlanceChanged();
     // The forecasts, the advisories or the region they are read for changed.
     void outlookChanged();
 
@@ -156,9 +162,12 @@ private:
     void rowFailed(const QString &prefix, const services::Failure &failure);
     void keepFailure(const services::Failure &failure);
     void healthIndexFailed(HealthRowId row, const services::Failure &failure);
+    // Asks the stations after the nearest, in order, for an hour with fine dust measured.
+    void measureStandIn(const std::shared_ptr<Run> &run, QList<AirTableModel::Station> stations);
 
     DashboardModel m_model;
     AirTableModel m_air;
+    AirTableModel m_standIn; // the next station's measurements, when the nearest has none
     MetalTableModel m_metal;
     WaterTableModel m_water;
     QList<services::Failure> m_failures;

@@ -99,7 +99,8 @@ static QJsonValue stationJson(const sections::AirSummary &air)
         return QJsonValue::Null;
     return QJsonObject{{QStringLiteral("name"), air.station},
                        {QStringLiteral("distanceKm"), air.distanceKm >= 0.0 ? QJsonValue(air.distanceKm) : QJsonValue(QJsonValue::Null)},
-                       {QStringLiteral("text"), air.stationText()}};
+                       {QStringLiteral("text"), air.stationText()},
+                       {QStringLiteral("insteadOf"), air.insteadOf.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(air.insteadOf)}};
 }
 
 // The forecast for the region: per pollutant and day the grade word and the issue, the weekly

@@ -60,7 +60,10 @@ QJsonObject toWaybar(const Dashboard &dashboard)
                                                                  {"SO2", "COL_SO2"}, {"CO", "COL_CO"}, {"O3", "COL_O3"}, {"NO2", "COL_NO2"}};
         for (const auto &[name, column] : columns)
             pollutants << QString::fromLatin1(name) + QLatin1Char(' ') + dust.cell(QString::fromLatin1(column), 0)->text;
-        const QString station = air.stationText();
+        // The table's row is the nearest station's; another station's glance gets its own line.
+        const QString station = sections::airSummary(dust).stationText();
+        if (!air.insteadOf.isEmpty())
+            tooltip << air.text() + QStringLiteral(" · ") + air.stationText();
         tooltip << dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text + (station.isEmpty() ? QString() : QStringLiteral(" ") + station)
                        + QStringLiteral(" ") + pollutants.join(QStringLiteral(", "));
     }

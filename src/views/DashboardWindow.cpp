@@ -308,7 +308,8 @@ void DashboardWindow::buildStateViews()
     if (auto *layout = qobject_cast<QVBoxLayout *>(m_ui->airDustTab->layout()))
         layout->insertWidget(0, station);
     connect(&m_dashboard.airTable(), &QAbstractItemModel::modelReset, station, [this, station] {
-        const sections::AirSummary air = m_dashboard.airSummary();
+        // The table's own station (the nearest), whatever stands in for it at a glance.
+        const sections::AirSummary air = sections::airSummary(m_dashboard.airTable());
         QStringList parts{air.stationText(), air.measuredText()};
         parts.removeAll(QString());
         QString text = parts.join(QStringLiteral(" · "));

@@ -215,6 +215,10 @@ void TrayShell::finishLaunching(bool trayAvailable)
             updateTrayIcon();
             updateToolTip();
         });
+        connect(m_dashboard.get(), &Dashboard::airGlanceChanged, this, [this] {
+            updateTrayIcon();
+            updateToolTip();
+        });
         m_toolTipTimer = new QTimer(this);
         m_toolTipTimer->setTimerType(Qt::VeryCoarseTimer);
         m_toolTipTimer->setInterval(5 * 60 * 1000);

@@ -1,11 +1,13 @@
 // Whole refreshes against the fake provider server, read back from the dashboard model and the
 // three table data sources.
 #include "core/Clock.h"
+#include <QTimeZone>
 #include "core/CommonData.h"
 #include "core/SettingsStore.h"
 #include "dashboard/DashboardCache.h"
 #include "dashboard/SnapshotJson.h"
 #include "dashboard/TextPanel.h"
+#include "dashboard/WaybarLine.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/Levels.h"
 #include "dashboard/RecordWriters.h"
@@ -920,4 +922,67 @@ TEST_F(DashboardTest, ChainsWhoseFirstRequestFailsStartNothing)
     EXPECT_TRUE(log->errors().contains(QStringLiteral("[PopOverViewController] Error, Empty Measure Station Name.")));
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty")).isEmpty());
     EXPECT_EQ(net::pendingRequests(), 0);
+}
+
+// The nearest station flagged 통신장애 in its newest hour: the glance (tray badge and tooltip,
+// waybar, notifications) takes the next station that measured, and says which; the table keeps
+// the nearest station's rows and name.
+TEST_F(DashboardTest, AStationThatMeasuredStandsInForTheNearest)
+{
+    const QString path = QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty");
+    QByteArray flagged = test::fixture(QStringLiteral("airkorea/realtime.xml"));
+    flagged.replace("<pm10Value>42</pm10Value>", "<pm10Value>-</pm10Value><pm10Flag>통신장애</pm10Flag>");
+    flagged.replace("<pm25Value>21</pm25Value>", "<pm25Value>-</pm25Value><pm25Flag>통신장애</pm25Flag>");
+    server.enqueueReply(path, Reply::xml(flagged));
+    server.enqueueReply(path, Reply::xml(test::fixture(QStringLiteral("airkorea/realtime.xml"))));
+    controller.refresh();
+    ASSERT_TRUE(test::settle());
+    const auto asked = server.requestsTo(path);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].query.contains("stationName=%EC%A2%85%EB%A1%9C%EA%B5%AC")) << asked[1].query.constData(); // 종로구
+
+    EXPECT_EQ(controller.airTable().station().name, QStringLiteral("중구"));
+    EXPECT_EQ(cell(controller.airTable(), "COL_MEASURE_DUST", 0).text, QStringLiteral("-"));
+    const sections::AirSummary air = controller.airSummary();
+    EXPECT_EQ(air.pm10, 42);
+    EXPECT_EQ(air.pm25, 21);
+    EXPECT_EQ(air.stationText(), QStringLiteral("중구 측정소 대신 종로구 측정소 · 2.1 km"));
+    const QJsonObject waybar = waybar::toWaybar(controller);
+    EXPECT_TRUE(waybar.value(QStringLiteral("text")).toString().contains(QStringLiteral("PM10 42"))) << waybar.value(QStringLiteral("text")).toString().toStdString();
+    EXPECT_TRUE(waybar.value(QStringLiteral("tooltip")).toString().contains(QStringLiteral("PM10 42 · PM2.5 21 (보통) · 중구 측정소 대신 종로구 측정소")));
+    EXPECT_TRUE(controller.failures().isEmpty());
+
+    // A nearest station that measured: no second request, nothing stands in.
+    server.clearRequests();
+    controller.refresh();
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(path).size(), 1);
+    EXPECT_TRUE(controller.airSummary().insteadOf.isEmpty());
+    EXPECT_EQ(controller.airSummary().stationText(), QStringLiteral("중구 측정소 · 0.8 km"));
+}
+
+// A second refresh within the same forecast issue asks for the advisories again, not for the
+// forecasts; once the next issue is out, the daily forecast is asked again.
+TEST_F(DashboardTest, ForecastsOncePerIssue)
+{
+    const QString daily = QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth");
+    const QString weekly = QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth");
+    const QString advisories = QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo");
+    const QDateTime noon(QDate(2026, 12, 13), QTime(12, 0), QTimeZone("Asia/Seoul"));
+    Clock::setFixed(noon);
+    controller.refresh();
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(daily).size(), 2); // PM10 and PM2.5; no ozone in December
+    EXPECT_EQ(server.requestsTo(weekly).size(), 1);
+    Clock::setFixed(noon.addSecs(3600));
+    controller.refresh();
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(daily).size(), 2);
+    EXPECT_EQ(server.requestsTo(weekly).size(), 1);
+    EXPECT_EQ(server.requestsTo(advisories).size(), 2);
+    Clock::setFixed(noon.addSecs(5 * 3600 + 15 * 60)); // 17:15
+    controller.refresh();
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(daily).size(), 4);
+    EXPECT_EQ(server.requestsTo(weekly).size(), 1);
 }

@@ -21,6 +21,7 @@
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -561,4 +562,30 @@ TEST(ForecastRegions, LinesBannerAndWeek)
     const auto suwon = *sections::forecastRegion(QStringLiteral("경기도"), QStringLiteral("수원시"));
     EXPECT_EQ(sections::advisoriesInForce(outlook, suwon).size(), 1);
     EXPECT_TRUE(sections::advisoriesInForce(outlook, jeju).isEmpty());
+}
+
+// The forecasts at the providers' rhythm: the daily one again once the next of its four issues
+// is out (ten minutes after 05, 11, 17 and 23 o'clock), the weekly one once its evening issue is.
+TEST(ForecastRegions, AskedOncePerIssue)
+{
+    const QTimeZone seoul("Asia/Seoul");
+    const auto at = [&](int day, int hour, int minute) { return QDateTime(QDate(2026, 12, day), QTime(hour, minute), seoul).toUTC(); };
+    const struct {
+        QDateTime last, now;
+        bool daily, weekly;
+    } cases[] = {
+        {{}, at(13, 9, 0), true, true},                   // never asked
+        {at(13, 11, 15), at(13, 14, 0), false, false},    // the 11 o'clock issue and last evening's weekly are in
+        {at(13, 11, 15), at(13, 17, 5), false, false},    // 17 o'clock issued, not out yet
+        {at(13, 11, 15), at(13, 17, 12), true, false},
+        {at(13, 11, 15), at(13, 17, 45), true, true},     // the weekly issue is out
+        {at(13, 17, 45), at(13, 22, 0), false, false},
+        {at(13, 23, 20), at(14, 4, 0), false, false},     // past midnight: last night's issues are the newest
+        {at(13, 23, 20), at(14, 5, 10), true, false},
+        {at(14, 9, 0), at(14, 8, 0), true, true},         // a clock set back
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(sections::dailyForecastDue(c.last, c.now), c.daily) << c.last.toString().toStdString() << " → " << c.now.toString().toStdString();
+        EXPECT_EQ(sections::weeklyForecastDue(c.last, c.now), c.weekly) << c.last.toString().toStdString() << " → " << c.now.toString().toStdString();
+    }
 }
