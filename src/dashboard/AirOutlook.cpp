@@ -2,11 +2,114 @@
 
 #include "dashboard/Levels.h"
 
+#include <QJsonArray>
 #include <QTimeZone>
 
 #include <algorithm>
 
 namespace sorvel::sections {
+
+namespace {
+
+QJsonObject gradesJson(const QHash<QString, QString> &grades)
+{
+    QJsonObject out;
+    for (auto it = grades.begin(); it != grades.end(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+QHash<QString, QString> gradesFrom(const QJsonValue &value)
+{
+    QHash<QString, QString> out;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.value().isString())
+            out.insert(it.key(), it.value().toString());
+    }
+    return out;
+}
+
+QString textOf(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+} // namespace
+
+QJsonObject outlookToJson(const AirOutlook &outlook)
+{
+    QJsonObject daily;
+    for (auto it = outlook.daily.begin(); it != outlook.daily.end(); ++it) {
+        QJsonArray days;
+        for (const forecast::DayForecast &day : it.value())
+            days.append(QJsonObject{{QStringLiteral("day"), day.day.toString(Qt::ISODate)},
+                                    {QStringLiteral("issuedAt"), day.issuedAt.toUTC().toString(Qt::ISODate)},
+                                    {QStringLiteral("issued"), day.issued},
+                                    {QStringLiteral("overall"), day.overall},
+                                    {QStringLiteral("cause"), day.cause},
+                                    {QStringLiteral("grades"), gradesJson(day.grades)}});
+        daily.insert(forecast::code(it.key()), days);
+    }
+    QJsonArray weekly;
+    for (const forecast::WeekDay &day : outlook.weekly)
+        weekly.append(QJsonObject{{QStringLiteral("day"), day.day.toString(Qt::ISODate)},
+                                  {QStringLiteral("issuedOn"), day.issuedOn.toString(Qt::ISODate)},
+                                  {QStringLiteral("confidence"), day.confidence},
+                                  {QStringLiteral("grades"), gradesJson(day.grades)}});
+    QJsonArray advisories;
+    for (const forecast::AlarmItem &a : outlook.advisories)
+        advisories.append(QJsonObject{{QStringLiteral("districtName"), a.districtName}, {QStringLiteral("moveName"), a.moveName},
+                                      {QStringLiteral("itemCode"), a.itemCode},         {QStringLiteral("issueGbn"), a.issueGbn},
+                                      {QStringLiteral("issueDate"), a.issueDate},       {QStringLiteral("issueTime"), a.issueTime},
+                                      {QStringLiteral("issueVal"), a.issueVal},         {QStringLiteral("clearDate"), a.clearDate},
+                                      {QStringLiteral("clearTime"), a.clearTime}});
+    return {{QStringLiteral("daily"), daily}, {QStringLiteral("weekly"), weekly}, {QStringLiteral("advisories"), advisories}};
+}
+
+AirOutlook outlookFromJson(const QJsonObject &json)
+{
+    AirOutlook out;
+    const QJsonObject daily = json.value(QLatin1String("daily")).toObject();
+    for (auto it = daily.begin(); it != daily.end(); ++it) {
+        const auto pollutant = forecast::pollutantOf(it.key());
+        if (!pollutant)
+            continue;
+        QList<forecast::DayForecast> days;
+        for (const QJsonValue &value : it.value().toArray()) {
+            const QJsonObject o = value.toObject();
+            const QDate day = QDate::fromString(textOf(o, "day"), Qt::ISODate);
+            if (!day.isValid())
+                continue;
+            days.append({day, QDateTime::fromString(textOf(o, "issuedAt"), Qt::ISODate), textOf(o, "issued"), textOf(o, "overall"),
+                         textOf(o, "cause"), gradesFrom(o.value(QLatin1String("grades")))});
+        }
+        out.daily.insert(*pollutant, days);
+    }
+    for (const QJsonValue &value : json.value(QLatin1String("weekly")).toArray()) {
+        const QJsonObject o = value.toObject();
+        const QDate day = QDate::fromString(textOf(o, "day"), Qt::ISODate);
+        if (day.isValid())
+            out.weekly.append({day, QDate::fromString(textOf(o, "issuedOn"), Qt::ISODate), gradesFrom(o.value(QLatin1String("grades"))),
+                               textOf(o, "confidence")});
+    }
+    for (const QJsonValue &value : json.value(QLatin1String("advisories")).toArray()) {
+        const QJsonObject o = value.toObject();
+        forecast::AlarmItem a;
+        a.districtName = textOf(o, "districtName");
+        a.moveName = textOf(o, "moveName");
+        a.itemCode = textOf(o, "itemCode");
+        a.issueGbn = textOf(o, "issueGbn");
+        a.issueDate = textOf(o, "issueDate");
+        a.issueTime = textOf(o, "issueTime");
+        a.issueVal = textOf(o, "issueVal");
+        a.clearDate = textOf(o, "clearDate");
+        a.clearTime = textOf(o, "clearTime");
+        if (!a.districtName.isEmpty())
+            out.advisories.append(a);
+    }
+    return out;
+}
 
 QString outlookRow(forecast::Pollutant pollutant)
 {

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -21,6 +22,11 @@ struct AirOutlook {
     QList<forecast::WeekDay> weekly;
     QList<forecast::AlarmItem> advisories; // the year's, cleared ones too
 };
+
+// The outlook as the cache keeps it (every region, so that a start from the cache shows the
+// forecast for whatever region applies), and read back: texts only, anything else ignored.
+QJsonObject outlookToJson(const AirOutlook &outlook);
+AirOutlook outlookFromJson(const QJsonObject &json);
 
 // The row of a forecast line or the advisories in the model's rows (their failure and age):
 // "pm10Forecast", "pm25Forecast", "o3Forecast", "weeklyForecast", "advisories".

@@ -135,6 +135,8 @@ public:
     void measureAirOutlook();
     // Sets the address's province and city (the forecast region follows them).
     void setForecastPlace(const QString &province, const QString &city);
+    QString forecastProvince() const { return m_region; }
+    QString forecastCity() const { return m_city; }
 
     static inline const QString &kNotMeasured = sections::kNotMeasured;
 

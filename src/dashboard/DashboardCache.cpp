@@ -77,6 +77,11 @@ SaveResult save(const Dashboard &dashboard, const QString &path)
         return SaveResult::Refused;
     }
     QJsonObject snapshot = snapshot::toJson(dashboard, dashboard.lastPosition().value_or(Coordinate{}), {});
+    // What is coming, for every region, and the place it is read for.
+    QJsonObject outlook = sections::outlookToJson(dashboard.airOutlook());
+    outlook.insert(QStringLiteral("province"), dashboard.forecastProvince());
+    outlook.insert(QStringLiteral("city"), dashboard.forecastCity());
+    snapshot.insert(QStringLiteral("outlook"), outlook);
     snapshot.insert(QStringLiteral("format"), kFormat);
     snapshot.insert(QStringLiteral("version"), kVersion);
     makePrivateFolder(info.absolutePath());
@@ -156,6 +161,10 @@ bool restoreBytes(Dashboard &dashboard, const QByteArray &bytes)
     };
     for (const auto &[name, table] : sources)
         table->setSnapshot(tableFrom(tables.value(QLatin1String(name)), *table));
+    const QJsonObject outlook = root.value(QLatin1String("outlook")).toObject();
+    dashboard.airOutlook() = sections::outlookFromJson(outlook);
+    dashboard.setForecastPlace(outlook.value(QLatin1String("province")).toString(), outlook.value(QLatin1String("city")).toString());
+    emit dashboard.outlookChanged();
     const QJsonObject sections = root.value(QLatin1String("sections")).toObject();
     for (const QString &name : DashboardModel::sectionNames()) {
         const QDateTime at = QDateTime::fromString(sections.value(name).toObject().value(QLatin1String("updatedAt")).toString(), Qt::ISODate);

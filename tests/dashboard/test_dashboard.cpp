@@ -373,6 +373,12 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
     EXPECT_EQ(next.model().weatherIcon(), std::nullopt); // no address is taken from the file
     EXPECT_EQ(cells(next.airTable()), dust);
     EXPECT_EQ(cells(next.waterTable()), water);
+    // What is coming comes back too, with the place it is read for.
+    ASSERT_FALSE(controller.airOutlook().daily.isEmpty());
+    EXPECT_EQ(sections::outlookToJson(next.airOutlook()), sections::outlookToJson(controller.airOutlook()));
+    ASSERT_TRUE(next.forecastRegion());
+    EXPECT_EQ(next.forecastRegion()->daily, controller.forecastRegion()->daily);
+    EXPECT_EQ(next.advisoriesInForce().size(), controller.advisoriesInForce().size());
     for (const QString &name : DashboardModel::sectionNames()) {
         EXPECT_TRUE(next.model().section(name).fromCache) << name.toStdString();
         EXPECT_TRUE(next.model().section(name).stale()) << name.toStdString();
