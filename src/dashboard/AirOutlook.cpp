@@ -194,7 +194,7 @@ QList<ForecastLine> forecastLines(const AirOutlook &outlook, const ForecastRegio
         const auto it = outlook.daily.constFind(pollutant);
         if (it == outlook.daily.constEnd() || !forecast::inSeason(pollutant, today))
             continue;
-        ForecastLine line{pollutant, pollutantCaption(pollutant), {}, {}, {}};
+        ForecastLine line{pollutant, pollutantCaption(pollutant), {}, {}, {}, {}};
         QDateTime newestIssue;
         for (int offset = 0; offset < 3; ++offset) {
             const QDate day = today.addDays(offset);

@@ -300,6 +300,21 @@ QList<forecast::AlarmItem> Dashboard::advisoriesInForce() const
     return region ? sections::advisoriesInForce(m_outlook, *region) : QList<forecast::AlarmItem>{};
 }
 
+QStringList Dashboard::outlookReasons() const
+{
+    QStringList parts;
+    for (const forecast::Pollutant pollutant : forecast::kPollutants)
+        parts << sections::outlookRow(pollutant);
+    parts << sections::kWeeklyForecastRow << sections::kAdvisoriesRow;
+    QStringList reasons;
+    for (const QString &part : parts) {
+        const QString line = sections::sectionLine(m_model.row(part), Clock::nowUtc());
+        if (!line.isEmpty() && !reasons.contains(line))
+            reasons << line;
+    }
+    return reasons;
+}
+
 void Dashboard::measureAirOutlook()
 {
     const std::shared_ptr<Run> run = holdRun();

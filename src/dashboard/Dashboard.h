@@ -131,6 +131,9 @@ public:
     QString forecastWeekText() const;
     // The advisories in force in the region's district, the newest first.
     QList<forecast::AlarmItem> advisoriesInForce() const;
+    // Why parts of the outlook are missing or old: each reason once with its age, however many
+    // parts (the forecast lines, the weekly days, the advisories) share it.
+    QStringList outlookReasons() const;
     // Asks for the forecasts and the advisories (part of every refresh).
     void measureAirOutlook();
     // Sets the address's province and city (the forecast region follows them).

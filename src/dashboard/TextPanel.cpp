@@ -115,7 +115,6 @@ QString tableText(const CellTableModel &table, bool colour)
 // reason of each part that failed.
 QString outlookText(const Dashboard &dashboard, bool colour)
 {
-    const DashboardModel &model = dashboard.model();
     QString out;
     for (const forecast::AlarmItem &advisory : dashboard.advisoriesInForce())
         out += QStringLiteral("  ⚠ ") + terminalSafe(sections::advisoryText(advisory, Clock::today())) + QLatin1Char('\n');
@@ -135,17 +134,7 @@ QString outlookText(const Dashboard &dashboard, bool colour)
     out += alignedRows(rows);
     if (const QString week = dashboard.forecastWeekText(); !week.isEmpty())
         out += QStringLiteral("    주간 초미세먼지  ") + terminalSafe(week) + QLatin1Char('\n');
-    QStringList failed;
-    for (const forecast::Pollutant pollutant : forecast::kPollutants)
-        failed << sections::outlookRow(pollutant);
-    failed << sections::kWeeklyForecastRow << sections::kAdvisoriesRow;
-    QStringList reasons;
-    for (const QString &row : failed) {
-        const QString line = sections::sectionLine(model.row(row), Clock::nowUtc());
-        if (!line.isEmpty() && !reasons.contains(line))
-            reasons << line; // one line per reason, however many parts share it
-    }
-    for (const QString &reason : reasons)
+    for (const QString &reason : dashboard.outlookReasons())
         out += QStringLiteral("    ") + terminalSafe(reason) + QLatin1Char('\n');
     return out;
 }

@@ -350,8 +350,12 @@ void DashboardWindow::buildOutlookViews()
     m_forecastGrid->setContentsMargins(0, 0, 0, 2);
     m_forecastGrid->setHorizontalSpacing(10);
     m_forecastGrid->setVerticalSpacing(2);
-    if (auto *layout = qobject_cast<QVBoxLayout *>(m_ui->airDustTab->layout()))
-        layout->insertWidget(std::max(0, layout->indexOf(m_ui->airDustMeasuringTableView)), m_forecastPanel);
+    // Above the section's line: when the table is hidden, the line (top-aligned) takes the room.
+    if (auto *layout = qobject_cast<QVBoxLayout *>(m_ui->airDustTab->layout())) {
+        const int line = layout->indexOf(m_sectionViews.value(QStringLiteral("air")).line);
+        layout->insertWidget(line >= 0 ? line : std::max(0, layout->indexOf(m_ui->airDustMeasuringTableView)), m_forecastPanel);
+    }
+    m_forecastPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     connect(&m_dashboard, &Dashboard::outlookChanged, this, &DashboardWindow::updateOutlook);
     connect(&m_dashboard.model(), &DashboardModel::rowChanged, this, [this](const QString &prefix) {
         if (prefix.endsWith(QLatin1String("Forecast")) || prefix == sections::kAdvisoriesRow)
@@ -390,10 +394,10 @@ void DashboardWindow::updateOutlook()
     int row = 0;
     QLabel *title = addLabel(QStringLiteral("예보") + (region ? QStringLiteral(" · ") + region->daily : QString())
                                  + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + lines.first().issued),
-                             row++, 0, 7);
+                             row++, 0, -1);
     title->setForegroundRole(QPalette::PlaceholderText);
     if (!region)
-        addLabel(sections::kNoForecastRegion, row++, 0, 7)->setWordWrap(true);
+        addLabel(sections::kNoForecastRegion, row++, 0, -1)->setWordWrap(true);
     for (const sections::ForecastLine &line : lines) {
         QLabel *caption = addLabel(line.caption, row, 0);
         caption->setToolTip(plainToolTip(line.overall));
@@ -409,20 +413,11 @@ void DashboardWindow::updateOutlook()
         ++row;
     }
     if (const QString week = m_dashboard.forecastWeekText(); !week.isEmpty())
-        addLabel(QStringLiteral("주간 초미세먼지  ") + week, row++, 0, 7);
+        addLabel(QStringLiteral("주간 초미세먼지  ") + week, row++, 0, -1);
     // Why a part is missing: each reason once.
-    QStringList parts;
-    for (const forecast::Pollutant pollutant : forecast::kPollutants)
-        parts << sections::outlookRow(pollutant);
-    parts << sections::kWeeklyForecastRow << sections::kAdvisoriesRow;
-    QStringList reasons;
-    for (const QString &part : parts) {
-        const QString line = sections::sectionLine(m_dashboard.model().row(part), Clock::nowUtc());
-        if (!line.isEmpty() && !reasons.contains(line))
-            reasons << line;
-    }
+    const QStringList reasons = m_dashboard.outlookReasons();
     if (!reasons.isEmpty()) {
-        QLabel *why = addLabel(QStringLiteral("예보·경보: ") + reasons.join(QStringLiteral(" / ")), row++, 0, 7);
+        QLabel *why = addLabel(QStringLiteral("예보·경보: ") + reasons.join(QStringLiteral(" / ")), row++, 0, -1);
         why->setWordWrap(true);
         why->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
     }
