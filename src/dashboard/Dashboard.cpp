@@ -244,10 +244,8 @@ void Dashboard::setAddressInformation(const QList<TransformRoadAddress::KakaoAKD
         const auto &last = documents.last();
         const QString region = last.roadAddress ? last.roadAddress->region1depthName : last.address ? last.address->region1depthName : QString();
         const QString city = last.roadAddress ? last.roadAddress->region2depthName : last.address ? last.address->region2depthName : QString();
-        if (!region.isEmpty())
-            setForecastPlace(region, city);
         if (!region.isEmpty()) {
-            m_region = region;
+            setForecastPlace(region, city); // the forecast region, and the lead station, follow it
             m_metal.setPreferredStation(metalStation());
         }
     }
@@ -302,17 +300,33 @@ QList<forecast::AlarmItem> Dashboard::advisoriesInForce() const
 
 QStringList Dashboard::outlookReasons() const
 {
-    QStringList parts;
+    QList<std::pair<QString, QString>> parts; // row, caption
     for (const forecast::Pollutant pollutant : forecast::kPollutants)
-        parts << sections::outlookRow(pollutant);
-    parts << sections::kWeeklyForecastRow << sections::kAdvisoriesRow;
+        parts.append({sections::outlookRow(pollutant), sections::pollutantCaption(pollutant) + QStringLiteral(" 예보")});
+    parts.append({sections::kWeeklyForecastRow, QStringLiteral("주간 예보")});
+    parts.append({sections::kAdvisoriesRow, QStringLiteral("경보")});
+    // The parts that failed, by reason (with its age), in order; the parts asked at all.
     QStringList reasons;
-    for (const QString &part : parts) {
-        const QString line = sections::sectionLine(m_model.row(part), Clock::nowUtc());
-        if (!line.isEmpty() && !reasons.contains(line))
+    QHash<QString, QStringList> captions;
+    int asked = 0;
+    for (const auto &[row, caption] : parts) {
+        const DashboardModel::SectionState state = m_model.row(row);
+        if (state.updatedAt.isValid() || state.failure)
+            ++asked;
+        const QString line = sections::sectionLine(state, Clock::nowUtc());
+        if (line.isEmpty())
+            continue;
+        if (!reasons.contains(line))
             reasons << line;
+        captions[line] << caption;
     }
-    return reasons;
+    // Every part failing alike is one line for them all; otherwise each reason names its parts.
+    if (reasons.size() == 1 && captions.value(reasons.first()).size() == asked)
+        return {QStringLiteral("예보·경보: ") + reasons.first()};
+    QStringList out;
+    for (const QString &reason : reasons)
+        out << captions.value(reason).join(QStringLiteral(", ")) + QStringLiteral(": ") + reason;
+    return out;
 }
 
 void Dashboard::measureAirOutlook()

@@ -131,8 +131,8 @@ public:
     QString forecastWeekText() const;
     // The advisories in force in the region's district, the newest first.
     QList<forecast::AlarmItem> advisoriesInForce() const;
-    // Why parts of the outlook are missing or old: each reason once with its age, however many
-    // parts (the forecast lines, the weekly days, the advisories) share it.
+    // Why parts of the outlook are missing or old, one line per reason with its age: "예보·경보:
+    // …" when every part asked failed alike, else naming the parts ("경보: 활용 신청이 필요합니다").
     QStringList outlookReasons() const;
     // Asks for the forecasts and the advisories (part of every refresh).
     void measureAirOutlook();

@@ -417,7 +417,7 @@ void DashboardWindow::updateOutlook()
     // Why a part is missing: each reason once.
     const QStringList reasons = m_dashboard.outlookReasons();
     if (!reasons.isEmpty()) {
-        QLabel *why = addLabel(QStringLiteral("예보·경보: ") + reasons.join(QStringLiteral(" / ")), row++, 0, -1);
+        QLabel *why = addLabel(reasons.join(QLatin1Char('\n')), row++, 0, -1);
         why->setWordWrap(true);
         why->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
     }

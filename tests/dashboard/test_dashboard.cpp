@@ -992,3 +992,21 @@ TEST_F(DashboardTest, ForecastsOncePerIssue)
     EXPECT_EQ(server.requestsTo(daily).size(), 4);
     EXPECT_EQ(server.requestsTo(weekly).size(), 1);
 }
+
+// Why parts of the outlook are missing: the part that failed is named with its reason; when every
+// part asked failed alike, one line for them all.
+TEST_F(DashboardTest, OutlookReasonsNameTheirParts)
+{
+    const QString advisories = QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo");
+    server.setReply(advisories, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
+    controller.refresh();
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(controller.outlookReasons(), QStringList{QStringLiteral("경보: 오늘 호출 한도를 넘었습니다")});
+    for (const char *path : {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth",
+                             "/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth"})
+        server.setReply(QString::fromLatin1(path), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
+    Dashboard fresh;
+    fresh.refresh();
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(fresh.outlookReasons(), QStringList{QStringLiteral("예보·경보: 오늘 호출 한도를 넘었습니다")});
+}
