@@ -55,4 +55,10 @@ bool isFixed()
     return g_fixed.isValid();
 }
 
+const QTimeZone &seoulZone()
+{
+    static const QTimeZone zone("Asia/Seoul");
+    return zone;
+}
+
 } // namespace sorvel::Clock

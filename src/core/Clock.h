@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTimeZone>
 
 namespace sorvel {
 
@@ -24,6 +25,9 @@ void advance(qint64 seconds);
 // Back to the system clock.
 void release();
 bool isFixed();
+
+// Asia/Seoul: the zone in which the providers publish their issues and name their days.
+const QTimeZone &seoulZone();
 
 } // namespace Clock
 } // namespace sorvel

@@ -1,5 +1,7 @@
 #include "dashboard/AirOutlook.h"
 
+#include "core/Clock.h"
+
 #include "dashboard/Levels.h"
 
 #include <QJsonArray>
@@ -123,20 +125,14 @@ QString outlookRow(forecast::Pollutant pollutant)
 
 namespace {
 
-const QTimeZone &seoulZone()
-{
-    static const QTimeZone zone("Asia/Seoul");
-    return zone;
-}
-
 // The newest of the day's publication times at or before `now`, going back to the day before.
 QDateTime latestPublication(const QDateTime &now, const QList<QTime> &times)
 {
-    const QDateTime local = now.toTimeZone(seoulZone());
+    const QDateTime local = now.toTimeZone(Clock::seoulZone());
     for (int back = 0; back <= 1; ++back) {
         const QDate day = local.date().addDays(-back);
         for (auto it = times.crbegin(); it != times.crend(); ++it) {
-            const QDateTime at(day, *it, seoulZone());
+            const QDateTime at(day, *it, Clock::seoulZone());
             if (at <= local)
                 return at;
         }

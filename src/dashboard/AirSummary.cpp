@@ -45,12 +45,12 @@ bool AirSummary::isStale(const QDateTime &now) const
     return measuredAt.isValid() && measuredAt.secsTo(now) > 3 * 3600;
 }
 
-bool newestHourLacksFineDust(const AirTableModel &air)
+bool newestHourLacksFineDust(const QList<AirTableModel::Item> &rows)
 {
     using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
-    if (air.items().isEmpty())
+    if (rows.isEmpty())
         return true;
-    const auto &newest = air.items().first(); // newest first
+    const auto &newest = rows.first(); // newest first
     return !newest.isMeasured(Keys::pm10Value) && !newest.isMeasured(Keys::pm25Value);
 }
 

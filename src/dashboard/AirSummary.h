@@ -38,6 +38,7 @@ struct AirSummary {
 AirSummary airSummary(const AirTableModel &air);
 // Whether the newest hour of the table measured neither PM10 nor PM2.5 (a flag, "-", or no
 // row at all): another station's reading then stands in for the glance.
-bool newestHourLacksFineDust(const AirTableModel &air);
+bool newestHourLacksFineDust(const QList<AirTableModel::Item> &rows);
+inline bool newestHourLacksFineDust(const AirTableModel &air) { return newestHourLacksFineDust(air.items()); }
 
 } // namespace sorvel::sections

@@ -1,5 +1,7 @@
 #include "dashboard/AlertPolicy.h"
 
+#include "core/Clock.h"
+
 #include "dashboard/AirSummary.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/Levels.h"
@@ -78,7 +80,7 @@ int AlertPolicy::healthLevel(const QString &text)
 QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::AlarmItem> &inForce, const QList<sections::ForecastLine> &lines,
                                                     const QDateTime &now, bool dashboardOpen, bool evening)
 {
-    static const QTimeZone seoul("Asia/Seoul");
+    const QTimeZone &seoul = Clock::seoulZone();
     const QDateTime local = now.toTimeZone(seoul);
     QList<Alert> alerts;
     for (const forecast::AlarmItem &advisory : inForce) {

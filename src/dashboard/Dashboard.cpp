@@ -419,9 +419,7 @@ void Dashboard::measureStandIn(const std::shared_ptr<Run> &run, QList<AirTableMo
     // station, and the next one is tried.
     const auto handler = [this, run, stations, next](services::Outcome<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse> measurements) {
         if (measurements) {
-            AirTableModel candidate;
-            candidate.setItems(measurements->body.items);
-            if (!sections::newestHourLacksFineDust(candidate)) {
+            if (!sections::newestHourLacksFineDust(measurements->body.items)) {
                 m_standIn.setStation(next);
                 m_standIn.setItems(measurements->body.items);
                 emit airGlanceChanged();

@@ -1,5 +1,6 @@
 #include "services/AirForecast.h"
 
+#include "core/Clock.h"
 #include "core/ServiceConfig.h"
 #include "services/ServiceCall.h"
 
@@ -10,12 +11,6 @@
 
 namespace sorvel::forecast {
 namespace {
-
-const QTimeZone &seoul()
-{
-    static const QTimeZone zone("Asia/Seoul");
-    return zone;
-}
 
 QString optional(json::Reader &r, const char *key)
 {
@@ -129,7 +124,7 @@ QDateTime issueTime(const QString &dataTime)
     const int hour = match.captured(2).toInt();
     if (!day.isValid() || hour < 0 || hour > 23)
         return {};
-    return QDateTime(day, QTime(hour, 0), seoul());
+    return QDateTime(day, QTime(hour, 0), Clock::seoulZone());
 }
 
 QList<DayForecast> newestByDay(const QList<DailyItem> &items, Pollutant pollutant)

@@ -1,5 +1,7 @@
 #include "services/LivingIndex.h"
 
+#include "core/Clock.h"
+
 #include "services/HealthWeatherIndex.h"
 
 #include "core/CommonData.h"
@@ -13,12 +15,6 @@
 
 namespace sorvel::living {
 namespace {
-
-const QTimeZone &seoul()
-{
-    static const QTimeZone zone("Asia/Seoul");
-    return zone;
-}
 
 constexpr Operation kOperations[] = {
     {"UVIndex", nullptr, "[UVIndex] Success, Receive [", " Count] is UV Index API.",
@@ -88,7 +84,7 @@ std::optional<QString> resultCode(const QJsonValue &value)
 
 QDateTime inSeoul(const QDate &date, int hour)
 {
-    return QDateTime(date, QTime(hour, 0), seoul());
+    return QDateTime(date, QTime(hour, 0), Clock::seoulZone());
 }
 
 } // namespace
@@ -100,7 +96,7 @@ const Operation &operation(Index index)
 
 QDateTime latestIssue(Index index, const QDateTime &now)
 {
-    const QDateTime local = now.toTimeZone(seoul());
+    const QDateTime local = now.toTimeZone(Clock::seoulZone());
     const int hour = local.time().hour();
     if (index == Index::UV)
         return inSeoul(local.date(), hour / 3 * 3);
@@ -118,12 +114,12 @@ QDateTime previousIssue(Index index, const QDateTime &issue)
 
 QDate seoulDate(const QDateTime &moment)
 {
-    return moment.toTimeZone(seoul()).date();
+    return moment.toTimeZone(Clock::seoulZone()).date();
 }
 
 QString issueText(const QDateTime &issue)
 {
-    return issue.toTimeZone(seoul()).toString(QStringLiteral("yyyyMMddHH"));
+    return issue.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("yyyyMMddHH"));
 }
 
 std::optional<QString> requestUrl(Index index, const QString &areaCode, const QDateTime &issue, const QString &serviceKey)
@@ -207,12 +203,12 @@ std::array<std::optional<qint64>, 3> days(Index index, const Item &item, const Q
     const QDateTime issued = QDateTime::fromString(item.date, QStringLiteral("yyyyMMddHH"));
     if (!issued.isValid())
         return out;
-    const QDateTime issue(issued.date(), issued.time(), seoul());
+    const QDateTime issue(issued.date(), issued.time(), Clock::seoulZone());
     for (auto it = item.steps.cbegin(); it != item.steps.cend(); ++it) {
         const auto value = number(it.value());
         if (!value)
             continue;
-        const qint64 day = today.daysTo(issue.addSecs(qint64(it.key()) * 3600).toTimeZone(seoul()).date());
+        const qint64 day = today.daysTo(issue.addSecs(qint64(it.key()) * 3600).toTimeZone(Clock::seoulZone()).date());
         if (day < 0 || day > 2)
             continue;
         auto &slot = out[std::size_t(day)];
