@@ -26,6 +26,7 @@ const ServiceConfig::Field kFields[] = {
     {"openweather_icon_base_url", "SORVEL_OPENWEATHER_ICON_BASE_URL", &ServiceConfig::openWeatherIconBaseUrl,
      ServiceConfig::Kind::BaseUrl},
     {"uv_index_path", "SORVEL_UV_INDEX_PATH", &ServiceConfig::uvIndexPath, ServiceConfig::Kind::Path},
+    {"kma_forecast_path", "SORVEL_KMA_FORECAST_PATH", &ServiceConfig::kmaForecastPath, ServiceConfig::Kind::Path},
     {"application_id", "SORVEL_APPLICATION_ID", &ServiceConfig::applicationId, ServiceConfig::Kind::Text},
     {"log_collector", "SORVEL_LOG_COLLECTOR", &ServiceConfig::logCollector, ServiceConfig::Kind::Text},
     {"log_collector_ca", "SORVEL_LOG_COLLECTOR_CA", &ServiceConfig::logCollectorCa, ServiceConfig::Kind::Text},

@@ -29,6 +29,9 @@ struct ServiceConfig {
     // The UV index operation below the portal's base address; the earlier
     // "/1360000/LivingWthrIdxServiceV4/getUVIdxV4" answers the same query in the same form.
     QString uvIndexPath = QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5");
+    // The weather service's short-term forecast below the portal's base address: its three
+    // operations (getUltraSrtNcst, getUltraSrtFcst, getVilageFcst) follow it.
+    QString kmaForecastPath = QStringLiteral("/1360000/VilageFcstInfoService_2.0");
 
     QString applicationId = QStringLiteral("kr.sorvel.Sorvel");
     // The remote log collector: "tls://host:port" (or "tcp://host:port" to this machine); empty:

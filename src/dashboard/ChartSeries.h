@@ -2,6 +2,7 @@
 
 #include "dashboard/AirTableModel.h"
 #include "dashboard/MetalTableModel.h"
+#include "dashboard/WeatherForecast.h"
 
 #include <QList>
 #include <QPointF>
@@ -23,6 +24,7 @@ struct ChartLine {
     QList<QPointF> points;
     QString title;
     Standard standard;
+    QString unit; // the line's own unit where the chart's lines differ; empty: the chart's
 };
 struct Chart {
     QString title;
@@ -33,5 +35,7 @@ struct Chart {
 Chart heavyMetalChart(const MetalTableModel &metal, MetalMeasuring::MeasuringStation station);
 // Today's PM10 and PM2.5 at the nearest station.
 Chart airPollutionChart(const AirTableModel &air);
+// The next three days' temperature (℃) and probability of rain (%), hour by hour.
+Chart weatherForecastChart(const QList<HourForecast> &hours);
 
 } // namespace sorvel::sections

@@ -204,11 +204,23 @@ bool Dashboard::refresh(std::optional<Coordinate> coordinate)
             }));
     }
 
-    OpenWeather::getOpenWeather(here.latitude, here.longitude, track<OpenWeather::OpenWeatherResponse>(run, [this](auto reply) {
-        if (!reply)
-            return sectionFailed(kWeather, reply.failure());
-        setWeatherInformation(*reply, sections::kNotMeasured);
-    }));
+    // Without an OpenWeatherMap key the weather service's observation is the current weather:
+    // nothing is asked of OpenWeatherMap, and no key is missing.
+    m_weatherRound = {};
+    if (!ServiceConfig::current().openWeatherAppId.isEmpty() || ServiceConfig::current().demo) {
+        m_weatherRound.openWeatherDone = false;
+        OpenWeather::getOpenWeather(here.latitude, here.longitude, track<OpenWeather::OpenWeatherResponse>(run, [this](auto reply) {
+            m_weatherRound.openWeatherDone = true;
+            if (!reply) {
+                m_weatherRound.openWeatherFailure = reply.failure();
+                keepFailure(reply.failure());
+                return settleWeather();
+            }
+            m_weatherRound.openWeatherOk = true;
+            setWeatherInformation(*reply, sections::kNotMeasured);
+        }));
+    }
+    measureWeatherForecast(here);
 
     measureAirMetal(false);
     measureWaterQuality();
@@ -255,7 +267,194 @@ void Dashboard::setAddressInformation(const QList<TransformRoadAddress::KakaoAKD
 void Dashboard::setWeatherInformation(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
 {
     sections::setWeatherInformation(m_model, weather, notMeasured);
+    m_weatherFromObservation = false;
+    m_weatherSource = QStringLiteral("OpenWeatherMap");
+    m_model.setText(QStringLiteral("weatherSourceLabel"), m_weatherSource);
     m_model.sectionSucceeded(kWeather, Clock::nowUtc());
+}
+
+// --- the next hours and days ----------------------------------------------------------------
+
+namespace {
+
+// An observation older than this is not shown as the current weather.
+constexpr qint64 kObservationLife = 3 * 3600;
+
+} // namespace
+
+bool Dashboard::applyObservation()
+{
+    // Only an observation of the last hours: neither an old one nor one dated ahead of the clock.
+    const auto &observation = m_weather.observation;
+    const qint64 age = observation && observation->at.isValid() ? observation->at.secsTo(Clock::nowUtc()) : -1;
+    if (!observation || age < -3600 || age > kObservationLife) {
+        m_weatherFromObservation = false;
+        return false;
+    }
+    // The sky of the hour from the ultra-short forecast (the observation has none).
+    int sky = 0;
+    for (const sections::HourForecast &hour : m_weather.ultraShort) {
+        if (hour.sky > 0 && hour.at <= observation->at.addSecs(3600)) {
+            sky = hour.sky;
+            if (hour.at >= observation->at)
+                break;
+        }
+    }
+    if (sky == 0 && !m_weather.ultraShort.isEmpty())
+        sky = m_weather.ultraShort.first().sky;
+    const auto days = sections::threeDays(m_weather.days, living::seoulDate(Clock::now()));
+    const std::optional<sections::DayForecast> today = days.isEmpty() || days.first().day != living::seoulDate(Clock::now())
+                                                           ? std::nullopt
+                                                           : std::optional<sections::DayForecast>(days.first());
+    sections::setWeatherFromObservation(m_model, *observation, sky, today, m_lastPosition, sections::kNotMeasured);
+    m_weatherSource = sections::observationSource(*observation);
+    m_weatherFromObservation = true;
+    m_model.setText(QStringLiteral("weatherSourceLabel"), m_weatherSource);
+    const QDateTime received = m_model.row(sections::kNowcastRow).updatedAt;
+    m_model.sectionSucceeded(kWeather, received.isValid() ? received : Clock::nowUtc());
+    return true;
+}
+
+void Dashboard::settleWeather()
+{
+    const WeatherRound &round = m_weatherRound;
+    if (round.openWeatherOk || !round.openWeatherDone)
+        return;
+    if (applyObservation())
+        return;
+    if (!round.nowcastDone)
+        return; // the observation may still come
+    // Neither: OpenWeatherMap's reason when it was asked, else the observation's.
+    if (round.openWeatherFailure)
+        m_model.sectionFailed(kWeather, *round.openWeatherFailure);
+    else if (round.nowcastFailure)
+        m_model.sectionFailed(kWeather, *round.nowcastFailure);
+}
+
+void Dashboard::measureWeatherForecast(const Coordinate &here)
+{
+    const auto grid = isInSouthKorea(here) ? kma::gridPoint(here.latitude, here.longitude) : std::nullopt;
+    if (!grid) {
+        settleWeather();
+        return;
+    }
+    if (m_weather.grid != grid) {
+        // Another square: what was received is of another place.
+        m_weather = {};
+        m_weather.grid = grid;
+        emit weatherForecastChanged();
+    }
+    const std::shared_ptr<Run> run = holdRun();
+    const QDateTime now = Clock::now();
+    const auto due = [&now](kma::Operation operation, const QDateTime &last) {
+        return !last.isValid() || kma::latestIssue(operation, now) > last;
+    };
+    const auto rowOf = [](kma::Operation operation) {
+        switch (operation) {
+        case kma::Operation::Nowcast: return sections::kNowcastRow;
+        case kma::Operation::UltraShort: return sections::kUltraShortRow;
+        case kma::Operation::ShortTerm: return sections::kShortTermRow;
+        }
+        return QString();
+    };
+    for (const kma::Operation operation : kma::kOperations) {
+        QDateTime &issue = operation == kma::Operation::Nowcast      ? m_weather.nowcastIssue
+                           : operation == kma::Operation::UltraShort ? m_weather.ultraShortIssue
+                                                                     : m_weather.shortTermIssue;
+        if (!due(operation, issue))
+            continue;
+        if (operation == kma::Operation::Nowcast)
+            m_weatherRound.nowcastDone = false;
+        kma::request(operation, *grid, now, track<kma::Reply>(run, [this, operation, row = rowOf(operation), at = *grid](auto reply) {
+            if (operation == kma::Operation::Nowcast)
+                m_weatherRound.nowcastDone = true;
+            const auto failed = [&](const services::Failure &failure) {
+                if (operation == kma::Operation::Nowcast)
+                    m_weatherRound.nowcastFailure = failure;
+                rowFailed(row, failure);
+                if (operation == kma::Operation::Nowcast)
+                    settleWeather();
+            };
+            if (!reply)
+                return failed(reply.failure());
+            if (m_weather.grid != at)
+                return; // the position moved on while this was asked
+            if (reply->noData) {
+                // Neither the newest issue nor the one before: said on the row, asked again next time.
+                static constexpr const char *line = "[PopOverViewController] Error, No Weather Forecast For The Issue Yet.";
+                logAt("measureWeatherForecast(_:)", spdlog::level::warn, line);
+                return failed(services::report({services::Failure::Kind::Provider, kma::serviceName(operation),
+                                                kma::operationName(operation), QStringLiteral("no rows for this issue or the one before"),
+                                                QString::fromUtf8(line), {}, QStringLiteral("03"), {}}));
+            }
+            const QDate today = living::seoulDate(Clock::now());
+            switch (operation) {
+            case kma::Operation::Nowcast:
+                m_weather.nowcastIssue = reply->issue;
+                m_weather.observation = sections::observationOf(reply->items);
+                break;
+            case kma::Operation::UltraShort:
+                m_weather.ultraShortIssue = reply->issue;
+                m_weather.ultraShort = sections::hoursOf(reply->items, true);
+                break;
+            case kma::Operation::ShortTerm:
+                m_weather.shortTermIssue = reply->issue;
+                m_weather.shortTerm = sections::hoursOf(reply->items, false);
+                m_weather.days = sections::mergeDays(m_weather.days, sections::daysOf(reply->items), today);
+                break;
+            }
+            m_model.rowSucceeded(row, Clock::nowUtc());
+            emit weatherForecastChanged();
+            if (operation == kma::Operation::Nowcast)
+                settleWeather();
+            else if (m_weatherFromObservation)
+                applyObservation(); // the sky of the hour, today's minimum and maximum
+
+        }));
+    }
+    finishRequest(run);
+    settleWeather();
+}
+
+QList<sections::HourForecast> Dashboard::forecastHours() const
+{
+    const QDateTime now = Clock::now();
+    // From the current hour on: the hour under way is the current weather.
+    const QDateTime hour = QDateTime(now.toTimeZone(Clock::seoulZone()).date(), QTime(now.toTimeZone(Clock::seoulZone()).time().hour(), 0), Clock::seoulZone());
+    return sections::mergeHours(m_weather.ultraShort, m_weather.shortTerm, hour);
+}
+
+QList<sections::HourForecast> Dashboard::weatherStrip() const
+{
+    return sections::stripHours(forecastHours(), Clock::now());
+}
+
+QList<sections::DayForecast> Dashboard::weatherDays() const
+{
+    return sections::threeDays(m_weather.days, living::seoulDate(Clock::now()));
+}
+
+QStringList Dashboard::weatherForecastReasons() const
+{
+    const std::pair<QString, QString> parts[] = {
+        {sections::kUltraShortRow, QStringLiteral("초단기예보")},
+        {sections::kShortTermRow, QStringLiteral("단기예보")},
+    };
+    QStringList reasons;
+    QHash<QString, QStringList> captions;
+    for (const auto &[row, caption] : parts) {
+        const QString line = sections::sectionLine(m_model.row(row), Clock::nowUtc());
+        if (line.isEmpty())
+            continue;
+        if (!reasons.contains(line))
+            reasons << line;
+        captions[line] << caption;
+    }
+    QStringList out;
+    for (const QString &reason : reasons)
+        out << QStringLiteral("날씨 예보") + (captions.value(reason).size() == 2 ? QString() : QStringLiteral(" (") + captions.value(reason).join(QStringLiteral(", ")) + QLatin1Char(')'))
+                   + QStringLiteral(": ") + reason;
+    return out;
 }
 
 // --- what is coming -------------------------------------------------------------------------
@@ -595,8 +794,12 @@ MetalMeasuring::MeasuringStation Dashboard::metalStation() const
 
 sections::Chart Dashboard::chart(ChartKind kind) const
 {
-    return kind == ChartKind::HeavyMetal ? sections::heavyMetalChart(m_metal, metalStation())
-                                         : sections::airPollutionChart(m_air);
+    switch (kind) {
+    case ChartKind::HeavyMetal: return sections::heavyMetalChart(m_metal, metalStation());
+    case ChartKind::AirPollution: return sections::airPollutionChart(m_air);
+    case ChartKind::WeatherForecast: return sections::weatherForecastChart(forecastHours());
+    }
+    return {};
 }
 
 } // namespace sorvel

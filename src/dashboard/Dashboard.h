@@ -10,6 +10,7 @@
 #include "dashboard/HealthRows.h"
 #include "dashboard/RecordWriters.h"
 #include "dashboard/WaterTableModel.h"
+#include "dashboard/WeatherForecast.h"
 #include "services/Failure.h"
 #include "services/HealthWeatherIndex.h"
 #include "services/OpenWeather.h"
@@ -46,7 +47,7 @@ class Dashboard : public QObject
     Q_OBJECT
 public:
     // The two charts the dashboard's chart buttons open.
-    enum class ChartKind { HeavyMetal, AirPollution };
+    enum class ChartKind { HeavyMetal, AirPollution, WeatherForecast };
 
     explicit Dashboard(QObject *parent = nullptr);
     ~Dashboard() override;
@@ -141,6 +142,22 @@ public:
     QString forecastProvince() const { return m_region; }
     QString forecastCity() const { return m_city; }
 
+    // The next hours and days (the weather service's short-term forecasts), as last received.
+    const sections::WeatherOutlook &weatherOutlook() const { return m_weather; }
+    sections::WeatherOutlook &weatherOutlook() { return m_weather; }
+    // Both forecasts as one hourly list from now on; the strip of the next 24 hours; the three days.
+    QList<sections::HourForecast> forecastHours() const;
+    QList<sections::HourForecast> weatherStrip() const;
+    QList<sections::DayForecast> weatherDays() const;
+    // Why parts of the weather forecast are missing or old, one line per reason, naming the parts.
+    QStringList weatherForecastReasons() const;
+    // Asks for the observation and the forecasts that have a newer issue out (part of every
+    // refresh); nothing outside Korea.
+    void measureWeatherForecast(const Coordinate &here);
+    // Where the current weather comes from: "OpenWeatherMap", or the weather service's
+    // observation when OpenWeatherMap has no key or failed; empty before either.
+    QString weatherSource() const { return m_weatherSource; }
+
     static inline const QString &kNotMeasured = sections::kNotMeasured;
 
 signals:
@@ -150,6 +167,8 @@ signals:
     void airGlanceChanged();
     // The forecasts, the advisories or the region they are read for changed.
     void outlookChanged();
+    // The weather forecast's hours or days changed.
+    void weatherForecastChanged();
 
 private:
     struct Run;
@@ -169,6 +188,10 @@ private:
     void healthIndexFailed(HealthRowId row, const services::Failure &failure);
     // Asks the stations after the nearest, in order, for an hour with fine dust measured.
     void measureStandIn(const std::shared_ptr<Run> &run, QList<AirTableModel::Station> stations);
+    // The current weather once OpenWeatherMap's outcome and the observation's are in: the
+    // observation stands in when OpenWeatherMap has no key or failed.
+    void settleWeather();
+    bool applyObservation();
 
     DashboardModel m_model;
     AirTableModel m_air;
@@ -186,6 +209,18 @@ private:
     QString m_region;           // the first part of the address: "서울특별시"
     QString m_city;             // the second: "고양시 일산동구"
     sections::AirOutlook m_outlook;
+    sections::WeatherOutlook m_weather;
+    QString m_weatherSource;
+    bool m_weatherFromObservation = false; // the current weather shows the observation
+    // This refresh's current weather: whether OpenWeatherMap's and the observation's outcomes
+    // are in, and their failures.
+    struct WeatherRound {
+        bool openWeatherDone = true;
+        bool openWeatherOk = false;
+        std::optional<services::Failure> openWeatherFailure;
+        bool nowcastDone = true;
+        std::optional<services::Failure> nowcastFailure;
+    } m_weatherRound;
 };
 
 } // namespace sorvel

@@ -11,6 +11,7 @@ const QStringList &DashboardModel::labelOutlets()
         QStringLiteral("weatherSunRiseLabel"),        QStringLiteral("weatherSunSetLabel"),
         QStringLiteral("weatherHumidityLabel"),       QStringLiteral("weatherWindLabel"),
         QStringLiteral("weatherRainLabel"),           QStringLiteral("weatherSnowLabel"),
+        QStringLiteral("weatherSourceLabel"),
         QStringLiteral("foodPoisoningTodayLabel"),    QStringLiteral("foodPoisoningTomorrowLabel"),
         QStringLiteral("foodPoisoningAfterLabel"),    QStringLiteral("commonColdTodayLabel"),
         QStringLiteral("commonColdTomorrowLabel"),    QStringLiteral("commonColdAfterLabel"),

@@ -1,11 +1,14 @@
 #include "dashboard/RecordWriters.h"
 
+#include "core/Clock.h"
 #include "core/CommonData.h"
 #include "core/NumberText.h"
 #include "core/ServiceConfig.h"
 #include "services/XmlReader.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace sorvel::sections {
 
@@ -78,6 +81,39 @@ void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeather
     };
     model.setText(QStringLiteral("weatherRainLabel"), precipitation(weather.rain));
     model.setText(QStringLiteral("weatherSnowLabel"), precipitation(weather.snow));
+}
+
+void setWeatherFromObservation(DashboardModel &model, const Observation &observation, int sky,
+                               const std::optional<DayForecast> &today, const std::optional<Coordinate> &place,
+                               const QString &notMeasured)
+{
+    const bool night = place && isNight(observation.at, *place);
+    if (const QString icon = iconResource(iconName(sky, observation.rainType, night)); !icon.isEmpty())
+        model.setWeatherIcon(icon);
+    const QString condition = conditionText(sky, observation.rainType);
+    model.setText(QStringLiteral("weatherStateLabel"), condition.isEmpty() ? QStringLiteral("N/A") : condition);
+    const auto decimal = [](std::optional<double> value, const QString &unit) {
+        return value ? decimalText(*value) + unit : QStringLiteral("-");
+    };
+    model.setText(QStringLiteral("weatherTemperatureLabel"), decimal(observation.temperature, QStringLiteral(" \u2103")));
+    model.setText(QStringLiteral("weatherMinTemperatureLabel"), decimal(today ? today->minimum : std::nullopt, QStringLiteral("\u02DA")));
+    model.setText(QStringLiteral("weatherMaxTemperatureLabel"), decimal(today ? today->maximum : std::nullopt, QStringLiteral("\u02DA")));
+    const auto sun = place ? sunTimes(observation.at.toTimeZone(Clock::seoulZone()).date(), *place) : std::nullopt;
+    const QString hourMinute = QStringLiteral("HH:mm");
+    model.setText(QStringLiteral("weatherSunRiseLabel"), sun ? formatDate(sun->first, hourMinute) : QStringLiteral("-"));
+    model.setText(QStringLiteral("weatherSunSetLabel"), sun ? formatDate(sun->second, hourMinute) : QStringLiteral("-"));
+    model.setText(QStringLiteral("weatherHumidityLabel"), decimal(observation.humidity, QStringLiteral("%")));
+    model.setText(QStringLiteral("weatherWindLabel"),
+                  observation.windSpeed ? decimalText(*observation.windSpeed) + QStringLiteral(" m/s")
+                                              + (observation.windDirection ? QStringLiteral(" [") + windDirectionName(qint64(std::lround(*observation.windDirection))) + QStringLiteral("]") : QString())
+                                        : QStringLiteral("-"));
+    model.setText(QStringLiteral("weatherRainLabel"), observation.rain.isSome() ? QStringLiteral("1H - ") + kma::shortText(observation.rain) : notMeasured);
+    model.setText(QStringLiteral("weatherSnowLabel"), notMeasured);
+}
+
+QString observationSource(const Observation &observation)
+{
+    return QStringLiteral("기상청 관측 · ") + observation.at.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("HH")) + QStringLiteral("시");
 }
 
 void setHealthIndexInformation(DashboardModel &model, const health::Response &reply, HealthRowId id)

@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardModel.h"
 #include "dashboard/HealthRows.h"
+#include "dashboard/WeatherForecast.h"
 #include "services/HealthWeatherIndex.h"
 #include "services/LivingIndex.h"
 #include "services/OpenWeather.h"
@@ -24,6 +25,15 @@ void setAddressInformation(DashboardModel &model, const QList<TransformRoadAddre
 void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeatherResponse &weather,
                            const QString &notMeasured);
 QString windDirectionName(qint64 degree);
+// The current weather from the weather service's observation of the hour, when OpenWeatherMap
+// has no key or failed: the temperature, humidity, wind and the last hour's rain; the sky from
+// the ultra-short forecast (`sky`, 0: not known); today's minimum and maximum from the short-term
+// forecast; sunrise and sunset reckoned for the place; our own icon.
+void setWeatherFromObservation(DashboardModel &model, const Observation &observation, int sky,
+                               const std::optional<DayForecast> &today, const std::optional<Coordinate> &place,
+                               const QString &notMeasured);
+// "기상청 관측 · 14시": where the values come from, for the label under them.
+QString observationSource(const Observation &observation);
 // The OpenWeatherMap icon address, or nothing for an icon code that is not letters and digits.
 std::optional<QString> weatherIconAddress(const QString &icon);
 

@@ -133,6 +133,25 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
     return out;
 }
 
+// The next hours (both forecasts merged, from the next hour on), the three days, where the
+// current weather comes from, and each forecast's state.
+static QJsonObject weatherForecastJson(const Dashboard &dashboard)
+{
+    const sections::WeatherOutlook &outlook = dashboard.weatherOutlook();
+    QJsonObject rows;
+    for (const QString &row : {sections::kNowcastRow, sections::kUltraShortRow, sections::kShortTermRow})
+        rows.insert(row, stateJson(dashboard.model().row(row)));
+    return QJsonObject{
+        {QStringLiteral("grid"), outlook.grid ? QJsonValue(QJsonObject{{QStringLiteral("nx"), outlook.grid->nx}, {QStringLiteral("ny"), outlook.grid->ny}})
+                                              : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("currentSource"), dashboard.weatherSource().isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(dashboard.weatherSource())},
+        {QStringLiteral("hourly"), sections::hourlyJson(dashboard.forecastHours())},
+        {QStringLiteral("daily"), sections::dailyJson(dashboard.weatherDays())},
+        {QStringLiteral("reasons"), QJsonArray::fromStringList(dashboard.weatherForecastReasons())},
+        {QStringLiteral("rows"), rows},
+    };
+}
+
 static QJsonArray advisoriesJson(const Dashboard &dashboard)
 {
     QJsonArray out;
@@ -160,7 +179,8 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
     QJsonObject charts;
     QJsonObject series;
     for (const auto &[name, kind] : {std::pair{"heavyMetal", Dashboard::ChartKind::HeavyMetal},
-                                     std::pair{"airPollution", Dashboard::ChartKind::AirPollution}}) {
+                                     std::pair{"airPollution", Dashboard::ChartKind::AirPollution},
+                                     std::pair{"weatherForecast", Dashboard::ChartKind::WeatherForecast}}) {
         const sections::Chart chart = dashboard.chart(kind);
         QJsonObject labels;
         for (const auto &line : chart.lines) {
@@ -192,6 +212,7 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
         {QStringLiteral("airStation"), stationJson(dashboard.airSummary())},
         {QStringLiteral("airForecast"), forecastJson(dashboard)},
         {QStringLiteral("advisories"), advisoriesJson(dashboard)},
+        {QStringLiteral("weatherForecast"), weatherForecastJson(dashboard)},
         {QStringLiteral("labels"), labels},
         {QStringLiteral("images"), images},
         {QStringLiteral("weatherIcon"), orNull(model.weatherIcon())},

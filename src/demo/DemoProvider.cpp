@@ -679,6 +679,167 @@ Reply advisories()
     return Reply::json(airKoreaJson(items));
 }
 
+// --- the weather service's short-term forecast ------------------------------------------------
+
+// The demo's weather at a grid square for an hour: a daily curve around the month's normal,
+// with the sky and the rain drawn per six-hour block, so that both forecasts and the
+// observation tell the same story.
+struct DemoHour {
+    double temperature = 0.0;
+    int sky = 1;
+    int rainType = 0;
+    int probability = 0;
+    double rain = 0.0; // mm in the hour
+    double snow = 0.0; // cm
+    int humidity = 50;
+    double windSpeed = 2.0;
+    int windDirection = 270;
+};
+
+DemoHour demoHour(int nx, int ny, const QDateTime &at)
+{
+    const QDateTime local = at.toTimeZone(Clock::seoulZone());
+    const QDate day = local.date();
+    const int hour = local.time().hour();
+    static const double monthly[] = {-2.5, 0.5, 6.0, 12.5, 18.0, 22.5, 25.5, 26.0, 21.5, 15.0, 7.5, 0.5};
+    const QByteArray square = QByteArray::number(nx) + ',' + QByteArray::number(ny);
+    Dice daily(dayKey(day) + "|kma|" + square);
+    const double mean = monthly[day.month() - 1] + (ny - 127) * 0.05 + daily.uniform(-3.0, 3.0);
+    const double swing = daily.uniform(3.0, 6.0);
+    DemoHour out;
+    // Coolest at 06, warmest at 15.
+    const double shape = hour >= 6 && hour <= 15 ? -std::cos((hour - 6) * std::numbers::pi / 9.0)
+                                                 : std::cos(((hour + 24 - 15) % 24) * std::numbers::pi / 15.0);
+    out.temperature = std::round((mean + swing * shape) * 10.0) / 10.0;
+    Dice block(dayKey(day) + "|kma|" + square + '|' + QByteArray::number(hour / 6));
+    const int draw = block.range(0, 9);
+    out.sky = draw < 4 ? 1 : draw < 7 ? 3 : 4;
+    out.probability = out.sky == 1 ? 0 : out.sky == 3 ? 20 : 30 + block.range(0, 5) * 10;
+    if (out.sky == 4 && out.probability >= 60) {
+        const bool cold = out.temperature < 1.0;
+        out.rainType = cold ? (out.temperature < -1.0 ? 3 : 2) : (block.range(0, 3) == 0 ? 4 : 1);
+        Dice amount(dayKey(day) + "|kma-rain|" + square + '|' + QByteArray::number(hour));
+        out.rain = out.rainType == 3 ? 0.0 : amount.rounded(0.2, 6.0, 1);
+        out.snow = out.rainType == 3 || out.rainType == 2 ? amount.rounded(0.2, 3.0, 1) : 0.0;
+    }
+    Dice wind(dayKey(day) + "|kma-wind|" + square + '|' + QByteArray::number(hour));
+    out.humidity = std::clamp(45 + out.probability / 2 + wind.range(-10, 10), 10, 100);
+    out.windSpeed = wind.rounded(0.5, 5.5, 1);
+    out.windDirection = wind.range(0, 359);
+    return out;
+}
+
+QString amountText(double value, const char *unit, const char *none)
+{
+    if (value <= 0.0)
+        return QString::fromUtf8(none);
+    if (value < 1.0)
+        return QStringLiteral("1.0%1 미만").arg(QLatin1String(unit));
+    if (value >= 50.0)
+        return QStringLiteral("50.0%1 이상").arg(QLatin1String(unit));
+    return QString::number(value, 'f', 1) + QLatin1String(unit);
+}
+
+// getUltraSrtNcst, getUltraSrtFcst and getVilageFcst for any grid square; an issue not out yet
+// answers 03, as the service does.
+Reply kmaForecast(const QString &operation, const QUrlQuery &q)
+{
+    const int nx = q.queryItemValue(QStringLiteral("nx")).toInt();
+    const int ny = q.queryItemValue(QStringLiteral("ny")).toInt();
+    const QString baseDate = q.queryItemValue(QStringLiteral("base_date"));
+    const QString baseTime = q.queryItemValue(QStringLiteral("base_time"));
+    const QDateTime base(QDate::fromString(baseDate, QStringLiteral("yyyyMMdd")), QTime::fromString(baseTime, QStringLiteral("HHmm")),
+                         Clock::seoulZone());
+    const auto header = [](const char *code, const char *message) {
+        return QJsonObject{{QStringLiteral("response"),
+                            QJsonObject{{QStringLiteral("header"), QJsonObject{{QStringLiteral("resultCode"), QLatin1String(code)},
+                                                                               {QStringLiteral("resultMsg"), QLatin1String(message)}}}}}};
+    };
+    if (!base.isValid() || nx <= 0 || ny <= 0)
+        return Reply::json(jsonBytes(header("10", "INVALID_REQUEST_PARAMETER_ERROR")));
+    const qint64 delay = operation == QLatin1String("getUltraSrtFcst") ? 15 * 60 : 10 * 60;
+    if (base.addSecs(delay) > Clock::now())
+        return Reply::json(jsonBytes(header("03", "NO_DATA")));
+    QJsonArray items;
+    const auto add = [&](const char *category, const QDateTime &at, const QString &value, bool observation) {
+        const QDateTime local = at.toTimeZone(Clock::seoulZone());
+        QJsonObject item{{QStringLiteral("baseDate"), baseDate}, {QStringLiteral("baseTime"), baseTime},
+                         {QStringLiteral("category"), QLatin1String(category)}, {QStringLiteral("nx"), nx}, {QStringLiteral("ny"), ny}};
+        if (observation) {
+            item.insert(QStringLiteral("obsrValue"), value);
+        } else {
+            item.insert(QStringLiteral("fcstDate"), local.toString(QStringLiteral("yyyyMMdd")));
+            item.insert(QStringLiteral("fcstTime"), local.toString(QStringLiteral("HHmm")));
+            item.insert(QStringLiteral("fcstValue"), value);
+        }
+        items.append(item);
+    };
+    const auto number = [](double value) { return QString::number(value, 'f', 1).replace(QStringLiteral(".0"), QString()); };
+    const auto windParts = [](const DemoHour &h) {
+        const double radians = h.windDirection * std::numbers::pi / 180.0;
+        return std::pair{-h.windSpeed * std::sin(radians), -h.windSpeed * std::cos(radians)};
+    };
+    if (operation == QLatin1String("getUltraSrtNcst")) {
+        const DemoHour h = demoHour(nx, ny, base);
+        const auto [u, v] = windParts(h);
+        add("PTY", base, QString::number(h.rainType), true);
+        add("REH", base, QString::number(h.humidity), true);
+        add("RN1", base, h.rain > 0 ? QString::number(h.rain, 'f', 1) : QStringLiteral("0"), true);
+        add("T1H", base, QString::number(h.temperature, 'f', 1), true);
+        add("UUU", base, QString::number(u, 'f', 1), true);
+        add("VEC", base, QString::number(h.windDirection), true);
+        add("VVV", base, QString::number(v, 'f', 1), true);
+        add("WSD", base, QString::number(h.windSpeed, 'f', 1), true);
+    } else if (operation == QLatin1String("getUltraSrtFcst")) {
+        const QDateTime first(base.date(), QTime(base.time().hour(), 0), Clock::seoulZone());
+        for (const char *category : {"LGT", "PTY", "RN1", "SKY", "T1H", "REH", "UUU", "VVV", "VEC", "WSD"}) {
+            for (int i = 1; i <= 6; ++i) {
+                const QDateTime at = first.addSecs(i * 3600);
+                const DemoHour h = demoHour(nx, ny, at);
+                const auto [u, v] = windParts(h);
+                const QByteArray c(category);
+                const QString value = c == "LGT" ? QStringLiteral("0")
+                                      : c == "PTY" ? QString::number(h.rainType)
+                                      : c == "RN1" ? amountText(h.rain, "mm", "강수없음")
+                                      : c == "SKY" ? QString::number(h.sky)
+                                      : c == "T1H" ? number(h.temperature)
+                                      : c == "REH" ? QString::number(h.humidity)
+                                      : c == "UUU" ? QString::number(u, 'f', 1)
+                                      : c == "VVV" ? QString::number(v, 'f', 1)
+                                      : c == "VEC" ? QString::number(h.windDirection)
+                                                   : QString::number(h.windSpeed, 'f', 1);
+                add(category, at, value, false);
+            }
+        }
+    } else {
+        // From the hour after the issue to the end of the day after tomorrow (a day more from
+        // 17 o'clock): 800 to 950 rows, as the service's issues.
+        const QDate last = base.date().addDays(base.time().hour() >= 17 ? 3 : 2);
+        for (QDateTime at = base.addSecs(3600); at.date() <= last; at = at.addSecs(3600)) {
+            const DemoHour h = demoHour(nx, ny, at);
+            const auto [u, v] = windParts(h);
+            add("TMP", at, number(std::round(h.temperature)), false);
+            add("UUU", at, QString::number(u, 'f', 1), false);
+            add("VVV", at, QString::number(v, 'f', 1), false);
+            add("VEC", at, QString::number(h.windDirection), false);
+            add("WSD", at, QString::number(h.windSpeed, 'f', 1), false);
+            add("SKY", at, QString::number(h.sky), false);
+            add("PTY", at, QString::number(h.rainType), false);
+            add("POP", at, QString::number(h.probability), false);
+            add("WAV", at, QStringLiteral("0"), false);
+            add("PCP", at, amountText(h.rain, "mm", "강수없음"), false);
+            add("REH", at, QString::number(h.humidity), false);
+            add("SNO", at, amountText(h.snow, "cm", "적설없음"), false);
+            const int hour = at.toTimeZone(Clock::seoulZone()).time().hour();
+            if (hour == 6 || hour == 15) {
+                // The day's lowest and highest of the curve (06 and 15 o'clock).
+                add(hour == 6 ? "TMN" : "TMX", at, QString::number(std::round(h.temperature), 'f', 1), false);
+            }
+        }
+    }
+    return Reply::json(jsonBytes(portalEnvelope(items, int(items.size()))));
+}
+
 } // namespace
 
 DemoProvider::DemoProvider()
@@ -746,6 +907,12 @@ std::optional<Reply> DemoProvider::reply(const Request &request) const
         return pollenRisk(q, "pine", 3, 6);
     if (path == QLatin1String("/1360000/HealthWthrIdxServiceV3/getWeedsPollenRiskndxV3"))
         return pollenRisk(q, "weeds", 8, 10);
+    static const QString kma = QStringLiteral("/1360000/VilageFcstInfoService_2.0/");
+    if (path.startsWith(kma)) {
+        const QString operation = path.mid(kma.size());
+        if (operation == QLatin1String("getUltraSrtNcst") || operation == QLatin1String("getUltraSrtFcst") || operation == QLatin1String("getVilageFcst"))
+            return kmaForecast(operation, q);
+    }
     if (path == QLatin1String("/B500001/rwis/waterQuality/fcltylist/codelist"))
         return facilityList();
     if (path == QLatin1String("/B500001/rwis/waterQuality/list"))

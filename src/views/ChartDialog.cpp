@@ -2,6 +2,7 @@
 
 #include "ui_ChartDialog.h"
 
+#include "core/CommonData.h"
 #include "core/NumberText.h"
 #include "dashboard/ViewServices.h"
 #include "views/IndexDetailDialog.h"
@@ -70,12 +71,13 @@ QString ChartDialog::contentsText(bool isAirDust)
                           "* 납 대기환경기준 : 한국 500 ng/㎥ (연간), 세계보건기구·유럽연합 500 ng/㎥ (연간), 미국 150 ng/㎥ (3개월)");
 }
 
-QString ChartDialog::hoverText(const QPointF &point, const QString &unit)
+QString ChartDialog::hoverText(const QPointF &point, const QString &unit, bool withDay)
 {
     const double value = point.y();
     // Whole values as they are measured (fine dust), others with the table's three decimals.
     const QString number = fixedText(value, value == std::floor(value) ? 0 : 3);
-    return transformTimeInterval(point.x()) + QStringLiteral(" · ") + number + QLatin1Char(' ') + unit;
+    const QString day = withDay ? formatDate(QDateTime::fromSecsSinceEpoch(qint64(point.x())), QStringLiteral("MM-dd ")) : QString();
+    return day + transformTimeInterval(point.x()) + QStringLiteral(" · ") + number + QLatin1Char(' ') + unit;
 }
 
 void ChartDialog::hoverPoint(const QPointF &point, bool over, bool isBottom)
@@ -86,7 +88,7 @@ void ChartDialog::hoverPoint(const QPointF &point, bool over, bool isBottom)
         return;
     }
     const QPoint at = view->chart() ? view->mapFromScene(view->chart()->mapToPosition(point)) : QPoint();
-    QToolTip::showText(view->mapToGlobal(at) + QPoint(8, -24), hoverText(point, m_unit), view);
+    QToolTip::showText(view->mapToGlobal(at) + QPoint(8, -24), hoverText(point, unit(isBottom), m_withDay[isBottom ? 1 : 0]), view);
 }
 
 void ChartDialog::fitInto(const QSize &room)
@@ -135,6 +137,17 @@ std::optional<QPointF> ChartDialog::pointNear(const QPointF &position, bool isBo
     return nearest;
 }
 
+void ChartDialog::setForecastInformation()
+{
+    m_unit = QStringLiteral("℃");
+    m_ui->titleLabel->setText(QStringLiteral("날씨 예보 - 3일 기온과 강수확률"));
+    m_ui->contentsLabel->setText(bulletsForDisplay(QStringLiteral(
+        "기상청 단기예보의 시간별 기온과 강수확률입니다. 처음 여섯 시간은 매시간 새로 발표되는 초단기예보를, 그 뒤는 하루 여덟 번 "
+        "발표되는 단기예보를 따릅니다.\n\n"
+        "\uF8FF 강수확률 : 그 시간에 1mm 이상의 비나 눈이 올 확률")));
+    m_ui->referenceLabel->setText(QStringLiteral("※ 기상청 (Korea Meteorological Administration, 氣象廳)"));
+}
+
 void ChartDialog::setChartInformation(bool isAirDust)
 {
     m_unit = isAirDust ? QStringLiteral("㎍/㎥") : QStringLiteral("ng/㎥");
@@ -163,9 +176,11 @@ QList<std::pair<double, QString>> ChartDialog::timeAxisTicks(double minimum, dou
         tick = tick.addSecs(3600);
     while (tick.time().hour() % stepHours != 0)
         tick = tick.addSecs(3600);
+    // Over more than a day, midnight is named by its date.
+    const bool days = span > 24 * 3600.0;
     for (; tick.toSecsSinceEpoch() <= maximum; tick = tick.addSecs(stepHours * 3600)) {
         const double x = double(tick.toSecsSinceEpoch());
-        ticks.append({x, transformTimeInterval(x)});
+        ticks.append({x, days && tick.time().hour() == 0 ? formatDate(tick, QStringLiteral("MM-dd")) : transformTimeInterval(x)});
     }
     return ticks;
 }
@@ -177,6 +192,9 @@ void ChartDialog::setLineChart(const sections::ChartLine &line, const QString &b
     QList<QPointF> values = line.points;
     std::sort(values.begin(), values.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
     (isBottom ? m_bottomValues : m_topValues) = values;
+    m_boxUnits[isBottom ? 1 : 0] = line.unit.isEmpty() ? m_unit : line.unit;
+    m_withDay[isBottom ? 1 : 0] = values.size() > 1 && values.last().x() - values.first().x() > 24 * 3600.0;
+    const QString boxUnit = m_boxUnits[isBottom ? 1 : 0];
     if (isBottom)
         box->setVisible(true);
     box->setTitle(boxTitle);
@@ -209,11 +227,12 @@ void ChartDialog::setLineChart(const sections::ChartLine &line, const QString &b
     for (const QPointF &p : values)
         circles->append(p);
 
-    double minX = 0, maxX = 1, maxY = 0;
+    double minX = 0, maxX = 1, maxY = 0, minY = 0;
     if (!values.isEmpty()) {
         minX = values.first().x();
         maxX = values.last().x();
         maxY = std::max_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); })->y();
+        minY = std::min_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); })->y();
         if (maxX <= minX)
             maxX = minX + 3600;
     }
@@ -244,14 +263,21 @@ void ChartDialog::setLineChart(const sections::ChartLine &line, const QString &b
         if (x > minX)
             axisX->append(text, x);
     }
-    // Values on the left, in the chart's unit, up to a little above the highest point or the
-    // standard, whichever is higher.
+    // Values on the left, in the chart's unit, from zero (or a little below the lowest point,
+    // for temperatures under zero) up to a little above the highest point or the standard,
+    // whichever is higher; a probability from 0 to 100 %.
     auto *axisY = new QValueAxis;
     const double top = std::max(maxY, line.standard.value);
-    axisY->setRange(0, top > 0 ? top * 1.15 : 1.0);
-    axisY->applyNiceNumbers();
+    const double bottom = std::min(0.0, minY);
+    if (boxUnit == QLatin1String("%")) {
+        axisY->setRange(0, 100);
+    } else {
+        const double span = top - bottom;
+        axisY->setRange(bottom < 0 ? bottom - span * 0.1 : 0.0, top > 0 ? top + std::max(span, 1.0) * 0.15 : 1.0);
+        axisY->applyNiceNumbers();
+    }
     axisY->setLabelFormat(QStringLiteral("%.0f"));
-    axisY->setTitleText(m_unit);
+    axisY->setTitleText(boxUnit);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     for (QAbstractSeries *series : chart->series()) {

@@ -29,6 +29,8 @@ public:
     ~ChartDialog() override;
 
     void setChartInformation(bool isAirDust);
+    // The weather forecast's chart: the temperature above, the probability of rain below.
+    void setForecastInformation();
     // One line's chart, in the top or bottom box titled `boxTitle`.
     void setLineChart(const sections::ChartLine &line, const QString &boxTitle, const QColor &color, bool isBottom);
 
@@ -40,9 +42,11 @@ public:
     // What the last setLineChart() put into each box, for tests.
     const QList<QPointF> &drawnValues(bool isBottom) const { return isBottom ? m_bottomValues : m_topValues; }
 
-    // What hovering a point says: "14:00 · 45 ㎍/㎥".
-    static QString hoverText(const QPointF &point, const QString &unit);
+    // What hovering a point says: "14:00 · 45 ㎍/㎥"; over more than a day, with the day
+    // ("12-15 14:00 · 3 ℃").
+    static QString hoverText(const QPointF &point, const QString &unit, bool withDay = false);
     QString unit() const { return m_unit; }
+    QString unit(bool isBottom) const { return m_boxUnits[isBottom ? 1 : 0]; }
     // Too little room for the description and both charts: the description goes.
     void fitInto(const QSize &room) override;
 
@@ -57,6 +61,8 @@ private:
     std::optional<QPointF> pointNear(const QPointF &position, bool isBottom);
 
     QString m_unit;
+    QString m_boxUnits[2];
+    bool m_withDay[2] = {false, false};
     std::optional<QPointF> m_hovered;
     std::unique_ptr<Ui::ChartDialog> m_ui;
     QList<QPointF> m_topValues;

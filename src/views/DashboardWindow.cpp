@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "views/WeatherStrip.h"
+
 namespace sorvel {
 
 DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
@@ -321,6 +323,7 @@ void DashboardWindow::buildStateViews()
     });
 
     buildOutlookViews();
+    buildWeatherForecastViews();
 
     m_ageTimer = new QTimer(this);
     m_ageTimer->setInterval(30 * 1000);
@@ -329,7 +332,97 @@ void DashboardWindow::buildStateViews()
         updateStatusLine();
         for (const QString &name : DashboardModel::sectionNames())
             updateSection(name);
+        updateWeatherForecast(); // the hours move on
     });
+}
+
+void DashboardWindow::buildWeatherForecastViews()
+{
+    m_weatherPanel = new QWidget(this);
+    m_weatherPanel->setObjectName(QStringLiteral("weatherForecastPanel"));
+    auto *outer = new QVBoxLayout(m_weatherPanel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_weatherStrip = new WeatherStrip(m_weatherPanel);
+    row->addWidget(m_weatherStrip, 1);
+    auto *daysBox = new QVBoxLayout;
+    daysBox->setSpacing(2);
+    m_weatherDays = new QGridLayout;
+    m_weatherDays->setHorizontalSpacing(6);
+    m_weatherDays->setVerticalSpacing(1);
+    daysBox->addLayout(m_weatherDays);
+    m_weatherChartButton = new QToolButton(m_weatherPanel);
+    m_weatherChartButton->setObjectName(QStringLiteral("weatherChartButton"));
+    m_weatherChartButton->setText(QStringLiteral("3일 예보 차트"));
+    m_weatherChartButton->setToolTip(QStringLiteral("사흘 동안의 시간별 기온과 강수확률"));
+    daysBox->addWidget(m_weatherChartButton, 0, Qt::AlignRight);
+    daysBox->addStretch(1);
+    row->addLayout(daysBox);
+    outer->addLayout(row);
+    m_weatherReasons = new QLabel(m_weatherPanel);
+    m_weatherReasons->setObjectName(QStringLiteral("weatherForecastReasons"));
+    m_weatherReasons->setTextFormat(Qt::PlainText);
+    m_weatherReasons->setWordWrap(true);
+    m_weatherReasons->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
+    m_weatherReasons->hide();
+    outer->addWidget(m_weatherReasons);
+    // Under the current weather and its line.
+    const int line = m_ui->rootLayout->indexOf(m_sectionViews.value(QStringLiteral("weather")).line);
+    m_ui->rootLayout->insertWidget(line >= 0 ? line + 1 : m_ui->rootLayout->indexOf(m_ui->weatherStatusStackView) + 1, m_weatherPanel);
+    m_detailCharts.insert(m_weatherChartButton, Dashboard::ChartKind::WeatherForecast);
+    connect(m_weatherChartButton, &QAbstractButton::clicked, this, [this] { showAdditionInfoAction(m_weatherChartButton); });
+    connect(&m_dashboard, &Dashboard::weatherForecastChanged, this, &DashboardWindow::updateWeatherForecast);
+    connect(&m_dashboard.model(), &DashboardModel::rowChanged, this, [this](const QString &prefix) {
+        if (prefix.startsWith(QLatin1String("weather")))
+            updateWeatherForecast();
+    });
+    m_ui->weatherSourceLabel->setForegroundRole(QPalette::PlaceholderText);
+    updateWeatherForecast();
+}
+
+void DashboardWindow::updateWeatherForecast()
+{
+    if (!m_weatherPanel)
+        return;
+    const QDate today = living::seoulDate(Clock::now());
+    const QList<sections::HourForecast> strip = m_dashboard.weatherStrip();
+    const std::optional<Coordinate> place = m_dashboard.lastPosition();
+    m_weatherStrip->setHours(strip, today, place);
+    m_weatherStrip->setVisible(!strip.isEmpty());
+    while (QLayoutItem *item = m_weatherDays->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QList<sections::DayForecast> days = m_dashboard.weatherDays();
+    int row = 0;
+    for (const sections::DayForecast &day : days) {
+        auto *icon = new QLabel(m_weatherPanel);
+        const QString resource = sections::iconResource(sections::iconName(day.sky, day.rainType, false));
+        if (!resource.isEmpty())
+            icon->setPixmap(QIcon(resource).pixmap(QSize(18, 18), devicePixelRatioF()));
+        auto *name = new QLabel(sections::dayLabel(day.day, today), m_weatherPanel);
+        name->setForegroundRole(QPalette::PlaceholderText);
+        auto *range = new QLabel(sections::degreesText(day.minimum) + QStringLiteral(" / ") + sections::degreesText(day.maximum), m_weatherPanel);
+        auto *rain = new QLabel(day.probability ? QStringLiteral("☂ ") + QString::number(*day.probability) + QLatin1Char('%') : QString(), m_weatherPanel);
+        rain->setForegroundRole(QPalette::PlaceholderText);
+        const QString tip = sections::dayText(day, today);
+        for (QLabel *label : {icon, name, range, rain}) {
+            label->setTextFormat(Qt::PlainText);
+            label->setToolTip(tip);
+        }
+        m_weatherDays->addWidget(name, row, 0);
+        m_weatherDays->addWidget(icon, row, 1);
+        m_weatherDays->addWidget(range, row, 2);
+        m_weatherDays->addWidget(rain, row, 3);
+        ++row;
+    }
+    m_weatherChartButton->setVisible(!strip.isEmpty() || !days.isEmpty());
+    const QStringList reasons = m_dashboard.weatherForecastReasons();
+    m_weatherReasons->setText(reasons.join(QLatin1Char('\n')));
+    m_weatherReasons->setVisible(!reasons.isEmpty());
+    m_weatherPanel->setVisible(!m_guideShown && (!strip.isEmpty() || !days.isEmpty() || !reasons.isEmpty()));
 }
 
 void DashboardWindow::buildOutlookViews()
@@ -477,6 +570,7 @@ void DashboardWindow::updateGuide()
     m_ui->tablesTabWidget->setVisible(!show);
     if (m_advisoryBanner)
         updateOutlook();
+    updateWeatherForecast();
     // The guide says it all: no notice of missing keys, no position banner beside it.
     m_ui->noticeLabel->setVisible(!show && !m_ui->noticeLabel->text().isEmpty());
     for (const QString &name : DashboardModel::sectionNames())
@@ -618,9 +712,7 @@ void DashboardWindow::bindModel()
     DashboardModel &model = m_dashboard.model();
     connect(&model, &DashboardModel::labelChanged, this, &DashboardWindow::updateLabel);
     connect(&model, &DashboardModel::imageChanged, this, &DashboardWindow::updateImage);
-    connect(&model, &DashboardModel::weatherIconChanged, this, [this](const QString &address) {
-        downloadImage(address, m_ui->weatherStateImageView, [this](const QImage &image) { keepWeatherIcon(image); });
-    });
+    connect(&model, &DashboardModel::weatherIconChanged, this, &DashboardWindow::showWeatherIcon);
     connect(&model, &DashboardModel::noticeChanged, this, &DashboardWindow::setNotice);
     connect(&model, &DashboardModel::sectionChanged, this, [this](const QString &name) {
         updateSection(name);
@@ -644,7 +736,18 @@ void DashboardWindow::bindModel()
     // The last picture at once (a start from the cache, or offline), then the current one.
     showKeptWeatherIcon();
     if (const auto icon = model.weatherIcon())
-        downloadImage(*icon, m_ui->weatherStateImageView, [this](const QImage &image) { keepWeatherIcon(image); });
+        showWeatherIcon(*icon);
+}
+
+void DashboardWindow::showWeatherIcon(const QString &address)
+{
+    // Our own icons (the weather service's observation) are drawn here; OpenWeatherMap's are
+    // downloaded, and kept for the next start.
+    if (address.startsWith(QLatin1String(":/weather/"))) {
+        m_ui->weatherStateImageView->setPixmap(QIcon(address).pixmap(QSize(56, 56), devicePixelRatioF()));
+        return;
+    }
+    downloadImage(address, m_ui->weatherStateImageView, [this](const QImage &image) { keepWeatherIcon(image); });
 }
 
 QString DashboardWindow::weatherIconFile() const

@@ -29,6 +29,7 @@ class QGridLayout;
 namespace sorvel {
 
 class CellTableModel;
+class WeatherStrip;
 
 // The dashboard's view: the form "PopOverViewController" bound to the dashboard logic. Labels,
 // dots, the weather icon and the three tables follow the model live; the buttons reach the
@@ -63,6 +64,10 @@ public:
     QFrame *positionBanner() const { return m_positionBanner; }
     QLabel *positionLabel() const { return m_positionLabel; }
     QPushButton *positionButton() const { return m_positionButton; }
+    // The next hours and the three days (tests read them).
+    WeatherStrip *weatherStrip() const { return m_weatherStrip; }
+    QWidget *weatherForecastPanel() const { return m_weatherPanel; }
+    QLabel *weatherForecastReasons() const { return m_weatherReasons; }
     // Whether the section's values are shown dimmed (old, the last attempt failed).
     bool isSectionDimmed(const QString &section) const { return m_dimmed.contains(section); }
 
@@ -98,6 +103,7 @@ protected:
 private:
     // The weather's picture kept in the cache folder, for a start before the first refresh.
     QString weatherIconFile() const;
+    void showWeatherIcon(const QString &address);
     void keepWeatherIcon(const QImage &image);
     void showKeptWeatherIcon();
     void bindModel();
@@ -125,6 +131,9 @@ private:
     // The advisory banner and the forecast lines, from the dashboard's outlook.
     void buildOutlookViews();
     void updateOutlook();
+    // The next hours' strip and the three days under the current weather.
+    void buildWeatherForecastViews();
+    void updateWeatherForecast();
     bool isSectionHidden(const QString &outlet) const;
 
     // One section's part of the view: its reason line, the widgets that show its values, and
@@ -158,6 +167,11 @@ private:
     QLabel *m_advisoryBanner = nullptr;   // the advisories in force, under the header
     QWidget *m_forecastPanel = nullptr;   // the region's forecast, in the air tab
     QGridLayout *m_forecastGrid = nullptr;
+    QWidget *m_weatherPanel = nullptr;    // the next hours and days, under the current weather
+    WeatherStrip *m_weatherStrip = nullptr;
+    QGridLayout *m_weatherDays = nullptr;
+    QLabel *m_weatherReasons = nullptr;
+    QToolButton *m_weatherChartButton = nullptr;
     QLabel *m_positionLabel = nullptr;
     QPushButton *m_positionButton = nullptr;
     QHash<QString, SectionView> m_sectionViews;

@@ -99,7 +99,7 @@ TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
     EXPECT_TRUE(result.err.contains("[AppDelegate] Success, Initialize Logging Facility.")) << "the log goes to standard error";
 
     const QJsonObject labels = dashboard.value(QStringLiteral("labels")).toObject();
-    EXPECT_EQ(labels.size(), 30);
+    EXPECT_EQ(labels.size(), 31);
     for (auto it = labels.begin(); it != labels.end(); ++it) {
         const bool hidden = it.value().toObject().value(QStringLiteral("hidden")).toBool();
         // A pollen out of its season (this test runs on any day) is hidden; everything else has a text.
@@ -205,6 +205,9 @@ void serveFixtures(fake::FakeProviderServer &server, const Reply &water)
         {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth", Reply::json(test::fixture(QStringLiteral("airkorea/forecast-daily.json")))},
         {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth", Reply::json(test::fixture(QStringLiteral("airkorea/forecast-weekly.json")))},
         {"/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo", Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json")))},
+        {"/1360000/VilageFcstInfoService_2.0/getUltraSrtNcst", Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json")))},
+        {"/1360000/VilageFcstInfoService_2.0/getUltraSrtFcst", Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-fcst.json")))},
+        {"/1360000/VilageFcstInfoService_2.0/getVilageFcst", Reply::json(test::fixture(QStringLiteral("kma/vilage-fcst.json")))},
     };
     for (const auto &[path, reply] : replies)
         server.setReply(QString::fromLatin1(path), reply);

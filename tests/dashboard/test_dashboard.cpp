@@ -92,7 +92,11 @@ protected:
         server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth"), Reply::json(test::fixture(QStringLiteral("airkorea/forecast-daily.json"))));
         server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth"), Reply::json(test::fixture(QStringLiteral("airkorea/forecast-weekly.json"))));
         server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"), Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
+        server.setReply(kKmaPath + QStringLiteral("getUltraSrtNcst"), Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json"))));
+        server.setReply(kKmaPath + QStringLiteral("getUltraSrtFcst"), Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-fcst.json"))));
+        server.setReply(kKmaPath + QStringLiteral("getVilageFcst"), Reply::json(test::fixture(QStringLiteral("kma/vilage-fcst.json"))));
     }
+    static inline const QString kKmaPath = QStringLiteral("/1360000/VilageFcstInfoService_2.0/");
 
     QString text(const char *outlet) const { return controller.model().label(QString::fromLatin1(outlet)).text.value_or(QStringLiteral("<unset>")); }
     Cell cell(const CellTableModel &table, const char *column, int row) const

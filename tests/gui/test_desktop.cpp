@@ -573,7 +573,7 @@ TEST(Pointer, ChartPointShowsItsTimeAndValue)
         GTEST_SKIP() << "run by scripts/screens-e2e.sh, on Xvfb with xdotool";
     const double t0 = double(QDateTime(QDate(2026, 12, 14), QTime(9, 0)).toSecsSinceEpoch());
     sections::ChartLine pm10{QStringLiteral("pm10"), QStringLiteral("미세먼지 [PM10]"), {{t0, 38}, {t0 + 3600, 64}, {t0 + 7200, 51}},
-                             QStringLiteral("미세먼지 (PM10) · ㎍/㎥"), {100.0, QStringLiteral("24시간 기준 100 ㎍/㎥")}};
+                             QStringLiteral("미세먼지 (PM10) · ㎍/㎥"), {100.0, QStringLiteral("24시간 기준 100 ㎍/㎥")}, {}};
     ChartDialog chart;
     chart.setChartInformation(true);
     chart.setLineChart(pm10, pm10.title, Qt::blue, false);

@@ -929,12 +929,13 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
 }
 
 // Without keys the first refresh names the missing ones above the sections; with them the
-// notice goes away.
+// notice goes away. (Without OpenWeatherMap's key alone nothing is missing: the weather
+// service's observation is the current weather.)
 TEST_F(GuiTest, PopoverNoticeNamesMissingKeys)
 {
     const ServiceConfig withKeys = ServiceConfig::current();
     ServiceConfig without = withKeys;
-    without.openWeatherAppId.clear();
+    without.portalServiceKey.clear();
     ServiceConfig::setCurrent(without);
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
     Dashboard dashboard;
@@ -943,7 +944,7 @@ TEST_F(GuiTest, PopoverNoticeNamesMissingKeys)
     view.setScheduler(&scheduler);
     view.show();
     ASSERT_TRUE(test::waitUntil([&] { return view.ui().noticeLabel->isVisible(); }));
-    EXPECT_EQ(view.ui().noticeLabel->text(), QStringLiteral("서비스 키 없음: OpenWeatherMap (설정에서 입력)"));
+    EXPECT_EQ(view.ui().noticeLabel->text(), QStringLiteral("서비스 키 없음: 공공데이터포털 (설정에서 입력)"));
     ASSERT_TRUE(test::settle());
     ServiceConfig::setCurrent(withKeys);
     dashboard.reload();
@@ -1126,7 +1127,7 @@ TEST_F(GuiTest, ChartsShowValuesUnitsAndTheStandard)
     const double t0 = double(QDateTime(QDate(2026, 12, 14), QTime(9, 0)).toSecsSinceEpoch());
     sections::ChartLine pm25{QStringLiteral("pm25"), QStringLiteral("초미세먼지 [PM2.5]"),
                              {{t0 + 7200, 30}, {t0, 12}, {t0 + 3600, 48}}, QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"),
-                             {35.0, QStringLiteral("24시간 기준 35 ㎍/㎥")}};
+                             {35.0, QStringLiteral("24시간 기준 35 ㎍/㎥")}, {}};
     ChartDialog chart;
     chart.setChartInformation(true);
     chart.setLineChart(pm25, pm25.title, Qt::blue, false);

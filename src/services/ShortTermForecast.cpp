@@ -1,0 +1,262 @@
+#include "services/ShortTermForecast.h"
+
+#include "core/Clock.h"
+#include "core/NumberText.h"
+#include "core/ServiceConfig.h"
+#include "services/ServiceCall.h"
+
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace sorvel::kma {
+namespace {
+
+struct Row {
+    const char *name;         // the operation in the path
+    const char *service;      // the client in lines and records
+    const char *function;     // the log's function
+    int rows;                 // numOfRows: what one issue holds, with room
+    const char *successPrefix;
+    const char *successSuffix;
+    const char *receiveLine;
+    const char *decodingLine;
+};
+
+constexpr Row kRows[] = {
+    {"getUltraSrtNcst", "UltraSrtNcst", "getUltraSrtNcst(nx:ny:baseDate:handler:)", 20, "[UltraSrtNcst] Success, Receive [",
+     " Count] is Ultra Short-term Observation API.", "[UltraSrtNcst] Error, Could't Receive Ultra Short-term Observation API.",
+     "[UltraSrtNcst] Error, Could't Decode Ultra Short-term Observation JSON."},
+    {"getUltraSrtFcst", "UltraSrtFcst", "getUltraSrtFcst(nx:ny:baseDate:handler:)", 100, "[UltraSrtFcst] Success, Receive [",
+     " Count] is Ultra Short-term Forecast API.", "[UltraSrtFcst] Error, Could't Receive Ultra Short-term Forecast API.",
+     "[UltraSrtFcst] Error, Could't Decode Ultra Short-term Forecast JSON."},
+    {"getVilageFcst", "VilageFcst", "getVilageFcst(nx:ny:baseDate:handler:)", 1000, "[VilageFcst] Success, Receive [",
+     " Count] is Short-term Forecast API.", "[VilageFcst] Error, Could't Receive Short-term Forecast API.",
+     "[VilageFcst] Error, Could't Decode Short-term Forecast JSON."},
+};
+
+const Row &row(Operation operation)
+{
+    return kRows[int(operation)];
+}
+
+QString optional(json::Reader &r, const char *key)
+{
+    return r.optionalText(key).value_or(QString()).trimmed();
+}
+
+} // namespace
+
+void decode(json::Reader &r, Item &out)
+{
+    out.baseDate = r.text("baseDate").trimmed();
+    out.baseTime = r.text("baseTime").trimmed();
+    out.category = r.text("category").trimmed();
+    out.nx = r.integerOrText("nx");
+    out.ny = r.integerOrText("ny");
+    out.obsrValue = optional(r, "obsrValue");
+    out.fcstDate = optional(r, "fcstDate");
+    out.fcstTime = optional(r, "fcstTime");
+    out.fcstValue = optional(r, "fcstValue");
+}
+
+QString operationName(Operation operation)
+{
+    return QString::fromLatin1(row(operation).name);
+}
+
+QString serviceName(Operation operation)
+{
+    return QString::fromLatin1(row(operation).service);
+}
+
+QDateTime latestIssue(Operation operation, const QDateTime &now)
+{
+    // The moment the issue must have been made by to be out now, floored to its schedule.
+    const qint64 delay = operation == Operation::UltraShort ? 45 * 60 : 10 * 60;
+    const QDateTime made = now.toTimeZone(Clock::seoulZone()).addSecs(-delay);
+    QDate day = made.date();
+    int hour = made.time().hour();
+    int minute = 0;
+    switch (operation) {
+    case Operation::Nowcast:
+        break;
+    case Operation::UltraShort:
+        minute = 30;
+        break;
+    case Operation::ShortTerm:
+        if (hour < 2) {
+            day = day.addDays(-1);
+            hour = 23;
+        } else {
+            hour = (hour - 2) / 3 * 3 + 2;
+        }
+        break;
+    }
+    return QDateTime(day, QTime(hour, minute), Clock::seoulZone());
+}
+
+QDateTime previousIssue(Operation operation, const QDateTime &issue)
+{
+    return issue.toTimeZone(Clock::seoulZone()).addSecs(operation == Operation::ShortTerm ? -3 * 3600 : -3600);
+}
+
+QString requestUrl(Operation operation, GridPoint point, const QDateTime &issue, const QString &serviceKey)
+{
+    const QDateTime local = issue.toTimeZone(Clock::seoulZone());
+    return ServiceConfig::current().portalBaseUrl + ServiceConfig::current().kmaForecastPath + QLatin1Char('/') + operationName(operation)
+           + QStringLiteral("?serviceKey=") + serviceKey + QStringLiteral("&pageNo=1&numOfRows=") + QString::number(row(operation).rows)
+           + QStringLiteral("&dataType=JSON&base_date=") + local.toString(QStringLiteral("yyyyMMdd"))
+           + QStringLiteral("&base_time=") + local.toString(QStringLiteral("HHmm")) + QStringLiteral("&nx=") + QString::number(point.nx)
+           + QStringLiteral("&ny=") + QString::number(point.ny);
+}
+
+std::optional<Reply> decodeReply(const QJsonValue &value, QString *error)
+{
+    const QJsonObject header = value.toObject().value(QLatin1String("response")).toObject().value(QLatin1String("header")).toObject();
+    const QString code = header.value(QLatin1String("resultCode")).toString();
+    if (code == QLatin1String("03")) {
+        // NO_DATA comes as a header without a body.
+        Reply reply;
+        reply.header = {code, header.value(QLatin1String("resultMsg")).toString()};
+        reply.noData = true;
+        return reply;
+    }
+    auto response = portal::decodeJson<Item>(value, error);
+    if (!response)
+        return std::nullopt;
+    if (response->header.resultCode != QLatin1String("00")) {
+        if (error)
+            *error = QStringLiteral("response/header/resultCode is %1").arg(response->header.resultCode);
+        return std::nullopt;
+    }
+    Reply reply;
+    reply.header = response->header;
+    reply.items = std::move(response->body.items);
+    reply.totalCount = response->body.totalCount;
+    reply.noData = reply.items.isEmpty();
+    return reply;
+}
+
+namespace {
+
+void requestIssue(Operation operation, GridPoint point, const QDateTime &issue, bool firstTry, services::Handler<Reply> handler)
+{
+    const Row &op = row(operation);
+    const services::CallSite site{__FILE__, __LINE__, op.function, op.service};
+    const services::LogLines lines{op.receiveLine, spdlog::level::err, op.decodingLine, nullptr};
+    const auto key = services::requirePortalKey(site);
+    if (!key)
+        return services::failNow(handler, key.failure());
+    services::fetch<Reply>(
+        site, lines, requestUrl(operation, point, issue, *key), {}, net::BodyKind::Json,
+        [](const net::Response &response, QString *error) { return decodeReply(response.json, error); },
+        [operation, point, issue, firstTry, handler](services::Outcome<Reply> outcome) {
+            if (outcome && outcome->noData && firstTry) {
+                requestIssue(operation, point, previousIssue(operation, issue), false, handler);
+                return;
+            }
+            if (outcome)
+                outcome.value().issue = issue;
+            if (handler)
+                handler(std::move(outcome));
+        },
+        [operation](const Reply &reply) {
+            return services::countedLine(row(operation).successPrefix, reply.items.size(), row(operation).successSuffix);
+        });
+}
+
+} // namespace
+
+void request(Operation operation, GridPoint point, const QDateTime &now, services::Handler<Reply> handler)
+{
+    requestIssue(operation, point, latestIssue(operation, now), true, std::move(handler));
+}
+
+// --- the values -----------------------------------------------------------------------------
+
+std::optional<double> number(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::abs(value) >= 900.0)
+        return std::nullopt;
+    return value;
+}
+
+Amount readAmount(const QString &text, const QString &unit)
+{
+    Amount out;
+    out.text = text.trimmed();
+    out.unit = unit;
+    static const QRegularExpression less(QStringLiteral("^(\\d+(?:\\.\\d+)?)\\s*(mm|cm)\\s*미만$"));
+    static const QRegularExpression range(QStringLiteral("^(\\d+(?:\\.\\d+)?)\\s*~\\s*(\\d+(?:\\.\\d+)?)\\s*(mm|cm)$"));
+    static const QRegularExpression atLeast(QStringLiteral("^(\\d+(?:\\.\\d+)?)\\s*(mm|cm)\\s*이상$"));
+    static const QRegularExpression exact(QStringLiteral("^(-?\\d+(?:\\.\\d+)?)\\s*(mm|cm)?$"));
+    if (out.text.isEmpty() || out.text == QLatin1String("-")) {
+        out.kind = Amount::Kind::Missing;
+    } else if (out.text == QStringLiteral("강수없음") || out.text == QStringLiteral("적설없음")) {
+        out.kind = Amount::Kind::None;
+    } else if (const auto lm = less.match(out.text); lm.hasMatch()) {
+        out.kind = Amount::Kind::Less;
+        out.high = lm.captured(1).toDouble();
+        out.unit = lm.captured(2);
+    } else if (const auto rm = range.match(out.text); rm.hasMatch()) {
+        out.kind = Amount::Kind::Range;
+        out.low = rm.captured(1).toDouble();
+        out.high = rm.captured(2).toDouble();
+        out.unit = rm.captured(3);
+    } else if (const auto am = atLeast.match(out.text); am.hasMatch()) {
+        out.kind = Amount::Kind::AtLeast;
+        out.low = am.captured(1).toDouble();
+        out.unit = am.captured(2);
+    } else if (const auto em = exact.match(out.text); em.hasMatch()) {
+        const auto value = number(em.captured(1));
+        if (!value || *value < 0) {
+            out.kind = Amount::Kind::Missing;
+        } else if (*value == 0.0) {
+            out.kind = Amount::Kind::None;
+        } else {
+            out.kind = Amount::Kind::Exact;
+            out.low = out.high = *value;
+            if (!em.captured(2).isEmpty())
+                out.unit = em.captured(2);
+        }
+    } else {
+        out.kind = Amount::Kind::Words;
+    }
+    return out;
+}
+
+namespace {
+
+// 1 → "1", 2.5 → "2.5": an amount has at most one decimal.
+QString compact(double value)
+{
+    return value == std::floor(value) ? QString::number(qint64(value)) : fixedText(value, 1);
+}
+
+} // namespace
+
+QString shortText(const Amount &amount)
+{
+    switch (amount.kind) {
+    case Amount::Kind::None:
+    case Amount::Kind::Missing:
+        return {};
+    case Amount::Kind::Less:
+        return QStringLiteral("~") + compact(amount.high) + amount.unit;
+    case Amount::Kind::Range:
+        return compact(amount.low) + QLatin1Char('~') + compact(amount.high) + amount.unit;
+    case Amount::Kind::AtLeast:
+        return compact(amount.low) + amount.unit + QLatin1Char('+');
+    case Amount::Kind::Exact:
+        return compact(amount.low) + amount.unit;
+    case Amount::Kind::Words:
+        return amount.text;
+    }
+    return {};
+}
+
+} // namespace sorvel::kma
