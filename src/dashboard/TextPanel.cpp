@@ -180,6 +180,19 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
     };
     for (const auto &[name, outlet] : weather)
         out += QStringLiteral("  ") + padded(QString::fromUtf8(name), 6) + terminalSafe(model.shownText(outlet)) + QLatin1Char('\n');
+    if (const QString source = model.shownText("weatherSourceLabel"); !source.isEmpty())
+        out += QStringLiteral("  ") + padded(QStringLiteral("출처"), 6) + terminalSafe(source) + QLatin1Char('\n');
+    // What is coming: the next hours in one line, the three days in another, and why a part is missing.
+    const QDate seoulToday = Clock::now().toTimeZone(Clock::seoulZone()).date();
+    if (const QString hours = sections::hoursLine(dashboard.weatherStrip(), 8, seoulToday); !hours.isEmpty())
+        out += QStringLiteral("  ") + padded(QStringLiteral("예보"), 6) + terminalSafe(hours) + QLatin1Char('\n');
+    QStringList days;
+    for (const sections::DayForecast &day : dashboard.weatherDays())
+        days << sections::dayText(day, seoulToday);
+    if (!days.isEmpty())
+        out += QStringLiteral("  ") + padded(QStringLiteral("사흘"), 6) + terminalSafe(days.join(QStringLiteral(" · "))) + QLatin1Char('\n');
+    for (const QString &reason : dashboard.weatherForecastReasons())
+        out += QStringLiteral("  ") + terminalSafe(reason) + QLatin1Char('\n');
 
     out += QLatin1Char('\n') + bold + QStringLiteral("보건기상지수") + reset + QLatin1Char('\n');
     QList<QStringList> health;

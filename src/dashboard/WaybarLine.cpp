@@ -53,6 +53,10 @@ QJsonObject toWaybar(const Dashboard &dashboard)
                    + model.shownText("weatherMinTemperatureLabel") + QStringLiteral(" / ") + model.shownText("weatherMaxTemperatureLabel")
                    + QStringLiteral("), 습도 ") + model.shownText("weatherHumidityLabel") + QStringLiteral(", 바람 ")
                    + model.shownText("weatherWindLabel");
+    // The next six hours.
+    if (const QString hours = sections::hoursLine(dashboard.weatherStrip(), 6, Clock::now().toTimeZone(Clock::seoulZone()).date());
+        !hours.isEmpty())
+        tooltip << hours;
     const auto &dust = dashboard.airTable();
     if (dust.rowCount() > 0) {
         QStringList pollutants;

@@ -10,6 +10,7 @@
 #include "services/HealthWeatherIndex.h"
 #include "services/HttpClient.h"
 #include "services/LivingIndex.h"
+#include "services/ShortTermForecast.h"
 #include "services/MetalMeasuring.h"
 #include "services/MsrstnAcctoRltmMesureDnsty.h"
 #include "services/MsrstnInfoInqireSvc.h"
@@ -75,6 +76,11 @@ const QList<Probe> &probes()
          [](const QString &key) { return forecast::dailyUrl(Clock::today(), forecast::Pollutant::PM10, portalKeyForUrl(key)); }},
         {"airkorea-advisory", "에어코리아 미세먼지 경보", &ServiceConfig::portalServiceKey,
          [](const QString &key) { return forecast::advisoryUrl(Clock::today().year(), portalKeyForUrl(key)); }},
+        {"kma-forecast", "기상청 단기예보 (초단기실황·예보)", &ServiceConfig::portalServiceKey,
+         [](const QString &key) {
+             const kma::Operation nowcast = kma::Operation::Nowcast;
+             return kma::requestUrl(nowcast, kma::GridPoint{60, 127}, kma::latestIssue(nowcast, Clock::now()), portalKeyForUrl(key));
+         }},
         {"health", "기상청 보건기상지수 (식중독·감기)", &ServiceConfig::portalServiceKey,
          [](const QString &key) {
              return health::requestUrl(FoodPoisoning::service, QStringLiteral("1100000000"), Clock::now(), portalKeyForUrl(key))

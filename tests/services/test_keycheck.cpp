@@ -27,6 +27,7 @@ const QString kPollen = QStringLiteral("/1360000/HealthWthrIdxServiceV3/getOakPo
 const QString kHealth = QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx");
 const QString kForecast = QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth");
 const QString kAdvisory = QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo");
+const QString kNowcast = QStringLiteral("/1360000/VilageFcstInfoService_2.0/getUltraSrtNcst");
 
 QByteArray portalError(int code, const char *message)
 {
@@ -51,6 +52,7 @@ protected:
         server.setReply(kHealth, Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json"))));
         server.setReply(kForecast, Reply::json(test::fixture(QStringLiteral("airkorea/forecast-daily.json"))));
         server.setReply(kAdvisory, Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
+        server.setReply(kNowcast, Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json"))));
     }
 
     QList<key_check::Outcome> check()
@@ -77,9 +79,9 @@ TEST_F(KeyCheckTest, EveryServiceWorksWithOneRequestEach)
 {
     serveAllGood();
     const auto outcomes = check();
-    ASSERT_EQ(outcomes.size(), 11);
+    ASSERT_EQ(outcomes.size(), 12);
     EXPECT_TRUE(key_check::allWork(outcomes));
-    for (const QString &path : {kTranscoord, kWeather, kNearby, kRealtime, kMetal, kFacilities, kUv, kPollen, kHealth, kForecast, kAdvisory})
+    for (const QString &path : {kTranscoord, kWeather, kNearby, kRealtime, kMetal, kFacilities, kUv, kPollen, kHealth, kForecast, kAdvisory, kNowcast})
         EXPECT_EQ(server.requestsTo(path).size(), 1) << path.toStdString();
     EXPECT_EQ(server.requestsTo(kTranscoord).front().header("Authorization"), QByteArray("KakaoAK ") + test::kKakaoKey);
     // One page of one row is enough to know the key works.
@@ -121,7 +123,7 @@ TEST_F(KeyCheckTest, EachFailureSaysWhy)
         int working = 0;
         for (const auto &o : outcomes)
             working += o.works ? 1 : 0;
-        EXPECT_EQ(working, 10) << c.id;
+        EXPECT_EQ(working, 11) << c.id;
         // Nothing handed on carries a key.
         const QByteArray json = QJsonDocument(key_check::toJson(outcomes)).toJson();
         for (const char *key : {test::kKakaoKey, test::kOpenWeatherAppId, test::kPortalKey, "TEST+KEY"})
