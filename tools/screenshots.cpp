@@ -176,6 +176,25 @@ int main(int argc, char **argv)
         metal.resize(640, 520);
         ok &= save(&metal, folder, QStringLiteral("chart-lead") + suffix);
 
+        // The weather forecast: three days' temperature and probability of rain, a point hovered.
+        sorvel::ChartDialog weather;
+        weather.setForecastInformation();
+        const sorvel::sections::Chart forecast = popoverData.chart(sorvel::Dashboard::ChartKind::WeatherForecast);
+        weather.setLineChart(forecast.lines[0], forecast.lines[0].title, QColor(0xe0, 0x6c, 0x00), false);
+        weather.setLineChart(forecast.lines[1], forecast.lines[1].title, QColor(0x1f, 0x6f, 0xd0), true);
+        weather.resize(640, 560);
+        ok &= save(&weather, folder, QStringLiteral("chart-weather") + suffix);
+        // The current weather with the next hours and the three days, cut from the dashboard.
+        if (QWidget *panel = popover.weatherForecastPanel()) {
+            popover.ui().tablesTabWidget->setCurrentIndex(0);
+            popover.show();
+            settle();
+            const QRect top = popover.ui().weatherStatusStackView->geometry().united(panel->geometry()).adjusted(-8, -6, 8, 6);
+            const bool saved = popover.grab(top).save(folder + QStringLiteral("/weather-strip") + suffix + QStringLiteral(".png"));
+            std::fprintf(stderr, "%s weather-strip%s\n", saved ? "wrote" : "FAILED", qPrintable(suffix));
+            ok &= saved;
+        }
+
         sorvel::SettingsDialog settingsScreen;
         ok &= save(&settingsScreen, folder, QStringLiteral("settings") + suffix);
         const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();

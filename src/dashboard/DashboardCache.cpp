@@ -82,6 +82,8 @@ SaveResult save(const Dashboard &dashboard, const QString &path)
     outlook.insert(QStringLiteral("province"), dashboard.forecastProvince());
     outlook.insert(QStringLiteral("city"), dashboard.forecastCity());
     snapshot.insert(QStringLiteral("outlook"), outlook);
+    // The next hours and days, with the issues they are of and the grid square they are for.
+    snapshot.insert(QStringLiteral("weatherOutlook"), sections::weatherOutlookToJson(dashboard.weatherOutlook()));
     snapshot.insert(QStringLiteral("format"), kFormat);
     snapshot.insert(QStringLiteral("version"), kVersion);
     makePrivateFolder(info.absolutePath());
@@ -165,6 +167,8 @@ bool restoreBytes(Dashboard &dashboard, const QByteArray &bytes)
     dashboard.airOutlook() = sections::outlookFromJson(outlook);
     dashboard.setForecastPlace(outlook.value(QLatin1String("province")).toString(), outlook.value(QLatin1String("city")).toString());
     emit dashboard.outlookChanged();
+    dashboard.weatherOutlook() = sections::weatherOutlookFromJson(root.value(QLatin1String("weatherOutlook")).toObject());
+    emit dashboard.weatherForecastChanged();
     const QJsonObject sections = root.value(QLatin1String("sections")).toObject();
     for (const QString &name : DashboardModel::sectionNames()) {
         const QDateTime at = QDateTime::fromString(sections.value(name).toObject().value(QLatin1String("updatedAt")).toString(), Qt::ISODate);

@@ -1149,3 +1149,26 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     ASSERT_TRUE(weather.failure);
     EXPECT_EQ(weather.failure->service, QStringLiteral("OpenWeather"));
 }
+
+// The next hours and days come back from the cache, with the issues they are of: a start in the
+// same hour asks for none of them again.
+TEST_F(DashboardTest, TheWeatherForecastComesBackFromTheCache)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dashboard.json"));
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(7, 0), QTimeZone("Asia/Seoul")));
+    controller.setCacheFile(path);
+    controller.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    ASSERT_TRUE(QFile::exists(path));
+    Dashboard next;
+    ASSERT_TRUE(dashboard_cache::restore(next, path));
+    const QDate today(2026, 12, 13);
+    EXPECT_EQ(sections::hoursLine(next.weatherStrip(), 12, today), sections::hoursLine(controller.weatherStrip(), 12, today));
+    EXPECT_EQ(sections::dailyJson(next.weatherDays()), sections::dailyJson(controller.weatherDays()));
+    server.clearRequests();
+    next.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    for (const char *operation : {"getUltraSrtNcst", "getUltraSrtFcst", "getVilageFcst"})
+        EXPECT_TRUE(server.requestsTo(kKmaPath + QLatin1String(operation)).isEmpty()) << operation;
+}

@@ -12,6 +12,7 @@
 #include "location/PositionService.h"
 #include "views/AboutDialog.h"
 #include "views/ChartDialog.h"
+#include "views/WeatherStrip.h"
 #include "views/IndexDetailDialog.h"
 #include "views/CircleImageView.h"
 #include "dashboard/AirTableModel.h"
@@ -1425,4 +1426,48 @@ TEST_F(GuiTest, UnknownControllersAreRefused)
     QCoreApplication::processEvents();
     EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[BaseViewController] Error, Could't Action InstantiateController.")});
     EXPECT_EQ(screens::make(QStringLiteral("Other"), QStringLiteral("PopOverViewController")), nullptr);
+}
+
+// Without an OpenWeatherMap key the current weather is the weather service's observation and
+// says so; under it the next hours' strip and the three days; the chart button opens their chart.
+TEST_F(GuiTest, WeatherFromTheObservationWithTheNextHoursAndDays)
+{
+    const QString kma = QStringLiteral("/1360000/VilageFcstInfoService_2.0/");
+    server.setReply(kma + QStringLiteral("getUltraSrtNcst"), Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json"))));
+    server.setReply(kma + QStringLiteral("getUltraSrtFcst"), Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-fcst.json"))));
+    server.setReply(kma + QStringLiteral("getVilageFcst"), Reply::json(test::fixture(QStringLiteral("kma/vilage-fcst.json"))));
+    ServiceConfig config = ServiceConfig::current();
+    config.openWeatherAppId.clear();
+    ServiceConfig::setCurrent(config);
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(7, 0), QTimeZone("Asia/Seoul")));
+    Dashboard dashboard;
+    DashboardWindow view(dashboard);
+    view.resize(720, 560);
+    view.show();
+    dashboard.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(view.ui().weatherTemperatureLabel->text(), QStringLiteral("-3.4 ℃"));
+    EXPECT_EQ(view.ui().weatherSourceLabel->text(), QStringLiteral("기상청 관측 · 06시"));
+    EXPECT_FALSE(view.ui().weatherStateImageView->pixmap().isNull()) << "our own icon, drawn without a download";
+    EXPECT_TRUE(view.sectionLineLabel(QStringLiteral("weather"))->isHidden());
+    WeatherStrip *strip = view.weatherStrip();
+    ASSERT_TRUE(strip);
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_GE(strip->shownColumns(), 6);
+    EXPECT_EQ(sections::hourText(strip->hours().first(), QDate(2026, 12, 13)), QStringLiteral("08시 구름많음 -1° 20%"));
+    QStringList days;
+    for (const QLabel *label : view.weatherForecastPanel()->findChildren<QLabel *>())
+        days << label->text();
+    EXPECT_TRUE(days.contains(QStringLiteral("내일"))) << days.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(days.contains(QStringLiteral("-7° / 5°"))) << days.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(view.weatherForecastReasons()->isHidden());
+
+    // A forecast that fails says why under the strip, naming itself.
+    server.setReply(kma + QStringLiteral("getVilageFcst"), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(8, 15), QTimeZone("Asia/Seoul")));
+    dashboard.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    EXPECT_FALSE(view.weatherForecastReasons()->isHidden());
+    EXPECT_EQ(view.weatherForecastReasons()->text(), QStringLiteral("날씨 예보 (단기예보): 오늘 호출 한도를 넘었습니다 · 1시간 전 자료"));
+    view.hide();
 }
