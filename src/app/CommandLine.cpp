@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "core/Language.h"
+
 #include "core/CommonData.h"
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
@@ -172,6 +174,7 @@ int runKeyCheck(int argc, char **argv, const Options &options)
 {
     QCoreApplication app(argc, argv);
     setUpHeadless();
+    language::install(language::chosen());
     SV_INFO("[KeyCheck] Action, Check Service Keys.");
 
     std::optional<QList<services::key_check::Outcome>> outcomes;
@@ -195,6 +198,7 @@ int runHeadless(int argc, char **argv, const Options &options)
 {
     QCoreApplication app(argc, argv);
     setUpHeadless();
+    language::install(language::chosen());
 
     std::optional<demo::DemoProvider> demoProvider;
     if (options.demo) {

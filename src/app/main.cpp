@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/SignalWatcher.h"
 #include "core/CommonData.h"
+#include "core/Language.h"
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
@@ -42,7 +43,8 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     QApplication::setQuitOnLastWindowClosed(false);
     sorvel::initResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
-    sorvel::TrayShell::installQtTranslations(QLocale());
+    // Sorvel's texts and Qt's own in the chosen language (the desktop's unless the settings say).
+    sorvel::language::install(sorvel::language::chosen());
 
     // SIGTERM and SIGINT are caught from the start: one that comes while Sorvel is still
     // starting ends it cleanly as soon as the event loop runs.

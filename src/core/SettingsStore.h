@@ -30,6 +30,8 @@ inline constexpr const char *SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY = "SV_HEALTH_WEEDS
 inline constexpr const char *SV_EVENING_FORECAST_KEY = "SV_EVENING_FORECAST_KEY";
 // The air forecast's region chosen by hand ("서울", "경기북부", …); none: by the address.
 inline constexpr const char *SV_FORECAST_REGION_KEY = "SV_FORECAST_REGION_KEY";
+// The language of the texts: "auto" (the desktop's), "ko" or "en".
+inline constexpr const char *SV_LANGUAGE_KEY = "SV_LANGUAGE_KEY";
 
 namespace sorvel {
 
@@ -64,6 +66,7 @@ inline constexpr SettingKey kSettingKeys[] = {
      "whether a notification is sent in the evening when the 17 o'clock forecast gives tomorrow 나쁨 or worse"},
     {SV_FORECAST_REGION_KEY, SettingType::Text, 0.0,
      "the air forecast's region chosen by hand (one of the 19 forecast regions); empty or unknown: the address's"},
+    {SV_LANGUAGE_KEY, SettingType::Text, 0.0, "the language of the texts: auto (the desktop's: English for en_*, else Korean), ko or en"},
 };
 
 // The fallback of a setting in that table (0 for a name that is not in it).

@@ -4,6 +4,7 @@
 
 #include "dashboard/Levels.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QTimeZone>
 
@@ -161,17 +162,19 @@ bool weeklyForecastDue(const QDateTime &last, const QDateTime &now)
 QString pollutantCaption(forecast::Pollutant pollutant)
 {
     switch (pollutant) {
-    case forecast::Pollutant::PM10: return QStringLiteral("미세먼지");
-    case forecast::Pollutant::PM25: return QStringLiteral("초미세먼지");
-    case forecast::Pollutant::O3: return QStringLiteral("오존");
+    case forecast::Pollutant::PM10: return QCoreApplication::translate("AirOutlook", "미세먼지");
+    case forecast::Pollutant::PM25: return QCoreApplication::translate("AirOutlook", "초미세먼지");
+    case forecast::Pollutant::O3: return QCoreApplication::translate("AirOutlook", "오존");
     }
     return {};
 }
 
 int forecastGradeLevel(const QString &grade)
 {
+    // The service's word, or the same grade as the dashboard says it (in its language).
+    static const char *const words[] = {"좋음", "보통", "나쁨", "매우나쁨"};
     for (int level = 1; level <= 4; ++level) {
-        if (gradeName(level) == grade)
+        if (grade == QString::fromUtf8(words[level - 1]) || gradeName(level) == grade)
             return level;
     }
     return 0;
@@ -184,7 +187,7 @@ DotImage forecastGradeDot(const QString &grade)
 
 QList<ForecastLine> forecastLines(const AirOutlook &outlook, const ForecastRegion &region, const QDate &today)
 {
-    static const char *const labels[] = {"오늘", "내일", "모레"};
+    static const char *const labels[] = {QT_TRANSLATE_NOOP("AirOutlook", "오늘"), QT_TRANSLATE_NOOP("AirOutlook", "내일"), QT_TRANSLATE_NOOP("AirOutlook", "모레")};
     QList<ForecastLine> out;
     for (const forecast::Pollutant pollutant : forecast::kPollutants) {
         const auto it = outlook.daily.constFind(pollutant);
@@ -198,12 +201,15 @@ QList<ForecastLine> forecastLines(const AirOutlook &outlook, const ForecastRegio
             if (found == it->end())
                 continue;
             const QString grade = found->grades.value(region.daily);
-            line.days.append({day, QString::fromUtf8(labels[offset]), grade.isEmpty() ? QStringLiteral("-") : grade, forecastGradeDot(grade)});
+            // A grade Sorvel knows in the dashboard's language; any other word as the service wrote it.
+            const int level = forecastGradeLevel(grade);
+            const QString shown = grade.isEmpty() ? QStringLiteral("-") : level > 0 ? gradeName(level) : grade;
+            line.days.append({day, QCoreApplication::translate("AirOutlook", labels[offset]), shown, forecastGradeDot(grade)});
             if (!newestIssue.isValid() || (found->issuedAt.isValid() && found->issuedAt >= newestIssue)) {
                 newestIssue = found->issuedAt;
                 line.issuedAt = found->issuedAt;
                 line.overall = found->overall;
-                line.issued = found->issuedAt.isValid() ? found->issuedAt.toString(QStringLiteral("MM-dd H시 발표")) : found->issued;
+                line.issued = found->issuedAt.isValid() ? found->issuedAt.toString(QCoreApplication::translate("AirOutlook", "MM-dd H시 발표")) : found->issued;
             }
         }
         if (!line.days.isEmpty())
@@ -219,11 +225,11 @@ QString tomorrowText(const QList<ForecastLine> &lines)
         if (line.pollutant == forecast::Pollutant::O3)
             continue;
         for (const ForecastDay &day : line.days) {
-            if (day.label == QStringLiteral("내일") && day.grade != QLatin1String("-"))
+            if (day.label == QCoreApplication::translate("AirOutlook", "내일") && day.grade != QLatin1String("-"))
                 parts << line.caption + QLatin1Char(' ') + day.grade;
         }
     }
-    return parts.isEmpty() ? QString() : QStringLiteral("내일 ") + parts.join(QStringLiteral(" · "));
+    return parts.isEmpty() ? QString() : QCoreApplication::translate("AirOutlook", "내일 ") + parts.join(QStringLiteral(" · "));
 }
 
 QString weekText(const AirOutlook &outlook, const ForecastRegion &region, const QDate &today)
@@ -254,12 +260,17 @@ QList<forecast::AlarmItem> advisoriesInForce(const AirOutlook &outlook, const Fo
 QString advisoryText(const forecast::AlarmItem &advisory, const QDate &today)
 {
     const auto pollutant = forecast::pollutantOf(advisory.itemCode);
-    const QString what = (pollutant ? pollutantCaption(*pollutant) : advisory.itemCode.trimmed()) + QLatin1Char(' ') + advisory.issueGbn.trimmed();
+    // The two levels Sorvel knows in the dashboard's language; any other as the service wrote it.
+    const QString level = advisory.issueGbn.trimmed();
+    const QString levelText = level == QStringLiteral("주의보") ? QCoreApplication::translate("AirOutlook", "주의보")
+                              : level == QStringLiteral("경보") ? QCoreApplication::translate("AirOutlook", "경보")
+                                                                : level;
+    const QString what = (pollutant ? pollutantCaption(*pollutant) : advisory.itemCode.trimmed()) + QLatin1Char(' ') + levelText;
     const QDate began = QDate::fromString(advisory.issueDate.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
     QString since = advisory.issueTime.trimmed();
     if (began.isValid() && began != today)
         since = began.toString(QStringLiteral("MM-dd ")) + since;
-    return what + QStringLiteral(" 발령 중 · ") + advisory.districtName.trimmed() + (since.trimmed().isEmpty() ? QString() : QStringLiteral(" · ") + since.trimmed() + QStringLiteral("부터"));
+    return what + QCoreApplication::translate("AirOutlook", " 발령 중 · ") + advisory.districtName.trimmed() + (since.trimmed().isEmpty() ? QString() : QStringLiteral(" · ") + QCoreApplication::translate("AirOutlook", "%1부터").arg(since.trimmed()));
 }
 
 } // namespace sorvel::sections

@@ -4,6 +4,7 @@
 
 #include "dashboard/Levels.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -29,7 +30,8 @@ QString AirSummary::stationText() const
 {
     if (station.isEmpty())
         return {};
-    QString out = (insteadOf.isEmpty() ? QString() : insteadOf + QStringLiteral(" 측정소 대신 ")) + station + QStringLiteral(" 측정소");
+    QString out = insteadOf.isEmpty() ? QCoreApplication::translate("AirSummary", "%1 측정소").arg(station)
+                                      : QCoreApplication::translate("AirSummary", "%1 측정소 대신 %2 측정소").arg(insteadOf, station);
     if (distanceKm >= 0.0)
         out += QStringLiteral(" · ") + QString::number(distanceKm, 'f', 1) + QStringLiteral(" km");
     return out;
@@ -37,7 +39,7 @@ QString AirSummary::stationText() const
 
 QString AirSummary::measuredText() const
 {
-    return measuredAt.isValid() ? formatDate(measuredAt, QStringLiteral("HH:mm")) + QStringLiteral(" 측정") : QString();
+    return measuredAt.isValid() ? QCoreApplication::translate("AirSummary", "%1 측정").arg(formatDate(measuredAt, QStringLiteral("HH:mm"))) : QString();
 }
 
 bool AirSummary::isStale(const QDateTime &now) const

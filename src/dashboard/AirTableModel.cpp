@@ -1,5 +1,7 @@
 #include "dashboard/AirTableModel.h"
 
+#include <QCoreApplication>
+
 #include "core/Clock.h"
 #include "core/CommonData.h"
 #include "core/Log.h"
@@ -20,9 +22,9 @@ AirTableModel::AirTableModel(QObject *parent)
     : ItemTableModel({QStringLiteral("COL_MEASURE_DATE"), QStringLiteral("COL_MEASURE_DUST"),
                        QStringLiteral("COL_MEASURE_MICRO_DUST"), QStringLiteral("COL_SO2"), QStringLiteral("COL_CO"),
                        QStringLiteral("COL_O3"), QStringLiteral("COL_NO2"), QStringLiteral("COL_KHAI")},
-                      {QStringLiteral("측정시간"), QStringLiteral("미세먼지"), QStringLiteral("초미세먼지"),
-                       QStringLiteral("아황산가스"), QStringLiteral("일산화탄소"), QStringLiteral("오존"),
-                       QStringLiteral("이산화질소"), QStringLiteral("통합지수")}, parent)
+                      {QCoreApplication::translate("AirTableModel", "측정시간"), QCoreApplication::translate("AirTableModel", "미세먼지"), QCoreApplication::translate("AirTableModel", "초미세먼지"),
+                       QCoreApplication::translate("AirTableModel", "아황산가스"), QCoreApplication::translate("AirTableModel", "일산화탄소"), QCoreApplication::translate("AirTableModel", "오존"),
+                       QCoreApplication::translate("AirTableModel", "이산화질소"), QCoreApplication::translate("AirTableModel", "통합지수")}, parent)
 {
 }
 

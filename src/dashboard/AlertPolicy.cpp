@@ -6,6 +6,7 @@
 #include "dashboard/HealthRows.h"
 #include "dashboard/Levels.h"
 
+#include <QCoreApplication>
 #include <QTimeZone>
 
 namespace sorvel {
@@ -15,9 +16,9 @@ namespace {
 QString captionOf(const QString &key)
 {
     if (key == QLatin1String("pm10"))
-        return QStringLiteral("미세먼지 (PM10)");
+        return QCoreApplication::translate("AlertPolicy", "미세먼지 (PM10)");
     if (key == QLatin1String("pm25"))
-        return QStringLiteral("초미세먼지 (PM2.5)");
+        return QCoreApplication::translate("AlertPolicy", "초미세먼지 (PM2.5)");
     for (const HealthRow &row : healthRows()) {
         if (row.prefix == key)
             return row.caption;
@@ -39,10 +40,10 @@ QString levelText(const QString &key, int level)
 QString adviceFor(const QString &key)
 {
     if (key == QLatin1String("pm10") || key == QLatin1String("pm25"))
-        return QStringLiteral("바깥 활동을 줄이고, 나갈 때는 보건용 마스크를 쓰세요.");
+        return QCoreApplication::translate("AlertPolicy", "바깥 활동을 줄이고, 나갈 때는 보건용 마스크를 쓰세요.");
     if (key == QLatin1String("uvIndex"))
-        return QStringLiteral("한낮에는 그늘에 머물고, 모자와 자외선 차단제를 챙기세요.");
-    return QStringLiteral("알레르기가 있다면 창문을 닫고, 나갈 때는 마스크를 쓰세요.");
+        return QCoreApplication::translate("AlertPolicy", "한낮에는 그늘에 머물고, 모자와 자외선 차단제를 챙기세요.");
+    return QCoreApplication::translate("AlertPolicy", "알레르기가 있다면 창문을 닫고, 나갈 때는 마스크를 쓰세요.");
 }
 
 } // namespace
@@ -65,7 +66,7 @@ QList<AlertPolicy::Alert> AlertPolicy::evaluate(const QList<Reading> &readings, 
         const QString level = levelText(reading.key, reading.level);
         const bool today = reading.key != QLatin1String("pm10") && reading.key != QLatin1String("pm25");
         alerts.append({reading.key, reading.level,
-                       caption + (today ? QStringLiteral(" 오늘 ") : QStringLiteral(" ")) + level,
+                       caption + (today ? QCoreApplication::translate("AlertPolicy", " 오늘 ") : QStringLiteral(" ")) + level,
                        adviceFor(reading.key)});
     }
     return alerts;
@@ -113,7 +114,7 @@ QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::Alarm
     if (worst == 0)
         return alerts;
     m_eveningToldOn = local.date();
-    alerts.append({QStringLiteral("forecast"), worst, QStringLiteral("내일 ") + bad.join(QStringLiteral(" · ")) + QStringLiteral(" 예보"),
+    alerts.append({QStringLiteral("forecast"), worst, QCoreApplication::translate("AlertPolicy", "내일 ") + bad.join(QStringLiteral(" · ")) + QCoreApplication::translate("AlertPolicy", " 예보"),
                    adviceFor(QStringLiteral("pm10"))});
     return alerts;
 }

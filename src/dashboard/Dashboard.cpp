@@ -16,6 +16,7 @@
 #include "services/TransformAdministrative.h"
 #include "services/WaterQualityList.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -217,7 +218,7 @@ bool Dashboard::refresh(std::optional<Coordinate> coordinate)
                 return settleWeather();
             }
             m_weatherRound.openWeatherOk = true;
-            setWeatherInformation(*reply, sections::kNotMeasured);
+            setWeatherInformation(*reply, sections::notMeasured());
         }));
     }
     measureWeatherForecast(here);
@@ -306,7 +307,7 @@ bool Dashboard::applyObservation()
     const std::optional<sections::DayForecast> today = days.isEmpty() || days.first().day != living::seoulDate(Clock::now())
                                                            ? std::nullopt
                                                            : std::optional<sections::DayForecast>(days.first());
-    sections::setWeatherFromObservation(m_model, *observation, sky, today, m_lastPosition, sections::kNotMeasured);
+    sections::setWeatherFromObservation(m_model, *observation, sky, today, m_lastPosition, sections::notMeasured());
     m_weatherSource = sections::observationSource(*observation);
     m_weatherFromObservation = true;
     m_model.setText(QStringLiteral("weatherSourceLabel"), m_weatherSource);
@@ -437,8 +438,8 @@ QList<sections::DayForecast> Dashboard::weatherDays() const
 QStringList Dashboard::weatherForecastReasons() const
 {
     const std::pair<QString, QString> parts[] = {
-        {sections::kUltraShortRow, QStringLiteral("초단기예보")},
-        {sections::kShortTermRow, QStringLiteral("단기예보")},
+        {sections::kUltraShortRow, QCoreApplication::translate("Dashboard", "초단기예보")},
+        {sections::kShortTermRow, QCoreApplication::translate("Dashboard", "단기예보")},
     };
     QStringList reasons;
     QHash<QString, QStringList> captions;
@@ -452,7 +453,7 @@ QStringList Dashboard::weatherForecastReasons() const
     }
     QStringList out;
     for (const QString &reason : reasons)
-        out << QStringLiteral("날씨 예보") + (captions.value(reason).size() == 2 ? QString() : QStringLiteral(" (") + captions.value(reason).join(QStringLiteral(", ")) + QLatin1Char(')'))
+        out << QCoreApplication::translate("Dashboard", "날씨 예보") + (captions.value(reason).size() == 2 ? QString() : QStringLiteral(" (") + captions.value(reason).join(QStringLiteral(", ")) + QLatin1Char(')'))
                    + QStringLiteral(": ") + reason;
     return out;
 }
@@ -501,9 +502,9 @@ QStringList Dashboard::outlookReasons() const
 {
     QList<std::pair<QString, QString>> parts; // row, caption
     for (const forecast::Pollutant pollutant : forecast::kPollutants)
-        parts.append({sections::outlookRow(pollutant), sections::pollutantCaption(pollutant) + QStringLiteral(" 예보")});
-    parts.append({sections::kWeeklyForecastRow, QStringLiteral("주간 예보")});
-    parts.append({sections::kAdvisoriesRow, QStringLiteral("경보")});
+        parts.append({sections::outlookRow(pollutant), sections::pollutantCaption(pollutant) + QCoreApplication::translate("Dashboard", " 예보")});
+    parts.append({sections::kWeeklyForecastRow, QCoreApplication::translate("Dashboard", "주간 예보")});
+    parts.append({sections::kAdvisoriesRow, QCoreApplication::translate("Dashboard", "경보")});
     // The parts that failed, by reason (with its age), in order; the parts asked at all.
     QStringList reasons;
     QHash<QString, QStringList> captions;
@@ -521,7 +522,7 @@ QStringList Dashboard::outlookReasons() const
     }
     // Every part failing alike is one line for them all; otherwise each reason names its parts.
     if (reasons.size() == 1 && captions.value(reasons.first()).size() == asked)
-        return {QStringLiteral("예보·경보: ") + reasons.first()};
+        return {QCoreApplication::translate("Dashboard", "예보·경보: ") + reasons.first()};
     QStringList out;
     for (const QString &reason : reasons)
         out << captions.value(reason).join(QStringLiteral(", ")) + QStringLiteral(": ") + reason;

@@ -158,7 +158,6 @@ public:
     // observation when OpenWeatherMap has no key or failed; empty before either.
     QString weatherSource() const { return m_weatherSource; }
 
-    static inline const QString &kNotMeasured = sections::kNotMeasured;
 
 signals:
     // Every outcome of the last refresh is in.

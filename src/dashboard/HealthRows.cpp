@@ -1,5 +1,7 @@
 #include "dashboard/HealthRows.h"
 
+#include <QCoreApplication>
+
 #include "core/SettingsStore.h"
 #include "dashboard/Levels.h"
 
@@ -34,18 +36,18 @@ int HealthRow::stepOf(const QString &text) const
 const QList<HealthRow> &healthRows()
 {
     static const QList<HealthRow> rows{
-        {HealthRowId::FoodPoisoning, QStringLiteral("foodPoisoning"), QStringLiteral("식중독지수"), QStringLiteral("식중독"),
+        {HealthRowId::FoodPoisoning, QStringLiteral("foodPoisoning"), QCoreApplication::translate("HealthRows", "식중독지수"), QCoreApplication::translate("HealthRows", "식중독"),
          SV_HEALTH_FOOD_POISONING_SHOWN_KEY, std::nullopt, sections::foodPoisoningLevel, DotScale::AirGrade},
-        {HealthRowId::CommonCold, QStringLiteral("commonCold"), QStringLiteral("감기가능지수"), QStringLiteral("감기"),
+        {HealthRowId::CommonCold, QStringLiteral("commonCold"), QCoreApplication::translate("HealthRows", "감기가능지수"), QCoreApplication::translate("HealthRows", "감기"),
          SV_HEALTH_COMMON_COLD_SHOWN_KEY, std::nullopt, sections::commonColdLevel, DotScale::AirGrade},
-        {HealthRowId::UVIndex, QStringLiteral("uvIndex"), QStringLiteral("자외선지수"), QStringLiteral("자외선지수"),
+        {HealthRowId::UVIndex, QStringLiteral("uvIndex"), QCoreApplication::translate("HealthRows", "자외선지수"), QCoreApplication::translate("HealthRows", "자외선지수"),
          SV_HEALTH_UV_INDEX_SHOWN_KEY, living::Index::UV, sections::uvLevel, DotScale::UvIndex},
         // Oak and pine pollen from March to June, weeds from August to October.
-        {HealthRowId::OakPollen, QStringLiteral("oakPollen"), QStringLiteral("꽃가루 (참나무)"), QStringLiteral("꽃가루 (참나무)"),
+        {HealthRowId::OakPollen, QStringLiteral("oakPollen"), QCoreApplication::translate("HealthRows", "꽃가루 (참나무)"), QCoreApplication::translate("HealthRows", "꽃가루 (참나무)"),
          SV_HEALTH_OAK_POLLEN_SHOWN_KEY, living::Index::OakPollen, sections::pollenLevel, DotScale::AirGrade, 3, 6},
-        {HealthRowId::PinePollen, QStringLiteral("pinePollen"), QStringLiteral("꽃가루 (소나무)"), QStringLiteral("꽃가루 (소나무)"),
+        {HealthRowId::PinePollen, QStringLiteral("pinePollen"), QCoreApplication::translate("HealthRows", "꽃가루 (소나무)"), QCoreApplication::translate("HealthRows", "꽃가루 (소나무)"),
          SV_HEALTH_PINE_POLLEN_SHOWN_KEY, living::Index::PinePollen, sections::pollenLevel, DotScale::AirGrade, 3, 6},
-        {HealthRowId::WeedsPollen, QStringLiteral("weedsPollen"), QStringLiteral("꽃가루 (잡초류)"), QStringLiteral("꽃가루 (잡초류)"),
+        {HealthRowId::WeedsPollen, QStringLiteral("weedsPollen"), QCoreApplication::translate("HealthRows", "꽃가루 (잡초류)"), QCoreApplication::translate("HealthRows", "꽃가루 (잡초류)"),
          SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY, living::Index::WeedsPollen, sections::pollenLevel, DotScale::AirGrade, 8, 10},
     };
     return rows;
@@ -69,9 +71,9 @@ const HealthRow &healthRow(living::Index index)
 QString healthDayPrefix(HealthDay day)
 {
     switch (day) {
-    case HealthDay::Today: return QStringLiteral("[오늘] ");
-    case HealthDay::Tomorrow: return QStringLiteral("[내일] ");
-    case HealthDay::After: return QStringLiteral("[모레] ");
+    case HealthDay::Today: return QCoreApplication::translate("HealthRows", "[오늘] ");
+    case HealthDay::Tomorrow: return QCoreApplication::translate("HealthRows", "[내일] ");
+    case HealthDay::After: return QCoreApplication::translate("HealthRows", "[모레] ");
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "dashboard/AirTableModel.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace sorvel::sections {
@@ -9,35 +10,35 @@ namespace sorvel::sections {
 std::pair<QString, StatusDot> foodPoisoningLevel(qint64 value)
 {
     if (value > 85)
-        return {QStringLiteral("위험"), StatusDot::Unavailable};
+        return {QCoreApplication::translate("Levels", "위험"), StatusDot::Unavailable};
     if (value > 70)
-        return {QStringLiteral("경고"), StatusDot::PartiallyAvailable};
+        return {QCoreApplication::translate("Levels", "경고"), StatusDot::PartiallyAvailable};
     if (value > 54)
-        return {QStringLiteral("주의"), StatusDot::None};
-    return {QStringLiteral("관심"), StatusDot::Available};
+        return {QCoreApplication::translate("Levels", "주의"), StatusDot::None};
+    return {QCoreApplication::translate("Levels", "관심"), StatusDot::Available};
 }
 
 std::pair<QString, StatusDot> commonColdLevel(qint64 value)
 {
     switch (value) {
-    case 1: return {QStringLiteral("보통"), StatusDot::None};
-    case 2: return {QStringLiteral("높음"), StatusDot::PartiallyAvailable};
-    case 3: return {QStringLiteral("매우높음"), StatusDot::Unavailable};
-    default: return {QStringLiteral("낮음"), StatusDot::Available};
+    case 1: return {QCoreApplication::translate("Levels", "보통"), StatusDot::None};
+    case 2: return {QCoreApplication::translate("Levels", "높음"), StatusDot::PartiallyAvailable};
+    case 3: return {QCoreApplication::translate("Levels", "매우높음"), StatusDot::Unavailable};
+    default: return {QCoreApplication::translate("Levels", "낮음"), StatusDot::Available};
     }
 }
 
 std::pair<QString, StatusDot> uvLevel(qint64 value)
 {
     if (value >= 11)
-        return {QStringLiteral("위험"), StatusDot::Unavailable};
+        return {QCoreApplication::translate("Levels", "위험"), StatusDot::Unavailable};
     if (value >= 8)
-        return {QStringLiteral("매우높음"), StatusDot::Unavailable};
+        return {QCoreApplication::translate("Levels", "매우높음"), StatusDot::Unavailable};
     if (value >= 6)
-        return {QStringLiteral("높음"), StatusDot::PartiallyAvailable};
+        return {QCoreApplication::translate("Levels", "높음"), StatusDot::PartiallyAvailable};
     if (value >= 3)
-        return {QStringLiteral("보통"), StatusDot::None};
-    return {QStringLiteral("낮음"), StatusDot::Available};
+        return {QCoreApplication::translate("Levels", "보통"), StatusDot::None};
+    return {QCoreApplication::translate("Levels", "낮음"), StatusDot::Available};
 }
 
 std::pair<QString, StatusDot> pollenLevel(qint64 value)
@@ -49,10 +50,10 @@ std::pair<QString, StatusDot> pollenLevel(qint64 value)
 QString gradeName(qint64 grade)
 {
     switch (grade) {
-    case 1: return QStringLiteral("좋음");
-    case 2: return QStringLiteral("보통");
-    case 3: return QStringLiteral("나쁨");
-    case 4: return QStringLiteral("매우나쁨");
+    case 1: return QCoreApplication::translate("Levels", "좋음");
+    case 2: return QCoreApplication::translate("Levels", "보통");
+    case 3: return QCoreApplication::translate("Levels", "나쁨");
+    case 4: return QCoreApplication::translate("Levels", "매우나쁨");
     default: return QStringLiteral("-");
     }
 }

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/NumberText.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -14,7 +15,7 @@ namespace sorvel {
 MetalTableModel::MetalTableModel(QObject *parent)
     : ItemTableModel({QStringLiteral("COL_STATUS_IMAGE"), QStringLiteral("COL_STATION_NAME"),
                        QStringLiteral("COL_METAL_VALUE"), QStringLiteral("COL_MEASURE_DATE")},
-                      {QStringLiteral("상태"), QStringLiteral("측정소"), QStringLiteral("납 (Pb)"), QStringLiteral("측정시간")}, parent)
+                      {QCoreApplication::translate("MetalTableModel", "상태"), QStringLiteral("측정소"), QCoreApplication::translate("MetalTableModel", "납 (Pb)"), QCoreApplication::translate("MetalTableModel", "측정시간")}, parent)
 {
     connect(this, &QAbstractItemModel::modelReset, this, [this] { m_missingAverageSaid = false; });
 }

@@ -6,13 +6,17 @@
 #include "core/ServiceConfig.h"
 #include "services/XmlReader.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <cmath>
 
 namespace sorvel::sections {
 
-const QString kNotMeasured = QStringLiteral("해당 정보가 측정되지 않았습니다.");
+QString notMeasured()
+{
+    return QCoreApplication::translate("RecordWriters", "해당 정보가 측정되지 않았습니다.");
+}
 
 void setAddressInformation(DashboardModel &model, const QList<TransformRoadAddress::KakaoAKDocuments> &documents)
 {
@@ -20,11 +24,11 @@ void setAddressInformation(DashboardModel &model, const QList<TransformRoadAddre
     const QString road = QStringLiteral("addressRoadLabel");
     const QString admin = QStringLiteral("addressAdminStrativeLabel");
     if (last && last->roadAddress)
-        model.setText(road, QStringLiteral("📍 도로명주소 - ") + last->roadAddress->addressName);
+        model.setText(road, QCoreApplication::translate("RecordWriters", "📍 도로명주소 - ") + last->roadAddress->addressName);
     else
         model.setHidden(road, true);
     if (last && last->address)
-        model.setText(admin, QStringLiteral("📍 행정주소 - ") + last->address->addressName);
+        model.setText(admin, QCoreApplication::translate("RecordWriters", "📍 행정주소 - ") + last->address->addressName);
     else
         model.setHidden(admin, true);
 }
@@ -113,7 +117,7 @@ void setWeatherFromObservation(DashboardModel &model, const Observation &observa
 
 QString observationSource(const Observation &observation)
 {
-    return QStringLiteral("기상청 관측 · ") + observation.at.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("HH")) + QStringLiteral("시");
+    return QCoreApplication::translate("RecordWriters", "기상청 관측 · ") + observation.at.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("HH")) + QCoreApplication::translate("RecordWriters", "시");
 }
 
 void setHealthIndexInformation(DashboardModel &model, const health::Response &reply, HealthRowId id)
@@ -143,7 +147,7 @@ void setHealthIndexWithdrawn(DashboardModel &model, HealthRowId id)
     // Said once for the row, on today's place; the other days stay blank.
     for (const HealthDay day : kHealthDays) {
         const bool today = day == HealthDay::Today;
-        model.setText(row.outlet(day, HealthPart::Text), today ? healthDayPrefix(day) + QStringLiteral("제공 종료") : QString());
+        model.setText(row.outlet(day, HealthPart::Text), today ? healthDayPrefix(day) + QCoreApplication::translate("RecordWriters", "제공 종료") : QString());
         model.setImage(row.outlet(day, HealthPart::Dot), today ? DotImage(StatusDot::None) : DotImage());
     }
 }

@@ -19,7 +19,7 @@
 namespace sorvel::sections {
 
 // "해당 정보가 측정되지 않았습니다."
-extern const QString kNotMeasured;
+QString notMeasured();
 
 void setAddressInformation(DashboardModel &model, const QList<TransformRoadAddress::KakaoAKDocuments> &documents);
 void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeatherResponse &weather,

@@ -1,5 +1,7 @@
 #include "dashboard/SnapshotJson.h"
 
+#include "core/Language.h"
+
 #include "dashboard/AirSummary.h"
 #include "dashboard/ChartSeries.h"
 #include "dashboard/Dashboard.h"
@@ -110,7 +112,7 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
     const auto region = dashboard.forecastRegion();
     QJsonObject out{{QStringLiteral("region"), region ? QJsonValue(region->daily) : QJsonValue(QJsonValue::Null)}};
     if (!region)
-        out.insert(QStringLiteral("reason"), sections::kNoForecastRegion);
+        out.insert(QStringLiteral("reason"), sections::noForecastRegion());
     QJsonObject rows;
     for (const forecast::Pollutant pollutant : forecast::kPollutants)
         rows.insert(sections::outlookRow(pollutant), stateJson(dashboard.model().row(sections::outlookRow(pollutant))));
@@ -171,7 +173,7 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
     // Without a position the notice says so (and why, when the location service told).
     QString notice = dashboard.model().notice();
     if (dashboard.model().position() == DashboardModel::Position::Unknown && notice.isEmpty()) {
-        notice = sections::kUnknownPosition;
+        notice = sections::unknownPosition();
         if (!dashboard.model().positionProblem().isEmpty())
             notice += QStringLiteral(" — ") + dashboard.model().positionProblem();
     }
@@ -202,6 +204,8 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
         images.insert(outlet, dotValue(model.image(outlet)));
     return QJsonObject{
         {QStringLiteral("demo"), model.isDemo()},
+        // The language the texts are in ("ko", "en").
+        {QStringLiteral("language"), language::code(language::current())},
         {QStringLiteral("position"), positionName(model.position())},
         {QStringLiteral("sections"), sectionsJson(model)},
         // No known position: null (the notice says why), never 0,0 as if it were a place.

@@ -2,37 +2,50 @@
 
 #include "core/CommonData.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace sorvel::sections {
 
-const QString kUnknownPosition = QStringLiteral("위치를 알 수 없습니다");
-const QString kNoForecastRegion = QStringLiteral("예보 권역을 알 수 없습니다 (주소가 없거나 대한민국 밖입니다. 설정에서 고를 수 있습니다)");
-const QString kOutsideKorea = QStringLiteral("고정 위치가 대한민국 밖입니다. 정보는 대한민국 안에서만 제공됩니다.");
+QString unknownPosition()
+{
+    return QCoreApplication::translate("StatusTexts", "위치를 알 수 없습니다");
+}
+
+QString noForecastRegion()
+{
+    return QCoreApplication::translate("StatusTexts", "예보 권역을 알 수 없습니다 (주소가 없거나 대한민국 밖입니다. 설정에서 고를 수 있습니다)");
+}
+
+QString outsideKorea()
+{
+    return QCoreApplication::translate("StatusTexts", "고정 위치가 대한민국 밖입니다. 정보는 대한민국 안에서만 제공됩니다.");
+}
+
 
 QString ageText(const QDateTime &at, const QDateTime &now)
 {
     const qint64 seconds = at.secsTo(now);
     if (seconds < 60)
-        return QStringLiteral("방금");
+        return QCoreApplication::translate("StatusTexts", "방금");
     if (seconds < 3600)
-        return QStringLiteral("%1분 전").arg(seconds / 60);
+        return QCoreApplication::translate("StatusTexts", "%1분 전").arg(seconds / 60);
     if (seconds < 86400)
-        return QStringLiteral("%1시간 전").arg(seconds / 3600);
-    return QStringLiteral("%1일 전").arg(seconds / 86400);
+        return QCoreApplication::translate("StatusTexts", "%1시간 전").arg(seconds / 3600);
+    return QCoreApplication::translate("StatusTexts", "%1일 전").arg(seconds / 86400);
 }
 
 QString statusLine(const DashboardModel &model, const QDateTime &now)
 {
     if (model.isRefreshing())
-        return QStringLiteral("갱신 중…");
+        return QCoreApplication::translate("StatusTexts", "갱신 중…");
     const QDateTime last = model.lastUpdate();
     if (!last.isValid())
         return {};
-    QString line = formatDate(last, QStringLiteral("HH:mm")) + QStringLiteral(" 갱신 · ") + ageText(last, now);
+    QString line = formatDate(last, QStringLiteral("HH:mm")) + QCoreApplication::translate("StatusTexts", " 갱신 · ") + ageText(last, now);
     for (const QString &name : DashboardModel::sectionNames()) {
         if (model.section(name).fromCache) {
-            line += QStringLiteral(" · 저장된 자료");
+            line += QCoreApplication::translate("StatusTexts", " · 저장된 자료");
             break;
         }
     }
@@ -46,15 +59,15 @@ QString sectionLine(const DashboardModel::SectionState &state, const QDateTime &
     const QString reason = state.failure->reason.isEmpty() ? services::reasonFor(*state.failure) : state.failure->reason;
     if (!state.updatedAt.isValid())
         return reason;
-    return reason + QStringLiteral(" · ") + ageText(state.updatedAt, now) + QStringLiteral(" 자료");
+    return reason + QStringLiteral(" · ") + ageText(state.updatedAt, now) + QCoreApplication::translate("StatusTexts", " 자료");
 }
 
 QString missingKeyNotice(const QList<services::Failure> &failures)
 {
     // In the order the settings list the keys.
     static const std::pair<const char *, const char *> providers[] = {
-        {"portal_service_key", "공공데이터포털"},
-        {"kakao_rest_key", "카카오"},
+        {"portal_service_key", QT_TRANSLATE_NOOP("StatusTexts", "공공데이터포털")},
+        {"kakao_rest_key", QT_TRANSLATE_NOOP("StatusTexts", "카카오")},
         {"openweather_appid", "OpenWeatherMap"},
     };
     QStringList missing;
@@ -63,11 +76,11 @@ QString missingKeyNotice(const QList<services::Failure> &failures)
             return f.kind == services::Failure::Kind::MissingKey && f.detail == QLatin1String(setting);
         });
         if (named)
-            missing << QString::fromUtf8(name);
+            missing << QCoreApplication::translate("StatusTexts", name);
     }
     if (missing.isEmpty())
         return {};
-    return QStringLiteral("서비스 키 없음: %1 (설정에서 입력)").arg(missing.join(QStringLiteral(", ")));
+    return QCoreApplication::translate("StatusTexts", "서비스 키 없음: %1 (설정에서 입력)").arg(missing.join(QStringLiteral(", ")));
 }
 
 } // namespace sorvel::sections

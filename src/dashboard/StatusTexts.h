@@ -27,9 +27,9 @@ QString sectionLine(const DashboardModel::SectionState &state, const QDateTime &
 QString missingKeyNotice(const QList<services::Failure> &failures);
 // What the dashboard says when there is no position, and when a fixed one is outside the area
 // the services cover.
-extern const QString kUnknownPosition;
-extern const QString kOutsideKorea;
+QString unknownPosition();
+QString outsideKorea();
 // The forecast's line when the place lies in no forecast region (abroad, or no address yet).
-extern const QString kNoForecastRegion;
+QString noForecastRegion();
 
 } // namespace sorvel::sections

@@ -8,6 +8,7 @@
 #include "dashboard/HealthRows.h"
 #include "dashboard/StatusTexts.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -105,7 +106,7 @@ QString tableText(const CellTableModel &table, bool colour)
     }
     QString out = alignedRows(rows);
     if (table.rowCount() == 0)
-        out += QStringLiteral("  (없음)\n");
+        out += QCoreApplication::translate("TextPanel", "  (없음)\n");
     return out;
 }
 
@@ -120,10 +121,10 @@ QString outlookText(const Dashboard &dashboard, bool colour)
         out += QStringLiteral("  ⚠ ") + terminalSafe(sections::advisoryText(advisory, Clock::today())) + QLatin1Char('\n');
     const auto region = dashboard.forecastRegion();
     const QList<sections::ForecastLine> lines = dashboard.forecastLines();
-    out += QStringLiteral("  예보") + (region ? QStringLiteral(" (") + region->daily + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + lines.first().issued) + QLatin1Char(')') : QString())
+    out += QCoreApplication::translate("TextPanel", "  예보") + (region ? QStringLiteral(" (") + region->daily + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + lines.first().issued) + QLatin1Char(')') : QString())
            + QLatin1Char('\n');
     if (!region)
-        out += QStringLiteral("    ") + sections::kNoForecastRegion + QLatin1Char('\n');
+        out += QStringLiteral("    ") + sections::noForecastRegion() + QLatin1Char('\n');
     QList<QStringList> rows;
     for (const sections::ForecastLine &line : lines) {
         QStringList row{QStringLiteral("  ") + line.caption};
@@ -133,7 +134,7 @@ QString outlookText(const Dashboard &dashboard, bool colour)
     }
     out += alignedRows(rows);
     if (const QString week = dashboard.forecastWeekText(); !week.isEmpty())
-        out += QStringLiteral("    주간 초미세먼지  ") + terminalSafe(week) + QLatin1Char('\n');
+        out += QCoreApplication::translate("TextPanel", "    주간 초미세먼지  ") + terminalSafe(week) + QLatin1Char('\n');
     for (const QString &reason : dashboard.outlookReasons())
         out += QStringLiteral("    ") + terminalSafe(reason) + QLatin1Char('\n');
     return out;
@@ -148,18 +149,18 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
                   + QStringLiteral(", ") + decimalText(coordinate.longitude) + (model.isDemo() ? QStringLiteral("  [DEMO]") : QString())
                   + QLatin1Char('\n');
     if (model.position() == DashboardModel::Position::Unknown)
-        out += sections::kUnknownPosition + QStringLiteral(" (--at LAT,LON, or a fixed position in the settings)\n");
+        out += sections::unknownPosition() + QStringLiteral(" (--at LAT,LON, or a fixed position in the settings)\n");
     else if (model.position() == DashboardModel::Position::OutsideKorea)
-        out += sections::kOutsideKorea + QLatin1Char('\n');
+        out += sections::outsideKorea() + QLatin1Char('\n');
     if (!model.notice().isEmpty())
         out += terminalSafe(model.notice()) + QLatin1Char('\n');
     // The sections by the names their headings below carry.
-    static const QHash<QString, QString> captions{{QStringLiteral("address"), QStringLiteral("주소")},
-                                                  {QStringLiteral("weather"), QStringLiteral("날씨")},
-                                                  {QStringLiteral("air"), QStringLiteral("대기오염")},
-                                                  {QStringLiteral("metal"), QStringLiteral("중금속")},
-                                                  {QStringLiteral("health"), QStringLiteral("보건기상지수")},
-                                                  {QStringLiteral("water"), QStringLiteral("수돗물 수질")}};
+    static const QHash<QString, QString> captions{{QStringLiteral("address"), QCoreApplication::translate("TextPanel", "주소")},
+                                                  {QStringLiteral("weather"), QCoreApplication::translate("TextPanel", "날씨")},
+                                                  {QStringLiteral("air"), QCoreApplication::translate("TextPanel", "대기오염")},
+                                                  {QStringLiteral("metal"), QCoreApplication::translate("TextPanel", "중금속")},
+                                                  {QStringLiteral("health"), QCoreApplication::translate("TextPanel", "보건기상지수")},
+                                                  {QStringLiteral("water"), QCoreApplication::translate("TextPanel", "수돗물 수질")}};
     for (const QString &name : DashboardModel::sectionNames()) {
         const QString line = sections::sectionLine(model.section(name), Clock::nowUtc());
         if (!line.isEmpty())
@@ -171,30 +172,37 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
             out += text + QLatin1Char('\n');
     }
 
-    out += QLatin1Char('\n') + bold + QStringLiteral("날씨") + reset + QLatin1Char('\n');
+    out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "날씨") + reset + QLatin1Char('\n');
     const std::pair<const char *, const char *> weather[] = {
-        {"상태", "weatherStateLabel"},       {"기온", "weatherTemperatureLabel"}, {"최저", "weatherMinTemperatureLabel"},
-        {"최고", "weatherMaxTemperatureLabel"}, {"일출", "weatherSunRiseLabel"},   {"일몰", "weatherSunSetLabel"},
-        {"습도", "weatherHumidityLabel"},    {"바람", "weatherWindLabel"},        {"강우", "weatherRainLabel"},
-        {"강설", "weatherSnowLabel"},
+        {QT_TRANSLATE_NOOP("TextPanel", "상태"), "weatherStateLabel"},       {QT_TRANSLATE_NOOP("TextPanel", "기온"), "weatherTemperatureLabel"}, {QT_TRANSLATE_NOOP("TextPanel", "최저"), "weatherMinTemperatureLabel"},
+        {QT_TRANSLATE_NOOP("TextPanel", "최고"), "weatherMaxTemperatureLabel"}, {QT_TRANSLATE_NOOP("TextPanel", "일출"), "weatherSunRiseLabel"},   {QT_TRANSLATE_NOOP("TextPanel", "일몰"), "weatherSunSetLabel"},
+        {QT_TRANSLATE_NOOP("TextPanel", "습도"), "weatherHumidityLabel"},    {QT_TRANSLATE_NOOP("TextPanel", "바람"), "weatherWindLabel"},        {QT_TRANSLATE_NOOP("TextPanel", "강우"), "weatherRainLabel"},
+        {QT_TRANSLATE_NOOP("TextPanel", "강설"), "weatherSnowLabel"},
     };
+    // The captions in one column, as wide as the widest in the language shown, and a blank.
+    int captionWidth = 0;
     for (const auto &[name, outlet] : weather)
-        out += QStringLiteral("  ") + padded(QString::fromUtf8(name), 6) + terminalSafe(model.shownText(outlet)) + QLatin1Char('\n');
+        captionWidth = std::max(captionWidth, displayWidth(QCoreApplication::translate("TextPanel", name)));
+    for (const char *name : {QT_TRANSLATE_NOOP("TextPanel", "출처"), QT_TRANSLATE_NOOP("TextPanel", "예보"), QT_TRANSLATE_NOOP("TextPanel", "사흘")})
+        captionWidth = std::max(captionWidth, displayWidth(QCoreApplication::translate("TextPanel", name)));
+    captionWidth = std::max(captionWidth + 2, 6);
+    for (const auto &[name, outlet] : weather)
+        out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", name), captionWidth) + terminalSafe(model.shownText(outlet)) + QLatin1Char('\n');
     if (const QString source = model.shownText("weatherSourceLabel"); !source.isEmpty())
-        out += QStringLiteral("  ") + padded(QStringLiteral("출처"), 6) + terminalSafe(source) + QLatin1Char('\n');
+        out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "출처"), captionWidth) + terminalSafe(source) + QLatin1Char('\n');
     // What is coming: the next hours in one line, the three days in another, and why a part is missing.
     const QDate seoulToday = Clock::now().toTimeZone(Clock::seoulZone()).date();
     if (const QString hours = sections::hoursLine(dashboard.weatherStrip(), 8, seoulToday); !hours.isEmpty())
-        out += QStringLiteral("  ") + padded(QStringLiteral("예보"), 6) + terminalSafe(hours) + QLatin1Char('\n');
+        out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "예보"), captionWidth) + terminalSafe(hours) + QLatin1Char('\n');
     QStringList days;
     for (const sections::DayForecast &day : dashboard.weatherDays())
         days << sections::dayText(day, seoulToday);
     if (!days.isEmpty())
-        out += QStringLiteral("  ") + padded(QStringLiteral("사흘"), 6) + terminalSafe(days.join(QStringLiteral(" · "))) + QLatin1Char('\n');
+        out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "사흘"), captionWidth) + terminalSafe(days.join(QStringLiteral(" · "))) + QLatin1Char('\n');
     for (const QString &reason : dashboard.weatherForecastReasons())
         out += QStringLiteral("  ") + terminalSafe(reason) + QLatin1Char('\n');
 
-    out += QLatin1Char('\n') + bold + QStringLiteral("보건기상지수") + reset + QLatin1Char('\n');
+    out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "보건기상지수") + reset + QLatin1Char('\n');
     QList<QStringList> health;
     QString reasons; // why a row's last attempt failed, under the rows
     for (const HealthRow &healthRow : healthRows()) {
@@ -215,7 +223,7 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
     }
     out += alignedRows(health) + reasons;
 
-    out += QLatin1Char('\n') + bold + QStringLiteral("대기오염 (측정소 실시간)") + reset + QLatin1Char('\n');
+    out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "대기오염 (측정소 실시간)") + reset + QLatin1Char('\n');
     // The air at a glance, as the tray and the waybar line give it.
     const sections::AirSummary summary = dashboard.airSummary();
     if (const QString air = summary.text(); !air.isEmpty()) {
@@ -224,9 +232,9 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
     }
     out += tableText(dashboard.airTable(), colour);
     out += outlookText(dashboard, colour);
-    out += QLatin1Char('\n') + bold + QStringLiteral("중금속 대기정보 (납)") + reset + QLatin1Char('\n')
+    out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "중금속 대기정보 (납)") + reset + QLatin1Char('\n')
            + tableText(dashboard.metalTable(), colour);
-    out += QLatin1Char('\n') + bold + QStringLiteral("수돗물 수질") + reset + QLatin1Char('\n')
+    out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "수돗물 수질") + reset + QLatin1Char('\n')
            + tableText(dashboard.waterTable(), colour);
     return out;
 }

@@ -1,5 +1,7 @@
 #include "dashboard/WaterTableModel.h"
 
+#include <QCoreApplication>
+
 #include "core/CommonData.h"
 #include "core/Log.h"
 #include "core/NumberText.h"
@@ -11,8 +13,8 @@ WaterTableModel::WaterTableModel(QObject *parent)
     : ItemTableModel({QStringLiteral("COL_WATER_DATE"), QStringLiteral("COL_WATER_TYPE"),
                        QStringLiteral("COL_WATER_FACT_NAME"), QStringLiteral("COL_WATER_NTU"),
                        QStringLiteral("COL_WATER_CL"), QStringLiteral("COL_WATER_PH")},
-                      {QStringLiteral("측정시간"), QStringLiteral("구분"), QStringLiteral("시설명"),
-                       QStringLiteral("탁도"), QStringLiteral("잔류염소"), QStringLiteral("수소이온농도")}, parent)
+                      {QCoreApplication::translate("WaterTableModel", "측정시간"), QCoreApplication::translate("WaterTableModel", "구분"), QCoreApplication::translate("WaterTableModel", "시설명"),
+                       QCoreApplication::translate("WaterTableModel", "탁도"), QCoreApplication::translate("WaterTableModel", "잔류염소"), QCoreApplication::translate("WaterTableModel", "수소이온농도")}, parent)
 {
 }
 

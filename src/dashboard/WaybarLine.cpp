@@ -6,6 +6,7 @@
 #include "dashboard/Levels.h"
 #include "core/Clock.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace sorvel::waybar {
@@ -51,7 +52,7 @@ QJsonObject toWaybar(const Dashboard &dashboard)
     }
     tooltip << model.shownText("weatherStateLabel") + QStringLiteral(" ") + temperature + QStringLiteral(" (")
                    + model.shownText("weatherMinTemperatureLabel") + QStringLiteral(" / ") + model.shownText("weatherMaxTemperatureLabel")
-                   + QStringLiteral("), 습도 ") + model.shownText("weatherHumidityLabel") + QStringLiteral(", 바람 ")
+                   + QCoreApplication::translate("WaybarLine", "), 습도 ") + model.shownText("weatherHumidityLabel") + QCoreApplication::translate("WaybarLine", ", 바람 ")
                    + model.shownText("weatherWindLabel");
     // The next six hours.
     if (const QString hours = sections::hoursLine(dashboard.weatherStrip(), 6, Clock::now().toTimeZone(Clock::seoulZone()).date());
@@ -74,7 +75,7 @@ QJsonObject toWaybar(const Dashboard &dashboard)
     for (const forecast::AlarmItem &advisory : advisories)
         tooltip << QStringLiteral("⚠ ") + sections::advisoryText(advisory, Clock::today());
     if (const QString tomorrow = sections::tomorrowText(dashboard.forecastLines()); !tomorrow.isEmpty())
-        tooltip << QStringLiteral("예보 ") + tomorrow;
+        tooltip << QCoreApplication::translate("WaybarLine", "예보 ") + tomorrow;
     // Today's value of each health row that has one: the two indices on one line, the live
     // ones on the next (a row hidden in the settings, or a pollen out of season, is left out).
     QStringList indices;
@@ -91,8 +92,8 @@ QJsonObject toWaybar(const Dashboard &dashboard)
     const auto &water = dashboard.waterTable();
     if (water.rowCount() > 0) {
         const auto cell = [&](const char *column) { return water.cell(QString::fromLatin1(column), 0)->text; };
-        tooltip << cell("COL_WATER_FACT_NAME") + QStringLiteral(" ") + cell("COL_WATER_DATE") + QStringLiteral(" 탁도 ") + cell("COL_WATER_NTU")
-                       + QStringLiteral(", 잔류염소 ") + cell("COL_WATER_CL") + QStringLiteral(", pH ") + cell("COL_WATER_PH");
+        tooltip << cell("COL_WATER_FACT_NAME") + QStringLiteral(" ") + cell("COL_WATER_DATE") + QCoreApplication::translate("WaybarLine", " 탁도 ") + cell("COL_WATER_NTU")
+                       + QCoreApplication::translate("WaybarLine", ", 잔류염소 ") + cell("COL_WATER_CL") + QStringLiteral(", pH ") + cell("COL_WATER_PH");
     }
     if (model.isDemo())
         tooltip << QStringLiteral("DEMO");

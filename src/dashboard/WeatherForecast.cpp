@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/NumberText.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QJsonArray>
 #include <QMap>
@@ -268,9 +269,9 @@ QList<DayForecast> threeDays(const QList<DayForecast> &days, const QDate &today)
 QString skyText(int sky)
 {
     switch (sky) {
-    case 1: return QStringLiteral("맑음");
-    case 3: return QStringLiteral("구름많음");
-    case 4: return QStringLiteral("흐림");
+    case 1: return QCoreApplication::translate("WeatherForecast", "맑음");
+    case 3: return QCoreApplication::translate("WeatherForecast", "구름많음");
+    case 4: return QCoreApplication::translate("WeatherForecast", "흐림");
     default: return {};
     }
 }
@@ -278,14 +279,14 @@ QString skyText(int sky)
 QString rainTypeText(int rainType)
 {
     switch (rainType) {
-    case 0: return QStringLiteral("없음");
-    case 1: return QStringLiteral("비");
-    case 2: return QStringLiteral("비/눈");
-    case 3: return QStringLiteral("눈");
-    case 4: return QStringLiteral("소나기");
-    case 5: return QStringLiteral("빗방울");
-    case 6: return QStringLiteral("빗방울눈날림");
-    case 7: return QStringLiteral("눈날림");
+    case 0: return QCoreApplication::translate("WeatherForecast", "없음");
+    case 1: return QCoreApplication::translate("WeatherForecast", "비");
+    case 2: return QCoreApplication::translate("WeatherForecast", "비/눈");
+    case 3: return QCoreApplication::translate("WeatherForecast", "눈");
+    case 4: return QCoreApplication::translate("WeatherForecast", "소나기");
+    case 5: return QCoreApplication::translate("WeatherForecast", "빗방울");
+    case 6: return QCoreApplication::translate("WeatherForecast", "빗방울눈날림");
+    case 7: return QCoreApplication::translate("WeatherForecast", "눈날림");
     default: return {};
     }
 }
@@ -361,10 +362,10 @@ bool isNight(const QDateTime &at, const Coordinate &place)
 QString hourLabel(const QDateTime &at, const QDate &today)
 {
     const QDateTime local = at.toTimeZone(Clock::seoulZone());
-    const QString hour = local.toString(QStringLiteral("HH")) + QStringLiteral("시");
+    const QString hour = local.toString(QStringLiteral("HH")) + QCoreApplication::translate("WeatherForecast", "시");
     const qint64 days = today.daysTo(local.date());
     if (days == 1 && local.time().hour() == 0)
-        return QStringLiteral("내일 ") + hour;
+        return QCoreApplication::translate("WeatherForecast", "내일 ") + hour;
     return hour;
 }
 
@@ -387,7 +388,7 @@ QString hourText(const HourForecast &hour, const QDate &today)
     if (const QString rain = kma::shortText(hour.rain); !rain.isEmpty())
         parts << rain;
     if (const QString snow = kma::shortText(hour.snow); !snow.isEmpty())
-        parts << QStringLiteral("눈 ") + snow;
+        parts << QCoreApplication::translate("WeatherForecast", "눈 ") + snow;
     return parts.join(QLatin1Char(' '));
 }
 
@@ -402,9 +403,9 @@ QString hoursLine(const QList<HourForecast> &strip, int count, const QDate &toda
 QString dayLabel(const QDate &day, const QDate &today)
 {
     switch (today.daysTo(day)) {
-    case 0: return QStringLiteral("오늘");
-    case 1: return QStringLiteral("내일");
-    case 2: return QStringLiteral("모레");
+    case 0: return QCoreApplication::translate("WeatherForecast", "오늘");
+    case 1: return QCoreApplication::translate("WeatherForecast", "내일");
+    case 2: return QCoreApplication::translate("WeatherForecast", "모레");
     default: return day.toString(QStringLiteral("MM-dd"));
     }
 }

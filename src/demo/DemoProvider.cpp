@@ -222,10 +222,12 @@ Reply weather(const QUrlQuery &q)
         int id;
         const char *main;
         const char *description;
+        const char *english; // with lang=en
         const char *icon;
     };
-    static const State states[] = {{800, "Clear", "맑음", "01"}, {801, "Clouds", "구름 조금", "02"}, {803, "Clouds", "튼구름", "04"},
-                                   {701, "Mist", "박무", "50"},   {500, "Rain", "실 비", "10"}};
+    static const State states[] = {{800, "Clear", "맑음", "clear sky", "01"}, {801, "Clouds", "구름 조금", "few clouds", "02"},
+                                   {803, "Clouds", "튼구름", "broken clouds", "04"}, {701, "Mist", "박무", "mist", "50"},
+                                   {500, "Rain", "실 비", "light rain", "10"}};
     const State &state = states[dice.range(0, 4)];
     // Day length at about 37 degrees north, solar noon near 12:30 in Korea.
     const int dayOfYear = today.dayOfYear();
@@ -239,7 +241,7 @@ Reply weather(const QUrlQuery &q)
         {QStringLiteral("coord"), QJsonObject{{QStringLiteral("lon"), lon}, {QStringLiteral("lat"), lat}}},
         {QStringLiteral("weather"), QJsonArray{QJsonObject{{QStringLiteral("id"), state.id},
                                                            {QStringLiteral("main"), QString::fromLatin1(state.main)},
-                                                           {QStringLiteral("description"), QString::fromUtf8(state.description)},
+                                                           {QStringLiteral("description"), q.queryItemValue(QStringLiteral("lang")) == QLatin1String("en") ? QString::fromUtf8(state.english) : QString::fromUtf8(state.description)},
                                                            {QStringLiteral("icon"), QString::fromLatin1(state.icon) + (day ? QLatin1Char('d') : QLatin1Char('n'))}}}},
         {QStringLiteral("base"), QStringLiteral("stations")},
         {QStringLiteral("main"), QJsonObject{{QStringLiteral("temp"), temp}, {QStringLiteral("feels_like"), temp - 1.5},

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/ServiceConfig.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QUrl>
 
@@ -180,21 +181,21 @@ struct CodeReason {
     const char *reason;
 };
 constexpr CodeReason kPortalReasons[] = {
-    {1, "제공 기관의 애플리케이션 오류입니다"},
-    {3, "해당 자료가 없습니다"},
-    {4, "제공 기관의 HTTP 오류입니다"},
-    {5, "제공 기관의 응답 시간이 초과되었습니다"},
-    {10, "요청 값이 잘못되었습니다"},
-    {11, "필수 요청 값이 없습니다"},
-    {12, "제공이 끝난 서비스입니다"},
-    {20, "활용 신청하지 않은 서비스입니다"},
-    {21, "일시적으로 사용할 수 없는 서비스 키입니다"},
-    {22, "오늘 호출 한도를 넘었습니다"},
-    {23, "초당 호출 한도를 넘었습니다"},
-    {30, "서비스 키가 등록되지 않았습니다"},
-    {31, "기한이 끝난 서비스 키입니다"},
-    {32, "등록되지 않은 IP입니다"},
-    {99, "알 수 없는 오류입니다"},
+    {1, QT_TRANSLATE_NOOP("Failure", "제공 기관의 애플리케이션 오류입니다")},
+    {3, QT_TRANSLATE_NOOP("Failure", "해당 자료가 없습니다")},
+    {4, QT_TRANSLATE_NOOP("Failure", "제공 기관의 HTTP 오류입니다")},
+    {5, QT_TRANSLATE_NOOP("Failure", "제공 기관의 응답 시간이 초과되었습니다")},
+    {10, QT_TRANSLATE_NOOP("Failure", "요청 값이 잘못되었습니다")},
+    {11, QT_TRANSLATE_NOOP("Failure", "필수 요청 값이 없습니다")},
+    {12, QT_TRANSLATE_NOOP("Failure", "제공이 끝난 서비스입니다")},
+    {20, QT_TRANSLATE_NOOP("Failure", "활용 신청하지 않은 서비스입니다")},
+    {21, QT_TRANSLATE_NOOP("Failure", "일시적으로 사용할 수 없는 서비스 키입니다")},
+    {22, QT_TRANSLATE_NOOP("Failure", "오늘 호출 한도를 넘었습니다")},
+    {23, QT_TRANSLATE_NOOP("Failure", "초당 호출 한도를 넘었습니다")},
+    {30, QT_TRANSLATE_NOOP("Failure", "서비스 키가 등록되지 않았습니다")},
+    {31, QT_TRANSLATE_NOOP("Failure", "기한이 끝난 서비스 키입니다")},
+    {32, QT_TRANSLATE_NOOP("Failure", "등록되지 않은 IP입니다")},
+    {99, QT_TRANSLATE_NOOP("Failure", "알 수 없는 오류입니다")},
 };
 
 } // namespace
@@ -203,40 +204,40 @@ QString reasonFor(const Failure &failure)
 {
     using Kind = Failure::Kind;
     switch (failure.kind) {
-    case Kind::MissingKey: return QStringLiteral("서비스 키가 설정되지 않았습니다");
+    case Kind::MissingKey: return QCoreApplication::translate("Failure", "서비스 키가 설정되지 않았습니다");
     case Kind::Transport:
         return failure.detail.startsWith(QLatin1String("no whole reply")) || failure.detail == QLatin1String("timed out")
-                   ? QStringLiteral("서비스가 응답하지 않습니다")
-                   : QStringLiteral("서비스에 연결할 수 없습니다");
-    case Kind::Decoding: return QStringLiteral("응답을 읽을 수 없습니다");
+                   ? QCoreApplication::translate("Failure", "서비스가 응답하지 않습니다")
+                   : QCoreApplication::translate("Failure", "서비스에 연결할 수 없습니다");
+    case Kind::Decoding: return QCoreApplication::translate("Failure", "응답을 읽을 수 없습니다");
     case Kind::Provider: {
         // Kakao names its errors; the map service switched off in the app is the common one.
         if (failure.code == QLatin1String("NotAuthorizedError") && failure.detail.contains(QLatin1String("OPEN_MAP_AND_LOCAL")))
-            return QStringLiteral("카카오 앱에서 지도/로컬 서비스를 켜세요");
+            return QCoreApplication::translate("Failure", "카카오 앱에서 지도/로컬 서비스를 켜세요");
         if (failure.code == QLatin1String("AccessDeniedError") || failure.code == QLatin1String("NotAuthorizedError"))
-            return QStringLiteral("카카오 REST API 키를 확인하세요");
+            return QCoreApplication::translate("Failure", "카카오 REST API 키를 확인하세요");
         bool numeric = false;
         const int code = failure.code.toInt(&numeric); // "03" and "3" alike
         if (numeric) {
             for (const CodeReason &row : kPortalReasons) {
                 if (row.code == code)
-                    return QString::fromUtf8(row.reason);
+                    return QCoreApplication::translate("Failure", row.reason);
             }
         }
-        return QStringLiteral("제공 기관이 오류로 응답했습니다");
+        return QCoreApplication::translate("Failure", "제공 기관이 오류로 응답했습니다");
     }
     case Kind::HttpStatus:
         // The portal's gateway answers 403 for a key that is not encoded once, 429 for too
         // many requests; 401 is a key the provider does not know.
         if (failure.code == QLatin1String("401"))
-            return QStringLiteral("서비스 키가 올바르지 않습니다");
+            return QCoreApplication::translate("Failure", "서비스 키가 올바르지 않습니다");
         if (failure.code == QLatin1String("403"))
-            return QStringLiteral("서비스 키가 거부되었습니다 (키 형식을 확인하세요)");
+            return QCoreApplication::translate("Failure", "서비스 키가 거부되었습니다 (키 형식을 확인하세요)");
         if (failure.code == QLatin1String("429"))
-            return QStringLiteral("요청이 너무 많습니다");
+            return QCoreApplication::translate("Failure", "요청이 너무 많습니다");
         if (failure.code == QLatin1String("404"))
-            return QStringLiteral("서비스 주소를 찾을 수 없습니다");
-        return QStringLiteral("서비스가 오류로 응답했습니다");
+            return QCoreApplication::translate("Failure", "서비스 주소를 찾을 수 없습니다");
+        return QCoreApplication::translate("Failure", "서비스가 오류로 응답했습니다");
     }
     return {};
 }

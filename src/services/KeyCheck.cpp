@@ -18,6 +18,7 @@
 #include "services/ServiceCall.h"
 #include "services/WaterFcltyList.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -45,43 +46,43 @@ struct Probe {
 const QList<Probe> &probes()
 {
     static const QList<Probe> list{
-        {"kakao", "카카오 로컬 (좌표 변환)", &ServiceConfig::kakaoRestKey,
+        {"kakao", QT_TRANSLATE_NOOP("KeyCheck", "카카오 로컬 (좌표 변환)"), &ServiceConfig::kakaoRestKey,
          [](const QString &) { return GeographicTransform::requestUrl(CoordinateSystem::WGS84, CoordinateSystem::TM, kSeoul); }, true},
-        {"openweather", "OpenWeatherMap (현재 날씨)", &ServiceConfig::openWeatherAppId,
+        {"openweather", QT_TRANSLATE_NOOP("KeyCheck", "OpenWeatherMap (현재 날씨)"), &ServiceConfig::openWeatherAppId,
          [](const QString &key) { return OpenWeather::requestUrl(kSeoul.latitude, kSeoul.longitude, key); }},
-        {"airkorea", "에어코리아 측정소 정보", &ServiceConfig::portalServiceKey,
+        {"airkorea", QT_TRANSLATE_NOOP("KeyCheck", "에어코리아 측정소 정보"), &ServiceConfig::portalServiceKey,
          [](const QString &key) { return MsrstnInfoInqireSvc::requestUrl(kSeoulTmX, kSeoulTmY, portalKeyForUrl(key)); }, false,
          net::BodyKind::Bytes}, // XML
-        {"airkorea-realtime", "에어코리아 실시간 측정정보", &ServiceConfig::portalServiceKey,
+        {"airkorea-realtime", QT_TRANSLATE_NOOP("KeyCheck", "에어코리아 실시간 측정정보"), &ServiceConfig::portalServiceKey,
          [](const QString &key) {
              return MsrstnAcctoRltmMesureDnsty::requestUrl(encodeQueryValue(QStringLiteral("중구")).value_or(QString()), portalKeyForUrl(key));
          }, false, net::BodyKind::Bytes}, // XML
-        {"metal", "대기중금속 측정정보", &ServiceConfig::portalServiceKey,
+        {"metal", QT_TRANSLATE_NOOP("KeyCheck", "대기중금속 측정정보"), &ServiceConfig::portalServiceKey,
          [](const QString &key) { return MetalMeasuring::requestUrl(Clock::now(), false, portalKeyForUrl(key)); }},
-        {"water", "K-water 정수장 목록", &ServiceConfig::portalServiceKey,
+        {"water", QT_TRANSLATE_NOOP("KeyCheck", "K-water 정수장 목록"), &ServiceConfig::portalServiceKey,
          [](const QString &key) { return WaterFcltyList::requestUrl(portalKeyForUrl(key)); }},
-        {"uv", "기상청 자외선지수", &ServiceConfig::portalServiceKey,
+        {"uv", QT_TRANSLATE_NOOP("KeyCheck", "기상청 자외선지수"), &ServiceConfig::portalServiceKey,
          [](const QString &key) {
              const living::Index uv = living::Index::UV;
              return living::requestUrl(uv, QStringLiteral("1100000000"), living::latestIssue(uv, Clock::now()), portalKeyForUrl(key))
                  .value_or(QString());
          }},
-        {"pollen", "기상청 꽃가루농도위험지수", &ServiceConfig::portalServiceKey,
+        {"pollen", QT_TRANSLATE_NOOP("KeyCheck", "기상청 꽃가루농도위험지수"), &ServiceConfig::portalServiceKey,
          [](const QString &key) {
              const living::Index oak = living::Index::OakPollen;
              return living::requestUrl(oak, QStringLiteral("1100000000"), living::latestIssue(oak, Clock::now()), portalKeyForUrl(key))
                  .value_or(QString());
          }, false, net::BodyKind::Json, 99}, // 99: out of season, which the service says only to a key it takes
-        {"airkorea-forecast", "에어코리아 미세먼지 예보", &ServiceConfig::portalServiceKey,
+        {"airkorea-forecast", QT_TRANSLATE_NOOP("KeyCheck", "에어코리아 미세먼지 예보"), &ServiceConfig::portalServiceKey,
          [](const QString &key) { return forecast::dailyUrl(Clock::today(), forecast::Pollutant::PM10, portalKeyForUrl(key)); }},
-        {"airkorea-advisory", "에어코리아 미세먼지 경보", &ServiceConfig::portalServiceKey,
+        {"airkorea-advisory", QT_TRANSLATE_NOOP("KeyCheck", "에어코리아 미세먼지 경보"), &ServiceConfig::portalServiceKey,
          [](const QString &key) { return forecast::advisoryUrl(Clock::today().year(), portalKeyForUrl(key)); }},
-        {"kma-forecast", "기상청 단기예보 (초단기실황·예보)", &ServiceConfig::portalServiceKey,
+        {"kma-forecast", QT_TRANSLATE_NOOP("KeyCheck", "기상청 단기예보 (초단기실황·예보)"), &ServiceConfig::portalServiceKey,
          [](const QString &key) {
              const kma::Operation nowcast = kma::Operation::Nowcast;
              return kma::requestUrl(nowcast, kma::GridPoint{60, 127}, kma::latestIssue(nowcast, Clock::now()), portalKeyForUrl(key));
          }},
-        {"health", "기상청 보건기상지수 (식중독·감기)", &ServiceConfig::portalServiceKey,
+        {"health", QT_TRANSLATE_NOOP("KeyCheck", "기상청 보건기상지수 (식중독·감기)"), &ServiceConfig::portalServiceKey,
          [](const QString &key) {
              return health::requestUrl(FoodPoisoning::service, QStringLiteral("1100000000"), Clock::now(), portalKeyForUrl(key))
                  .value_or(QString());
@@ -99,7 +100,7 @@ Failure failureOf(const Probe &probe, Failure::Kind kind, const QString &detail,
     bool numeric = false;
     const int number = failure.code.toInt(&numeric);
     if (kind == Failure::Kind::Provider && numeric && (number == 20 || number == 30))
-        failure.reason = QStringLiteral("활용 신청이 필요합니다");
+        failure.reason = QCoreApplication::translate("KeyCheck", "활용 신청이 필요합니다");
     return failure;
 }
 
@@ -175,7 +176,7 @@ void run(const ServiceConfig &config, std::function<void(QList<Outcome>)> done)
     for (const Probe &probe : probes()) {
         Outcome outcome;
         outcome.id = QString::fromLatin1(probe.id);
-        outcome.title = QString::fromUtf8(probe.title);
+        outcome.title = QCoreApplication::translate("KeyCheck", probe.title);
         outcome.keyName = fieldName(probe.key);
         state->outcomes << outcome;
     }
@@ -186,9 +187,9 @@ void run(const ServiceConfig &config, std::function<void(QList<Outcome>)> done)
         // A key pasted from a browser may bring blanks or a line break along: trimmed once.
         const QString key = raw.trimmed();
         if (key != raw && !key.isEmpty())
-            outcome.note = QStringLiteral("앞뒤 공백을 지우고 확인했습니다");
+            outcome.note = QCoreApplication::translate("KeyCheck", "앞뒤 공백을 지우고 확인했습니다");
         if (std::any_of(key.begin(), key.end(), [](QChar c) { return c.isSpace(); }))
-            outcome.note = QStringLiteral("키 안에 공백이나 줄바꿈이 있습니다: 복사할 때 함께 붙었는지 확인하세요");
+            outcome.note = QCoreApplication::translate("KeyCheck", "키 안에 공백이나 줄바꿈이 있습니다: 복사할 때 함께 붙었는지 확인하세요");
         if (key.isEmpty()) {
             outcome.failure = failureOf(probe, Failure::Kind::MissingKey, outcome.keyName, {});
             outcome.reason = outcome.failure->reason;
@@ -202,7 +203,7 @@ void run(const ServiceConfig &config, std::function<void(QList<Outcome>)> done)
             Outcome &outcome = state->outcomes[i];
             outcome.failure = judge(probes().at(i), result);
             outcome.works = !outcome.failure;
-            outcome.reason = outcome.works ? QStringLiteral("작동합니다") : outcome.failure->reason;
+            outcome.reason = outcome.works ? QCoreApplication::translate("KeyCheck", "작동합니다") : outcome.failure->reason;
             finishOne();
         });
     }

@@ -1,5 +1,7 @@
 #include "services/OpenWeather.h"
 
+#include "core/Language.h"
+
 #include "core/NumberText.h"
 #include "core/ServiceConfig.h"
 #include "services/ServiceCall.h"
@@ -80,7 +82,8 @@ QString OpenWeather::requestUrl(double latitude, double longitude, const QString
 {
     return ServiceConfig::current().openWeatherBaseUrl + QStringLiteral("/data/2.5/weather?") + QStringLiteral("lat=")
            + decimalText(latitude) + QStringLiteral("&lon=") + decimalText(longitude) + QStringLiteral("&appid=")
-           + appId + QStringLiteral("&lang=kr&units=metric");
+           + appId + QStringLiteral("&lang=") + (language::current() == language::Language::English ? QStringLiteral("en") : QStringLiteral("kr"))
+           + QStringLiteral("&units=metric");
 }
 
 std::optional<OpenWeather::OpenWeatherResponse> OpenWeather::decodeReply(const QJsonValue &reply, QString *error)

@@ -24,7 +24,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutDialog"));
-    setWindowTitle(QStringLiteral("정보")); // Qt adds " — Sorvel"
+    setWindowTitle(tr("정보")); // Qt adds " — Sorvel"
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(text(), this);
     label->setObjectName(QStringLiteral("aboutText"));
@@ -35,7 +35,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     layout->addWidget(label);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     // Qt's Korean translation may lack the standard button's text.
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("닫기"));
+    buttons->button(QDialogButtonBox::Close)->setText(tr("닫기"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     setMinimumWidth(460);
@@ -43,14 +43,13 @@ AboutDialog::AboutDialog(QWidget *parent)
 
 QString AboutDialog::text()
 {
-    const QString rows = QStringLiteral(
-        "<tr><td>날씨</td><td>OpenWeatherMap</td><td><a href=\"https://home.openweathermap.org/api_keys\">API key</a></td></tr>"
+    const QString rows = tr("<tr><td>날씨</td><td>OpenWeatherMap</td><td><a href=\"https://home.openweathermap.org/api_keys\">API key</a></td></tr>"
         "<tr><td>주소·위치 변환</td><td>카카오 로컬</td><td><a href=\"https://developers.kakao.com\">REST API 키</a></td></tr>"
         "<tr><td>대기오염</td><td>한국환경공단 에어코리아</td><td><a href=\"https://www.data.go.kr\">공공데이터포털 일반 인증키</a></td></tr>"
         "<tr><td>중금속 (납)</td><td>국립환경과학원</td><td>공공데이터포털 (같은 키)</td></tr>"
         "<tr><td>자외선·꽃가루 등</td><td>기상청</td><td>공공데이터포털 (같은 키)</td></tr>"
         "<tr><td>수돗물 수질</td><td>한국수자원공사 (K-water)</td><td>공공데이터포털 (같은 키)</td></tr>");
-    return QStringLiteral("<h3>Sorvel %1</h3>"
+    return tr("<h3>Sorvel %1</h3>"
                           "<p>날씨, 대기오염, 중금속, 보건기상지수, 수돗물 수질을 한눈에.<br>"
                           "라이선스: GPL-3.0-or-later</p>"
                           "<p><b>자료</b></p><table cellspacing=\"6\">%2</table>"

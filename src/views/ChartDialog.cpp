@@ -57,13 +57,13 @@ ChartDialog::~ChartDialog() = default;
 QString ChartDialog::contentsText(bool isAirDust)
 {
     if (isAirDust) {
-        return QStringLiteral("미세먼지는 천식 같은 호흡기 질병을 악화시키고 폐 기능을 떨어뜨립니다. 초미세먼지는 입자가 매우 작아 코 점막에서 "
+        return tr("미세먼지는 천식 같은 호흡기 질병을 악화시키고 폐 기능을 떨어뜨립니다. 초미세먼지는 입자가 매우 작아 코 점막에서 "
                               "걸러지지 않고 폐포까지 닿아 천식과 폐질환의 유병률, 조기 사망률을 높입니다. 또한 시야를 흐리게 하고, "
                               "식물의 잎에 쌓여 신진대사를 방해하며, 건축물이나 유적, 동상에 쌓여 부식을 일으킵니다.\n\n"
                               "\uF8FF PM10 : 입자의 크기가 10㎛ 이하인 미세먼지\n"
                               "\uF8FF PM2.5 : 입자의 크기가 2.5㎛ 이하인 초미세먼지");
     }
-    return QStringLiteral("납은 오랫동안 노출되면 혈액과 뼈, 세포에 쌓여 신경계에 영향을 주고, 많이 들이마시면 경련, 지능 발달 저하, "
+    return tr("납은 오랫동안 노출되면 혈액과 뼈, 세포에 쌓여 신경계에 영향을 주고, 많이 들이마시면 경련, 지능 발달 저하, "
                           "행동 장애를 일으킬 수 있어 국내외에서 대기환경기준을 정해 관리합니다.\n\n"
                           "\uF8FF 예전에는 자동차 배출가스가 주된 배출원이었으나, 지금은 주로 금속 제련 과정에서 배출됩니다.\n"
                           "\uF8FF 대기 중의 납은 호흡을 통해 몸에 들어와 혈액과 뼈, 세포에 쌓입니다.\n"
@@ -140,20 +140,19 @@ std::optional<QPointF> ChartDialog::pointNear(const QPointF &position, bool isBo
 void ChartDialog::setForecastInformation()
 {
     m_unit = QStringLiteral("℃");
-    m_ui->titleLabel->setText(QStringLiteral("날씨 예보 - 3일 기온과 강수확률"));
-    m_ui->contentsLabel->setText(bulletsForDisplay(QStringLiteral(
-        "기상청 단기예보의 시간별 기온과 강수확률입니다. 처음 여섯 시간은 매시간 새로 발표되는 초단기예보를, 그 뒤는 하루 여덟 번 "
+    m_ui->titleLabel->setText(tr("날씨 예보 - 3일 기온과 강수확률"));
+    m_ui->contentsLabel->setText(bulletsForDisplay(tr("기상청 단기예보의 시간별 기온과 강수확률입니다. 처음 여섯 시간은 매시간 새로 발표되는 초단기예보를, 그 뒤는 하루 여덟 번 "
         "발표되는 단기예보를 따릅니다.\n\n"
         "\uF8FF 강수확률 : 그 시간에 1mm 이상의 비나 눈이 올 확률")));
-    m_ui->referenceLabel->setText(QStringLiteral("※ 기상청 (Korea Meteorological Administration, 氣象廳)"));
+    m_ui->referenceLabel->setText(tr("※ 기상청 (Korea Meteorological Administration, 氣象廳)"));
 }
 
 void ChartDialog::setChartInformation(bool isAirDust)
 {
     m_unit = isAirDust ? QStringLiteral("㎍/㎥") : QStringLiteral("ng/㎥");
-    m_ui->titleLabel->setText(isAirDust ? QStringLiteral("대기오염 측정정보") : QStringLiteral("중금속 대기정보 - 납 [Lead, Pb]"));
+    m_ui->titleLabel->setText(isAirDust ? tr("대기오염 측정정보") : tr("중금속 대기정보 - 납 [Lead, Pb]"));
     m_ui->contentsLabel->setText(bulletsForDisplay(contentsText(isAirDust)));
-    m_ui->referenceLabel->setText(QStringLiteral("※ 한국환경공단 (Korea Environment Corporation, 韓國環境公團)"));
+    m_ui->referenceLabel->setText(tr("※ 한국환경공단 (Korea Environment Corporation, 韓國環境公團)"));
 }
 
 QList<std::pair<double, QString>> ChartDialog::timeAxisTicks(double minimum, double maximum, int count)
@@ -253,7 +252,7 @@ void ChartDialog::setLineChart(const sections::ChartLine &line, const QString &b
         standard->setVisible(false);
     }
     if (values.isEmpty())
-        chart->setTitle(QStringLiteral("자료 없음"));
+        chart->setTitle(tr("자료 없음"));
 
     auto *axisX = new QCategoryAxis;
     axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);

@@ -63,7 +63,7 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
     m_ui->reloadButton->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh"), style()->standardIcon(QStyle::SP_BrowserReload)));
     const QIcon settingsIcon = QIcon::fromTheme(QStringLiteral("configure"), QIcon::fromTheme(QStringLiteral("preferences-system")));
     if (settingsIcon.isNull())
-        m_ui->settingsButton->setText(QStringLiteral("설정"));
+        m_ui->settingsButton->setText(tr("설정"));
     else
         m_ui->settingsButton->setIcon(settingsIcon);
     buildHealthRows();
@@ -154,9 +154,9 @@ void DashboardWindow::buildHealthRows()
         if (!view.info) {
             view.info = new QToolButton(m_ui->healthBox);
             view.info->setObjectName(row.prefix + QStringLiteral("InfoButton"));
-            view.info->setText(QStringLiteral("설명"));
+            view.info->setText(tr("설명"));
         }
-        view.info->setToolTip(row.caption + QStringLiteral(" 단계별 설명"));
+        view.info->setToolTip(row.caption + tr(" 단계별 설명"));
         m_detailRows.insert(view.info, row.id);
         cells << view.info;
         view.reason = new QLabel(m_ui->healthBox);
@@ -252,7 +252,7 @@ void DashboardWindow::buildStateViews()
     m_positionLabel = new QLabel(m_positionBanner);
     m_positionLabel->setWordWrap(true);
     m_positionLabel->setStyleSheet(QStringLiteral("QLabel { color: #d9534f; }"));
-    m_positionButton = new QPushButton(QStringLiteral("위치 설정…"), m_positionBanner);
+    m_positionButton = new QPushButton(tr("위치 설정…"), m_positionBanner);
     bannerLayout->addWidget(m_positionLabel, 1);
     bannerLayout->addWidget(m_positionButton);
     connect(m_positionButton, &QPushButton::clicked, this, &DashboardWindow::settingsRequested);
@@ -294,7 +294,7 @@ void DashboardWindow::buildStateViews()
         m_sectionViews.insert(QString::fromLatin1(name), view);
     }
     // What the lead table's dots mean, above it.
-    auto *leadLegend = new QLabel(QStringLiteral("점: 어제 평균 대비 — ● 0 (초록) · ● 평균 미만 (노랑) · ● 평균 이상 (빨강) · ○ 어제 자료 없음 · 대기환경기준 연간 500 ng/㎥"), this);
+    auto *leadLegend = new QLabel(tr("점: 어제 평균 대비 — ● 0 (초록) · ● 평균 미만 (노랑) · ● 평균 이상 (빨강) · ○ 어제 자료 없음 · 대기환경기준 연간 500 ng/㎥"), this);
     leadLegend->setObjectName(QStringLiteral("metalLegendLabel"));
     leadLegend->setTextFormat(Qt::PlainText);
     leadLegend->setWordWrap(true);
@@ -317,7 +317,7 @@ void DashboardWindow::buildStateViews()
         QString text = parts.join(QStringLiteral(" · "));
         // A station that stopped reporting is marked, however fresh the refresh.
         if (air.isStale(Clock::now()))
-            text += QStringLiteral("  ⚠ 3시간 넘게 새 측정 없음");
+            text += tr("  ⚠ 3시간 넘게 새 측정 없음");
         station->setText(text);
         station->setVisible(!text.isEmpty());
     });
@@ -355,8 +355,8 @@ void DashboardWindow::buildWeatherForecastViews()
     daysBox->addLayout(m_weatherDays);
     m_weatherChartButton = new QToolButton(m_weatherPanel);
     m_weatherChartButton->setObjectName(QStringLiteral("weatherChartButton"));
-    m_weatherChartButton->setText(QStringLiteral("3일 예보 차트"));
-    m_weatherChartButton->setToolTip(QStringLiteral("사흘 동안의 시간별 기온과 강수확률"));
+    m_weatherChartButton->setText(tr("3일 예보 차트"));
+    m_weatherChartButton->setToolTip(tr("사흘 동안의 시간별 기온과 강수확률"));
     daysBox->addWidget(m_weatherChartButton, 0, Qt::AlignRight);
     daysBox->addStretch(1);
     row->addLayout(daysBox);
@@ -465,7 +465,7 @@ void DashboardWindow::updateOutlook()
     for (const forecast::AlarmItem &advisory : m_dashboard.advisoriesInForce()) {
         advisories << QStringLiteral("⚠ ") + sections::advisoryText(advisory, today);
         details << (advisory.districtName + QLatin1Char(' ') + advisory.moveName).trimmed()
-                       + (advisory.issueVal.isEmpty() ? QString() : QStringLiteral(" · 발령 농도 ") + advisory.issueVal + QStringLiteral(" ㎍/㎥"));
+                       + (advisory.issueVal.isEmpty() ? QString() : tr(" · 발령 농도 ") + advisory.issueVal + QStringLiteral(" ㎍/㎥"));
     }
     m_advisoryBanner->setText(advisories.join(QLatin1Char('\n')));
     m_advisoryBanner->setToolTip(plainToolTip(details.join(QLatin1Char('\n'))));
@@ -485,12 +485,12 @@ void DashboardWindow::updateOutlook()
     const auto region = m_dashboard.forecastRegion();
     const QList<sections::ForecastLine> lines = m_dashboard.forecastLines();
     int row = 0;
-    QLabel *title = addLabel(QStringLiteral("예보") + (region ? QStringLiteral(" · ") + region->daily : QString())
+    QLabel *title = addLabel(tr("예보") + (region ? QStringLiteral(" · ") + region->daily : QString())
                                  + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + lines.first().issued),
                              row++, 0, -1);
     title->setForegroundRole(QPalette::PlaceholderText);
     if (!region)
-        addLabel(sections::kNoForecastRegion, row++, 0, -1)->setWordWrap(true);
+        addLabel(sections::noForecastRegion(), row++, 0, -1)->setWordWrap(true);
     for (const sections::ForecastLine &line : lines) {
         QLabel *caption = addLabel(line.caption, row, 0);
         caption->setToolTip(plainToolTip(line.overall));
@@ -506,7 +506,7 @@ void DashboardWindow::updateOutlook()
         ++row;
     }
     if (const QString week = m_dashboard.forecastWeekText(); !week.isEmpty())
-        addLabel(QStringLiteral("주간 초미세먼지  ") + week, row++, 0, -1);
+        addLabel(tr("주간 초미세먼지  ") + week, row++, 0, -1);
     // Why a part is missing: each reason once.
     const QStringList reasons = m_dashboard.outlookReasons();
     if (!reasons.isEmpty()) {
@@ -529,8 +529,7 @@ void DashboardWindow::buildGuide()
     text->setWordWrap(true);
     text->setTextFormat(Qt::RichText);
     text->setOpenExternalLinks(true); // fixed https pages of the three providers
-    text->setText(QStringLiteral(
-        "<h3>처음 오셨군요. 서비스 키 두 가지면 됩니다.</h3>"
+    text->setText(tr("<h3>처음 오셨군요. 서비스 키 두 가지면 됩니다.</h3>"
         "<ol>"
         "<li><b>공공데이터포털</b> — <a href=\"https://www.data.go.kr\">www.data.go.kr</a>에 가입하고 다음 서비스를 "
         "<b>활용 신청</b>한 뒤 일반 인증키를 복사하세요: 에어코리아 대기오염정보, 에어코리아 측정소정보, 대기중금속 측정정보, "
@@ -543,9 +542,9 @@ void DashboardWindow::buildGuide()
         "<p>키는 설정의 <b>서비스 키</b>에 넣고 <b>키 확인</b>으로 서비스마다 되는지 볼 수 있습니다.</p>"));
     layout->addWidget(text);
     auto *buttons = new QHBoxLayout;
-    auto *settings = new QPushButton(QStringLiteral("설정 열기"), m_guide);
+    auto *settings = new QPushButton(tr("설정 열기"), m_guide);
     settings->setObjectName(QStringLiteral("guideSettingsButton"));
-    auto *demo = new QPushButton(QStringLiteral("데모 데이터 보기"), m_guide);
+    auto *demo = new QPushButton(tr("데모 데이터 보기"), m_guide);
     demo->setObjectName(QStringLiteral("guideDemoButton"));
     buttons->addStretch(1);
     buttons->addWidget(demo);
@@ -603,7 +602,7 @@ void DashboardWindow::updateStatusLine()
     m_statusLine->setText(sections::statusLine(model, Clock::nowUtc()));
     const bool refreshing = model.isRefreshing();
     m_ui->reloadButton->setEnabled(!refreshing);
-    m_ui->reloadButton->setToolTip(refreshing ? QStringLiteral("갱신 중…") : QStringLiteral("지금 새로 고침"));
+    m_ui->reloadButton->setToolTip(refreshing ? tr("갱신 중…") : tr("지금 새로 고침"));
 }
 
 bool DashboardWindow::isSectionHidden(const QString &outlet) const
@@ -671,7 +670,7 @@ void DashboardWindow::updatePosition()
         m_positionBanner->hide();
         return;
     case DashboardModel::Position::Unknown: {
-        QString text = sections::kUnknownPosition;
+        QString text = sections::unknownPosition();
         if (!model.positionProblem().isEmpty())
             text += QStringLiteral(" — ") + model.positionProblem();
         m_positionLabel->setText(text);
@@ -679,7 +678,7 @@ void DashboardWindow::updatePosition()
         break;
     }
     case DashboardModel::Position::OutsideKorea:
-        m_positionLabel->setText(sections::kOutsideKorea);
+        m_positionLabel->setText(sections::outsideKorea());
         m_positionButton->setVisible(true);
         break;
     }

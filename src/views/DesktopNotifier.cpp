@@ -34,7 +34,7 @@ void DesktopNotifier::notify(const QString &key, const QString &title, const QSt
                             {QStringLiteral("urgency"), QVariant::fromValue(uchar(urgent ? 2 : 1))},
                             {QStringLiteral("category"), QStringLiteral("presence")}};
     call << QStringLiteral("Sorvel") << m_ids.value(key, 0u) << QStringLiteral("kr.sorvel.Sorvel") << title << body
-         << QStringList{QStringLiteral("default"), QStringLiteral("대시보드 열기")} << hints << qint32(-1);
+         << QStringList{QStringLiteral("default"), tr("대시보드 열기")} << hints << qint32(-1);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key](QDBusPendingCallWatcher *w) {
         w->deleteLater();

@@ -18,7 +18,7 @@ QString bulletsForDisplay(QString text)
 
 AdditionStepModel::AdditionStepModel()
     : ItemTableModel({QStringLiteral("AdditionStepColumn"), QStringLiteral("AdditionIndexRangeColumn"), QStringLiteral("AdditionRespondColumn")},
-                      {QStringLiteral("단계"), QStringLiteral("지수 범위"), QStringLiteral("대응 요령")})
+                      {tr("단계"), tr("지수 범위"), tr("대응 요령")})
 {
 }
 

@@ -1,5 +1,7 @@
 #include "views/SettingsDialog.h"
 
+#include "core/Language.h"
+
 #include "dashboard/ForecastRegion.h"
 
 #include "ui_SettingsDialog.h"
@@ -48,7 +50,7 @@ const QList<OpenSourceModel::Entry> &OpenSourceModel::openSources()
 
 OpenSourceModel::OpenSourceModel()
     : CellTableModel({QStringLiteral("COL_OPEN_SOURCE_NAME"), QStringLiteral("COL_OPEN_SOURCE_TYPE")},
-                      {QStringLiteral("이름"), QStringLiteral("라이선스")})
+                      {tr("이름"), tr("라이선스")})
 {
 }
 
@@ -65,7 +67,7 @@ void OpenSourceModel::reportUnknownColumn() const
 
 KeyCheckModel::KeyCheckModel()
     : CellTableModel({QStringLiteral("COL_KEY_STATUS"), QStringLiteral("COL_KEY_SERVICE"), QStringLiteral("COL_KEY_RESULT")},
-                      {QStringLiteral("상태"), QStringLiteral("서비스"), QStringLiteral("결과")})
+                      {tr("상태"), tr("서비스"), tr("결과")})
 {
 }
 
@@ -148,16 +150,16 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     // Keys: never shown; a configured key is only said to be there.
     const ServiceConfig config = ServiceConfig::current();
     const std::tuple<QLineEdit *, QString, const char *> keys[] = {
-        {m_ui->portalKeyEdit, config.portalServiceKey, "data.go.kr에서 서비스 활용 신청 후 일반 인증키(Encoding)"},
-        {m_ui->kakaoKeyEdit, config.kakaoRestKey, "developers.kakao.com 내 애플리케이션 > 앱 키 > REST API 키"},
-        {m_ui->openWeatherKeyEdit, config.openWeatherAppId, "home.openweathermap.org/api_keys 의 API key"},
+        {m_ui->portalKeyEdit, config.portalServiceKey, QT_TR_NOOP("data.go.kr에서 서비스 활용 신청 후 일반 인증키(Encoding)")},
+        {m_ui->kakaoKeyEdit, config.kakaoRestKey, QT_TR_NOOP("developers.kakao.com 내 애플리케이션 > 앱 키 > REST API 키")},
+        {m_ui->openWeatherKeyEdit, config.openWeatherAppId, QT_TR_NOOP("home.openweathermap.org/api_keys 의 API key")},
     };
     for (const auto &[edit, value, where] : keys) {
-        edit->setToolTip(QString::fromUtf8(where));
+        edit->setToolTip(tr(where));
         if (config.demo)
-            edit->setPlaceholderText(QStringLiteral("데모 모드 — 키 없이 동작합니다"));
+            edit->setPlaceholderText(tr("데모 모드 — 키 없이 동작합니다"));
         else if (!value.isEmpty())
-            edit->setPlaceholderText(QStringLiteral("설정됨 — 바꾸려면 새 키를 입력하세요"));
+            edit->setPlaceholderText(tr("설정됨 — 바꾸려면 새 키를 입력하세요"));
     }
     connect(m_ui->saveKeysButton, &QPushButton::clicked, this, &SettingsDialog::saveKeys);
     // The key check's list appears with its first result.
@@ -172,10 +174,11 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     connect(m_ui->checkKeysButton, &QPushButton::clicked, this, &SettingsDialog::checkKeys);
     if (config.demo) {
         m_ui->checkKeysButton->setEnabled(false);
-        m_ui->keyCheckHintLabel->setText(QStringLiteral("데모 모드에서는 키를 확인하지 않습니다."));
+        m_ui->keyCheckHintLabel->setText(tr("데모 모드에서는 키를 확인하지 않습니다."));
     }
     buildHealthRowSwitches();
     buildForecastRegionChoice();
+    buildLanguageChoice();
     buildDesktopSwitches();
     // As tall as the contents need, within the screen; on a small one (1024×600) it scrolls.
     const int contentsHeight = m_ui->scrollContents->sizeHint().height();
@@ -215,17 +218,17 @@ void SettingsDialog::orderTabs()
 
 void SettingsDialog::buildDesktopSwitches()
 {
-    auto *box = new QGroupBox(QStringLiteral("데스크톱"), m_ui->scrollContents);
+    auto *box = new QGroupBox(tr("데스크톱"), m_ui->scrollContents);
     box->setObjectName(QStringLiteral("desktopBox"));
     auto *layout = new QVBoxLayout(box);
-    m_notificationsCheck = new QCheckBox(QStringLiteral("알림 보내기 (미세먼지 나쁨 이상, 오늘 자외선·꽃가루 매우높음 이상)"), box);
+    m_notificationsCheck = new QCheckBox(tr("알림 보내기 (미세먼지 나쁨 이상, 오늘 자외선·꽃가루 매우높음 이상)"), box);
     m_notificationsCheck->setObjectName(QStringLiteral("notificationsCheck"));
     m_notificationsCheck->setChecked(m_settings.notifications);
     connect(m_notificationsCheck, &QCheckBox::toggled, this, [this](bool on) {
         m_settings.notifications = on;
         m_settings.save();
     });
-    m_autostartCheck = new QCheckBox(QStringLiteral("로그인할 때 시작"), box);
+    m_autostartCheck = new QCheckBox(tr("로그인할 때 시작"), box);
     m_autostartCheck->setObjectName(QStringLiteral("autostartCheck"));
     m_autostartCheck->setChecked(autostart::isEnabled());
     m_autostartCheck->setToolTip(autostart::filePath());
@@ -244,7 +247,7 @@ void SettingsDialog::buildDesktopSwitches()
         m_autostartCheck->setChecked(autostart::isEnabled());
     });
     // The evening's notice of tomorrow's fine dust, beside the other notifications.
-    auto *evening = new QCheckBox(QStringLiteral("저녁 예보 알림 (17시 예보에서 내일 미세먼지 나쁨 이상)"), box);
+    auto *evening = new QCheckBox(tr("저녁 예보 알림 (17시 예보에서 내일 미세먼지 나쁨 이상)"), box);
     evening->setObjectName(QStringLiteral("eveningForecastCheck"));
     evening->setChecked(SettingsStore::shared().booleanValue(SV_EVENING_FORECAST_KEY));
     connect(evening, &QCheckBox::toggled, this, [](bool on) { SettingsStore::shared().setBoolean(SV_EVENING_FORECAST_KEY, on); });
@@ -260,7 +263,7 @@ void SettingsDialog::buildForecastRegionChoice()
     // The air forecast's region: by the address, or one of the nineteen, stored at once.
     auto *box = new QComboBox(m_ui->scrollContents);
     box->setObjectName(QStringLiteral("forecastRegionButton"));
-    box->addItem(QStringLiteral("자동 (주소에 따라)"), QString());
+    box->addItem(tr("자동 (주소에 따라)"), QString());
     for (const QString &name : sections::forecastRegionNames())
         box->addItem(name, name);
     const QString chosen = SettingsStore::shared().textValue(SV_FORECAST_REGION_KEY).value_or(QString()).trimmed();
@@ -270,14 +273,43 @@ void SettingsDialog::buildForecastRegionChoice()
         SV_INFO("[SettingViewController] Action, Select Forecast Region.");
         emit forecastRegionChanged();
     });
-    m_ui->defaultsForm->insertRow(1, QStringLiteral("미세먼지 예보 권역"), box);
+    m_ui->defaultsForm->insertRow(1, tr("미세먼지 예보 권역"), box);
+}
+
+void SettingsDialog::buildLanguageChoice()
+{
+    // The texts' language: the desktop's, or one chosen here; it applies from the next start
+    // (the dashboard's texts are made in one language).
+    auto *box = new QComboBox(m_ui->scrollContents);
+    box->setObjectName(QStringLiteral("languageButton"));
+    box->addItem(tr("자동 (데스크톱 언어)"), QString::fromLatin1(language::kAutomatic));
+    box->addItem(QStringLiteral("한국어"), QStringLiteral("ko")); // not translated: each language by its own name
+    box->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    const QString chosen = SettingsStore::shared().textValue(SV_LANGUAGE_KEY).value_or(QString()).trimmed();
+    box->setCurrentIndex(std::max(0, box->findData(chosen)));
+    auto *note = new QLabel(m_ui->scrollContents);
+    note->setObjectName(QStringLiteral("languageNoteLabel"));
+    note->setWordWrap(true);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    note->hide();
+    connect(box, &QComboBox::currentIndexChanged, this, [box, note] {
+        SettingsStore::shared().setText(SV_LANGUAGE_KEY, box->currentData().toString());
+        SV_INFO("[SettingViewController] Action, Select Language.");
+        note->setText(tr("Sorvel을 다시 시작하면 적용됩니다."));
+        note->setVisible(language::chosen() != language::current());
+    });
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(box);
+    column->addWidget(note);
+    m_ui->defaultsForm->insertRow(2, QStringLiteral("언어 / Language"), column); // not translated: readable in both languages
 }
 
 void SettingsDialog::buildHealthRowSwitches()
 {
     // Which rows the dashboard's health section shows, stored at once; a pollen row shows only
     // in its season, and a hidden row is not asked for.
-    auto *box = new QGroupBox(QStringLiteral("보건기상지수 표시"), m_ui->scrollContents);
+    auto *box = new QGroupBox(tr("보건기상지수 표시"), m_ui->scrollContents);
     box->setObjectName(QStringLiteral("healthRowsBox"));
     auto *grid = new QGridLayout(box);
     const auto &rows = healthRows();
@@ -285,9 +317,9 @@ void SettingsDialog::buildHealthRowSwitches()
         const HealthRow &row = rows[i];
         QString text = row.caption;
         if (row.firstMonth > 1 || row.lastMonth < 12)
-            text += QStringLiteral(" · %1~%2월").arg(row.firstMonth).arg(row.lastMonth);
+            text += tr(" · %1~%2월").arg(row.firstMonth).arg(row.lastMonth);
         else if (!row.live)
-            text += QStringLiteral(" · 제공 종료");
+            text += tr(" · 제공 종료");
         auto *check = new QCheckBox(text, box);
         check->setObjectName(row.prefix + QStringLiteral("ShownCheck"));
         check->setChecked(m_settings.shown.value(QString::fromLatin1(row.shownKey)));
@@ -332,7 +364,7 @@ void SettingsDialog::setWaterFacilityItems(const QList<WaterFcltyList::WaterFclt
 void SettingsDialog::setRefreshTimeItems(bool isSelect)
 {
     for (int hours : {1, 2, 4, 6, 8, 10})
-        m_ui->refreshTimeButton->addItem(QStringLiteral("%1시간 주기로 정보를 갱신합니다.").arg(hours), hours);
+        m_ui->refreshTimeButton->addItem(tr("%1시간 주기로 정보를 갱신합니다.").arg(hours), hours);
     if (isSelect) {
         const double stored = m_settings.refreshMinutes;
         const int index = m_ui->refreshTimeButton->findData(int(std::trunc(stored / 60.0)));
@@ -346,9 +378,9 @@ void SettingsDialog::requestWaterFacilities(bool isSelect)
     const int request = ++m_waterRequest;
     m_waterRequestOpen = true;
     m_ui->waterFacilityButton->setEnabled(false);
-    m_ui->waterFacilityButton->setPlaceholderText(QStringLiteral("불러오는 중…"));
+    m_ui->waterFacilityButton->setPlaceholderText(tr("불러오는 중…"));
     m_ui->reloadWaterButton->setEnabled(false);
-    m_ui->waterFacilityStatusLabel->setText(QStringLiteral("정수장 목록을 불러오는 중입니다. 최대 1분까지 걸릴 수 있습니다."));
+    m_ui->waterFacilityStatusLabel->setText(tr("정수장 목록을 불러오는 중입니다. 최대 1분까지 걸릴 수 있습니다."));
     m_ui->defaultsForm->setRowVisible(m_ui->waterFacilityStatusLabel, true);
 
     // The call's outcome: the list, or the failure (a missing key included), whose reason is shown.
@@ -357,12 +389,12 @@ void SettingsDialog::requestWaterFacilities(bool isSelect)
         if (!self || request != self->m_waterRequest)
             return;
         if (!reply) {
-            self->finishWaterFacilities(QStringLiteral("정수장 목록을 불러오지 못했습니다: ") + reply.failure().reason);
+            self->finishWaterFacilities(tr("정수장 목록을 불러오지 못했습니다: ") + reply.failure().reason);
             return;
         }
         const auto &items = reply->body.items;
         self->setWaterFacilityItems(items, isSelect);
-        self->finishWaterFacilities(items.isEmpty() ? QStringLiteral("정수장 목록이 비어 있습니다.") : QString());
+        self->finishWaterFacilities(items.isEmpty() ? tr("정수장 목록이 비어 있습니다.") : QString());
     });
 }
 
@@ -371,7 +403,7 @@ void SettingsDialog::finishWaterFacilities(const QString &status)
     m_waterRequestOpen = false;
     m_ui->waterFacilityButton->setEnabled(true);
     QComboBox *list = m_ui->waterFacilityButton;
-    list->setPlaceholderText(list->count() == 0 ? QStringLiteral("목록 없음") : QString());
+    list->setPlaceholderText(list->count() == 0 ? tr("목록 없음") : QString());
     // With a placeholder set while the entries came, the box shows none of them: the first one.
     if (list->currentIndex() < 0 && list->count() > 0)
         list->setCurrentIndex(0);
@@ -463,20 +495,20 @@ void SettingsDialog::applyLocation()
     if (m_ui->automaticLocationRadio->isChecked()) {
         m_settings.fixedPosition.clear();
         m_settings.save();
-        message->setText(QStringLiteral("시스템 위치 서비스를 사용합니다."));
+        message->setText(tr("시스템 위치 서비스를 사용합니다."));
     } else {
         const auto position = readCoordinate(m_ui->latitudeEdit->text(), m_ui->longitudeEdit->text());
         if (const auto *problem = std::get_if<CoordinateProblem>(&position)) {
             switch (*problem) {
             case CoordinateProblem::NotNumbers:
-                message->setText(QStringLiteral("위도와 경도를 숫자(도 단위)로 입력하세요. 예: 37.5665, 126.978"));
+                message->setText(tr("위도와 경도를 숫자(도 단위)로 입력하세요. 예: 37.5665, 126.978"));
                 break;
             case CoordinateProblem::Unset:
-                message->setText(QStringLiteral("0, 0은 위치가 없다는 뜻이라 쓸 수 없습니다. 실제 위치의 위도와 경도를 입력하세요."));
+                message->setText(tr("0, 0은 위치가 없다는 뜻이라 쓸 수 없습니다. 실제 위치의 위도와 경도를 입력하세요."));
                 break;
             case CoordinateProblem::Latitude:
             case CoordinateProblem::Longitude:
-                message->setText(QStringLiteral("위도는 -90~90, 경도는 -180~180 사이여야 합니다."));
+                message->setText(tr("위도는 -90~90, 경도는 -180~180 사이여야 합니다."));
                 break;
             }
             return;
@@ -484,10 +516,10 @@ void SettingsDialog::applyLocation()
         const auto [latitude, longitude] = std::get<Coordinate>(position);
         m_settings.fixedPosition = decimalText(latitude) + QLatin1Char(',') + decimalText(longitude);
         m_settings.save();
-        QString text = QStringLiteral("고정 위치 %1, %2 를 사용합니다.").arg(decimalText(latitude), decimalText(longitude));
+        QString text = tr("고정 위치 %1, %2 를 사용합니다.").arg(decimalText(latitude), decimalText(longitude));
         // Accepted, but the services cover South Korea only: the sections would stay empty.
         if (!isInSouthKorea({latitude, longitude}))
-            text += QStringLiteral("\n⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.");
+            text += tr("\n⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.");
         message->setText(text);
     }
     // A running location service picks the new source up at once.
@@ -506,7 +538,7 @@ void SettingsDialog::checkKeys()
     m_checkingKeys = true;
     SV_INFO("[SettingViewController] Action, Check Service Keys.");
     m_ui->checkKeysButton->setEnabled(false);
-    m_ui->checkKeysButton->setText(QStringLiteral("확인 중…"));
+    m_ui->checkKeysButton->setText(tr("확인 중…"));
     // Keys typed and not saved yet are the ones checked (the saved ones for the rest), and the
     // screen says so.
     ServiceConfig config = ServiceConfig::current();
@@ -520,14 +552,14 @@ void SettingsDialog::checkKeys()
             anyTyped = true;
         }
     }
-    showKeysMessage(anyTyped ? QStringLiteral("입력한 키로 확인합니다. 아직 저장하지 않았습니다: 작동하면 '키 저장'을 누르세요.") : QString());
+    showKeysMessage(anyTyped ? tr("입력한 키로 확인합니다. 아직 저장하지 않았습니다: 작동하면 '키 저장'을 누르세요.") : QString());
     QPointer<SettingsDialog> self(this);
     services::key_check::run(config, [self](QList<services::key_check::Outcome> outcomes) {
         if (!self)
             return;
         self->m_checkingKeys = false;
         self->m_ui->checkKeysButton->setEnabled(true);
-        self->m_ui->checkKeysButton->setText(QStringLiteral("키 확인"));
+        self->m_ui->checkKeysButton->setText(tr("키 확인"));
         self->m_keyCheck.setOutcomes(outcomes);
         QTableView *table = self->m_ui->keyCheckTableView;
         table->resizeColumnsToContents();
@@ -558,26 +590,26 @@ void SettingsDialog::saveKeys()
             values.append({QString::fromLatin1(name), value});
     }
     if (values.isEmpty()) {
-        showKeysMessage(QStringLiteral("바꿀 키를 입력하세요."));
+        showKeysMessage(tr("바꿀 키를 입력하세요."));
         return;
     }
     const QString path = ServiceConfig::defaultFilePath();
     if (!ServiceConfig::saveAndApply(path, values)) {
-        showKeysMessage(QStringLiteral("저장하지 못했습니다: 키에 빈칸이나 #이 없는지 확인하세요."));
+        showKeysMessage(tr("저장하지 못했습니다: 키에 빈칸이나 #이 없는지 확인하세요."));
         SV_ERROR(QStringLiteral("[SettingViewController] Error, Could not save the service keys to %1.").arg(path));
         return;
     }
     for (const auto &[edit, name] : fields) {
         if (!edit->text().trimmed().isEmpty()) {
             edit->clear();
-            edit->setPlaceholderText(QStringLiteral("설정됨 — 바꾸려면 새 키를 입력하세요"));
+            edit->setPlaceholderText(tr("설정됨 — 바꾸려면 새 키를 입력하세요"));
         }
     }
     // The demo keeps its own made-up configuration until it ends.
     const bool demo = ServiceConfig::current().demo;
     SV_INFO("[SettingViewController] Action, Save Service Keys.");
-    showKeysMessage((demo ? QStringLiteral("저장했습니다. 데모 모드를 끝내면 적용됩니다.") : QStringLiteral("저장했습니다."))
-                                    + (trimmed ? QStringLiteral(" 키 앞뒤의 공백은 지웠습니다.") : QString()));
+    showKeysMessage((demo ? tr("저장했습니다. 데모 모드를 끝내면 적용됩니다.") : tr("저장했습니다."))
+                                    + (trimmed ? tr(" 키 앞뒤의 공백은 지웠습니다.") : QString()));
     if (demo)
         return;
     // The new keys at work: the facility list, and the dashboard.

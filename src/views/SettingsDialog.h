@@ -113,6 +113,7 @@ private:
     void requestWaterFacilities(bool isSelect);
     void buildHealthRowSwitches();
     void buildForecastRegionChoice();
+    void buildLanguageChoice();
     void buildDesktopSwitches();
     void finishWaterFacilities(const QString &status);
     // The keys' message under their buttons; none hides its row.

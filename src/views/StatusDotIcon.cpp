@@ -2,6 +2,7 @@
 
 #include "dashboard/Levels.h"
 
+#include <QCoreApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -79,13 +80,13 @@ QList<Step> stepsOf(DotScale scale)
     switch (scale) {
     case DotScale::Status: break;
     case DotScale::AirGrade:
-        return {{QColor(0x1e, 0x88, 0xe5), "파랑"}, {QColor(0x2e, 0xb8, 0x4f), "초록"},
-                {QColor(0xf5, 0xb8, 0x00), "노랑"}, {QColor(0xe5, 0x39, 0x35), "빨강"}};
+        return {{QColor(0x1e, 0x88, 0xe5), QT_TRANSLATE_NOOP("StatusDotIcon", "파랑")}, {QColor(0x2e, 0xb8, 0x4f), QT_TRANSLATE_NOOP("StatusDotIcon", "초록")},
+                {QColor(0xf5, 0xb8, 0x00), QT_TRANSLATE_NOOP("StatusDotIcon", "노랑")}, {QColor(0xe5, 0x39, 0x35), QT_TRANSLATE_NOOP("StatusDotIcon", "빨강")}};
     case DotScale::UvIndex:
         // The WHO's UV index colours.
-        return {{QColor(0x3e, 0xa7, 0x2d), "초록"}, {QColor(0xf2, 0xd0, 0x00), "노랑"},
-                {QColor(0xf1, 0x8b, 0x00), "주황"}, {QColor(0xe5, 0x39, 0x35), "빨강"},
-                {QColor(0x7b, 0x4f, 0xc4), "보라"}};
+        return {{QColor(0x3e, 0xa7, 0x2d), QT_TRANSLATE_NOOP("StatusDotIcon", "초록")}, {QColor(0xf2, 0xd0, 0x00), QT_TRANSLATE_NOOP("StatusDotIcon", "노랑")},
+                {QColor(0xf1, 0x8b, 0x00), QT_TRANSLATE_NOOP("StatusDotIcon", "주황")}, {QColor(0xe5, 0x39, 0x35), QT_TRANSLATE_NOOP("StatusDotIcon", "빨강")},
+                {QColor(0x7b, 0x4f, 0xc4), QT_TRANSLATE_NOOP("StatusDotIcon", "보라")}};
     }
     return {};
 }
@@ -203,7 +204,7 @@ QString scaleLegend(DotScale scale, const QStringList &names)
     const QList<Step> steps = stepsOf(scale);
     QStringList parts;
     for (qsizetype i = 0; i < names.size() && i < steps.size(); ++i)
-        parts << QStringLiteral("● %1 (%2)").arg(names.at(i), QString::fromUtf8(steps.at(i).name));
+        parts << QStringLiteral("● %1 (%2)").arg(names.at(i), QCoreApplication::translate("StatusDotIcon", steps.at(i).name));
     return parts.join(QStringLiteral(" · "));
 }
 

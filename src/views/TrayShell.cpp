@@ -181,15 +181,15 @@ void TrayShell::finishLaunching(bool trayAvailable)
     });
     m_menu = new QMenu;
     // Some hosts send every click to the menu: its first item opens the dashboard.
-    m_menu->addAction(QStringLiteral("대시보드 열기"), this, &TrayShell::openDashboard);
-    m_menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), QStringLiteral("새로 고침"), this, [this] {
+    m_menu->addAction(tr("대시보드 열기"), this, &TrayShell::openDashboard);
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), tr("새로 고침"), this, [this] {
         if (m_window)
             m_dashboard->reload();
     });
-    m_menu->addAction(QIcon::fromTheme(QStringLiteral("configure")), QStringLiteral("설정…"), this, &TrayShell::openSettings);
-    m_menu->addAction(QIcon::fromTheme(QStringLiteral("help-about")), QStringLiteral("Sorvel 정보"), this, &TrayShell::openAbout);
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("configure")), tr("설정…"), this, &TrayShell::openSettings);
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("help-about")), tr("Sorvel 정보"), this, &TrayShell::openAbout);
     m_menu->addSeparator();
-    m_menu->addAction(QIcon::fromTheme(QStringLiteral("application-exit")), QStringLiteral("끝내기"), this, &TrayShell::quitRequested);
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("application-exit")), tr("끝내기"), this, &TrayShell::quitRequested);
     m_trayIcon->setContextMenu(m_menu);
     m_trayIcon->setToolTip(QStringLiteral("Sorvel"));
     m_trayIcon->show();
@@ -477,7 +477,7 @@ void TrayShell::updateToolTip()
     if (const QString station = airNow.stationText(); !station.isEmpty())
         lines << station;
     if (airNow.khai)
-        lines << QStringLiteral("통합대기환경지수 ") + QString::number(*airNow.khai)
+        lines << tr("통합대기환경지수 ") + QString::number(*airNow.khai)
                      + (airNow.khaiGrade > 0 ? QStringLiteral(" (") + sections::gradeName(airNow.khaiGrade) + QLatin1Char(')') : QString());
     // When the air was measured and when Sorvel last asked: an hour-old measurement refreshed
     // a minute ago is still an hour old.
@@ -486,15 +486,15 @@ void TrayShell::updateToolTip()
     if (const QString measured = airNow.measuredText(); !measured.isEmpty())
         when << measured;
     if (last.isValid())
-        when << formatDate(last, QStringLiteral("HH:mm")) + QStringLiteral(" 갱신 (") + sections::ageText(last, Clock::nowUtc()) + QLatin1Char(')');
+        when << formatDate(last, QStringLiteral("HH:mm")) + tr(" 갱신 (") + sections::ageText(last, Clock::nowUtc()) + QLatin1Char(')');
     if (!when.isEmpty())
         lines << when.join(QStringLiteral(" · "));
     if (airNow.isStale(Clock::now()))
-        lines << QStringLiteral("⚠ 측정소의 새 측정이 3시간 넘게 없습니다");
+        lines << tr("⚠ 측정소의 새 측정이 3시간 넘게 없습니다");
     for (const forecast::AlarmItem &advisory : m_dashboard->advisoriesInForce())
         lines << QStringLiteral("⚠ ") + sections::advisoryText(advisory, Clock::today());
     if (const QString tomorrow = sections::tomorrowText(m_dashboard->forecastLines()); !tomorrow.isEmpty())
-        lines << QStringLiteral("예보 ") + tomorrow;
+        lines << tr("예보 ") + tomorrow;
     m_trayIcon->setToolTip(lines.join(QLatin1Char('\n')));
 }
 

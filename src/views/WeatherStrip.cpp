@@ -88,7 +88,7 @@ void WeatherStrip::paintEvent(QPaintEvent *)
         }
         painter.setFont(small);
         painter.setPen(muted);
-        painter.drawText(QRect(column.left(), 0, w, line), Qt::AlignCenter, sections::hourLabel(hour.at, m_today).remove(QStringLiteral("내일 ")));
+        painter.drawText(QRect(column.left(), 0, w, line), Qt::AlignCenter, sections::hourLabel(hour.at, m_today).remove(tr("내일 ")));
         const bool night = m_place && sections::isNight(hour.at, *m_place);
         const QString resource = sections::iconResource(sections::iconName(hour.sky, hour.rainType, night));
         if (!resource.isEmpty()) {

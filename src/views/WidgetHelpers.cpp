@@ -8,6 +8,7 @@
 #include "views/DashboardWindow.h"
 #include "views/SettingsDialog.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QTableView>
@@ -51,8 +52,8 @@ void Screen::showCloseButton()
         if (button->icon().isNull())
             button->setText(QStringLiteral("✕"));
         button->setAutoRaise(true);
-        button->setToolTip(QStringLiteral("닫기 (Esc)"));
-        button->setAccessibleName(QStringLiteral("닫기"));
+        button->setToolTip(QCoreApplication::translate("WidgetHelpers", "닫기 (Esc)"));
+        button->setAccessibleName(QCoreApplication::translate("WidgetHelpers", "닫기"));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QToolButton::clicked, this, &QWidget::close);
         m_closeButton = button;

@@ -456,3 +456,59 @@ TEST(DemoProvider, Deterministic)
     request.path = QStringLiteral("/nowhere");
     EXPECT_FALSE(a.reply(request));
 }
+
+// The language follows the desktop: English for an English locale, Korean for any other; the
+// JSON says which. A reason and the grades read in that language.
+TEST(CommandLine, OnceSpeaksTheDesktopsLanguage)
+{
+    fake::FakeProviderServer server;
+    ASSERT_TRUE(server.start());
+    serveFixtures(server, Reply::json(test::fixture(QStringLiteral("portal/waterquality.json"))));
+    server.setReply(QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
+    const struct {
+        const char *locale;
+        const char *language;
+        QStringList texts;
+    } cases[] = {
+        {"en_US.UTF-8", "en", {QStringLiteral("[Today] "), QStringLiteral("Heavy metals: Today's request limit is used up"), QStringLiteral("Health weather")}},
+        {"ko_KR.UTF-8", "ko", {QStringLiteral("[오늘] "), QStringLiteral("중금속: 오늘 호출 한도를 넘었습니다"), QStringLiteral("보건기상지수")}},
+        {"C.UTF-8", "ko", {QStringLiteral("[오늘] "), QStringLiteral("중금속: 오늘 호출 한도를 넘었습니다")}},
+        {"de_DE.UTF-8", "ko", {QStringLiteral("[오늘] "), QStringLiteral("중금속: 오늘 호출 한도를 넘었습니다")}},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir home;
+        QMap<QString, QString> environment = providerEnvironment(server);
+        environment.insert(QStringLiteral("LANG"), QLatin1String(c.locale));
+        environment.insert(QStringLiteral("LC_ALL"), QLatin1String(c.locale));
+        environment.insert(QStringLiteral("LANGUAGE"), QString());
+        const Result text = runSorvel({QStringLiteral("--once"), QStringLiteral("--at"), QStringLiteral("37.5665,126.978")}, home, environment);
+        const QString out = QString::fromUtf8(text.out);
+        for (const QString &expected : c.texts)
+            EXPECT_TRUE(out.contains(expected)) << c.locale << ": " << expected.toStdString() << "\n" << text.out.constData();
+        const bool english = std::string_view(c.language) == "en";
+        // A grade in the air table's glance line, in the language.
+        const QStringList grades = english ? QStringList{QStringLiteral("Good"), QStringLiteral("Moderate"), QStringLiteral("Unhealthy")}
+                                           : QStringList{QStringLiteral("좋음"), QStringLiteral("보통"), QStringLiteral("나쁨")};
+        EXPECT_TRUE(std::any_of(grades.begin(), grades.end(), [&out](const QString &g) { return out.contains(g); })) << c.locale;
+        EXPECT_EQ(out.contains(QStringLiteral("[Today] ")), english) << c.locale;
+        // The weather is asked in the same language.
+        const auto weather = server.requestsTo(QStringLiteral("/data/2.5/weather"));
+        ASSERT_FALSE(weather.isEmpty());
+        EXPECT_TRUE(weather.last().query.contains(english ? "&lang=en&" : "&lang=kr&")) << c.locale;
+
+        const Result json = runSorvel({QStringLiteral("--once"), QStringLiteral("--json"), QStringLiteral("--at"), QStringLiteral("37.5665,126.978")}, home, environment);
+        EXPECT_EQ(parseWhole(json.out).value(QStringLiteral("language")).toString(), QLatin1String(c.language)) << c.locale;
+    }
+    // The setting outranks the desktop.
+    QTemporaryDir home;
+    QDir().mkpath(home.filePath(QStringLiteral("config/sorvel")));
+    QFile settings(home.filePath(QStringLiteral("config/sorvel/sorvel.conf")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[General]\nSV_LANGUAGE_KEY=ko\n");
+    settings.close();
+    QMap<QString, QString> environment = providerEnvironment(server);
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    const Result korean = runSorvel({QStringLiteral("--once"), QStringLiteral("--json"), QStringLiteral("--at"), QStringLiteral("37.5665,126.978")}, home, environment);
+    EXPECT_EQ(parseWhole(korean.out).value(QStringLiteral("language")).toString(), QStringLiteral("ko")) << korean.err.constData();
+}

@@ -104,7 +104,7 @@ TEST(Sections, WeatherTexts)
     weather.snow = OpenWeather::OpenWeatherRain{1.0, 2.5};
     weather.sys.sunrise = 1592166000;
     weather.weather = {{1, QStringLiteral("Rain"), QStringLiteral("비"), QStringLiteral("../x")}};
-    controller.setWeatherInformation(weather, Dashboard::kNotMeasured);
+    controller.setWeatherInformation(weather, sections::notMeasured());
     const auto text = [&](const char *outlet) { return *controller.model().label(QString::fromLatin1(outlet)).text; };
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
     EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("3.6 m/s [S]"));
@@ -113,7 +113,7 @@ TEST(Sections, WeatherTexts)
     EXPECT_EQ(text("weatherSunRiseLabel"), QStringLiteral("05:20"));
     EXPECT_EQ(controller.model().weatherIcon(), std::nullopt); // an icon code that is not letters and digits
     weather.weather.clear();
-    controller.setWeatherInformation(weather, Dashboard::kNotMeasured);
+    controller.setWeatherInformation(weather, sections::notMeasured());
     EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("N/A"));
 }
 
