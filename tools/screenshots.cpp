@@ -1,6 +1,7 @@
 // Renders the popover with demo data, both detail screens, both chart screens and the settings
 // screen to PNG files, in a light and a dark palette. Run with QT_QPA_PLATFORM=offscreen:
 //     sorvel-screenshots <output folder>
+#include "core/Language.h"
 #include "core/Log.h"
 #include "core/Clock.h"
 #include "core/ServiceConfig.h"
@@ -89,6 +90,8 @@ int main(int argc, char **argv)
     sorvel::SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
     sorvel::log::init({QStringLiteral("SCREENSHOTS"), sorvel::log::Console::None, false, {}, false, {}});
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The desktop's language, as Sorvel takes it (LANG=en_US.UTF-8 for the English pictures).
+    sorvel::language::install(sorvel::language::chosen());
 
     sorvel::demo::DemoProvider demo;
     if (!demo.start())

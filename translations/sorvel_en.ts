@@ -51,6 +51,14 @@
         <source>%1부터</source>
         <translation>since %1</translation>
     </message>
+    <message>
+        <source>낮음</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>높음</source>
+        <translation>High</translation>
+    </message>
 </context>
 <context>
     <name>AirSummary</name>
@@ -1611,7 +1619,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>알림 보내기 (미세먼지 나쁨 이상, 오늘 자외선·꽃가루 매우높음 이상)</source>
-        <translation>Send notifications (fine dust Unhealthy or worse, today's UV or pollen Very high or worse)</translation>
+        <translation>Notify me (unhealthy air, very high UV or pollen today)</translation>
     </message>
     <message>
         <source>로그인할 때 시작</source>
@@ -1619,7 +1627,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>저녁 예보 알림 (17시 예보에서 내일 미세먼지 나쁨 이상)</source>
-        <translation>Evening forecast notice (tomorrow's fine dust Unhealthy or worse in the 17:00 forecast)</translation>
+        <translation>Evening notice when tomorrow's air is forecast unhealthy</translation>
     </message>
     <message>
         <source>자동 (주소에 따라)</source>

@@ -238,7 +238,12 @@ QString weekText(const AirOutlook &outlook, const ForecastRegion &region, const 
     for (const forecast::WeekDay &day : outlook.weekly) {
         if (day.day <= today.addDays(2))
             continue; // the daily forecast tells those
-        const QString grade = day.grades.value(region.weekly);
+        // The weekly forecast's two words in the dashboard's language; any other as written.
+        QString grade = day.grades.value(region.weekly);
+        if (grade == QStringLiteral("낮음"))
+            grade = QCoreApplication::translate("AirOutlook", "낮음");
+        else if (grade == QStringLiteral("높음"))
+            grade = QCoreApplication::translate("AirOutlook", "높음");
         parts << day.day.toString(QStringLiteral("MM-dd")) + QLatin1Char(' ') + (grade.isEmpty() ? QStringLiteral("-") : grade);
     }
     return parts.join(QStringLiteral(" · "));

@@ -1,3 +1,4 @@
+#include "core/Language.h"
 #include "core/Log.h"
 #include "services/HttpClient.h"
 
@@ -23,6 +24,9 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", xdg.filePath(QStringLiteral("cache")).toLocal8Bit());
     QApplication app(argc, argv);
     sorvel::log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), sorvel::log::Console::None, false, {}, false, {}});
+    // SORVEL_TEST_LANGUAGE=en: the screens in English (the screen-size checks run in both).
+    if (qgetenv("SORVEL_TEST_LANGUAGE") == "en")
+        sorvel::language::install(sorvel::language::Language::English);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     sorvel::net::shutdown();
