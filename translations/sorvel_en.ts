@@ -79,6 +79,7 @@
     <name>AirTableModel</name>
     <message>
         <source>측정시간</source>
+        <extracomment>Short column titles of the air table (narrow columns): the hour measured, PM10, PM2.5, SO2, CO, O3, NO2, and the integrated index (Korea's CAI).</extracomment>
         <translation>Measured</translation>
     </message>
     <message>
@@ -807,6 +808,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>[오늘] </source>
+        <extracomment>The prefix of a health index's day cell, with the bracket and the blank after it.</extracomment>
         <translation>[Today] </translation>
     </message>
     <message>
@@ -889,18 +891,22 @@ Source: Doopedia, "Common cold index"</translation>
     <name>Levels</name>
     <message>
         <source>위험</source>
+        <extracomment>A level of a health index (food poisoning, UV): the highest, "danger".</extracomment>
         <translation>Danger</translation>
     </message>
     <message>
         <source>경고</source>
+        <extracomment>The food-poisoning index's second level, "warning".</extracomment>
         <translation>Warning</translation>
     </message>
     <message>
         <source>주의</source>
+        <extracomment>The food-poisoning index's third level, "caution".</extracomment>
         <translation>Caution</translation>
     </message>
     <message>
         <source>관심</source>
+        <extracomment>The food-poisoning index's lowest level, "watch" (be aware).</extracomment>
         <translation>Watch</translation>
     </message>
     <message>
@@ -921,6 +927,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>좋음</source>
+        <extracomment>The air quality grades of Korea's integrated index, best to worst: Good, Moderate, Unhealthy, Very unhealthy.</extracomment>
         <translation>Good</translation>
     </message>
     <message>
@@ -963,6 +970,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>기상청 관측 · </source>
+        <extracomment>After an hour of the day written as two digits: "06" + this reads "06시" (06:00).</extracomment>
         <translation>KMA observation · </translation>
     </message>
     <message>
@@ -1144,6 +1152,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source> 자료</source>
+        <extracomment>After an age ("2시간 전"): data that old, e.g. "· 2 h old".</extracomment>
         <translation> old</translation>
     </message>
     <message>
@@ -1358,6 +1367,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>시</source>
+        <extracomment>After an hour of the day written as two digits: "06" + this reads "06시" (06:00).</extracomment>
         <translation>:00</translation>
     </message>
     <message>
@@ -1495,6 +1505,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>설명</source>
+        <extracomment>The button beside a health row that opens the explanation of its levels.</extracomment>
         <translation>About</translation>
     </message>
     <message>

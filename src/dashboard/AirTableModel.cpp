@@ -22,6 +22,7 @@ AirTableModel::AirTableModel(QObject *parent)
     : ItemTableModel({QStringLiteral("COL_MEASURE_DATE"), QStringLiteral("COL_MEASURE_DUST"),
                        QStringLiteral("COL_MEASURE_MICRO_DUST"), QStringLiteral("COL_SO2"), QStringLiteral("COL_CO"),
                        QStringLiteral("COL_O3"), QStringLiteral("COL_NO2"), QStringLiteral("COL_KHAI")},
+                      //: Short column titles of the air table (narrow columns): the hour measured, PM10, PM2.5, SO2, CO, O3, NO2, and the integrated index (Korea's CAI).
                       {QCoreApplication::translate("AirTableModel", "측정시간"), QCoreApplication::translate("AirTableModel", "미세먼지"), QCoreApplication::translate("AirTableModel", "초미세먼지"),
                        QCoreApplication::translate("AirTableModel", "아황산가스"), QCoreApplication::translate("AirTableModel", "일산화탄소"), QCoreApplication::translate("AirTableModel", "오존"),
                        QCoreApplication::translate("AirTableModel", "이산화질소"), QCoreApplication::translate("AirTableModel", "통합지수")}, parent)

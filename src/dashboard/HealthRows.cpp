@@ -71,6 +71,7 @@ const HealthRow &healthRow(living::Index index)
 QString healthDayPrefix(HealthDay day)
 {
     switch (day) {
+    //: The prefix of a health index's day cell, with the bracket and the blank after it.
     case HealthDay::Today: return QCoreApplication::translate("HealthRows", "[오늘] ");
     case HealthDay::Tomorrow: return QCoreApplication::translate("HealthRows", "[내일] ");
     case HealthDay::After: return QCoreApplication::translate("HealthRows", "[모레] ");

@@ -10,11 +10,15 @@ namespace sorvel::sections {
 std::pair<QString, StatusDot> foodPoisoningLevel(qint64 value)
 {
     if (value > 85)
+        //: A level of a health index (food poisoning, UV): the highest, "danger".
         return {QCoreApplication::translate("Levels", "위험"), StatusDot::Unavailable};
     if (value > 70)
+        //: The food-poisoning index's second level, "warning".
         return {QCoreApplication::translate("Levels", "경고"), StatusDot::PartiallyAvailable};
     if (value > 54)
+        //: The food-poisoning index's third level, "caution".
         return {QCoreApplication::translate("Levels", "주의"), StatusDot::None};
+    //: The food-poisoning index's lowest level, "watch" (be aware).
     return {QCoreApplication::translate("Levels", "관심"), StatusDot::Available};
 }
 
@@ -31,6 +35,7 @@ std::pair<QString, StatusDot> commonColdLevel(qint64 value)
 std::pair<QString, StatusDot> uvLevel(qint64 value)
 {
     if (value >= 11)
+        //: A level of a health index (food poisoning, UV): the highest, "danger".
         return {QCoreApplication::translate("Levels", "위험"), StatusDot::Unavailable};
     if (value >= 8)
         return {QCoreApplication::translate("Levels", "매우높음"), StatusDot::Unavailable};
@@ -50,6 +55,7 @@ std::pair<QString, StatusDot> pollenLevel(qint64 value)
 QString gradeName(qint64 grade)
 {
     switch (grade) {
+    //: The air quality grades of Korea's integrated index, best to worst: Good, Moderate, Unhealthy, Very unhealthy.
     case 1: return QCoreApplication::translate("Levels", "좋음");
     case 2: return QCoreApplication::translate("Levels", "보통");
     case 3: return QCoreApplication::translate("Levels", "나쁨");

@@ -117,6 +117,7 @@ void setWeatherFromObservation(DashboardModel &model, const Observation &observa
 
 QString observationSource(const Observation &observation)
 {
+    //: After an hour of the day written as two digits: "06" + this reads "06시" (06:00).
     return QCoreApplication::translate("RecordWriters", "기상청 관측 · ") + observation.at.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("HH")) + QCoreApplication::translate("RecordWriters", "시");
 }
 

@@ -59,6 +59,7 @@ QString sectionLine(const DashboardModel::SectionState &state, const QDateTime &
     const QString reason = state.failure->reason.isEmpty() ? services::reasonFor(*state.failure) : state.failure->reason;
     if (!state.updatedAt.isValid())
         return reason;
+    //: After an age ("2시간 전"): data that old, e.g. "· 2 h old".
     return reason + QStringLiteral(" · ") + ageText(state.updatedAt, now) + QCoreApplication::translate("StatusTexts", " 자료");
 }
 

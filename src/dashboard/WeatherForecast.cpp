@@ -362,6 +362,7 @@ bool isNight(const QDateTime &at, const Coordinate &place)
 QString hourLabel(const QDateTime &at, const QDate &today)
 {
     const QDateTime local = at.toTimeZone(Clock::seoulZone());
+    //: After an hour of the day written as two digits: "06" + this reads "06시" (06:00).
     const QString hour = local.toString(QStringLiteral("HH")) + QCoreApplication::translate("WeatherForecast", "시");
     const qint64 days = today.daysTo(local.date());
     if (days == 1 && local.time().hour() == 0)

@@ -154,6 +154,7 @@ void DashboardWindow::buildHealthRows()
         if (!view.info) {
             view.info = new QToolButton(m_ui->healthBox);
             view.info->setObjectName(row.prefix + QStringLiteral("InfoButton"));
+            //: The button beside a health row that opens the explanation of its levels.
             view.info->setText(tr("설명"));
         }
         view.info->setToolTip(row.caption + tr(" 단계별 설명"));
