@@ -37,6 +37,32 @@ const QString kMetal = QStringLiteral("metal");
 const QString kHealth = QStringLiteral("health");
 const QString kWater = QStringLiteral("water");
 
+// The parts of a section whose rows failed, grouped by reason (with its age), in the parts' order,
+// and how many parts were asked at all.
+struct PartReasons {
+    QStringList reasons;
+    QHash<QString, QStringList> captions; // reason → the parts that failed for it
+    int asked = 0;
+};
+
+PartReasons reasonsByPart(const DashboardModel &model, const QList<std::pair<QString, QString>> &parts)
+{
+    PartReasons out;
+    for (const auto &[row, caption] : parts) {
+        const DashboardModel::SectionState state = model.row(row);
+        if (state.updatedAt.isValid() || state.failure)
+            ++out.asked;
+        const QString line = sections::sectionLine(state, Clock::nowUtc());
+        if (line.isEmpty())
+            continue;
+        if (!out.reasons.contains(line))
+            out.reasons << line;
+        out.captions[line] << caption;
+    }
+    return out;
+}
+
+
 } // namespace
 
 // One refresh: how many of its requests have not handed in their outcome yet.
@@ -437,20 +463,12 @@ QList<sections::DayForecast> Dashboard::weatherDays() const
 
 QStringList Dashboard::weatherForecastReasons() const
 {
-    const std::pair<QString, QString> parts[] = {
+    const QList<std::pair<QString, QString>> parts{
         {sections::kUltraShortRow, QCoreApplication::translate("Dashboard", "초단기예보")},
         {sections::kShortTermRow, QCoreApplication::translate("Dashboard", "단기예보")},
     };
-    QStringList reasons;
-    QHash<QString, QStringList> captions;
-    for (const auto &[row, caption] : parts) {
-        const QString line = sections::sectionLine(m_model.row(row), Clock::nowUtc());
-        if (line.isEmpty())
-            continue;
-        if (!reasons.contains(line))
-            reasons << line;
-        captions[line] << caption;
-    }
+    const auto [reasons, captions, asked] = reasonsByPart(m_model, parts);
+    Q_UNUSED(asked);
     QStringList out;
     for (const QString &reason : reasons)
         out << QCoreApplication::translate("Dashboard", "날씨 예보") + (captions.value(reason).size() == 2 ? QString() : QStringLiteral(" (") + captions.value(reason).join(QStringLiteral(", ")) + QLatin1Char(')'))
@@ -498,6 +516,7 @@ QList<forecast::AlarmItem> Dashboard::advisoriesInForce() const
     return region ? sections::advisoriesInForce(m_outlook, *region) : QList<forecast::AlarmItem>{};
 }
 
+
 QStringList Dashboard::outlookReasons() const
 {
     QList<std::pair<QString, QString>> parts; // row, caption
@@ -505,21 +524,7 @@ QStringList Dashboard::outlookReasons() const
         parts.append({sections::outlookRow(pollutant), sections::pollutantCaption(pollutant) + QCoreApplication::translate("Dashboard", " 예보")});
     parts.append({sections::kWeeklyForecastRow, QCoreApplication::translate("Dashboard", "주간 예보")});
     parts.append({sections::kAdvisoriesRow, QCoreApplication::translate("Dashboard", "경보")});
-    // The parts that failed, by reason (with its age), in order; the parts asked at all.
-    QStringList reasons;
-    QHash<QString, QStringList> captions;
-    int asked = 0;
-    for (const auto &[row, caption] : parts) {
-        const DashboardModel::SectionState state = m_model.row(row);
-        if (state.updatedAt.isValid() || state.failure)
-            ++asked;
-        const QString line = sections::sectionLine(state, Clock::nowUtc());
-        if (line.isEmpty())
-            continue;
-        if (!reasons.contains(line))
-            reasons << line;
-        captions[line] << caption;
-    }
+    const auto [reasons, captions, asked] = reasonsByPart(m_model, parts);
     // Every part failing alike is one line for them all; otherwise each reason names its parts.
     if (reasons.size() == 1 && captions.value(reasons.first()).size() == asked)
         return {QCoreApplication::translate("Dashboard", "예보·경보: ") + reasons.first()};

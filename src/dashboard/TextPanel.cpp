@@ -191,7 +191,7 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
     if (const QString source = model.shownText("weatherSourceLabel"); !source.isEmpty())
         out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "출처"), captionWidth) + terminalSafe(source) + QLatin1Char('\n');
     // What is coming: the next hours in one line, the three days in another, and why a part is missing.
-    const QDate seoulToday = Clock::now().toTimeZone(Clock::seoulZone()).date();
+    const QDate seoulToday = living::seoulDate(Clock::now());
     if (const QString hours = sections::hoursLine(dashboard.weatherStrip(), 8, seoulToday); !hours.isEmpty())
         out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "예보"), captionWidth) + terminalSafe(hours) + QLatin1Char('\n');
     QStringList days;

@@ -55,7 +55,7 @@ QJsonObject toWaybar(const Dashboard &dashboard)
                    + QCoreApplication::translate("WaybarLine", "), 습도 ") + model.shownText("weatherHumidityLabel") + QCoreApplication::translate("WaybarLine", ", 바람 ")
                    + model.shownText("weatherWindLabel");
     // The next six hours.
-    if (const QString hours = sections::hoursLine(dashboard.weatherStrip(), 6, Clock::now().toTimeZone(Clock::seoulZone()).date());
+    if (const QString hours = sections::hoursLine(dashboard.weatherStrip(), 6, living::seoulDate(Clock::now()));
         !hours.isEmpty())
         tooltip << hours;
     const auto &dust = dashboard.airTable();
