@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>MM-dd H시 발표</source>
-        <translation>'issued' MM-dd HH:00</translation>
+        <translation>&apos;issued&apos; MM-dd HH:00</translation>
     </message>
     <message>
         <source>내일 </source>
@@ -79,7 +79,7 @@
     <name>AirTableModel</name>
     <message>
         <source>측정시간</source>
-        <extracomment>Short column titles of the air table (narrow columns): the hour measured, PM10, PM2.5, SO2, CO, O3, NO2, and the integrated index (Korea's CAI).</extracomment>
+        <extracomment>Short column titles of the air table (narrow columns): the hour measured, PM10, PM2.5, SO2, CO, O3, NO2, and the integrated index (Korea&apos;s CAI).</extracomment>
         <translation>Measured</translation>
     </message>
     <message>
@@ -154,7 +154,7 @@
     </message>
     <message>
         <source>이 프로그램의 경로에 제어 문자가 있어 자동 시작 항목을 만들 수 없습니다.</source>
-        <translation>The program's path contains control characters, so no autostart entry can be made.</translation>
+        <translation>The program&apos;s path contains control characters, so no autostart entry can be made.</translation>
     </message>
     <message>
         <source>%1 에 쓸 수 없습니다: %2</source>
@@ -335,7 +335,7 @@
     </message>
     <message>
         <source>오늘의 미세먼지 차트</source>
-        <translation>Today's fine dust chart</translation>
+        <translation>Today&apos;s fine dust chart</translation>
     </message>
     <message>
         <source>중금속 (납)</source>
@@ -354,7 +354,7 @@
     <name>Failure</name>
     <message>
         <source>제공 기관의 애플리케이션 오류입니다</source>
-        <translation>The provider's application failed</translation>
+        <translation>The provider&apos;s application failed</translation>
     </message>
     <message>
         <source>해당 자료가 없습니다</source>
@@ -362,7 +362,7 @@
     </message>
     <message>
         <source>제공 기관의 HTTP 오류입니다</source>
-        <translation>The provider's HTTP error</translation>
+        <translation>The provider&apos;s HTTP error</translation>
     </message>
     <message>
         <source>제공 기관의 응답 시간이 초과되었습니다</source>
@@ -390,7 +390,7 @@
     </message>
     <message>
         <source>오늘 호출 한도를 넘었습니다</source>
-        <translation>Today's request limit is used up</translation>
+        <translation>Today&apos;s request limit is used up</translation>
     </message>
     <message>
         <source>초당 호출 한도를 넘었습니다</source>
@@ -460,6 +460,10 @@
         <source>서비스가 오류로 응답했습니다</source>
         <translation>The service answered with an error</translation>
     </message>
+    <message>
+        <source>오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다</source>
+        <translation>Today&apos;s request limit is used up · asking again after midnight</translation>
+    </message>
 </context>
 <context>
     <name>HealthRowDetails</name>
@@ -525,15 +529,15 @@ The Korea Meteorological Administration issues it every three hours; a day shows
 출처 : 두산백과 「식중독지수」</source>
         <translation>The food poisoning index was developed by the Ministry of Food and Drug Safety to prevent food poisoning in summer. From how quickly microbes multiply at a given temperature, it gives the likelihood of food poisoning as a percentage.
 
-Source: Doopedia, "Food poisoning index"</translation>
+Source: Doopedia, &quot;Food poisoning index&quot;</translation>
     </message>
     <message>
         <source>감기가능지수는 최저기온, 일교차, 현지기압, 상대습도 같은 기상 조건에 따라 감기에 걸릴 가능성을 나타낸 지수로, 감기 환자와 주요 기상 요소의 관계를 통계적으로 분석하여 산출합니다.
 
 출처 : 두산백과 「감기가능지수」</source>
-        <translation>The common cold index gives the likelihood of catching a cold from the weather: the lowest temperature, the day's temperature range, the air pressure and the humidity. It comes from a statistical analysis of colds against the main weather factors.
+        <translation>The common cold index gives the likelihood of catching a cold from the weather: the lowest temperature, the day&apos;s temperature range, the air pressure and the humidity. It comes from a statistical analysis of colds against the main weather factors.
 
-Source: Doopedia, "Common cold index"</translation>
+Source: Doopedia, &quot;Common cold index&quot;</translation>
     </message>
     <message>
         <source>※ 자료 : 기상청 생활기상지수</source>
@@ -808,7 +812,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>[오늘] </source>
-        <extracomment>The prefix of a health index's day cell, with the bracket and the blank after it.</extracomment>
+        <extracomment>The prefix of a health index&apos;s day cell, with the bracket and the blank after it.</extracomment>
         <translation>[Today] </translation>
     </message>
     <message>
@@ -891,22 +895,22 @@ Source: Doopedia, "Common cold index"</translation>
     <name>Levels</name>
     <message>
         <source>위험</source>
-        <extracomment>A level of a health index (food poisoning, UV): the highest, "danger".</extracomment>
+        <extracomment>A level of a health index (food poisoning, UV): the highest, &quot;danger&quot;.</extracomment>
         <translation>Danger</translation>
     </message>
     <message>
         <source>경고</source>
-        <extracomment>The food-poisoning index's second level, "warning".</extracomment>
+        <extracomment>The food-poisoning index&apos;s second level, &quot;warning&quot;.</extracomment>
         <translation>Warning</translation>
     </message>
     <message>
         <source>주의</source>
-        <extracomment>The food-poisoning index's third level, "caution".</extracomment>
+        <extracomment>The food-poisoning index&apos;s third level, &quot;caution&quot;.</extracomment>
         <translation>Caution</translation>
     </message>
     <message>
         <source>관심</source>
-        <extracomment>The food-poisoning index's lowest level, "watch" (be aware).</extracomment>
+        <extracomment>The food-poisoning index&apos;s lowest level, &quot;watch&quot; (be aware).</extracomment>
         <translation>Watch</translation>
     </message>
     <message>
@@ -927,7 +931,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>좋음</source>
-        <extracomment>The air quality grades of Korea's integrated index, best to worst: Good, Moderate, Unhealthy, Very unhealthy.</extracomment>
+        <extracomment>The air quality grades of Korea&apos;s integrated index, best to worst: Good, Moderate, Unhealthy, Very unhealthy.</extracomment>
         <translation>Good</translation>
     </message>
     <message>
@@ -970,7 +974,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>기상청 관측 · </source>
-        <extracomment>After an hour of the day written as two digits: "06" + this reads "06시" (06:00).</extracomment>
+        <extracomment>After an hour of the day written as two digits: &quot;06&quot; + this reads &quot;06시&quot; (06:00).</extracomment>
         <translation>KMA observation · </translation>
     </message>
     <message>
@@ -1014,7 +1018,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>자동 (시스템 위치 서비스)</source>
-        <translation>Automatic (the system's location service)</translation>
+        <translation>Automatic (the system&apos;s location service)</translation>
     </message>
     <message>
         <source>고정 위치</source>
@@ -1152,7 +1156,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source> 자료</source>
-        <extracomment>After an age ("2시간 전"): data that old, e.g. "· 2 h old".</extracomment>
+        <extracomment>After an age (&quot;2시간 전&quot;): data that old, e.g. &quot;· 2 h old&quot;.</extracomment>
         <translation> old</translation>
     </message>
     <message>
@@ -1367,7 +1371,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>시</source>
-        <extracomment>After an hour of the day written as two digits: "06" + this reads "06시" (06:00).</extracomment>
+        <extracomment>After an hour of the day written as two digits: &quot;06&quot; + this reads &quot;06시&quot; (06:00).</extracomment>
         <translation>:00</translation>
     </message>
     <message>
@@ -1413,12 +1417,20 @@ Source: Doopedia, "Common cold index"</translation>
         <translation>Close</translation>
     </message>
     <message>
-        <source>&lt;tr&gt;&lt;td&gt;날씨&lt;/td&gt;&lt;td&gt;OpenWeatherMap&lt;/td&gt;&lt;td&gt;&lt;a href="https://home.openweathermap.org/api_keys"&gt;API key&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;주소·위치 변환&lt;/td&gt;&lt;td&gt;카카오 로컬&lt;/td&gt;&lt;td&gt;&lt;a href="https://developers.kakao.com"&gt;REST API 키&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;대기오염&lt;/td&gt;&lt;td&gt;한국환경공단 에어코리아&lt;/td&gt;&lt;td&gt;&lt;a href="https://www.data.go.kr"&gt;공공데이터포털 일반 인증키&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;중금속 (납)&lt;/td&gt;&lt;td&gt;국립환경과학원&lt;/td&gt;&lt;td&gt;공공데이터포털 (같은 키)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;자외선·꽃가루 등&lt;/td&gt;&lt;td&gt;기상청&lt;/td&gt;&lt;td&gt;공공데이터포털 (같은 키)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;수돗물 수질&lt;/td&gt;&lt;td&gt;한국수자원공사 (K-water)&lt;/td&gt;&lt;td&gt;공공데이터포털 (같은 키)&lt;/td&gt;&lt;/tr&gt;</source>
-        <translation>&lt;tr&gt;&lt;td&gt;Weather&lt;/td&gt;&lt;td&gt;OpenWeatherMap&lt;/td&gt;&lt;td&gt;&lt;a href="https://home.openweathermap.org/api_keys"&gt;API key&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Address, coordinates&lt;/td&gt;&lt;td&gt;Kakao Local&lt;/td&gt;&lt;td&gt;&lt;a href="https://developers.kakao.com"&gt;REST API key&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Air quality&lt;/td&gt;&lt;td&gt;Korea Environment Corporation, AirKorea&lt;/td&gt;&lt;td&gt;&lt;a href="https://www.data.go.kr"&gt;Public data portal general key&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Heavy metals (lead)&lt;/td&gt;&lt;td&gt;National Institute of Environmental Research&lt;/td&gt;&lt;td&gt;Public data portal (same key)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Forecast, UV, pollen and more&lt;/td&gt;&lt;td&gt;Korea Meteorological Administration&lt;/td&gt;&lt;td&gt;Public data portal (same key)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Tap water&lt;/td&gt;&lt;td&gt;Korea Water Resources Corporation (K-water)&lt;/td&gt;&lt;td&gt;Public data portal (same key)&lt;/td&gt;&lt;/tr&gt;</translation>
+        <source>&lt;tr&gt;&lt;td&gt;날씨&lt;/td&gt;&lt;td&gt;OpenWeatherMap&lt;/td&gt;&lt;td&gt;&lt;a href=&quot;https://home.openweathermap.org/api_keys&quot;&gt;API key&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;주소·위치 변환&lt;/td&gt;&lt;td&gt;카카오 로컬&lt;/td&gt;&lt;td&gt;&lt;a href=&quot;https://developers.kakao.com&quot;&gt;REST API 키&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;대기오염&lt;/td&gt;&lt;td&gt;한국환경공단 에어코리아&lt;/td&gt;&lt;td&gt;&lt;a href=&quot;https://www.data.go.kr&quot;&gt;공공데이터포털 일반 인증키&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;중금속 (납)&lt;/td&gt;&lt;td&gt;국립환경과학원&lt;/td&gt;&lt;td&gt;공공데이터포털 (같은 키)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;자외선·꽃가루 등&lt;/td&gt;&lt;td&gt;기상청&lt;/td&gt;&lt;td&gt;공공데이터포털 (같은 키)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;수돗물 수질&lt;/td&gt;&lt;td&gt;한국수자원공사 (K-water)&lt;/td&gt;&lt;td&gt;공공데이터포털 (같은 키)&lt;/td&gt;&lt;/tr&gt;</source>
+        <translation>&lt;tr&gt;&lt;td&gt;Weather&lt;/td&gt;&lt;td&gt;OpenWeatherMap&lt;/td&gt;&lt;td&gt;&lt;a href=&quot;https://home.openweathermap.org/api_keys&quot;&gt;API key&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Address, coordinates&lt;/td&gt;&lt;td&gt;Kakao Local&lt;/td&gt;&lt;td&gt;&lt;a href=&quot;https://developers.kakao.com&quot;&gt;REST API key&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Air quality&lt;/td&gt;&lt;td&gt;Korea Environment Corporation, AirKorea&lt;/td&gt;&lt;td&gt;&lt;a href=&quot;https://www.data.go.kr&quot;&gt;Public data portal general key&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Heavy metals (lead)&lt;/td&gt;&lt;td&gt;National Institute of Environmental Research&lt;/td&gt;&lt;td&gt;Public data portal (same key)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Forecast, UV, pollen and more&lt;/td&gt;&lt;td&gt;Korea Meteorological Administration&lt;/td&gt;&lt;td&gt;Public data portal (same key)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Tap water&lt;/td&gt;&lt;td&gt;Korea Water Resources Corporation (K-water)&lt;/td&gt;&lt;td&gt;Public data portal (same key)&lt;/td&gt;&lt;/tr&gt;</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;Sorvel %1&lt;/h3&gt;&lt;p&gt;날씨, 대기오염, 중금속, 보건기상지수, 수돗물 수질을 한눈에.&lt;br&gt;라이선스: GPL-3.0-or-later&lt;/p&gt;&lt;p&gt;&lt;b&gt;자료&lt;/b&gt;&lt;/p&gt;&lt;table cellspacing="6"&gt;%2&lt;/table&gt;&lt;p&gt;&lt;b&gt;파일&lt;/b&gt;&lt;br&gt;설정: %3&lt;br&gt;서비스 설정: %4&lt;br&gt;로그: %5&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Sorvel %1&lt;/h3&gt;&lt;p&gt;Weather, air quality, heavy metals, health weather and tap water at a glance.&lt;br&gt;Licence: GPL-3.0-or-later&lt;/p&gt;&lt;p&gt;&lt;b&gt;Data&lt;/b&gt;&lt;/p&gt;&lt;table cellspacing="6"&gt;%2&lt;/table&gt;&lt;p&gt;&lt;b&gt;Files&lt;/b&gt;&lt;br&gt;Settings: %3&lt;br&gt;Service configuration: %4&lt;br&gt;Log: %5&lt;/p&gt;</translation>
+        <source>한도 초과 · 자정 이후 다시 요청</source>
+        <translation>limit reached · asking again after midnight</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;오늘은 아직 요청하지 않았습니다.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;No requests yet today.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Sorvel %1&lt;/h3&gt;&lt;p&gt;날씨, 대기오염, 중금속, 보건기상지수, 수돗물 수질을 한눈에.&lt;br&gt;라이선스: GPL-3.0-or-later&lt;/p&gt;&lt;p&gt;&lt;b&gt;자료&lt;/b&gt;&lt;/p&gt;&lt;table cellspacing=&quot;6&quot;&gt;%2&lt;/table&gt;&lt;p&gt;&lt;b&gt;오늘 보낸 요청&lt;/b&gt; (한국 시각 자정부터)&lt;/p&gt;%6&lt;p&gt;&lt;b&gt;파일&lt;/b&gt;&lt;br&gt;설정: %3&lt;br&gt;서비스 설정: %4&lt;br&gt;로그: %5&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Sorvel %1&lt;/h3&gt;&lt;p&gt;Weather, air quality, heavy metals, health weather and tap water at a glance.&lt;br&gt;Licence: GPL-3.0-or-later&lt;/p&gt;&lt;p&gt;&lt;b&gt;Data&lt;/b&gt;&lt;/p&gt;&lt;table cellspacing=&quot;6&quot;&gt;%2&lt;/table&gt;&lt;p&gt;&lt;b&gt;Requests sent today&lt;/b&gt; (since midnight in Korea)&lt;/p&gt;%6&lt;p&gt;&lt;b&gt;Files&lt;/b&gt;&lt;br&gt;Settings: %3&lt;br&gt;Service configuration: %4&lt;br&gt;Log: %5&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -1472,7 +1484,7 @@ Source: Doopedia, "Common cold index"</translation>
         <source>기상청 단기예보의 시간별 기온과 강수확률입니다. 처음 여섯 시간은 매시간 새로 발표되는 초단기예보를, 그 뒤는 하루 여덟 번 발표되는 단기예보를 따릅니다.
 
  강수확률 : 그 시간에 1mm 이상의 비나 눈이 올 확률</source>
-        <translation>The hourly temperature and chance of rain of the Korea Meteorological Administration's short-term forecast. The first six hours follow the ultra-short forecast, issued every hour; the rest the short-term forecast, issued eight times a day.
+        <translation>The hourly temperature and chance of rain of the Korea Meteorological Administration&apos;s short-term forecast. The first six hours follow the ultra-short forecast, issued every hour; the rest the short-term forecast, issued eight times a day.
 
  Chance of rain: the probability of 1 mm or more of rain or snow in that hour</translation>
     </message>
@@ -1518,7 +1530,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>점: 어제 평균 대비 — ● 0 (초록) · ● 평균 미만 (노랑) · ● 평균 이상 (빨강) · ○ 어제 자료 없음 · 대기환경기준 연간 500 ng/㎥</source>
-        <translation>Dots against yesterday's mean — ● 0 (green) · ● below the mean (yellow) · ● above the mean (red) · ○ no data yesterday · air quality standard 500 ng/㎥ a year</translation>
+        <translation>Dots against yesterday&apos;s mean — ● 0 (green) · ● below the mean (yellow) · ● above the mean (red) · ○ no data yesterday · air quality standard 500 ng/㎥ a year</translation>
     </message>
     <message>
         <source>  ⚠ 3시간 넘게 새 측정 없음</source>
@@ -1545,8 +1557,8 @@ Source: Doopedia, "Common cold index"</translation>
         <translation>Weekly PM2.5  </translation>
     </message>
     <message>
-        <source>&lt;h3&gt;처음 오셨군요. 서비스 키 두 가지면 됩니다.&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;공공데이터포털&lt;/b&gt; — &lt;a href="https://www.data.go.kr"&gt;www.data.go.kr&lt;/a&gt;에 가입하고 다음 서비스를 &lt;b&gt;활용 신청&lt;/b&gt;한 뒤 일반 인증키를 복사하세요: 에어코리아 대기오염정보, 에어코리아 측정소정보, 대기중금속 측정정보, 기상청 단기예보, 기상청 생활기상지수·보건기상지수, K-water 수돗물 수질정보. 인코딩·디코딩 어느 키든 됩니다.&lt;/li&gt;&lt;li&gt;&lt;b&gt;카카오&lt;/b&gt; — &lt;a href="https://developers.kakao.com"&gt;developers.kakao.com&lt;/a&gt;에서 애플리케이션을 만들고 &lt;b&gt;REST API 키&lt;/b&gt;를 복사한 뒤, 앱의 &lt;b&gt;카카오맵(지도/로컬) 사용 설정을 켜세요&lt;/b&gt;. 꺼져 있으면 주소와 위치 변환이 거부됩니다.&lt;/li&gt;&lt;li&gt;&lt;b&gt;OpenWeatherMap&lt;/b&gt; (선택) — &lt;a href="https://home.openweathermap.org/api_keys"&gt;home.openweathermap.org/api_keys&lt;/a&gt;의 API key가 있으면 현재 날씨를 OpenWeatherMap에서, 없으면 기상청 초단기실황에서 가져옵니다.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;키는 설정의 &lt;b&gt;서비스 키&lt;/b&gt;에 넣고 &lt;b&gt;키 확인&lt;/b&gt;으로 서비스마다 되는지 볼 수 있습니다.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Welcome. Two service keys are all you need.&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;Public data portal&lt;/b&gt; — sign up at &lt;a href="https://www.data.go.kr"&gt;www.data.go.kr&lt;/a&gt;, &lt;b&gt;apply for&lt;/b&gt; these services and copy your general key: AirKorea air pollution, AirKorea stations, heavy metals in the air, KMA short-term forecast, KMA living and health weather indices, K-water tap water quality. The encoded and the decoded key both work.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Kakao&lt;/b&gt; — create an application at &lt;a href="https://developers.kakao.com"&gt;developers.kakao.com&lt;/a&gt;, copy its &lt;b&gt;REST API key&lt;/b&gt;, and &lt;b&gt;turn on Kakao Map (Map/Local)&lt;/b&gt; for the application. Without it, addresses and coordinates are refused.&lt;/li&gt;&lt;li&gt;&lt;b&gt;OpenWeatherMap&lt;/b&gt; (optional) — with an API key from &lt;a href="https://home.openweathermap.org/api_keys"&gt;home.openweathermap.org/api_keys&lt;/a&gt; the current weather comes from OpenWeatherMap; without one, from the KMA's hourly observation.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;Put the keys under &lt;b&gt;Service keys&lt;/b&gt; in the settings; &lt;b&gt;Check keys&lt;/b&gt; tells for each service whether it works.&lt;/p&gt;</translation>
+        <source>&lt;h3&gt;처음 오셨군요. 서비스 키 두 가지면 됩니다.&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;공공데이터포털&lt;/b&gt; — &lt;a href=&quot;https://www.data.go.kr&quot;&gt;www.data.go.kr&lt;/a&gt;에 가입하고 다음 서비스를 &lt;b&gt;활용 신청&lt;/b&gt;한 뒤 일반 인증키를 복사하세요: 에어코리아 대기오염정보, 에어코리아 측정소정보, 대기중금속 측정정보, 기상청 단기예보, 기상청 생활기상지수·보건기상지수, K-water 수돗물 수질정보. 인코딩·디코딩 어느 키든 됩니다.&lt;/li&gt;&lt;li&gt;&lt;b&gt;카카오&lt;/b&gt; — &lt;a href=&quot;https://developers.kakao.com&quot;&gt;developers.kakao.com&lt;/a&gt;에서 애플리케이션을 만들고 &lt;b&gt;REST API 키&lt;/b&gt;를 복사한 뒤, 앱의 &lt;b&gt;카카오맵(지도/로컬) 사용 설정을 켜세요&lt;/b&gt;. 꺼져 있으면 주소와 위치 변환이 거부됩니다.&lt;/li&gt;&lt;li&gt;&lt;b&gt;OpenWeatherMap&lt;/b&gt; (선택) — &lt;a href=&quot;https://home.openweathermap.org/api_keys&quot;&gt;home.openweathermap.org/api_keys&lt;/a&gt;의 API key가 있으면 현재 날씨를 OpenWeatherMap에서, 없으면 기상청 초단기실황에서 가져옵니다.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;키는 설정의 &lt;b&gt;서비스 키&lt;/b&gt;에 넣고 &lt;b&gt;키 확인&lt;/b&gt;으로 서비스마다 되는지 볼 수 있습니다.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Welcome. Two service keys are all you need.&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;Public data portal&lt;/b&gt; — sign up at &lt;a href=&quot;https://www.data.go.kr&quot;&gt;www.data.go.kr&lt;/a&gt;, &lt;b&gt;apply for&lt;/b&gt; these services and copy your general key: AirKorea air pollution, AirKorea stations, heavy metals in the air, KMA short-term forecast, KMA living and health weather indices, K-water tap water quality. The encoded and the decoded key both work.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Kakao&lt;/b&gt; — create an application at &lt;a href=&quot;https://developers.kakao.com&quot;&gt;developers.kakao.com&lt;/a&gt;, copy its &lt;b&gt;REST API key&lt;/b&gt;, and &lt;b&gt;turn on Kakao Map (Map/Local)&lt;/b&gt; for the application. Without it, addresses and coordinates are refused.&lt;/li&gt;&lt;li&gt;&lt;b&gt;OpenWeatherMap&lt;/b&gt; (optional) — with an API key from &lt;a href=&quot;https://home.openweathermap.org/api_keys&quot;&gt;home.openweathermap.org/api_keys&lt;/a&gt; the current weather comes from OpenWeatherMap; without one, from the KMA&apos;s hourly observation.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;Put the keys under &lt;b&gt;Service keys&lt;/b&gt; in the settings; &lt;b&gt;Check keys&lt;/b&gt; tells for each service whether it works.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>설정 열기</source>
@@ -1638,7 +1650,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>저녁 예보 알림 (17시 예보에서 내일 미세먼지 나쁨 이상)</source>
-        <translation>Evening notice when tomorrow's air is forecast unhealthy</translation>
+        <translation>Evening notice when tomorrow&apos;s air is forecast unhealthy</translation>
     </message>
     <message>
         <source>자동 (주소에 따라)</source>
@@ -1686,7 +1698,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>시스템 위치 서비스를 사용합니다.</source>
-        <translation>Using the system's location service.</translation>
+        <translation>Using the system&apos;s location service.</translation>
     </message>
     <message>
         <source>위도와 경도를 숫자(도 단위)로 입력하세요. 예: 37.5665, 126.978</source>
@@ -1715,8 +1727,8 @@ Source: Doopedia, "Common cold index"</translation>
         <translation>Checking…</translation>
     </message>
     <message>
-        <source>입력한 키로 확인합니다. 아직 저장하지 않았습니다: 작동하면 '키 저장'을 누르세요.</source>
-        <translation>Checking with the keys typed here. They are not saved yet: if they work, press 'Save keys'.</translation>
+        <source>입력한 키로 확인합니다. 아직 저장하지 않았습니다: 작동하면 &apos;키 저장&apos;을 누르세요.</source>
+        <translation>Checking with the keys typed here. They are not saved yet: if they work, press &apos;Save keys&apos;.</translation>
     </message>
     <message>
         <source>키 확인</source>
@@ -1744,7 +1756,7 @@ Source: Doopedia, "Common cold index"</translation>
     </message>
     <message>
         <source>자동 (데스크톱 언어)</source>
-        <translation>Automatic (the desktop's language)</translation>
+        <translation>Automatic (the desktop&apos;s language)</translation>
     </message>
     <message>
         <source>Sorvel을 다시 시작하면 적용됩니다.</source>

@@ -16,6 +16,7 @@
 #include "location/PositionService.h"
 #include "services/HttpClient.h"
 #include "services/KeyCheck.h"
+#include "services/Quota.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -178,9 +179,11 @@ int runKeyCheck(int argc, char **argv, const Options &options)
     SV_INFO("[KeyCheck] Action, Check Service Keys.");
 
     std::optional<QList<services::key_check::Outcome>> outcomes;
+    services::quota::setStateFile(services::quota::defaultStateFile());
     services::key_check::run([&outcomes](QList<services::key_check::Outcome> done) { outcomes = std::move(done); });
     // Every request ends at the transfer deadline at the latest.
     net::waitForPendingRequests(net::transferTimeout() + 5000);
+    services::quota::save();
     int status = 1;
     if (outcomes) {
         if (options.json)

@@ -89,4 +89,5 @@ inline std::string_view text(const char *s) { return s; }
     } while (false)
 
 #define SV_INFO(...) SV_LOG_AT(::spdlog::level::info, __VA_ARGS__)
+#define SV_WARN(...) SV_LOG_AT(::spdlog::level::warn, __VA_ARGS__)
 #define SV_ERROR(...) SV_LOG_AT(::spdlog::level::err, __VA_ARGS__)

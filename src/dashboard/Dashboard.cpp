@@ -13,6 +13,7 @@
 #include "services/MetalMeasuring.h"
 #include "services/MsrstnAcctoRltmMesureDnsty.h"
 #include "services/MsrstnInfoInqireSvc.h"
+#include "services/Quota.h"
 #include "services/TransformAdministrative.h"
 #include "services/WaterQualityList.h"
 
@@ -268,6 +269,7 @@ void Dashboard::refreshEnded()
     m_current.reset();
     m_model.setRefreshing(false);
     const RefreshReport report{m_failures, std::exchange(m_anythingNew, false)};
+    services::quota::save();
     // A path that can never hold the cache (a directory, a link) is said once, and not tried again.
     if (report.anythingNew && !m_cacheFile.isEmpty() && dashboard_cache::save(*this, m_cacheFile) == dashboard_cache::SaveResult::Refused)
         m_cacheFile.clear();

@@ -146,6 +146,15 @@ QJsonObject Outcome::toJson() const
     return json;
 }
 
+QString title(const QString &id)
+{
+    for (const Probe &probe : probes()) {
+        if (id == QLatin1String(probe.id))
+            return QCoreApplication::translate("KeyCheck", probe.title);
+    }
+    return id;
+}
+
 QStringList serviceIds()
 {
     QStringList ids;
@@ -199,6 +208,7 @@ void run(const ServiceConfig &config, std::function<void(QList<Outcome>)> done)
         net::Headers headers;
         if (probe.kakaoHeader)
             headers.append({"Authorization", QByteArray("KakaoAK ") + key.toUtf8()});
+        quota::count(QString::fromLatin1(probe.id)); // a probe counts against the day's requests as any other
         net::get(probe.url(key), headers, probe.body, [state, i, finishOne](net::Result result) {
             Outcome &outcome = state->outcomes[i];
             outcome.failure = judge(probes().at(i), result);
@@ -217,9 +227,16 @@ bool allWork(const QList<Outcome> &outcomes)
 
 QJsonObject toJson(const QList<Outcome> &outcomes)
 {
+    // Today's requests (Asia/Seoul day) of each service, the check's own included, and whether
+    // the service said its daily limit is reached.
+    const QMap<QString, int> counts = quota::today();
     QJsonArray services;
-    for (const Outcome &o : outcomes)
-        services.append(o.toJson());
+    for (const Outcome &o : outcomes) {
+        QJsonObject json = o.toJson();
+        json.insert(QStringLiteral("requestsToday"), counts.value(o.id));
+        json.insert(QStringLiteral("pausedToday"), quota::isPaused(o.id));
+        services.append(json);
+    }
     return QJsonObject{{QStringLiteral("allWork"), allWork(outcomes)}, {QStringLiteral("services"), services}};
 }
 

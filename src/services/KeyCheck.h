@@ -26,8 +26,9 @@ struct Outcome {
     QJsonObject toJson() const;
 };
 
-// The services checked, in the order shown.
+// The services checked, in the order shown, and the title of one.
 QStringList serviceIds();
+QString title(const QString &id);
 
 // Starts every check; `done` gets the outcomes, in the order of serviceIds(), once the last one
 // has ended (a hanging provider ends at the transfer deadline).
@@ -36,7 +37,8 @@ void run(std::function<void(QList<Outcome>)> done);
 // the current configuration's.
 void run(const ServiceConfig &config, std::function<void(QList<Outcome>)> done);
 
-// The JSON form: {"allWork": bool, "services": [...]}.
+// The JSON form: {"allWork": bool, "services": [...]}, each service with its requests today
+// ("requestsToday") and whether it said its daily limit is reached ("pausedToday").
 QJsonObject toJson(const QList<Outcome> &outcomes);
 bool allWork(const QList<Outcome> &outcomes);
 

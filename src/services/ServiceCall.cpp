@@ -111,6 +111,21 @@ Failure reportExchangeError(const CallSite &site, const LogLines &lines, const n
     return writeFailure(site, lines.receiveLevel, lines.receive, failure.kind, failure.detail, failure.code);
 }
 
+Failure pausedFailure(const CallSite &site)
+{
+    const QString line = QStringLiteral("[%1] Error, Daily Limit Reached, Not Asked Before Midnight.").arg(QLatin1String(site.service));
+    SV_LOG_SITE(spdlog::level::warn, site.file, site.line, site.operation, line);
+    return report(Failure{Failure::Kind::Provider, QString::fromLatin1(site.service), QString::fromLatin1(site.operation),
+                          QStringLiteral("daily request limit reached earlier today; asked again after midnight (Asia/Seoul)"),
+                          line, {}, QStringLiteral("22"), quota::pausedReason()});
+}
+
+void writeRetryLine(const CallSite &site)
+{
+    SV_LOG_SITE(spdlog::level::warn, site.file, site.line, site.operation,
+                QStringLiteral("[%1] Retry, Too Many Requests, Asking Once More.").arg(QLatin1String(site.service)));
+}
+
 Outcome<QString> requireKey(const CallSite &site, const QString ServiceConfig::*member)
 {
     auto key = ServiceConfig::requireKey(member);

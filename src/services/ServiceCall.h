@@ -6,6 +6,9 @@
 #include "services/HttpClient.h"
 #include "services/JsonReader.h"
 #include "services/Outcome.h"
+#include "services/Quota.h"
+
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -77,33 +80,72 @@ Classified decodingFailure(const net::Response &response, const QString &readerE
 template<class Record>
 using Decoder = std::function<std::optional<Record>(const net::Response &, QString *error)>;
 
+// The failure of a call not sent because its service said today that its daily limit is
+// reached (one line; the reason says when it is asked again).
+Failure pausedFailure(const CallSite &site);
+// Writes the line of a rate-limited request that is sent once more after a short wait.
+void writeRetryLine(const CallSite &site);
+
 // Sends a GET and turns the reply into a record with `decode`, then calls `handler` once with
 // the outcome: the record (after the success line), or the failure (after the receive or
 // decoding line). That holds for every way an exchange can end: an error status, a reply that
 // does not decode, the deadline, a reply over the size limit, a refused redirect, and the
 // requests ended at quit. `decode` may write lines of its own before it fails. `successLine`,
 // when given, makes the success line from the record instead of lines.success.
+// Every request is counted against its service (services/Quota.h). A service that said 22
+// today (daily limit) is not asked before midnight: the call fails at once. A reply of 23 or
+// HTTP 429 (too many requests this second) is asked once more after a short wait, and its
+// second answer is the outcome.
 template<class Record>
 void fetch(const CallSite &site, const LogLines &lines, const QString &url, const net::Headers &headers,
            net::BodyKind kind, Decoder<Record> decode, Handler<Record> handler,
-           std::function<QString(const Record &)> successLine = {})
+           std::function<QString(const Record &)> successLine = {}, bool retried = false)
 {
+    const QString service = quota::serviceOf(QString::fromLatin1(site.service));
+    if (quota::isPaused(service)) {
+        if (handler)
+            handler(pausedFailure(site));
+        return;
+    }
+    quota::count(service);
     net::get(url, headers, kind,
-             [site, lines, decode = std::move(decode), handler = std::move(handler),
-              successLine = std::move(successLine)](net::Result result) {
+             [site, lines, url, headers, kind, decode = std::move(decode), handler = std::move(handler),
+              successLine = std::move(successLine), retried, service](net::Result result) mutable {
                  const auto finish = [&handler](Outcome<Record> outcome) {
                      if (handler)
                          handler(std::move(outcome));
                  };
-                 if (!result.response) {
-                     finish(reportExchangeError(site, lines, result.error));
+                 std::optional<Record> record;
+                 QString error;
+                 Classified failure{Failure::Kind::Transport, {}, {}};
+                 if (result.response) {
+                     record = decode(*result.response, &error);
+                     if (!record)
+                         failure = decodingFailure(*result.response, error);
+                 } else {
+                     failure = exchangeFailure(result.error);
+                 }
+                 if (!record && !retried && quota::isRateLimit(failure.kind, failure.code)) {
+                     writeRetryLine(site);
+                     // The wait counts as a request under way, so that whoever waits for the
+                     // replies waits for this one too.
+                     auto pending = net::holdPending();
+                     QTimer::singleShot(quota::retryPauseMs(), [=, pending = std::move(pending)]() mutable {
+                         fetch<Record>(site, lines, url, headers, kind, std::move(decode), std::move(handler),
+                                       std::move(successLine), true);
+                         pending.reset();
+                     });
                      return;
                  }
-                 QString error;
-                 std::optional<Record> record = decode(*result.response, &error);
                  if (!record) {
-                     const Classified failure = decodingFailure(*result.response, error);
-                     finish(writeFailure(site, spdlog::level::err, lines.decoding, failure.kind, failure.detail, failure.code));
+                     Failure failed = result.response
+                                          ? writeFailure(site, spdlog::level::err, lines.decoding, failure.kind, failure.detail, failure.code)
+                                          : writeFailure(site, lines.receiveLevel, lines.receive, failure.kind, failure.detail, failure.code);
+                     if (quota::isDailyLimit(failure.kind, failure.code)) {
+                         quota::pauseUntilMidnight(service);
+                         failed.reason = quota::pausedReason();
+                     }
+                     finish(std::move(failed));
                      return;
                  }
                  if (successLine)

@@ -3,6 +3,8 @@
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
+#include "services/KeyCheck.h"
+#include "services/Quota.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -16,6 +18,23 @@ namespace {
 QString escaped(const QString &text)
 {
     return text.toHtmlEscaped();
+}
+
+// Today's requests by service, in the key check's order: the figure the providers' daily limits
+// are counted against.
+QString requestRows()
+{
+    const QMap<QString, int> counts = services::quota::today();
+    QString rows;
+    for (const QString &id : services::key_check::serviceIds()) {
+        const bool paused = services::quota::isPaused(id);
+        if (!counts.contains(id) && !paused)
+            continue;
+        rows += QStringLiteral("<tr><td>") + escaped(services::key_check::title(id)) + QStringLiteral("</td><td align=\"right\">")
+                + QString::number(counts.value(id)) + QStringLiteral("</td><td>")
+                + (paused ? AboutDialog::tr("한도 초과 · 자정 이후 다시 요청") : QString()) + QStringLiteral("</td></tr>");
+    }
+    return rows.isEmpty() ? AboutDialog::tr("<p>오늘은 아직 요청하지 않았습니다.</p>") : QStringLiteral("<table cellspacing=\"4\">") + rows + QStringLiteral("</table>");
 }
 
 } // namespace
@@ -53,9 +72,10 @@ QString AboutDialog::text()
                           "<p>날씨, 대기오염, 중금속, 보건기상지수, 수돗물 수질을 한눈에.<br>"
                           "라이선스: GPL-3.0-or-later</p>"
                           "<p><b>자료</b></p><table cellspacing=\"6\">%2</table>"
+                          "<p><b>오늘 보낸 요청</b> (한국 시각 자정부터)</p>%6"
                           "<p><b>파일</b><br>설정: %3<br>서비스 설정: %4<br>로그: %5</p>")
         .arg(QStringLiteral(SORVEL_VERSION), rows, escaped(SettingsStore::shared().filePath()),
-             escaped(ServiceConfig::defaultFilePath()), escaped(log::logFilePath()));
+             escaped(ServiceConfig::defaultFilePath()), escaped(log::logFilePath()), requestRows());
 }
 
 } // namespace sorvel

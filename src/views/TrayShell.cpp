@@ -7,6 +7,7 @@
 #include "core/ServiceConfig.h"
 #include "demo/DemoProvider.h"
 #include "dashboard/DashboardCache.h"
+#include "services/Quota.h"
 #include "core/SettingsStore.h"
 #include "location/PositionService.h"
 #include "dashboard/AirTableModel.h"
@@ -133,6 +134,9 @@ void TrayShell::makeDashboard()
     // The demo keeps its own file, so that it never stands in for real data.
     const QString cache = m_demo ? cacheDir() + QStringLiteral("/dashboard-demo.json") : dashboard_cache::filePath();
     controller.setCacheFile(cache);
+    // Today's requests per service, shared with the one-shot modes; the demo's are not the
+    // providers' and are kept in memory only.
+    services::quota::setStateFile(m_demo ? QString() : services::quota::defaultStateFile());
     dashboard_cache::restore(controller, cache);
     m_window = new DashboardWindow(controller);
     m_window->setScheduler(m_scheduler.get());
@@ -437,6 +441,8 @@ bool TrayShell::startDemo()
     Dashboard &controller = *m_dashboard;
     controller.model().setDemo(true);
     controller.setCacheFile(cacheDir() + QStringLiteral("/dashboard-demo.json"));
+    services::quota::save();
+    services::quota::setStateFile(QString());
     controller.setFallbackPosition(Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude});
     m_window->updateDemoBadge();
     m_window->updateGuide();

@@ -19,6 +19,7 @@
 #include "location/PositionService.h"
 #include "services/Failure.h"
 #include "services/HttpClient.h"
+#include "services/Quota.h"
 #include "dashboard/AirTableModel.h"
 #include "dashboard/MetalTableModel.h"
 #include "dashboard/WaterTableModel.h"
@@ -293,7 +294,7 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
         {"weather", Kind::HttpStatus, "서비스가 오류로 응답했습니다"},
         {"water", Kind::Transport, "서비스에 연결할 수 없습니다"},
         {"address", Kind::Decoding, "응답을 읽을 수 없습니다"},
-        {"metal", Kind::Provider, "오늘 호출 한도를 넘었습니다"},
+        {"metal", Kind::Provider, "오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다"},
         {"health", Kind::Provider, "카카오 앱에서 지도/로컬 서비스를 켜세요"},
         {"air", Kind::Provider, "서비스 키가 등록되지 않았습니다"},
     };
@@ -313,6 +314,7 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
     EXPECT_EQ(sections::statusLine(controller.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 2시간 전"));
 
     serveAll();
+    services::quota::reset(); // as after midnight: the metal service's daily limit no longer holds
     controller.refresh();
     EXPECT_EQ(sections::statusLine(controller.model(), Clock::nowUtc()), QStringLiteral("갱신 중…"));
     ASSERT_TRUE(test::settle());
@@ -1005,14 +1007,14 @@ TEST_F(DashboardTest, OutlookReasonsNameTheirParts)
     server.setReply(advisories, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
     controller.refresh();
     ASSERT_TRUE(test::settle());
-    EXPECT_EQ(controller.outlookReasons(), QStringList{QStringLiteral("경보: 오늘 호출 한도를 넘었습니다")});
+    EXPECT_EQ(controller.outlookReasons(), QStringList{QStringLiteral("경보: 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다")});
     for (const char *path : {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth",
                              "/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth"})
         server.setReply(QString::fromLatin1(path), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
     Dashboard fresh;
     fresh.refresh();
     ASSERT_TRUE(test::settle());
-    EXPECT_EQ(fresh.outlookReasons(), QStringList{QStringLiteral("예보·경보: 오늘 호출 한도를 넘었습니다")});
+    EXPECT_EQ(fresh.outlookReasons(), QStringList{QStringLiteral("예보·경보: 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다")});
 }
 
 // Both forecasts as one hourly list: an hour the two share takes the ultra-short one's values and

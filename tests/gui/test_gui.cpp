@@ -10,6 +10,7 @@
 #include "dashboard/StatusTexts.h"
 #include "dashboard/ViewServices.h"
 #include "location/PositionService.h"
+#include "services/Quota.h"
 #include "views/AboutDialog.h"
 #include "views/ChartDialog.h"
 #include "views/WeatherStrip.h"
@@ -795,7 +796,7 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     EXPECT_EQ(view.statusLineLabel()->text(), QStringLiteral("14:07 갱신 · 방금"));
     // Water never had data: its reason instead of an empty table.
     EXPECT_FALSE(view.sectionLineLabel(QStringLiteral("water"))->isHidden());
-    EXPECT_EQ(view.sectionLineLabel(QStringLiteral("water"))->text(), QStringLiteral("오늘 호출 한도를 넘었습니다"));
+    EXPECT_EQ(view.sectionLineLabel(QStringLiteral("water"))->text(), QStringLiteral("오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다"));
     EXPECT_TRUE(view.ui().waterTableView->isHidden());
     EXPECT_TRUE(view.sectionLineLabel(QStringLiteral("weather"))->isHidden());
 
@@ -1186,11 +1187,12 @@ TEST_F(GuiTest, FacilityListWaitsAndSaysWhyItFailed)
         const char *reason;
     };
     const Case cases[] = {
-        {"daily limit", Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))), "오늘 호출 한도를 넘었습니다"},
+        {"daily limit", Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))), "오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다"},
         {"provider down", Reply::empty(503), nullptr},
         {"an empty list", Reply::json(test::fixture(QStringLiteral("portal/waterquality-empty.json"))), nullptr},
     };
     for (const Case &c : cases) {
+        services::quota::reset(); // each case on a day of its own: the daily limit holds until midnight
         server.setReply(path, c.reply);
         ui.reloadWaterButton->click();
         EXPECT_FALSE(ui.reloadWaterButton->isEnabled()) << c.name;
@@ -1468,6 +1470,6 @@ TEST_F(GuiTest, WeatherFromTheObservationWithTheNextHoursAndDays)
     dashboard.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(view.weatherForecastReasons()->isHidden());
-    EXPECT_EQ(view.weatherForecastReasons()->text(), QStringLiteral("날씨 예보 (단기예보): 오늘 호출 한도를 넘었습니다 · 1시간 전 자료"));
+    EXPECT_EQ(view.weatherForecastReasons()->text(), QStringLiteral("날씨 예보 (단기예보): 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다 · 1시간 전 자료"));
     view.hide();
 }

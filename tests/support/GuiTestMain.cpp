@@ -1,6 +1,7 @@
 #include "core/Language.h"
 #include "core/Log.h"
 #include "services/HttpClient.h"
+#include "services/Quota.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -28,6 +29,16 @@ int main(int argc, char **argv)
     if (qgetenv("SORVEL_TEST_LANGUAGE") == "en")
         sorvel::language::install(sorvel::language::Language::English);
     ::testing::InitGoogleTest(&argc, argv);
+    // Each test starts with no request counted and no service paused, and a rate-limited
+    // request is asked again after a twentieth of a second.
+    struct FreshQuota : ::testing::EmptyTestEventListener {
+        void OnTestStart(const ::testing::TestInfo &) override
+        {
+            sorvel::services::quota::reset();
+            sorvel::services::quota::setRetryPauseMs(50);
+        }
+    };
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshQuota);
     const int result = RUN_ALL_TESTS();
     sorvel::net::shutdown();
     sorvel::log::shutdown();

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "services/Quota.h"
+
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -224,6 +226,8 @@ ProviderTest::Outcome ProviderTest::exchange(const QString &path, const fake::Fa
     server.setReply(path, reply);
     log->clear();
     failures.clear();
+    services::quota::reset(); // one exchange is not paused by another's daily limit
+    services::quota::setRetryPauseMs(50);
     Outcome outcome;
     call([&outcome] { ++outcome.calls; });
     EXPECT_TRUE(settle());

@@ -1,0 +1,242 @@
+#include "services/Quota.h"
+
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/Paths.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSaveFile>
+
+namespace sorvel::services::quota {
+namespace {
+
+constexpr qint64 kMaxFileBytes = 64 * 1024;
+
+struct State {
+    QString file;
+    QDate day;                    // the Seoul day the figures are of
+    QMap<QString, int> saved;     // as the file held them when last read
+    QMap<QString, int> unsaved;   // sent by this process since
+    QMap<QString, QDate> paused;  // service → the Seoul day it said 22
+    bool loaded = false;
+    bool dirty = false;
+    int retryMs = 1000;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+QDate seoulToday()
+{
+    return Clock::nowUtc().toTimeZone(Clock::seoulZone()).date();
+}
+
+// The file's figures for `day`; nothing for a missing, foreign or other day's file.
+void readFile(State &s, const QDate &day)
+{
+    s.saved.clear();
+    if (s.file.isEmpty() || pathKind(s.file) != PathKind::RegularFile)
+        return;
+    QFile file(s.file);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject root = QJsonDocument::fromJson(file.read(kMaxFileBytes)).object();
+    if (QDate::fromString(root.value(QLatin1String("day")).toString(), Qt::ISODate) != day)
+        return;
+    const QJsonObject counts = root.value(QLatin1String("counts")).toObject();
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        const int n = it.value().toInt(-1);
+        if (n >= 0 && it.key().size() <= 64)
+            s.saved.insert(it.key(), n);
+    }
+    for (const QJsonValue &service : root.value(QLatin1String("paused")).toArray()) {
+        if (service.isString() && service.toString().size() <= 64)
+            s.paused.insert(service.toString(), day);
+    }
+}
+
+// Brings the figures to today's: a new day starts from nothing.
+State &current()
+{
+    State &s = state();
+    const QDate day = seoulToday();
+    if (!s.loaded || s.day != day) {
+        s.day = day;
+        s.unsaved.clear();
+        readFile(s, day);
+        s.loaded = true;
+    }
+    return s;
+}
+
+const QHash<QString, QString> &services()
+{
+    // Client → the service its requests count against, in the key check's names.
+    static const QHash<QString, QString> table{
+        {QStringLiteral("TransformRoadAddress"), QStringLiteral("kakao")},
+        {QStringLiteral("TransformAdministrative"), QStringLiteral("kakao")},
+        {QStringLiteral("GeographicTransform"), QStringLiteral("kakao")},
+        {QStringLiteral("OpenWeather"), QStringLiteral("openweather")},
+        {QStringLiteral("MsrstnInfoInqireSvc"), QStringLiteral("airkorea")},
+        {QStringLiteral("MsrstnAcctoRltmMesureDnsty"), QStringLiteral("airkorea-realtime")},
+        {QStringLiteral("MetalMeasuring"), QStringLiteral("metal")},
+        {QStringLiteral("WaterFcltyList"), QStringLiteral("water")},
+        {QStringLiteral("WaterQualityList"), QStringLiteral("water")},
+        {QStringLiteral("UVIndex"), QStringLiteral("uv")},
+        {QStringLiteral("OakPollen"), QStringLiteral("pollen")},
+        {QStringLiteral("PinePollen"), QStringLiteral("pollen")},
+        {QStringLiteral("WeedsPollen"), QStringLiteral("pollen")},
+        {QStringLiteral("MinuDustFrcstDspth"), QStringLiteral("airkorea-forecast")},
+        {QStringLiteral("MinuDustWeekFrcstDspth"), QStringLiteral("airkorea-forecast")},
+        {QStringLiteral("UlfptcaAlarmInfo"), QStringLiteral("airkorea-advisory")},
+        {QStringLiteral("UltraSrtNcst"), QStringLiteral("kma-forecast")},
+        {QStringLiteral("UltraSrtFcst"), QStringLiteral("kma-forecast")},
+        {QStringLiteral("VilageFcst"), QStringLiteral("kma-forecast")},
+        {QStringLiteral("FoodPoisoning"), QStringLiteral("health")},
+        {QStringLiteral("CommonCold"), QStringLiteral("health")},
+    };
+    return table;
+}
+
+} // namespace
+
+QString serviceOf(const QString &client)
+{
+    return services().value(client, client);
+}
+
+QString defaultStateFile()
+{
+    return stateDir() + QStringLiteral("/requests.json");
+}
+
+void setStateFile(const QString &path)
+{
+    State &s = state();
+    s.file = path;
+    s.loaded = false;
+    s.saved.clear();
+}
+
+void count(const QString &service)
+{
+    State &s = current();
+    ++s.unsaved[service];
+    s.dirty = true;
+}
+
+QMap<QString, int> today()
+{
+    const State &s = current();
+    QMap<QString, int> out = s.saved;
+    for (auto it = s.unsaved.begin(); it != s.unsaved.end(); ++it)
+        out[it.key()] += it.value();
+    return out;
+}
+
+void pauseUntilMidnight(const QString &service)
+{
+    State &s = current();
+    if (s.paused.value(service) == s.day)
+        return;
+    s.paused.insert(service, s.day);
+    s.dirty = true;
+    SV_WARN(QStringLiteral("[Quota] Pause, Daily Limit Reached, Nothing Asked Of %1 Before Midnight.").arg(service));
+    save();
+}
+
+bool isPaused(const QString &service)
+{
+    const State &s = current();
+    return s.paused.value(service) == s.day;
+}
+
+QString pausedReason()
+{
+    return QCoreApplication::translate("Failure", "오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다");
+}
+
+bool isDailyLimit(const Failure::Kind kind, const QString &code)
+{
+    return kind == Failure::Kind::Provider && code.toInt() == 22;
+}
+
+bool isRateLimit(const Failure::Kind kind, const QString &code)
+{
+    return (kind == Failure::Kind::Provider && code.toInt() == 23) || (kind == Failure::Kind::HttpStatus && code == QLatin1String("429"));
+}
+
+int retryPauseMs()
+{
+    return state().retryMs;
+}
+
+void setRetryPauseMs(int milliseconds)
+{
+    state().retryMs = milliseconds;
+}
+
+void save()
+{
+    State &s = current();
+    if (!s.dirty || s.file.isEmpty())
+        return;
+    const QFileInfo info(s.file);
+    if (info.isSymLink() || pathKind(s.file) == PathKind::Other)
+        return; // never written through a link or into anything but a file of ours
+    makePrivateFolder(info.absolutePath());
+    QLockFile lock(s.file + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(2000))
+        return; // kept for the next save
+    // What the other processes added since this one last read the file, then ours on top.
+    const QMap<QString, QDate> paused = s.paused;
+    readFile(s, s.day);
+    for (auto it = paused.begin(); it != paused.end(); ++it)
+        s.paused.insert(it.key(), it.value());
+    for (auto it = s.unsaved.begin(); it != s.unsaved.end(); ++it)
+        s.saved[it.key()] += it.value();
+    QJsonObject counts;
+    for (auto it = s.saved.begin(); it != s.saved.end(); ++it)
+        counts.insert(it.key(), it.value());
+    QJsonArray pausedToday;
+    for (auto it = s.paused.begin(); it != s.paused.end(); ++it) {
+        if (it.value() == s.day)
+            pausedToday.append(it.key());
+    }
+    const QJsonObject root{{QStringLiteral("day"), s.day.toString(Qt::ISODate)},
+                           {QStringLiteral("counts"), counts},
+                           {QStringLiteral("paused"), pausedToday}};
+    QSaveFile file(s.file);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    if (!file.commit()) {
+        // The figures stay where they were: ours are added again at the next save.
+        for (auto it = s.unsaved.begin(); it != s.unsaved.end(); ++it)
+            s.saved[it.key()] -= it.value();
+        return;
+    }
+    s.unsaved.clear();
+    s.dirty = false;
+}
+
+void reset()
+{
+    State &s = state();
+    const int retry = s.retryMs;
+    s = State{};
+    s.retryMs = retry;
+}
+
+} // namespace sorvel::services::quota
