@@ -1,5 +1,7 @@
 #include "dashboard/AirOutlook.h"
 
+#include "dashboard/RequestRhythm.h"
+
 #include "core/Clock.h"
 
 #include "dashboard/Levels.h"
@@ -124,39 +126,14 @@ QString outlookRow(forecast::Pollutant pollutant)
     return {};
 }
 
-namespace {
-
-// The newest of the day's publication times at or before `now`, going back to the day before.
-QDateTime latestPublication(const QDateTime &now, const QList<QTime> &times)
-{
-    const QDateTime local = now.toTimeZone(Clock::seoulZone());
-    for (int back = 0; back <= 1; ++back) {
-        const QDate day = local.date().addDays(-back);
-        for (auto it = times.crbegin(); it != times.crend(); ++it) {
-            const QDateTime at(day, *it, Clock::seoulZone());
-            if (at <= local)
-                return at;
-        }
-    }
-    return {};
-}
-
-bool due(const QDateTime &last, const QDateTime &now, const QList<QTime> &times)
-{
-    // A clock set back (a last time ahead of now) asks again rather than wait.
-    return !last.isValid() || last > now || last < latestPublication(now, times);
-}
-
-} // namespace
-
 bool dailyForecastDue(const QDateTime &last, const QDateTime &now)
 {
-    return due(last, now, {QTime(5, 10), QTime(11, 10), QTime(17, 10), QTime(23, 10)});
+    return rhythm::isDue(rhythm::DataSet::AirForecast, last, now);
 }
 
 bool weeklyForecastDue(const QDateTime &last, const QDateTime &now)
 {
-    return due(last, now, {QTime(17, 40)});
+    return rhythm::isDue(rhythm::DataSet::WeeklyForecast, last, now);
 }
 
 QString pollutantCaption(forecast::Pollutant pollutant)

@@ -136,7 +136,7 @@ void Dashboard::healthIndexFailed(HealthRowId index, const services::Failure &fa
     }
     // Not a fault of the moment: the row says it for each day, and the section is not stale.
     keepFailure(failure);
-    m_healthWithdrawnOn.insert(index, Clock::today());
+    m_healthWithdrawnOn.insert(index, Clock::today()); // asked again in a week
     sections::setHealthIndexWithdrawn(m_model, index);
     m_model.rowSucceeded(prefix, Clock::nowUtc());
 }
@@ -150,10 +150,16 @@ bool Dashboard::isOlderThan(qint64 seconds) const
     return !last.isValid() || last.secsTo(now) > seconds || last > now.addSecs(60);
 }
 
-void Dashboard::reload()
+bool Dashboard::reload()
 {
+    const QDateTime now = Clock::nowUtc();
+    if (m_lastReload.isValid() && m_lastReload <= now && m_lastReload.secsTo(now) < kReloadSpacingSeconds) {
+        logAt("reloadTodayInformation(_:)", spdlog::level::info, "[PopOverViewController] Skip, Reloaded Less Than A Minute Ago.");
+        return false;
+    }
+    m_lastReload = now;
     logAt("reloadTodayInformation(_:)", spdlog::level::info, "[PopOverViewController] Action, Reload Today Information.");
-    refresh();
+    return refresh();
 }
 
 std::optional<Coordinate> Dashboard::resolvePosition(const std::optional<Coordinate> &given)
@@ -177,7 +183,12 @@ std::shared_ptr<Dashboard::Run> Dashboard::holdRun()
     return m_current;
 }
 
-bool Dashboard::refresh(std::optional<Coordinate> coordinate)
+bool Dashboard::asks(rhythm::DataSet set, const QString &key) const
+{
+    return m_askEverything || m_memory.due(set, key, Clock::nowUtc());
+}
+
+bool Dashboard::refresh(std::optional<Coordinate> coordinate, Ask ask)
 {
     // The failures of this refresh: a key that was missing last time and is set now no longer
     // shows in the notice.
@@ -197,64 +208,122 @@ bool Dashboard::refresh(std::optional<Coordinate> coordinate)
     ServiceConfig::beginKeyLineRound();
     // A refresh that starts while another runs takes its place.
     m_current.reset();
+    m_askEverything = ask == Ask::Everything;
+    m_asked.clear();
     const std::shared_ptr<Run> run = holdRun();
     const Coordinate here = *position;
     m_lastPosition = here;
+    using rhythm::DataSet;
 
-    TransformRoadAddress::transformCoordinateToRoadAddress(
-        CoordinateSystem::WGS84, here,
-        track<TransformRoadAddress::KakaoAKTransformRoadAddress>(run, [this](auto reply) {
-            if (!reply)
-                return sectionFailed(kAddress, reply.failure());
-            setAddressInformation(reply->documents);
-        }));
+    // The place's data sets: asked again only where the position moved more than 100 m.
+    if (m_askEverything || m_memory.dueHere(rhythm::key(DataSet::Address), here)) {
+        m_asked << kAddress;
+        TransformRoadAddress::transformCoordinateToRoadAddress(
+            CoordinateSystem::WGS84, here,
+            track<TransformRoadAddress::KakaoAKTransformRoadAddress>(run, [this, here](auto reply) {
+                if (!reply) {
+                    m_memory.forget(rhythm::key(DataSet::Address));
+                    return sectionFailed(kAddress, reply.failure());
+                }
+                setAddressInformation(reply->documents);
+                m_memory.receive(rhythm::key(DataSet::Address), Clock::nowUtc(), here);
+            }));
+    }
 
-    GeographicTransform::transformGeoGraphic(
-        CoordinateSystem::WGS84, CoordinateSystem::TM, here, track<GeographicTransform::Geographic>(run, [this](auto reply) {
-            if (!reply)
-                return sectionFailed(kAir, reply.failure());
-            if (!reply->documents.isEmpty())
-                measureAirDust(reply->documents.first().mapX, reply->documents.first().mapY);
-        }));
+    if (m_askEverything || m_stations.isEmpty() || m_memory.dueHere(rhythm::key(DataSet::Stations), here)) {
+        m_asked << kAir;
+        GeographicTransform::transformGeoGraphic(
+            CoordinateSystem::WGS84, CoordinateSystem::TM, here, track<GeographicTransform::Geographic>(run, [this](auto reply) {
+                if (!reply) {
+                    m_memory.forget(rhythm::key(DataSet::Stations));
+                    return sectionFailed(kAir, reply.failure());
+                }
+                if (!reply->documents.isEmpty())
+                    measureAirDust(reply->documents.first().mapX, reply->documents.first().mapY);
+            }));
+    } else if (m_askEverything || isAirDue()) {
+        m_asked << kAir;
+        measureRealtime(run, m_stations);
+    }
 
     // The area code serves only the health rows: not asked for when the settings hide them all.
     applyHealthRowSettings();
     const auto &rows = healthRows();
     if (std::any_of(rows.begin(), rows.end(), [](const HealthRow &row) { return isShown(row); })) {
-        TransformAdministrative::getTransformAdministrativeAreaCode(
-            here.latitude, here.longitude, track<QList<TransformAdministrative::KakaoAKDocuments>>(run, [this](auto documents) {
-                if (!documents)
-                    return sectionFailed(kHealth, documents.failure());
-                if (documents->isEmpty())
-                    return;
-                measureHealthIndex(documents->last().code);
-                measureLivingIndices(documents->last().code);
-            }));
+        if (m_askEverything || m_areaCode.isEmpty() || m_memory.dueHere(rhythm::key(DataSet::AreaCode), here)) {
+            m_asked << kHealth;
+            TransformAdministrative::getTransformAdministrativeAreaCode(
+                here.latitude, here.longitude, track<QList<TransformAdministrative::KakaoAKDocuments>>(run, [this, here](auto documents) {
+                    if (!documents) {
+                        m_memory.forget(rhythm::key(DataSet::AreaCode));
+                        return sectionFailed(kHealth, documents.failure());
+                    }
+                    if (documents->isEmpty())
+                        return;
+                    const QString code = documents->last().code;
+                    const bool fresh = code != m_areaCode;
+                    m_areaCode = code;
+                    m_memory.receive(rhythm::key(DataSet::AreaCode), Clock::nowUtc(), here);
+                    measureHealthIndex(code, fresh);
+                    measureLivingIndices(code, fresh);
+                }));
+        } else {
+            measureHealthIndex(m_areaCode);
+            measureLivingIndices(m_areaCode);
+        }
     }
 
     // Without an OpenWeatherMap key the weather service's observation is the current weather:
-    // nothing is asked of OpenWeatherMap, and no key is missing.
+    // nothing is asked of OpenWeatherMap, and no key is missing. With one, at most every quarter
+    // of an hour for the same place.
     m_weatherRound = {};
     if (!ServiceConfig::current().openWeatherAppId.isEmpty() || ServiceConfig::current().demo) {
-        m_weatherRound.openWeatherDone = false;
-        OpenWeather::getOpenWeather(here.latitude, here.longitude, track<OpenWeather::OpenWeatherResponse>(run, [this](auto reply) {
-            m_weatherRound.openWeatherDone = true;
-            if (!reply) {
-                m_weatherRound.openWeatherFailure = reply.failure();
-                keepFailure(reply.failure());
-                return settleWeather();
-            }
-            m_weatherRound.openWeatherOk = true;
-            setWeatherInformation(*reply, sections::notMeasured());
-        }));
+        const QString weatherKey = rhythm::key(DataSet::Weather);
+        if (asks(DataSet::Weather, weatherKey) || m_memory.dueHere(weatherKey, here)) {
+            m_asked << kWeather;
+            m_weatherRound.openWeatherDone = false;
+            OpenWeather::getOpenWeather(here.latitude, here.longitude, track<OpenWeather::OpenWeatherResponse>(run, [this, here, weatherKey](auto reply) {
+                m_weatherRound.openWeatherDone = true;
+                if (!reply) {
+                    m_memory.forget(weatherKey);
+                    m_weatherRound.openWeatherFailure = reply.failure();
+                    keepFailure(reply.failure());
+                    return settleWeather();
+                }
+                m_weatherRound.openWeatherOk = true;
+                m_memory.receive(weatherKey, Clock::nowUtc(), here);
+                setWeatherInformation(*reply, sections::notMeasured());
+            }));
+        } else {
+            // Still current: what OpenWeatherMap said last stands, unless the observation does.
+            m_weatherRound.openWeatherOk = !m_weatherFromObservation && !m_model.section(kWeather).failure;
+        }
     }
     measureWeatherForecast(here);
 
+    m_metal.setPreferredStation(metalStation());
     measureAirMetal(false);
     measureWaterQuality();
     measureAirOutlook();
     finishRequest(run);
     return true;
+}
+
+bool Dashboard::isAirDue() const
+{
+    const QDateTime now = Clock::nowUtc();
+    if (m_memory.due(rhythm::DataSet::Air, rhythm::key(rhythm::DataSet::Air), now))
+        return true;
+    // The hour whose values should be out by now, and the newest the table has.
+    const QDateTime expected = rhythm::latestPublication(rhythm::DataSet::Air, now).addSecs(-qint64(rhythm::rule(rhythm::DataSet::Air).minutes) * 60);
+    QDateTime newest;
+    for (const auto &item : m_air.items()) {
+        const auto at = readDate(item.dataTime, QStringLiteral("yyyy-MM-dd kk:mm"));
+        if (at && (!newest.isValid() || *at > newest))
+            newest = *at;
+    }
+    const bool missing = !newest.isValid() || newest < expected;
+    return missing && (!m_memory.airAsked.isValid() || m_memory.airAsked > now || m_memory.airAsked.secsTo(now) >= rhythm::kAirRetryMinutes * 60);
 }
 
 void Dashboard::finishRequest(const std::shared_ptr<Run> &run)
@@ -266,6 +335,12 @@ void Dashboard::finishRequest(const std::shared_ptr<Run> &run)
 
 void Dashboard::refreshEnded()
 {
+    // A section not asked for is still current: what was read from the cache is no longer old.
+    for (const QString &name : DashboardModel::sectionNames()) {
+        const DashboardModel::SectionState state = m_model.section(name);
+        if (!m_asked.contains(name) && state.fromCache && !state.failure && state.updatedAt.isValid())
+            m_model.confirmSection(name);
+    }
     m_current.reset();
     m_model.setRefreshing(false);
     const RefreshReport report{m_failures, std::exchange(m_anythingNew, false)};
@@ -375,8 +450,8 @@ void Dashboard::measureWeatherForecast(const Coordinate &here)
     }
     const std::shared_ptr<Run> run = holdRun();
     const QDateTime now = Clock::now();
-    const auto due = [&now](kma::Operation operation, const QDateTime &last) {
-        return !last.isValid() || kma::latestIssue(operation, now) > last;
+    const auto due = [this, &now](kma::Operation operation, const QDateTime &last) {
+        return m_askEverything || !last.isValid() || kma::latestIssue(operation, now) > last;
     };
     const auto rowOf = [](kma::Operation operation) {
         switch (operation) {
@@ -392,8 +467,10 @@ void Dashboard::measureWeatherForecast(const Coordinate &here)
                                                                      : m_weather.shortTermIssue;
         if (!due(operation, issue))
             continue;
-        if (operation == kma::Operation::Nowcast)
+        if (operation == kma::Operation::Nowcast) {
             m_weatherRound.nowcastDone = false;
+            m_asked << kWeather;
+        }
         kma::request(operation, *grid, now, track<kma::Reply>(run, [this, operation, row = rowOf(operation), at = *grid](auto reply) {
             if (operation == kma::Operation::Nowcast)
                 m_weatherRound.nowcastDone = true;
@@ -541,38 +618,49 @@ void Dashboard::measureAirOutlook()
     const std::shared_ptr<Run> run = holdRun();
     const QDate today = Clock::today();
     const QDateTime now = Clock::nowUtc();
-    // The forecasts are asked once per issue (a failure leaves them due); the advisories at every
-    // refresh, since one can be issued at any time.
-    const auto lastSuccess = [this](const QString &row) {
-        const DashboardModel::SectionState state = m_model.row(row);
-        return state.failure ? QDateTime() : state.updatedAt;
-    };
+    Q_UNUSED(now);
+    // The forecasts are asked once per issue (a failure leaves them due); the advisories hourly,
+    // after the hour's values they follow.
     for (const forecast::Pollutant pollutant : forecast::kPollutants) {
         if (!forecast::inSeason(pollutant, today))
             continue;
-        if (!sections::dailyForecastDue(lastSuccess(sections::outlookRow(pollutant)), now))
+        const QString key = rhythm::key(rhythm::DataSet::AirForecast) + QLatin1Char('.') + forecast::code(pollutant);
+        if (!asks(rhythm::DataSet::AirForecast, key))
             continue;
-        forecast::getDailyForecast(today, pollutant, track<forecast::DailyReply>(run, [this, pollutant](auto reply) {
+        forecast::getDailyForecast(today, pollutant, track<forecast::DailyReply>(run, [this, pollutant, key](auto reply) {
             const QString row = sections::outlookRow(pollutant);
-            if (!reply)
+            if (!reply) {
+                m_memory.forget(key);
                 return rowFailed(row, reply.failure());
+            }
+            m_memory.receive(key, Clock::nowUtc());
             m_outlook.daily.insert(pollutant, forecast::newestByDay(reply->body.items, pollutant));
             m_model.rowSucceeded(row, Clock::nowUtc());
             emit outlookChanged();
         }));
     }
-    if (sections::weeklyForecastDue(lastSuccess(sections::kWeeklyForecastRow), now)) {
+    if (asks(rhythm::DataSet::WeeklyForecast, rhythm::key(rhythm::DataSet::WeeklyForecast))) {
         forecast::getWeeklyForecast(today, track<forecast::WeeklyReply>(run, [this](auto reply) {
-            if (!reply)
+            if (!reply) {
+                m_memory.forget(rhythm::key(rhythm::DataSet::WeeklyForecast));
                 return rowFailed(sections::kWeeklyForecastRow, reply.failure());
+            }
+            m_memory.receive(rhythm::key(rhythm::DataSet::WeeklyForecast), Clock::nowUtc());
             m_outlook.weekly = forecast::weekDays(reply->body.items);
             m_model.rowSucceeded(sections::kWeeklyForecastRow, Clock::nowUtc());
             emit outlookChanged();
         }));
     }
+    if (!asks(rhythm::DataSet::Advisories, rhythm::key(rhythm::DataSet::Advisories))) {
+        finishRequest(run);
+        return;
+    }
     forecast::getAdvisories(today.year(), track<forecast::AlarmReply>(run, [this](auto reply) {
-        if (!reply)
+        if (!reply) {
+            m_memory.forget(rhythm::key(rhythm::DataSet::Advisories));
             return rowFailed(sections::kAdvisoriesRow, reply.failure());
+        }
+        m_memory.receive(rhythm::key(rhythm::DataSet::Advisories), Clock::nowUtc());
         m_outlook.advisories = reply->body.items;
         m_model.rowSucceeded(sections::kAdvisoriesRow, Clock::nowUtc());
         emit outlookChanged();
@@ -586,7 +674,9 @@ void Dashboard::measureAirDust(double mapX, double mapY)
 {
     const std::shared_ptr<Run> run = holdRun();
     // The conversion's x and y cross over again here, so the station service gets x as tmX.
-    MsrstnInfoInqireSvc::getNearbyMsrstnList(mapY, mapX, track<MsrstnInfoInqireSvc::MsrstnResponse>(run, [this, run](auto reply) {
+    MsrstnInfoInqireSvc::getNearbyMsrstnList(mapY, mapX, track<MsrstnInfoInqireSvc::MsrstnResponse>(run, [this, run, at = m_lastPosition](auto reply) {
+        if (!reply || reply->body.items.isEmpty())
+            m_memory.forget(rhythm::key(rhythm::DataSet::Stations));
         if (!reply)
             return sectionFailed(kAir, reply.failure());
         if (reply->body.items.isEmpty()) {
@@ -597,24 +687,43 @@ void Dashboard::measureAirDust(double mapX, double mapY)
                                                          QStringLiteral("no measuring station in the reply"),
                                                          QString::fromUtf8(line), {}, QStringLiteral("3"), {}}));
         }
-        const auto &nearest = reply->body.items.first();
-        QList<AirTableModel::Station> others;
-        for (qsizetype i = 1; i < reply->body.items.size() && i < 3; ++i)
-            others.append({reply->body.items.at(i).stationName, reply->body.items.at(i).tm});
-        MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(
-            nearest.stationName,
-            track<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, [this, run, others, station = AirTableModel::Station{nearest.stationName, nearest.tm}](auto measurements) {
-                if (!measurements)
-                    return sectionFailed(kAir, measurements.failure());
-                m_standIn.setItems({});
-                m_air.setStation(station);
-                m_air.setItems(measurements->body.items);
-                m_model.sectionSucceeded(kAir, Clock::nowUtc());
-                if (sections::newestHourLacksFineDust(m_air))
-                    measureStandIn(run, others);
-            }));
+        // The nearest and the two after it, which stand in when it measured no fine dust.
+        QList<AirTableModel::Station> stations;
+        for (qsizetype i = 0; i < reply->body.items.size() && i < 3; ++i)
+            stations.append({reply->body.items.at(i).stationName, reply->body.items.at(i).tm});
+        const bool sameStation = !m_stations.isEmpty() && m_stations.first().name == stations.first().name;
+        m_stations = stations;
+        m_memory.receive(rhythm::key(rhythm::DataSet::Stations), Clock::nowUtc(), at);
+        // The same nearest station as before: its values are asked only when due.
+        if (!sameStation || m_askEverything || isAirDue())
+            measureRealtime(run, stations);
+        else
+            m_air.setStation(stations.first()); // its distance from here
     }));
     finishRequest(run);
+}
+
+void Dashboard::measureRealtime(const std::shared_ptr<Run> &run, const QList<AirTableModel::Station> &stations)
+{
+    if (stations.isEmpty())
+        return;
+    m_memory.airAsked = Clock::nowUtc();
+    const AirTableModel::Station nearest = stations.first();
+    const QList<AirTableModel::Station> others = stations.mid(1);
+    MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(
+        nearest.name, track<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, [this, run, others, nearest](auto measurements) {
+            if (!measurements) {
+                m_memory.forget(rhythm::key(rhythm::DataSet::Air));
+                return sectionFailed(kAir, measurements.failure());
+            }
+            m_standIn.setItems({});
+            m_air.setStation(nearest);
+            m_air.setItems(measurements->body.items);
+            m_memory.receive(rhythm::key(rhythm::DataSet::Air), Clock::nowUtc());
+            m_model.sectionSucceeded(kAir, Clock::nowUtc());
+            if (sections::newestHourLacksFineDust(m_air))
+                measureStandIn(run, others);
+        }));
 }
 
 void Dashboard::measureStandIn(const std::shared_ptr<Run> &run, QList<AirTableModel::Station> stations)
@@ -658,27 +767,51 @@ void Dashboard::measureAirMetal(bool type)
         logAt("measureAirMetal(type:)", spdlog::level::err, "[PopOverViewController] Error, Could' get Calendar Date Component.");
         return;
     }
+    // Yesterday's pages once a day, today's at the stations' two-hourly rhythm.
+    const QString yesterdayKey = rhythm::key(rhythm::DataSet::MetalYesterday);
+    const QString todayKey = rhythm::key(rhythm::DataSet::MetalToday);
+    const bool yesterdayDue = asks(rhythm::DataSet::MetalYesterday, yesterdayKey);
+    const bool todayDue = asks(rhythm::DataSet::MetalToday, todayKey);
+    if (!yesterdayDue && !todayDue)
+        return;
+    m_asked << kMetal;
     const std::shared_ptr<Run> run = holdRun();
+    const auto askToday = [this, run, type, todayKey] {
+        MetalMeasuring::measuringMetalAir(
+            Clock::now(), type, track<MetalMeasuring::MetalMeasuringResponse>(run, [this, todayKey](auto today) {
+                if (!today) {
+                    m_memory.forget(todayKey);
+                    return sectionFailed(kMetal, today.failure());
+                }
+                QList<MetalMeasuring::MetalMeasuringItem> items = today->metalService.item;
+                std::reverse(items.begin(), items.end());
+                m_metal.setPreferredStation(metalStation());
+                m_metal.setRows(items);
+                m_memory.receive(todayKey, Clock::nowUtc());
+                m_model.sectionSucceeded(kMetal, Clock::nowUtc());
+            }));
+    };
+    if (!yesterdayDue) {
+        askToday();
+        finishRequest(run);
+        return;
+    }
     // Today's values are asked for once the previous day's outcome is in. When that failed,
     // today's rows still come, graded with the empty dot (the failure is on record).
     MetalMeasuring::measuringMetalAir(
-        previousDay, type, track<MetalMeasuring::MetalMeasuringResponse>(run, [this, run, type](auto previous) {
+        previousDay, type, track<MetalMeasuring::MetalMeasuringResponse>(run, [this, askToday, todayDue, yesterdayKey](auto previous) {
             if (previous) {
                 m_metal.setPreviousMetalAverage(previous->metalService.item);
+                m_memory.receive(yesterdayKey, Clock::nowUtc());
             } else {
                 m_metal.setPreviousMetalAverageUnavailable();
+                m_memory.forget(yesterdayKey);
                 sectionFailed(kMetal, previous.failure());
             }
-            MetalMeasuring::measuringMetalAir(
-                Clock::now(), type, track<MetalMeasuring::MetalMeasuringResponse>(run, [this](auto today) {
-                    if (!today)
-                        return sectionFailed(kMetal, today.failure());
-                    QList<MetalMeasuring::MetalMeasuringItem> items = today->metalService.item;
-                    std::reverse(items.begin(), items.end());
-                    m_metal.setPreferredStation(metalStation());
-                    m_metal.setRows(items);
-                    m_model.sectionSucceeded(kMetal, Clock::nowUtc());
-                }));
+            if (todayDue || !previous)
+                askToday();
+            else
+                m_metal.setRows(m_metal.items()); // graded again against the new averages
         }));
     finishRequest(run);
 }
@@ -690,16 +823,27 @@ bool Dashboard::isShown(const HealthRow &row)
     return SettingsStore::shared().booleanValue(row.shownKey);
 }
 
-void Dashboard::measureHealthIndex(const QString &areaCode)
+void Dashboard::measureHealthIndex(const QString &areaCode, bool fresh)
 {
     const std::shared_ptr<Run> run = holdRun();
-    // An index whose service said today that it is withdrawn is not asked again before tomorrow,
-    // nor one the settings hide.
-    const auto asked = [this](HealthRowId index) { return !isHealthIndexWithdrawnToday(index) && isShown(healthRow(index)); };
-    const auto handler = [this, run](HealthRowId index) {
-        return track<health::Response>(run, [this, index](auto reply) {
-            if (!reply)
+    // An index whose service said this week that it is withdrawn is not asked again before a
+    // week is over, nor one the settings hide; the others once per issue (06 and 18).
+    const auto keyOf = [](HealthRowId index) { return rhythm::key(rhythm::DataSet::HealthIndex) + QLatin1Char('.') + healthRow(index).prefix; };
+    const auto asked = [this, fresh, keyOf](HealthRowId index) {
+        if (isHealthIndexWithdrawn(index) || !isShown(healthRow(index)))
+            return false;
+        if (!fresh && !asks(rhythm::DataSet::HealthIndex, keyOf(index)))
+            return false;
+        m_asked << kHealth;
+        return true;
+    };
+    const auto handler = [this, run, keyOf](HealthRowId index) {
+        return track<health::Response>(run, [this, index, keyOf](auto reply) {
+            if (!reply) {
+                m_memory.forget(keyOf(index));
                 return healthIndexFailed(index, reply.failure());
+            }
+            m_memory.receive(keyOf(index), Clock::nowUtc());
             setHealthIndexInformation(*reply, index);
         });
     };
@@ -710,7 +854,7 @@ void Dashboard::measureHealthIndex(const QString &areaCode)
     finishRequest(run);
 }
 
-void Dashboard::measureLivingIndices(const QString &areaCode)
+void Dashboard::measureLivingIndices(const QString &areaCode, bool fresh)
 {
     const std::shared_ptr<Run> run = holdRun();
     const QDate today = living::seoulDate(Clock::now());
@@ -723,10 +867,21 @@ void Dashboard::measureLivingIndices(const QString &areaCode)
             sections::setLivingIndexOutOfSeason(m_model, row);
             continue;
         }
-        living::request(*row.live, areaCode, Clock::now(), track<living::Reply>(run, [this, &row](auto reply) {
-            if (!reply)
+        // UV once per three-hour issue, each pollen once per issue (06 and 18).
+        const rhythm::DataSet set = *row.live == living::Index::UV ? rhythm::DataSet::Uv : rhythm::DataSet::Pollen;
+        const QString key = rhythm::key(set) + QLatin1Char('.') + row.prefix;
+        if (!fresh && !asks(set, key))
+            continue;
+        m_asked << kHealth;
+        living::request(*row.live, areaCode, Clock::now(), track<living::Reply>(run, [this, &row, key](auto reply) {
+            if (!reply) {
+                m_memory.forget(key);
                 return rowFailed(row.prefix, reply.failure());
+            }
             const QDate day = living::seoulDate(Clock::now());
+            // The issue before the newest (the newest not out yet) stays due.
+            const QDateTime newest = living::latestIssue(*row.live, Clock::now());
+            m_memory.receive(key, reply->issue.isValid() && reply->issue < newest ? reply->issue.toUTC() : Clock::nowUtc());
             m_model.rowSucceeded(row.prefix, Clock::nowUtc());
             if (reply->outOfSeason) {
                 m_outOfSeasonOn.insert(row.id, day);
@@ -740,9 +895,11 @@ void Dashboard::measureLivingIndices(const QString &areaCode)
     finishRequest(run);
 }
 
-bool Dashboard::isHealthIndexWithdrawnToday(HealthRowId index) const
+bool Dashboard::isHealthIndexWithdrawn(HealthRowId index) const
 {
-    return m_healthWithdrawnOn.value(index) == Clock::today();
+    const QDate on = m_healthWithdrawnOn.value(index);
+    const QDate today = Clock::today();
+    return on.isValid() && on <= today && on.daysTo(today) < kWithdrawnRetryDays;
 }
 
 bool Dashboard::applyHealthRowSettings()
@@ -774,10 +931,19 @@ void Dashboard::measureWaterQuality()
 {
     const qint64 fcode = SettingsStore::shared().integerValue(SV_STATION_WATER_DEFAULT_KEY);
     const QDateTime now = Clock::now();
+    // Hourly, and at once for another facility.
+    const QString key = rhythm::key(rhythm::DataSet::Water);
+    if (fcode == m_waterFacility && !asks(rhythm::DataSet::Water, key))
+        return;
+    m_asked << kWater;
     const std::shared_ptr<Run> run = holdRun();
-    WaterQualityList::getWaterQualityList(now, now, fcode, track<WaterQualityList::WaterQualityListResponse>(run, [this](auto reply) {
-        if (!reply)
+    WaterQualityList::getWaterQualityList(now, now, fcode, track<WaterQualityList::WaterQualityListResponse>(run, [this, fcode, key](auto reply) {
+        if (!reply) {
+            m_memory.forget(key);
             return sectionFailed(kWater, reply.failure());
+        }
+        m_waterFacility = fcode;
+        m_memory.receive(key, Clock::nowUtc());
         m_water.setItems(reply->body.items);
         m_model.sectionSucceeded(kWater, Clock::nowUtc());
     }));

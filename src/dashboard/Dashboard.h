@@ -9,6 +9,7 @@
 #include "dashboard/ChartSeries.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/RecordWriters.h"
+#include "dashboard/RequestRhythm.h"
 #include "dashboard/WaterTableModel.h"
 #include "dashboard/WeatherForecast.h"
 #include "services/Failure.h"
@@ -22,6 +23,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -61,12 +63,33 @@ public:
     WaterTableModel &waterTable() { return m_water; }
     const WaterTableModel &waterTable() const { return m_water; }
 
+    // What a refresh asks for: the data sets that are due (RequestRhythm.h), or everything
+    // (`--once --fresh`, new keys, the demo started).
+    enum class Ask { Due, Everything };
     // One refresh at the given, fixed, or stored position; nothing is sent (and false is
     // returned) when none is known. A refresh started while another runs takes its place: the
     // older one's replies are still applied, and refreshFinished comes once, for the newer.
-    bool refresh(std::optional<Coordinate> coordinate = std::nullopt);
-    // The reload button's refresh (with its line).
-    void reload();
+    // Only the data sets that are due are asked for; the others keep their values and their
+    // age, and a section that was read from the cache and is still current is no longer stale.
+    // When nothing is due, refreshFinished comes before this returns.
+    bool refresh(std::optional<Coordinate> coordinate = std::nullopt, Ask ask = Ask::Due);
+    // The reload button's refresh (with its line): what is due, at most once a minute (false,
+    // with a line, for a reload sooner than that).
+    bool reload();
+    static constexpr qint64 kReloadSpacingSeconds = 60;
+    // What the dashboard remembers of its requests (kept in the cache), and the place's data
+    // sets it asks with: the area code and the nearest stations, nearest first.
+    const rhythm::Memory &requestMemory() const { return m_memory; }
+    rhythm::Memory &requestMemory() { return m_memory; }
+    const QString &areaCode() const { return m_areaCode; }
+    void setAreaCode(const QString &code) { m_areaCode = code; }
+    const QList<AirTableModel::Station> &stations() const { return m_stations; }
+    void setStations(const QList<AirTableModel::Station> &stations) { m_stations = stations; }
+    qint64 waterFacility() const { return m_waterFacility; }
+    void setWaterFacility(qint64 code) { m_waterFacility = code; }
+    // Whether the real-time values are to be asked for: a new hour is out, or the newest hour
+    // is still missing and the last request is kAirRetryMinutes old.
+    bool isAirDue() const;
     // Whether outcomes of the last refresh are still to come.
     bool isRefreshing() const { return m_current != nullptr; }
     // The heavy-metal station the lead chart and the table's first rows show: the one chosen in
@@ -95,9 +118,10 @@ public:
     void setWeatherInformation(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured);
     void measureAirDust(double mapX, double mapY);
     void measureAirMetal(bool type);
-    void measureHealthIndex(const QString &areaCode);
+    // `fresh`: the area code is new, so every shown index is asked whatever its rhythm.
+    void measureHealthIndex(const QString &areaCode, bool fresh = false);
     // The UV index, and the pollens in their seasons, for the same area.
-    void measureLivingIndices(const QString &areaCode);
+    void measureLivingIndices(const QString &areaCode, bool fresh = false);
     void setHealthIndexInformation(const health::Response &reply, HealthRowId row);
     void measureWaterQuality();
 
@@ -106,8 +130,12 @@ public:
     bool applyHealthRowSettings();
     // Whether the settings show the row.
     static bool isShown(const HealthRow &row);
-    // Whether the index's service answered "withdrawn" (code 12 or 404) today.
-    bool isHealthIndexWithdrawnToday(HealthRowId row) const;
+    // Whether the index's service answered "withdrawn" (code 12 or 404) within the last week:
+    // such an index is asked again once a week. Kept in the cache.
+    bool isHealthIndexWithdrawn(HealthRowId row) const;
+    static constexpr int kWithdrawnRetryDays = 7;
+    const QHash<HealthRowId, QDate> &withdrawnIndices() const { return m_healthWithdrawnOn; }
+    void setWithdrawnIndices(const QHash<HealthRowId, QDate> &withdrawn) { m_healthWithdrawnOn = withdrawn; }
 
     // What a chart button shows.
     sections::Chart chart(ChartKind kind) const;
@@ -185,6 +213,10 @@ private:
     void rowFailed(const QString &prefix, const services::Failure &failure);
     void keepFailure(const services::Failure &failure);
     void healthIndexFailed(HealthRowId row, const services::Failure &failure);
+    // The real-time values of the nearest of `stations`, then the stand-in when needed.
+    void measureRealtime(const std::shared_ptr<Run> &run, const QList<AirTableModel::Station> &stations);
+    // Whether this refresh asks for the data set (everything, or it is due).
+    bool asks(rhythm::DataSet set, const QString &key) const;
     // Asks the stations after the nearest, in order, for an hour with fine dust measured.
     void measureStandIn(const std::shared_ptr<Run> &run, QList<AirTableModel::Station> stations);
     // The current weather once OpenWeatherMap's outcome and the observation's are in: the
@@ -199,6 +231,13 @@ private:
     WaterTableModel m_water;
     QList<services::Failure> m_failures;
     QHash<HealthRowId, QDate> m_healthWithdrawnOn; // the day the row's service said "withdrawn"
+    rhythm::Memory m_memory;
+    QString m_areaCode;                      // of the last place asked
+    QList<AirTableModel::Station> m_stations; // nearest first
+    qint64 m_waterFacility = -1;             // the facility the water values are of
+    bool m_askEverything = false;            // the refresh under way asks for everything
+    QSet<QString> m_asked;                   // the sections the refresh under way asked for
+    QDateTime m_lastReload;
     QHash<HealthRowId, QDate> m_outOfSeasonOn;     // the day the row's service said "out of season"
     std::shared_ptr<Run> m_current;        // the refresh whose end is awaited
     std::optional<Coordinate> m_lastPosition;

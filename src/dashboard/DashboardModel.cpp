@@ -120,6 +120,12 @@ void DashboardModel::setSectionFromCache(const QString &name, const QDateTime &u
     setSectionData(name, updatedAt, true);
 }
 
+void DashboardModel::confirmSection(const QString &name)
+{
+    const SectionState state = m_sections.value(name);
+    setSectionData(name, state.updatedAt, false);
+}
+
 void DashboardModel::setSectionData(const QString &name, const QDateTime &at, bool fromCache)
 {
     Q_ASSERT(sectionNames().contains(name));

@@ -64,6 +64,9 @@ public:
     void sectionFailed(const QString &name, const services::Failure &failure);
     // The state read back from the cache: its time, marked as from the cache.
     void setSectionFromCache(const QString &name, const QDateTime &updatedAt);
+    // A section read from the cache whose data are still current (not due): no longer stale,
+    // with the same age.
+    void confirmSection(const QString &name);
     // The health section's rows (sections::healthRows, by prefix) each keep the same state
     // from their own client: one index failing says so on its row, not on the others.
     SectionState row(const QString &prefix) const { return m_rows.value(prefix); }

@@ -248,7 +248,7 @@ TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)
     server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), Reply::misbehave(Misbehaviour::CloseConnection));
     server.setReply(kAddressPath, Reply::json(test::mutateJson(test::fixture(QStringLiteral("kakao/coord2address.json")),
                                                                QStringLiteral("documents[0].road_address"), QJsonValue(QJsonValue::Null))));
-    controller.refresh();
+    controller.refresh(std::nullopt, Dashboard::Ask::Everything); // within the minute: nothing would be due
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
     EXPECT_EQ(controller.waterTable().rowCount(), 2);
@@ -282,7 +282,7 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
     server.setReply(kMetalPath, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
     server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::json(test::fixture(QStringLiteral("kakao/error-403-disabled.json")), 403));
     server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"), Reply::xml(test::fixture(QStringLiteral("airkorea/service-error.xml"))));
-    controller.refresh();
+    controller.refresh(std::nullopt, Dashboard::Ask::Everything); // the address too, in the same place
     ASSERT_TRUE(test::settle());
 
     using Kind = services::Failure::Kind;
@@ -585,6 +585,7 @@ TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
     server.clearRequests();
     server.enqueueReply(kMetalPath, Reply::text("<html>Service Unavailable</html>", "text/html", 503));
     controller.metalTable().setItems({});
+    controller.requestMemory() = {}; // both days due again
     controller.measureAirMetal(false);
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kMetalPath).size(), 2);
@@ -610,7 +611,7 @@ TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
 
 // The weather service withdrew both indices: the portal answers code 12 or 404. The rows say so
 // with empty dots, and each is asked for once a day; other failures are asked again.
-TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceADay)
+TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceAWeek)
 {
     const QString food = QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx");
     const QString cold = QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx");
@@ -631,20 +632,25 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceADay)
         for (const char *day : {"Tomorrow", "After"})
             EXPECT_EQ(controller.model().image(prefix + QLatin1String(day) + QStringLiteral("ImageView")), std::optional<DotImage>(DotImage())) << index << day;
     }
-    EXPECT_TRUE(controller.isHealthIndexWithdrawnToday(HealthRowId::FoodPoisoning));
+    EXPECT_TRUE(controller.isHealthIndexWithdrawn(HealthRowId::FoodPoisoning));
 
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
     EXPECT_EQ(server.requestsTo(cold).size(), 0);
     EXPECT_EQ(text("foodPoisoningTodayLabel"), QStringLiteral("[오늘] 제공 종료"));
 
-    // The next day both are asked again; a service that is only down is not taken for withdrawn.
+    // Not the next day either (a withdrawn service does not come back overnight)…
     Clock::setFixed(kFixturesNow.addDays(1));
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(server.requestsTo(food).size(), 0);
+    EXPECT_EQ(server.requestsTo(cold).size(), 0);
+    // …but a week later both are asked again; a service that is only down is not taken for withdrawn.
+    Clock::setFixed(kFixturesNow.addDays(7));
     server.setReply(cold, Reply::text("<html>Service Unavailable</html>", "text/html", 503));
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 1);
     EXPECT_EQ(server.requestsTo(cold).size(), 1);
-    EXPECT_FALSE(controller.isHealthIndexWithdrawnToday(HealthRowId::CommonCold));
+    EXPECT_FALSE(controller.isHealthIndexWithdrawn(HealthRowId::CommonCold));
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
     EXPECT_EQ(server.requestsTo(cold).size(), 1);
@@ -664,7 +670,7 @@ TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
     Clock::setFixed(kFixturesNow.addSecs(3600));
     server.setReply(uv, Reply::text("<html>Service Unavailable</html>", "text/html", 503));
     server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx"), Reply::xml(test::fixture(QStringLiteral("portal/error-12.xml"))));
-    controller.refresh();
+    controller.refresh(std::nullopt, Dashboard::Ask::Everything); // no new issue is out within the hour
     ASSERT_TRUE(test::settle());
     const DashboardModel &model = controller.model();
     const auto row = model.row(QStringLiteral("uvIndex"));
@@ -681,7 +687,7 @@ TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
 
     // The area lookup is what the whole section needs: its failure is the section's.
     server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::text("<html>Bad Gateway</html>", "text/html", 502));
-    controller.refresh();
+    controller.refresh(std::nullopt, Dashboard::Ask::Everything); // the area too, in the same place
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(model.section(QStringLiteral("health")).failure);
     EXPECT_EQ(model.section(QStringLiteral("health")).failure->service, QStringLiteral("TransformAdministrative"));
@@ -792,9 +798,10 @@ TEST_F(DashboardTest, ClosingKeepsTheCycleAndOpeningRefreshesOldData)
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
 
-    // Reopened eleven minutes later, twice in a row: one refresh.
+    // Reopened sixteen minutes later (the weather is due after a quarter of an hour), twice in
+    // a row: one refresh.
     scheduler.dashboardClosed();
-    Clock::setFixed(kFixturesNow.addSecs(11 * 60));
+    Clock::setFixed(kFixturesNow.addSecs(16 * 60));
     scheduler.dashboardOpened();
     scheduler.dashboardClosed();
     scheduler.dashboardOpened();
@@ -839,6 +846,7 @@ TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
     const QString skipped = QStringLiteral("[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.");
     EXPECT_TRUE(test::waitUntil([&] { return log->messages().count(skipped) >= 3; }, 1200));
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
+    Clock::setFixed(kFixturesNow.addSecs(16 * 60)); // the weather due again
     ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() >= 2; }, 15000));
     scheduler.dashboardClosed();
     ASSERT_TRUE(test::settle());
@@ -966,7 +974,7 @@ TEST_F(DashboardTest, AStationThatMeasuredStandsInForTheNearest)
 
     // A nearest station that measured: no second request, nothing stands in.
     server.clearRequests();
-    controller.refresh();
+    controller.refresh(std::nullopt, Dashboard::Ask::Everything);
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(path).size(), 1);
     EXPECT_TRUE(controller.airSummary().insteadOf.isEmpty());

@@ -297,7 +297,7 @@ TEST_F(ShellAlerts, WithATrayOrWithout)
         EXPECT_TRUE(fake.service.calls.isEmpty()) << tray; // 보통: nothing to say
 
         setPm10Grade(3);
-        ASSERT_TRUE(shell.dashboard()->refresh()) << tray;
+        ASSERT_TRUE(shell.dashboard()->refresh(std::nullopt, Dashboard::Ask::Everything)) << tray;
         ASSERT_TRUE(test::waitUntil([&] { return !fake.service.calls.isEmpty(); }, 10000)) << tray;
         EXPECT_EQ(fake.service.calls[0].summary, QStringLiteral("미세먼지 (PM10) 나쁨")) << tray;
         fake.click(40);
@@ -327,7 +327,7 @@ TEST_F(ShellAlerts, AnAdvisoryIsToldOnce)
     ASSERT_EQ(fake.service.calls.size(), 1);
     EXPECT_TRUE(fake.service.calls[0].summary.startsWith(QStringLiteral("초미세먼지 주의보 발령 중 · 서울 · ")));
     EXPECT_TRUE(fake.service.calls[0].summary.endsWith(QStringLiteral("13:00부터")));
-    ASSERT_TRUE(shell.dashboard()->refresh());
+    ASSERT_TRUE(shell.dashboard()->refresh(std::nullopt, Dashboard::Ask::Everything));
     ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 10000));
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(fake.service.calls.size(), 1);

@@ -197,12 +197,23 @@ TEST_F(GuiTest, KeyboardShortcutsAndTabOrder)
     ASSERT_TRUE(test::settle());
     QSignalSpy settings(&view, &DashboardWindow::settingsRequested);
     QSignalSpy quit(&view, &DashboardWindow::quitRequested);
+    // Each a quarter of an hour after the last (a reload asks for what is due, at most once a
+    // minute), so that the weather is due again.
+    QDateTime at = Clock::nowUtc();
     for (const QKeyCombination keys : {QKeyCombination(Qt::Key_F5), QKeyCombination(Qt::CTRL, Qt::Key_R)}) {
         server.clearRequests();
+        at = at.addSecs(16 * 60);
+        Clock::setFixed(at);
         QTest::keyClick(&view, keys.key(), keys.keyboardModifiers());
         ASSERT_TRUE(test::settle());
         EXPECT_FALSE(server.requests().isEmpty()) << QKeySequence(keys).toString().toStdString();
     }
+    // Again within the minute: nothing.
+    server.clearRequests();
+    QTest::keyClick(&view, Qt::Key_F5);
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(server.requests().isEmpty());
+    Clock::release();
     QTest::keyClick(&view, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_EQ(settings.size(), 1);
     QTest::keyClick(&view, Qt::Key_Q, Qt::ControlModifier);
