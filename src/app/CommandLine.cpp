@@ -7,7 +7,9 @@
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
 #include "core/TerminalText.h"
+#include "core/Paths.h"
 #include "dashboard/Dashboard.h"
+#include "dashboard/DashboardCache.h"
 #include "dashboard/OneShot.h"
 #include "dashboard/SnapshotJson.h"
 #include "dashboard/TextPanel.h"
@@ -31,7 +33,9 @@ namespace {
 QList<QCommandLineOption> options()
 {
     return {
-        {QStringLiteral("once"), QStringLiteral("Refresh once without any window, print the dashboard and exit.")},
+        {QStringLiteral("once"), QStringLiteral("Refresh once without any window, print the dashboard and exit. Only what is due is\n"
+                                                "asked for; the rest comes from the last run's saved dashboard, with its age.")},
+        {QStringLiteral("fresh"), QStringLiteral("With --once or --waybar: ask every service again, whatever is still current.")},
         {QStringLiteral("json"), QStringLiteral("With --once or --check-keys: print one JSON object.")},
         {QStringLiteral("check-keys"), QStringLiteral("Send one request to each service a configured key unlocks and say whether it works "
                                                       "(exit status 0 when all do, 1 otherwise). Counts against the daily quotas.")},
@@ -112,6 +116,9 @@ std::variant<Options, QString> parse(const QStringList &arguments)
     out.once = parser.isSet(QStringLiteral("once"));
     out.json = parser.isSet(QStringLiteral("json"));
     out.waybar = parser.isSet(QStringLiteral("waybar"));
+    out.fresh = parser.isSet(QStringLiteral("fresh"));
+    if (out.fresh && !out.once && !out.waybar)
+        return QStringLiteral("--fresh needs --once or --waybar");
     out.demo = parser.isSet(QStringLiteral("demo"));
     out.checkKeys = parser.isSet(QStringLiteral("check-keys"));
     if (out.once && out.waybar)
@@ -228,10 +235,18 @@ int runHeadless(int argc, char **argv, const Options &options)
     if (dashboardFd >= 0)
         ::dup2(STDERR_FILENO, STDOUT_FILENO);
 
+    // The last run's dashboard (the resident application's, or the last one-shot's) and its
+    // requests: only what is due is asked for, and what is got is saved for the next run. Today's
+    // requests add to the same per-service counts. The demo keeps a file of its own, and no count.
     Dashboard dashboard;
     dashboard.model().setDemo(options.demo);
+    const QString cache = options.demo ? cacheDir() + QStringLiteral("/dashboard-demo.json") : dashboard_cache::filePath();
+    dashboard.setCacheFile(cache);
+    dashboard_cache::restore(dashboard, cache);
+    services::quota::setStateFile(options.demo ? QString() : services::quota::defaultStateFile());
     bool anyData = false;
-    const QStringList errors = refreshOnce(dashboard, coordinate, int(options.timeoutSeconds * 1000.0), &anyData);
+    const QStringList errors = refreshOnce(dashboard, coordinate, int(options.timeoutSeconds * 1000.0), &anyData,
+                                           options.fresh ? Dashboard::Ask::Everything : Dashboard::Ask::Due);
 
     std::fflush(stdout);
     if (dashboardFd >= 0) {

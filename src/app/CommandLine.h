@@ -16,6 +16,7 @@ struct Options {
     bool json = false;
     bool waybar = false;
     bool demo = false;
+    bool fresh = false;
     bool help = false;
     bool version = false;
     std::optional<Coordinate> at;

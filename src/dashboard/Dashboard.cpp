@@ -809,9 +809,7 @@ void Dashboard::measureAirMetal(bool type)
                 sectionFailed(kMetal, previous.failure());
             }
             if (todayDue || !previous)
-                askToday();
-            else
-                m_metal.setRows(m_metal.items()); // graded again against the new averages
+                askToday(); // else today's rows are graded again against the new averages
         }));
     finishRequest(run);
 }

@@ -148,6 +148,7 @@ public:
     sections::AirSummary airSummary() const;
     // The station that stands in for the nearest one at a glance (its table); empty when none does.
     const AirTableModel &standInAir() const { return m_standIn; }
+    AirTableModel &standInAirTable() { return m_standIn; }
 
     // What is coming: the forecasts and advisories of every region, as last received.
     const sections::AirOutlook &airOutlook() const { return m_outlook; }

@@ -7,6 +7,8 @@
 #include "dashboard/AirTableModel.h"
 #include "dashboard/MetalTableModel.h"
 #include "dashboard/WaterTableModel.h"
+#include "services/MsrstnAcctoRltmMesureDnsty.h"
+#include "services/XmlReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace sorvel::dashboard_cache {
 namespace {
@@ -57,6 +61,224 @@ QList<QList<Cell>> tableFrom(const QJsonValue &value, const CellTableModel &tabl
     return rows;
 }
 
+// --- the records behind the tables, so that a restart shows (and grades, charts and sums up)
+// what was last received, as received ---------------------------------------------------------
+
+using AirItem = MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute;
+using AirKeys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
+
+// An hourly row as the element texts it was read from: a value that was not measured is left
+// out, and reads as not measured again.
+QJsonObject airItemJson(const AirItem &item)
+{
+    QJsonObject json;
+    const auto text = [&json](AirKeys key, const QString &value) { json.insert(MsrstnAcctoRltmMesureDnsty::xmlKeyName(key), value); };
+    const auto number = [&json, &item](AirKeys key, double value) {
+        if (item.isMeasured(key))
+            json.insert(MsrstnAcctoRltmMesureDnsty::xmlKeyName(key), QString::number(value, 'g', 12));
+    };
+    text(AirKeys::dataTime, item.dataTime);
+    text(AirKeys::mangName, item.mangName);
+    number(AirKeys::so2Value, item.so2Value);
+    number(AirKeys::coValue, item.coValue);
+    number(AirKeys::o3Value, item.o3Value);
+    number(AirKeys::no2Value, item.no2Value);
+    const std::pair<AirKeys, qint64> integers[] = {
+        {AirKeys::pm10Value, item.pm10Value}, {AirKeys::pm10Value24, item.pm10Value24}, {AirKeys::pm25Value, item.pm25Value},
+        {AirKeys::pm25Value24, item.pm25Value24}, {AirKeys::khaiValue, item.khaiValue}, {AirKeys::khaiGrade, item.khaiGrade},
+        {AirKeys::so2Grade, item.so2Grade}, {AirKeys::coGrade, item.coGrade}, {AirKeys::o3Grade, item.o3Grade},
+        {AirKeys::no2Grade, item.no2Grade}, {AirKeys::pm10Grade, item.pm10Grade}, {AirKeys::pm25Grade, item.pm25Grade},
+        {AirKeys::pm10Grade1h, item.pm10Grade1h}, {AirKeys::pm25Grade1h, item.pm25Grade1h},
+    };
+    for (const auto &[key, value] : integers)
+        number(key, double(value));
+    text(AirKeys::so2Flag, item.so2Flag);
+    text(AirKeys::coFlag, item.coFlag);
+    text(AirKeys::o3Flag, item.o3Flag);
+    text(AirKeys::no2Flag, item.no2Flag);
+    text(AirKeys::pm10Flag, item.pm10Flag);
+    text(AirKeys::pm25Flag, item.pm25Flag);
+    text(AirKeys::stationName, item.stationName);
+    text(AirKeys::sidoName, item.sidoName);
+    return json;
+}
+
+// Read back by the service's own row reader: only its elements, texts of bounded length.
+AirItem airItemFrom(const QJsonObject &json)
+{
+    xml::Element element{QStringLiteral("item"), {}, {}};
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const auto key = MsrstnAcctoRltmMesureDnsty::xmlKey(it.key());
+        if (key && it.value().isString() && int(*key) >= int(AirKeys::dataTime))
+            element.children.push_back(xml::Element{it.key(), textOf(it.value()), {}});
+    }
+    return MsrstnAcctoRltmMesureDnsty::deserialize(element);
+}
+
+QJsonObject metalItemJson(const MetalMeasuring::MetalMeasuringItem &item)
+{
+    return QJsonObject{{QStringLiteral("sDate"), item.sDate}, {QStringLiteral("stationCode"), item.stationCode},
+                       {QStringLiteral("itemCode"), item.itemCode}, {QStringLiteral("timeCode"), item.timeCode},
+                       {QStringLiteral("value"), item.value}};
+}
+
+MetalMeasuring::MetalMeasuringItem metalItemFrom(const QJsonObject &json)
+{
+    MetalMeasuring::MetalMeasuringItem item;
+    item.sDate = textOf(json.value(QLatin1String("sDate")));
+    item.stationCode = json.value(QLatin1String("stationCode")).toInteger();
+    item.itemCode = textOf(json.value(QLatin1String("itemCode")));
+    item.timeCode = textOf(json.value(QLatin1String("timeCode")));
+    item.value = json.value(QLatin1String("value")).toDouble();
+    return item;
+}
+
+QJsonObject waterItemJson(const WaterQualityList::WaterQualityListItem &item)
+{
+    return QJsonObject{{QStringLiteral("clUnit"), item.clUnit}, {QStringLiteral("clVal"), item.clVal},
+                       {QStringLiteral("fcltyAddr"), item.fcltyAddr}, {QStringLiteral("fcltyMngNm"), item.fcltyMngNm},
+                       {QStringLiteral("fcltyMngNo"), item.fcltyMngNo}, {QStringLiteral("liIndDivName"), item.liIndDivName},
+                       {QStringLiteral("no"), item.no}, {QStringLiteral("occrrncDt"), item.occrrncDt},
+                       {QStringLiteral("phUnit"), item.phUnit}, {QStringLiteral("phVal"), item.phVal},
+                       {QStringLiteral("tbUnit"), item.tbUnit}, {QStringLiteral("tbVal"), item.tbVal},
+                       {QStringLiteral("clReason"), item.clReason}, {QStringLiteral("phReason"), item.phReason},
+                       {QStringLiteral("tbReason"), item.tbReason}};
+}
+
+WaterQualityList::WaterQualityListItem waterItemFrom(const QJsonObject &json)
+{
+    WaterQualityList::WaterQualityListItem item;
+    const auto text = [&json](const char *key) { return textOf(json.value(QLatin1String(key))); };
+    item.clUnit = text("clUnit");
+    item.clVal = json.value(QLatin1String("clVal")).toDouble();
+    item.fcltyAddr = text("fcltyAddr");
+    item.fcltyMngNm = text("fcltyMngNm");
+    item.fcltyMngNo = json.value(QLatin1String("fcltyMngNo")).toInteger();
+    item.liIndDivName = text("liIndDivName");
+    item.no = json.value(QLatin1String("no")).toInteger();
+    item.occrrncDt = json.value(QLatin1String("occrrncDt")).toInteger();
+    item.phUnit = text("phUnit");
+    item.phVal = json.value(QLatin1String("phVal")).toDouble();
+    item.tbUnit = text("tbUnit");
+    item.tbVal = json.value(QLatin1String("tbVal")).toDouble();
+    item.clReason = text("clReason");
+    item.phReason = text("phReason");
+    item.tbReason = text("tbReason");
+    return item;
+}
+
+template<class Item, class ToJson> QJsonArray arrayOf(const QList<Item> &items, ToJson toJson)
+{
+    QJsonArray array;
+    for (const Item &item : items)
+        array.append(toJson(item));
+    return array;
+}
+
+template<class FromJson> auto listFrom(const QJsonValue &value, FromJson fromJson)
+{
+    QList<decltype(fromJson(QJsonObject()))> items;
+    const QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size() && i < kMaxRows; ++i)
+        items << fromJson(array.at(i).toObject());
+    return items;
+}
+
+QJsonObject stationJson(const AirTableModel::Station &station)
+{
+    return QJsonObject{{QStringLiteral("name"), station.name}, {QStringLiteral("distanceKm"), station.distanceKm}};
+}
+
+// A station's name goes into a request (as an encoded value): a short printable text only.
+std::optional<AirTableModel::Station> stationFrom(const QJsonValue &value)
+{
+    const QJsonObject json = value.toObject();
+    const QString name = json.value(QLatin1String("name")).toString();
+    if (name.isEmpty() || name.size() > 40 || std::any_of(name.begin(), name.end(), [](QChar c) { return !c.isPrint(); }))
+        return std::nullopt;
+    return AirTableModel::Station{name, json.value(QLatin1String("distanceKm")).toDouble(-1.0)};
+}
+
+QJsonObject requestsJson(const Dashboard &dashboard)
+{
+    QJsonObject json = dashboard.requestMemory().toJson();
+    json.insert(QStringLiteral("areaCode"), dashboard.areaCode());
+    QJsonArray stations;
+    for (const AirTableModel::Station &station : dashboard.stations())
+        stations.append(stationJson(station));
+    json.insert(QStringLiteral("stations"), stations);
+    json.insert(QStringLiteral("waterFacility"), dashboard.waterFacility());
+    QJsonObject withdrawn;
+    for (auto it = dashboard.withdrawnIndices().begin(); it != dashboard.withdrawnIndices().end(); ++it)
+        withdrawn.insert(healthRow(it.key()).prefix, it.value().toString(Qt::ISODate));
+    json.insert(QStringLiteral("withdrawn"), withdrawn);
+    return json;
+}
+
+void restoreRequests(Dashboard &dashboard, const QJsonObject &json)
+{
+    dashboard.requestMemory() = rhythm::Memory::fromJson(json);
+    // The area code goes into the health requests (as an encoded value): digits only.
+    const QString code = json.value(QLatin1String("areaCode")).toString();
+    if (code.size() <= 20 && std::all_of(code.begin(), code.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+        dashboard.setAreaCode(code);
+    QList<AirTableModel::Station> stations;
+    for (const QJsonValue &value : json.value(QLatin1String("stations")).toArray()) {
+        if (const auto station = stationFrom(value); station && stations.size() < 3)
+            stations << *station;
+    }
+    dashboard.setStations(stations);
+    dashboard.setWaterFacility(json.value(QLatin1String("waterFacility")).toInteger(-1));
+    QHash<HealthRowId, QDate> withdrawn;
+    const QJsonObject days = json.value(QLatin1String("withdrawn")).toObject();
+    for (const HealthRow &row : healthRows()) {
+        const QDate day = QDate::fromString(days.value(row.prefix).toString(), Qt::ISODate);
+        if (day.isValid())
+            withdrawn.insert(row.id, day);
+    }
+    dashboard.setWithdrawnIndices(withdrawn);
+}
+
+QJsonObject itemsJson(const Dashboard &dashboard)
+{
+    QJsonObject averages;
+    const auto &known = dashboard.metalTable().staionAverageResult();
+    for (auto it = known.begin(); it != known.end(); ++it)
+        averages.insert(QString::number(MetalMeasuring::rawValue(it.key())), it.value());
+    return QJsonObject{
+        {QStringLiteral("airStation"), stationJson(dashboard.airTable().station())},
+        {QStringLiteral("air"), arrayOf(dashboard.airTable().items(), airItemJson)},
+        {QStringLiteral("standInStation"), stationJson(dashboard.standInAir().station())},
+        {QStringLiteral("standIn"), arrayOf(dashboard.standInAir().items(), airItemJson)},
+        {QStringLiteral("metal"), arrayOf(dashboard.metalTable().items(), metalItemJson)},
+        {QStringLiteral("metalAverages"), averages},
+        {QStringLiteral("water"), arrayOf(dashboard.waterTable().items(), waterItemJson)},
+    };
+}
+
+// The tables from their records; false when the file has none (an older file: its cells then).
+bool restoreItems(Dashboard &dashboard, const QJsonObject &json)
+{
+    if (json.isEmpty())
+        return false;
+    if (const auto station = stationFrom(json.value(QLatin1String("airStation"))))
+        dashboard.airTable().setStation(*station);
+    dashboard.airTable().setItems(listFrom(json.value(QLatin1String("air")), airItemFrom));
+    if (const auto station = stationFrom(json.value(QLatin1String("standInStation"))))
+        dashboard.standInAirTable().setStation(*station);
+    dashboard.standInAirTable().setItems(listFrom(json.value(QLatin1String("standIn")), airItemFrom));
+    QHash<MetalMeasuring::MeasuringStation, double> averages;
+    const QJsonObject known = json.value(QLatin1String("metalAverages")).toObject();
+    for (auto it = known.begin(); it != known.end(); ++it) {
+        if (const auto station = MetalMeasuring::station(it.key().toLongLong()); station && it.value().isDouble())
+            averages.insert(*station, it.value().toDouble());
+    }
+    dashboard.metalTable().setAverages(averages);
+    dashboard.metalTable().setItems(listFrom(json.value(QLatin1String("metal")), metalItemFrom));
+    dashboard.waterTable().setItems(listFrom(json.value(QLatin1String("water")), waterItemFrom));
+    return true;
+}
+
 } // namespace
 
 QString filePath()
@@ -84,6 +306,9 @@ SaveResult save(const Dashboard &dashboard, const QString &path)
     snapshot.insert(QStringLiteral("outlook"), outlook);
     // The next hours and days, with the issues they are of and the grid square they are for.
     snapshot.insert(QStringLiteral("weatherOutlook"), sections::weatherOutlookToJson(dashboard.weatherOutlook()));
+    // What was asked when and where, and the records behind the tables.
+    snapshot.insert(QStringLiteral("requests"), requestsJson(dashboard));
+    snapshot.insert(QStringLiteral("items"), itemsJson(dashboard));
     snapshot.insert(QStringLiteral("format"), kFormat);
     snapshot.insert(QStringLiteral("version"), kVersion);
     makePrivateFolder(info.absolutePath());
@@ -161,8 +386,11 @@ bool restoreBytes(Dashboard &dashboard, const QByteArray &bytes)
         {"airMetalMeasuingTableView", &dashboard.metalTable()},
         {"waterTableView", &dashboard.waterTable()},
     };
-    for (const auto &[name, table] : sources)
-        table->setSnapshot(tableFrom(tables.value(QLatin1String(name)), *table));
+    if (!restoreItems(dashboard, root.value(QLatin1String("items")).toObject())) {
+        for (const auto &[name, table] : sources)
+            table->setSnapshot(tableFrom(tables.value(QLatin1String(name)), *table));
+    }
+    restoreRequests(dashboard, root.value(QLatin1String("requests")).toObject());
     const QJsonObject outlook = root.value(QLatin1String("outlook")).toObject();
     dashboard.airOutlook() = sections::outlookFromJson(outlook);
     dashboard.setForecastPlace(outlook.value(QLatin1String("province")).toString(), outlook.value(QLatin1String("city")).toString());
@@ -170,6 +398,17 @@ bool restoreBytes(Dashboard &dashboard, const QByteArray &bytes)
     dashboard.weatherOutlook() = sections::weatherOutlookFromJson(root.value(QLatin1String("weatherOutlook")).toObject());
     emit dashboard.weatherForecastChanged();
     const QJsonObject sections = root.value(QLatin1String("sections")).toObject();
+    // Each row's time (the health rows, the outlook's and the forecast's parts), as the sections'.
+    const QJsonObject outlookJson = root.value(QLatin1String("airForecast")).toObject();
+    const QJsonObject weatherJson = root.value(QLatin1String("weatherForecast")).toObject();
+    for (const QJsonObject &rows : {sections.value(QLatin1String("health")).toObject().value(QLatin1String("rows")).toObject(),
+                                    outlookJson.value(QLatin1String("rows")).toObject(), weatherJson.value(QLatin1String("rows")).toObject()}) {
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            const QDateTime at = QDateTime::fromString(it.value().toObject().value(QLatin1String("updatedAt")).toString(), Qt::ISODate);
+            if (at.isValid() && it.key().size() <= 64)
+                model.rowSucceeded(it.key(), std::min(at.toUTC(), Clock::nowUtc()));
+        }
+    }
     for (const QString &name : DashboardModel::sectionNames()) {
         const QDateTime at = QDateTime::fromString(sections.value(name).toObject().value(QLatin1String("updatedAt")).toString(), Qt::ISODate);
         // A time ahead of now (a file from a machine whose clock ran ahead, or made up) would

@@ -7,8 +7,12 @@
 // The last known dashboard, kept across runs: after a refresh that brought anything new, the
 // dashboard snapshot (the JSON of `--once --json`, with each section's time) is written
 // atomically to $XDG_CACHE_HOME/sorvel/dashboard.json; at start-up it is shown at once, each
-// section marked as from the cache, until the first refresh replaces it. The file is only ever
-// displayed: no request is built from anything in it (the weather icon's address is not read).
+// section marked as from the cache, until the first refresh replaces it. With the dashboard it
+// keeps what was asked when and where (Dashboard::requestMemory), so that a restart or a
+// one-shot run in the same place asks only for what is due, and the records behind the tables.
+// Only two of its values go into requests, and only as encoded query values: the area code
+// (digits only) and the nearest stations' names (short printable texts); the weather icon's
+// address is not read.
 namespace sorvel::dashboard_cache {
 
 QString filePath();

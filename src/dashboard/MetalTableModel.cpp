@@ -83,6 +83,15 @@ void MetalTableModel::setPreviousMetalAverage(const QList<Item> &items)
         emit dataChanged(index(0, StatusImage), index(int(m_items.size()) - 1, StatusImage));
 }
 
+void MetalTableModel::setAverages(const QHash<MeasuringStation, double> &averages)
+{
+    m_averagesUnavailable = false;
+    m_missingAverageSaid = false;
+    m_averages = averages;
+    if (!m_items.isEmpty())
+        emit dataChanged(index(0, StatusImage), index(int(m_items.size()) - 1, StatusImage));
+}
+
 void MetalTableModel::setPreviousMetalAverageUnavailable()
 {
     m_averages.clear();

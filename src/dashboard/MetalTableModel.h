@@ -30,6 +30,8 @@ public:
     // empty one (without an error line per row).
     void setPreviousMetalAverageUnavailable();
     const QHash<MeasuringStation, double> &staionAverageResult() const { return m_averages; }
+    // The averages as kept in the cache.
+    void setAverages(const QHash<MeasuringStation, double> &averages);
 
     // The rows of the day, the chosen station's first (in their order), then the others.
     void setRows(QList<Item> items);

@@ -7,9 +7,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace sorvel {
 
-QStringList refreshOnce(Dashboard &dashboard, const Coordinate &coordinate, int timeoutMs, bool *anyData)
+QStringList refreshOnce(Dashboard &dashboard, const Coordinate &coordinate, int timeoutMs, bool *anyData, Dashboard::Ask ask)
 {
     QEventLoop loop;
     QTimer deadline;
@@ -22,14 +24,20 @@ QStringList refreshOnce(Dashboard &dashboard, const Coordinate &coordinate, int 
                                                                   loop.quit();
                                                               });
     bool settled = true;
-    if (dashboard.refresh(coordinate) && dashboard.isRefreshing()) {
+    if (dashboard.refresh(coordinate, ask) && dashboard.isRefreshing()) {
         deadline.start(timeoutMs);
         loop.exec();
         settled = !dashboard.isRefreshing();
     }
     QObject::disconnect(finished);
-    if (anyData)
-        *anyData = settled ? filled : dashboard.hasNewData();
+    if (anyData) {
+        // New data, or data kept from the last run that a section still shows.
+        const auto &names = DashboardModel::sectionNames();
+        *anyData = (settled ? filled : dashboard.hasNewData())
+                   || std::any_of(names.begin(), names.end(), [&dashboard](const QString &name) {
+                          return dashboard.model().section(name).updatedAt.isValid();
+                      });
+    }
     QStringList errors;
     for (const services::Failure &failure : dashboard.failures())
         errors << failure.message;

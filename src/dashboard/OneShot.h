@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Coordinate.h"
+#include "dashboard/Dashboard.h"
 
 #include <QStringList>
 
@@ -12,6 +13,8 @@ class Dashboard;
 // sleeps) until every outcome is in or the time is up (then one error line says so). Returns
 // the error lines of the refresh: the log line of each failure, in order, and the giving-up
 // line. `anyData`, when given, says whether at least one section got data.
-QStringList refreshOnce(Dashboard &dashboard, const Coordinate &coordinate, int timeoutMs, bool *anyData = nullptr);
+// `anyData` is true when a section shows data, new or kept. `ask`: what is due, or everything.
+QStringList refreshOnce(Dashboard &dashboard, const Coordinate &coordinate, int timeoutMs, bool *anyData = nullptr,
+                        Dashboard::Ask ask = Dashboard::Ask::Due);
 
 } // namespace sorvel

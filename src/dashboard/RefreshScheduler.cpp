@@ -1,5 +1,6 @@
 #include "dashboard/RefreshScheduler.h"
 
+#include "core/Clock.h"
 #include "core/CommonData.h"
 #include "core/Log.h"
 #include "core/SettingsStore.h"
@@ -170,9 +171,19 @@ void RefreshScheduler::receiveCoreLocation(const std::optional<Coordinate> &posi
     logAt("receiveCoreLocation(_:)", spdlog::level::info, "[PopOverViewController] Action, Receive CoreLocation Notification.");
     SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, position->latitude);
     SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, position->longitude);
-    // The first position after none: the dashboard need not wait for the next period.
-    if (m_dashboard.model().position() == DashboardModel::Position::Unknown && isKnownPosition(*position))
+    // The first position after none: the dashboard need not wait for the next period; nor a
+    // move of more than 100 m, which makes the place's data due (at most once a minute).
+    if (!isKnownPosition(*position))
+        return;
+    const bool first = m_dashboard.model().position() == DashboardModel::Position::Unknown;
+    const QDateTime now = Clock::nowUtc();
+    const bool moved = m_dashboard.lastPosition() && rhythm::hasMoved(m_dashboard.lastPosition(), *position)
+                       && (!m_lastMoveRefresh.isValid() || m_lastMoveRefresh > now || m_lastMoveRefresh.secsTo(now) >= 60);
+    if (first || moved) {
+        if (moved)
+            m_lastMoveRefresh = now;
         refreshIfIdle("receiveCoreLocation(_:)");
+    }
 }
 
 } // namespace sorvel

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QDateTime>
 #include <QTimer>
 
 #include <optional>
@@ -69,6 +70,7 @@ private:
     QPointer<QTimer> m_refreshTimer;
     QMetaObject::Connection m_observer;
     bool m_loaded = false;
+    QDateTime m_lastMoveRefresh;
     bool m_running = false;
 };
 

@@ -434,6 +434,8 @@ void SettingsDialog::selectPopUpButtonItem(QComboBox *sender)
         SV_INFO(QStringLiteral("[SettingViewController] Action, Save Default Refresh Time. - ") + title);
     }
     m_settings.save();
+    if (sender != m_ui->refreshTimeButton)
+        emit facilityChosen();
 }
 
 void SettingsDialog::reloadAction()

@@ -98,6 +98,8 @@ signals:
     void healthRowsChanged();
     // The air forecast's region was chosen (or set back to the address's).
     void forecastRegionChanged();
+    // Another heavy-metal station or water facility was chosen (stored).
+    void facilityChosen();
 
 public:
     // Whether the facility list is being fetched (the list and its reload button wait).

@@ -365,14 +365,18 @@ void TrayShell::openSettings()
         if (!m_settings)
             return;
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
-        const auto refresh = [this] {
+        // New keys: everything again (what failed for the old keys, and what they now unlock). A
+        // new position, station or facility: what depends on it (it is due at once).
+        const auto refresh = [this](Dashboard::Ask ask) {
             if (!m_window)
                 return;
             m_window->updateGuide();
-            m_dashboard->reload();
+            SV_INFO("[PopOverViewController] Action, Refresh For The New Settings.");
+            m_dashboard->refresh(std::nullopt, ask);
         };
-        connect(m_settings, &SettingsDialog::keysSaved, this, refresh);
-        connect(m_settings, &SettingsDialog::positionApplied, this, refresh);
+        connect(m_settings, &SettingsDialog::keysSaved, this, [refresh] { refresh(Dashboard::Ask::Everything); });
+        connect(m_settings, &SettingsDialog::positionApplied, this, [refresh] { refresh(Dashboard::Ask::Due); });
+        connect(m_settings, &SettingsDialog::facilityChosen, this, [refresh] { refresh(Dashboard::Ask::Due); });
         connect(m_settings, &SettingsDialog::forecastRegionChanged, m_dashboard.get(), &Dashboard::outlookChanged);
         connect(m_settings, &SettingsDialog::healthRowsChanged, this, [this] {
             if (m_window)
@@ -447,7 +451,8 @@ bool TrayShell::startDemo()
     m_window->updateDemoBadge();
     m_window->updateGuide();
     updateToolTip();
-    controller.reload();
+    // Another provider: nothing that was received from the real one is current for it.
+    controller.refresh(std::nullopt, Dashboard::Ask::Everything);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "views/ChartDialog.h"
 #include "views/IndexDetailDialog.h"
 #include "views/TrayShell.h"
+#include "dashboard/DashboardCache.h"
 #include "views/WidgetHelpers.h"
 #include "views/Autostart.h"
 #include "views/DashboardWindow.h"
@@ -279,6 +280,8 @@ TEST_F(ShellAlerts, WithATrayOrWithout)
     if (!sessionBus())
         GTEST_SKIP() << "no session bus (run under dbus-run-session)";
     for (const bool tray : {true, false}) {
+        // Each start without the last one's dashboard (a start an hour later).
+        QFile::remove(dashboard_cache::filePath());
         FakeNotificationService fake;
         ASSERT_TRUE(fake.start());
         setPm10Grade(2);
