@@ -186,7 +186,7 @@ QList<ForecastLine> forecastLines(const AirOutlook &outlook, const ForecastRegio
                 newestIssue = found->issuedAt;
                 line.issuedAt = found->issuedAt;
                 line.overall = found->overall;
-                line.issued = found->issuedAt.isValid() ? found->issuedAt.toString(QCoreApplication::translate("AirOutlook", "MM-dd H시 발표")) : found->issued;
+                line.issued = found->issuedAt.isValid() ? found->issuedAt.toTimeZone(Clock::seoulZone()).toString(QCoreApplication::translate("AirOutlook", "MM-dd H시 발표")) : found->issued;
             }
         }
         if (!line.days.isEmpty())

@@ -186,6 +186,13 @@ public:
     // Where the current weather comes from: "OpenWeatherMap", or the weather service's
     // observation when OpenWeatherMap has no key or failed; empty before either.
     QString weatherSource() const { return m_weatherSource; }
+    bool isWeatherFromObservation() const { return m_weatherFromObservation; }
+    // As kept in the cache.
+    void setWeatherSource(const QString &source, bool fromObservation)
+    {
+        m_weatherSource = source;
+        m_weatherFromObservation = fromObservation;
+    }
 
 
 signals:

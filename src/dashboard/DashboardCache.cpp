@@ -208,6 +208,8 @@ QJsonObject requestsJson(const Dashboard &dashboard)
         stations.append(stationJson(station));
     json.insert(QStringLiteral("stations"), stations);
     json.insert(QStringLiteral("waterFacility"), dashboard.waterFacility());
+    json.insert(QStringLiteral("weatherSource"), dashboard.weatherSource());
+    json.insert(QStringLiteral("weatherFromObservation"), dashboard.isWeatherFromObservation());
     QJsonObject withdrawn;
     for (auto it = dashboard.withdrawnIndices().begin(); it != dashboard.withdrawnIndices().end(); ++it)
         withdrawn.insert(healthRow(it.key()).prefix, it.value().toString(Qt::ISODate));
@@ -229,6 +231,8 @@ void restoreRequests(Dashboard &dashboard, const QJsonObject &json)
     }
     dashboard.setStations(stations);
     dashboard.setWaterFacility(json.value(QLatin1String("waterFacility")).toInteger(-1));
+    dashboard.setWeatherSource(textOf(json.value(QLatin1String("weatherSource"))).left(80),
+                               json.value(QLatin1String("weatherFromObservation")).toBool());
     QHash<HealthRowId, QDate> withdrawn;
     const QJsonObject days = json.value(QLatin1String("withdrawn")).toObject();
     for (const HealthRow &row : healthRows()) {

@@ -3,6 +3,7 @@
 #include "dashboard/Dashboard.h"
 #include "dashboard/Levels.h"
 #include "dashboard/RecordWriters.h"
+#include "dashboard/RequestRhythm.h"
 #include "dashboard/StatusTexts.h"
 #include "demo/DemoProvider.h"
 #include "dashboard/StatusDot.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -333,12 +335,55 @@ TEST(CommandLine, CheckKeysSaysWhichServiceWorks)
             EXPECT_EQ(o.value(QStringLiteral("reason")).toString(), QStringLiteral("오늘 호출 한도를 넘었습니다"));
             EXPECT_EQ(o.value(QStringLiteral("code")).toString(), QStringLiteral("22"));
         }
+        // Today's requests, the two checks' own: one probe each.
+        EXPECT_EQ(o.value(QStringLiteral("requestsToday")).toInt(), 2) << o.value(QStringLiteral("id")).toString().toStdString();
     }
     for (const QByteArray &stream : {result.out, result.err}) {
         EXPECT_FALSE(stream.contains(test::kKakaoKey));
         EXPECT_FALSE(stream.contains(test::kPortalKey));
         EXPECT_FALSE(stream.contains(test::kOpenWeatherAppId));
     }
+}
+
+// Two `--once --json` runs in a row in the same place: the second asks for nothing that is
+// still current and prints the same dashboard; `--fresh` asks for everything again.
+TEST(CommandLine, OnceTwiceInARowAsksOnlyWhatIsDue)
+{
+    fake::FakeProviderServer server;
+    ASSERT_TRUE(server.start());
+    serveFixtures(server, Reply::json(test::fixture(QStringLiteral("portal/waterquality.json"))));
+    QTemporaryDir home;
+    // Not across a publication (a new hour's values, an issue): that would make something due.
+    const auto nextPublicationWithin = [](qint64 seconds) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (const rhythm::Rule &rule : rhythm::table()) {
+            if (rhythm::latestPublication(rule.set, now) != rhythm::latestPublication(rule.set, now.addSecs(seconds)))
+                return true;
+        }
+        return false;
+    };
+    while (nextPublicationWithin(20))
+        QTest::qWait(1000);
+    const Result first = runSorvel(kOnceJsonSeoul, home, providerEnvironment(server));
+    ASSERT_EQ(first.exitCode, 0) << first.err.constData();
+    const int asked = int(server.requests().size());
+    EXPECT_GE(asked, 15);
+    server.clearRequests();
+    const Result second = runSorvel(kOnceJsonSeoul, home, providerEnvironment(server));
+    ASSERT_EQ(second.exitCode, 0) << second.err.constData();
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().first().path.toStdString();
+    QJsonObject a = parseWhole(first.out);
+    QJsonObject b = parseWhole(second.out);
+    for (const char *key : {"labels", "images", "tables", "charts", "series", "airStation", "airForecast", "advisories",
+                            "weatherForecast", "sections", "notice", "errors"})
+        EXPECT_EQ(a.value(QLatin1String(key)), b.value(QLatin1String(key)))
+            << key << "\n" << QJsonDocument(a.value(QLatin1String(key)).toObject()).toJson().toStdString() << "\n"
+            << QJsonDocument(b.value(QLatin1String(key)).toObject()).toJson().toStdString();
+
+    server.clearRequests();
+    const Result fresh = runSorvel(kOnceJsonSeoul + QStringList{QStringLiteral("--fresh")}, home, providerEnvironment(server));
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err.constData();
+    EXPECT_EQ(server.requests().size(), asked);
 }
 
 // The water client prints its decoding reason on standard output; in the JSON mode that line
