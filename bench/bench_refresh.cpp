@@ -49,7 +49,7 @@ void BM_FullRefresh(benchmark::State &state)
 {
     sorvel::Dashboard controller;
     for (auto _ : state) {
-        controller.refresh();
+        controller.refresh(std::nullopt, sorvel::Dashboard::Ask::Everything); // a whole refresh each time
         settle();
     }
     state.counters["requests"] = double(g_env->server.requests().size()) / double(state.iterations());

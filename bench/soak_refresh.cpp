@@ -58,7 +58,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     for (int i = 1; i <= total; ++i) {
-        controller.refresh(seoul);
+        controller.refresh(seoul, sorvel::Dashboard::Ask::Everything); // a whole refresh each time
         if (!sorvel::net::waitForPendingRequests(60000)) {
             std::fprintf(stderr, "refresh %d did not settle\n", i);
             return 1;

@@ -258,7 +258,7 @@ int main(int argc, char **argv)
         broken.uvIndexPath = QStringLiteral("/1360000/LivingWthrIdxServiceV9/getUVIdxV9"); // not served: the UV row fails alone
         sorvel::ServiceConfig::setCurrent(broken);
         sorvel::Clock::setFixed(start.addSecs(2 * 3600 + 300));
-        popoverData.refresh(sorvel::Coordinate{37.5665, 126.978});
+        popoverData.refresh(sorvel::Coordinate{37.5665, 126.978}, sorvel::Dashboard::Ask::Everything);
         popover.resize(720, 600);
         ok &= save(&popover, folder, QStringLiteral("popover-failed-light"));
         sorvel::Clock::release();
