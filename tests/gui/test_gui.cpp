@@ -743,12 +743,19 @@ TEST_F(GuiTest, WeatherIconIsKeptForTheNextStart)
     qputenv("XDG_CACHE_HOME", previous);
 }
 
-TEST_F(GuiTest, AboutClosesInKorean)
+TEST_F(GuiTest, AboutClosesInKoreanAndCountsTodaysRequests)
 {
+    EXPECT_TRUE(AboutDialog::text().contains(QStringLiteral("오늘은 아직 요청하지 않았습니다")));
+    for (int i = 0; i < 3; ++i)
+        services::quota::count(QStringLiteral("airkorea-realtime"));
+    services::quota::pauseUntilMidnight(QStringLiteral("metal"));
     AboutDialog about;
     const auto *buttons = about.findChild<QDialogButtonBox *>();
     ASSERT_TRUE(buttons);
     EXPECT_EQ(buttons->button(QDialogButtonBox::Close)->text(), QStringLiteral("닫기"));
+    const QString text = about.findChild<QLabel *>(QStringLiteral("aboutText"))->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("<tr><td>에어코리아 실시간 측정정보</td><td align=\"right\">3</td><td></td></tr>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<tr><td>대기중금속 측정정보</td><td align=\"right\">0</td><td>한도 초과 · 자정 이후 다시 요청</td></tr>")));
 }
 
 TEST_F(GuiTest, PopoverShowsTheModel)
