@@ -22,6 +22,15 @@ namespace {
 
 std::atomic<int> g_timeoutMs{60000};
 std::atomic<int> g_pending{0};
+// The loop of waitForPendingRequests() while it waits (GUI thread only): woken when the last
+// request under way ends, so that the wait sleeps instead of polling.
+QPointer<QEventLoop> g_waitLoop;
+
+void releasePending()
+{
+    if (--g_pending == 0 && g_waitLoop)
+        QMetaObject::invokeMethod(g_waitLoop.data(), &QEventLoop::quit, Qt::QueuedConnection);
+}
 
 // The error codes Qt derives from an HTTP status (4xx, 5xx) rather than from the transfer. Qt
 // files 400 under the protocol errors (ProtocolInvalidOperationError), the other statuses
@@ -61,7 +70,7 @@ std::optional<QJsonValue> parseJson(const QByteArray &body)
 
 // Counts a request as pending until its completion (and whatever that starts) has run.
 struct PendingGuard {
-    ~PendingGuard() { --g_pending; }
+    ~PendingGuard() { releasePending(); }
 };
 
 // A transfer error in words. Qt's own error text names the URL, which may carry a key: it is
@@ -285,9 +294,20 @@ int pendingRequests()
 
 bool waitForPendingRequests(int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (g_pending.load() > 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // An event loop that sleeps until the last request ends (or the deadline), then runs what
+    // the last replies posted.
+    if (g_pending.load() > 0) {
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        deadline.start(std::max(0, timeoutMs));
+        const QPointer<QEventLoop> outer = g_waitLoop;
+        g_waitLoop = &loop;
+        while (g_pending.load() > 0 && deadline.isActive())
+            loop.exec();
+        g_waitLoop = outer;
+    }
     // What the last replies posted to the event loop.
     QCoreApplication::processEvents();
     return g_pending.load() == 0;
@@ -296,7 +316,7 @@ bool waitForPendingRequests(int timeoutMs)
 std::shared_ptr<void> holdPending()
 {
     ++g_pending;
-    return std::shared_ptr<void>(nullptr, [](void *) { --g_pending; });
+    return std::shared_ptr<void>(nullptr, [](void *) { releasePending(); });
 }
 
 } // namespace sorvel::net
