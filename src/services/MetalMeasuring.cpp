@@ -67,16 +67,24 @@ constexpr services::CallSite kSite{__FILE__, __LINE__, "measuringMetalAir(date:m
 constexpr services::LogLines kLines{"[MetalMeasuring] Error, Colud't Receive Metal Measuring Air API.",
                                     spdlog::level::err, "[MetalMeasuring] Error, Could't Serialization JSON.", nullptr};
 
-// One day being read page by page.
+// One day being read: the first page, then the others side by side (within the per-host
+// connection limit), put together in page order once all are in.
 struct DayRead {
     QDateTime date;
     bool metal = false;
     QString key;
     int pages = 1;
+    int outstanding = 0;
+    bool done = false;
     MetalMeasuring::MetalMeasuringResponse day;
+    QList<QList<MetalMeasuring::MetalMeasuringItem>> later; // pages 2 … pages
     services::Handler<MetalMeasuring::MetalMeasuringResponse> handler;
+    // The outcome, once: the first page that fails ends the call.
     void finish(services::Outcome<MetalMeasuring::MetalMeasuringResponse> outcome)
     {
+        if (done)
+            return;
+        done = true;
         if (handler)
             handler(std::move(outcome));
     }
@@ -88,6 +96,8 @@ void readPage(const std::shared_ptr<DayRead> &state, int pageNo)
     services::fetchJson<MetalMeasuring::MetalMeasuringResponse>(
         kSite, kLines, url, {},
         [state, pageNo](services::Outcome<MetalMeasuring::MetalMeasuringResponse> outcome) {
+            if (state->done)
+                return; // another page failed already
             if (!outcome) {
                 state->finish(outcome.failure());
                 return;
@@ -107,12 +117,19 @@ void readPage(const std::shared_ptr<DayRead> &state, int pageNo)
                 }
                 state->pages = int(pages);
                 state->day = std::move(reply);
+                if (pages > 1) {
+                    state->later.resize(pages - 1);
+                    state->outstanding = int(pages - 1);
+                    for (int next = 2; next <= pages; ++next)
+                        readPage(state, next);
+                    return;
+                }
             } else {
-                state->day.metalService.item.append(reply.metalService.item);
-            }
-            if (pageNo < state->pages) {
-                readPage(state, pageNo + 1);
-                return;
+                state->later[pageNo - 2] = std::move(reply.metalService.item);
+                if (--state->outstanding > 0)
+                    return;
+                for (const auto &page : state->later)
+                    state->day.metalService.item.append(page);
             }
             SV_LOG_SITE(spdlog::level::info, kSite.file, kSite.line, kSite.operation,
                         services::countedLine("[MetalMeasuring] Success, Receive [", state->day.metalService.totalCount,

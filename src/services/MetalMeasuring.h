@@ -72,7 +72,7 @@ public:
     // The day that contains `date` in the user's time zone; metal false asks for lead (90303),
     // true for 90319.
     // The first page is asked for as always; when totalCount says there is more, the later pages
-    // follow one after the other (only pageNo changes) and the handler gets one record with the
+    // follow side by side (only pageNo changes) and the handler gets one record with the
     // items of every page, after one success line. A page that fails ends the call with that
     // page's error line and its failure: never half a day as the whole day.
     static void measuringMetalAir(const QDateTime &date, bool metal, services::Handler<MetalMeasuringResponse> handler);

@@ -139,6 +139,35 @@ TEST_F(PortalClients, MetalReply)
 
 // A day of eleven stations is 132 rows: two pages of 100. The second request differs from the
 // first only in pageNo, and the handler gets the whole day once.
+// Once the first page tells how many there are, the later pages are asked side by side, and the
+// day is put together in page order whatever order they come back in.
+TEST_F(PortalClients, MetalPagesAfterTheFirstGoSideBySide)
+{
+    using Response = MetalMeasuring::MetalMeasuringResponse;
+    const QByteArray page1 = test::mutateJson(test::fixture(QStringLiteral("portal/metal-day-page1.json")),
+                                              QStringLiteral("MetalService.totalCount"), QJsonValue(232));
+    const QByteArray page2 = test::fixture(QStringLiteral("portal/metal-day-page2.json"));
+    const QByteArray page3 = test::mutateJson(page2, QStringLiteral("MetalService.item[0].SDATE"), QJsonValue(QStringLiteral("20261212230000")));
+    server.setHandler([&](const fake::FakeProviderServer::Request &request) -> std::optional<Reply> {
+        if (request.path != kMetalPath)
+            return std::nullopt;
+        const QByteArray query = request.query;
+        if (query.contains("pageNo=2&"))
+            return Reply::json(page2).delayedBy(500); // the last to come back
+        return Reply::json(query.contains("pageNo=3&") ? page3 : page1);
+    });
+    std::optional<services::Outcome<Response>> got;
+    MetalMeasuring::measuringMetalAir(kMarch5, false, [&got](services::Outcome<Response> day) { got = std::move(day); });
+    ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kMetalPath).size() == 3; }));
+    EXPECT_FALSE(got); // page 2 is still held: page 3 was asked beside it
+    ASSERT_TRUE(test::waitUntil([&] { return got.has_value(); }));
+    ASSERT_TRUE(*got);
+    const auto &items = (*got)->metalService.item;
+    ASSERT_EQ(items.size(), 164);
+    EXPECT_EQ(items.at(100).sDate, QStringLiteral("20261212180000")); // page 2 first, though it came last
+    EXPECT_EQ(items.at(132).sDate, QStringLiteral("20261212230000"));
+}
+
 TEST_F(PortalClients, MetalDayOverPages)
 {
     using Response = MetalMeasuring::MetalMeasuringResponse;
