@@ -846,7 +846,10 @@ TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
     const QString skipped = QStringLiteral("[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.");
     EXPECT_TRUE(test::waitUntil([&] { return log->messages().count(skipped) >= 3; }, 1200));
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
-    Clock::setFixed(kFixturesNow.addSecs(16 * 60)); // the weather due again
+    // Once that refresh is over (the next ones find nothing due), a quarter of an hour later: the
+    // weather is due again, and the timer's next refresh asks for it.
+    ASSERT_TRUE(test::waitUntil([&] { return !controller.isRefreshing(); }, 5000));
+    Clock::setFixed(kFixturesNow.addSecs(16 * 60));
     ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() >= 2; }, 15000));
     scheduler.dashboardClosed();
     ASSERT_TRUE(test::settle());
