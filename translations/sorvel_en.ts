@@ -1801,6 +1801,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <source>예보 </source>
         <translation>Forecast </translation>
     </message>
+    <message>
+        <source>저장된 자료</source>
+        <translation>saved data</translation>
+    </message>
 </context>
 <context>
     <name>sorvel::WeatherStrip</name>

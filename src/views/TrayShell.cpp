@@ -498,6 +498,9 @@ void TrayShell::updateToolTip()
         when << measured;
     if (last.isValid())
         when << formatDate(last, QStringLiteral("HH:mm")) + tr(" 갱신 (") + sections::ageText(last, Clock::nowUtc()) + QLatin1Char(')');
+    // Read back from the last run, until a refresh confirms or replaces it.
+    if (model.section(QStringLiteral("air")).fromCache)
+        when << tr("저장된 자료");
     if (!when.isEmpty())
         lines << when.join(QStringLiteral(" · "));
     if (airNow.isStale(Clock::now()))

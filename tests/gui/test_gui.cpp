@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
 #include "dashboard/Dashboard.h"
+#include "dashboard/DashboardCache.h"
 #include "dashboard/TextPanel.h"
 #include "dashboard/WaybarLine.h"
 #include "dashboard/HealthRows.h"
@@ -322,6 +323,31 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
     EXPECT_TRUE(delegate.trayIcon()->toolTip().contains(QStringLiteral("PM2.5 20 (보통)"))) << delegate.trayIcon()->toolTip().toStdString();
     delegate.dashboard()->airTable().setItems({});
     EXPECT_EQ(delegate.trayBadge(), std::nullopt);
+}
+
+// At a start with a saved dashboard the badge and the tooltip show its air at once, marked as
+// saved data, before any reply is in.
+TEST_F(GuiTest, TheBadgeComesFromTheSavedDashboardAtStart)
+{
+    {
+        Dashboard saved;
+        saved.airTable().setStation({QStringLiteral("중구"), 0.8});
+        AirTableModel::Item row = airRow(3, 2, true, true);
+        row.dataTime = QStringLiteral("2026-12-14 13:00");
+        for (const auto key : {MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Grade, MsrstnAcctoRltmMesureDnsty::XMLKeys::pm25Grade})
+            row.setMeasured(key, true); // as a reply carries them
+        saved.airTable().setItems({row});
+        saved.model().sectionSucceeded(QStringLiteral("air"), Clock::nowUtc());
+        ASSERT_EQ(dashboard_cache::save(saved, dashboard_cache::filePath()), dashboard_cache::SaveResult::Saved);
+    }
+    TrayShell delegate;
+    ASSERT_TRUE(launchWithTray(delegate));
+    EXPECT_EQ(delegate.trayBadge(), int(StatusDot::PartiallyAvailable));
+    const QString tip = delegate.trayIcon()->toolTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("중구 측정소"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("저장된 자료"))) << tip.toStdString();
+    test::settle();
+    QFile::remove(dashboard_cache::filePath());
 }
 
 // The tooltip says when the air was measured and when Sorvel asked; a station whose newest
