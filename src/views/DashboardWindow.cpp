@@ -694,17 +694,29 @@ void DashboardWindow::setUpDashboardTable(QTableView *view, CellTableModel *sour
     if (source == &m_dashboard.airTable())
         model->setScale(DotScale::AirGrade);
     setUpTable(view, model);
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Rows and columns are sized to their contents when the window is seen: at a reset while it
+    // is shown, else when it is shown next. A hidden dashboard does no layout work at a refresh
+    // (sizing asks every cell of every row for its text).
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setWordWrap(false);
     view->setFocusPolicy(Qt::NoFocus);
-    connect(model, &QAbstractItemModel::modelReset, view, [view] {
-        view->resizeColumnsToContents();
+    connect(model, &QAbstractItemModel::modelReset, view, [this, view] {
+        if (isVisible())
+            sizeTable(view);
+        else
+            m_unsizedTables.insert(view);
         view->scrollToTop();
     });
+    m_unsizedTables.insert(view);
+}
+
+void DashboardWindow::sizeTable(QTableView *view)
+{
     view->resizeColumnsToContents();
+    view->resizeRowsToContents();
 }
 
 void DashboardWindow::bindModel()
@@ -877,6 +889,8 @@ void DashboardWindow::changeEvent(QEvent *event)
 
 void DashboardWindow::showEvent(QShowEvent *event)
 {
+    for (QTableView *view : std::exchange(m_unsizedTables, {}))
+        sizeTable(view);
     Screen::showEvent(event);
     updateDemoBadge();
     updateGuide();

@@ -95,6 +95,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Sizes a table's rows and columns to their contents.
+    static void sizeTable(QTableView *view);
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -160,6 +162,7 @@ private:
     QHash<QAbstractButton *, HealthRowId> m_detailRows;
     QHash<QAbstractButton *, Dashboard::ChartKind> m_detailCharts;
     QSet<QLabel *> m_elided; // the address lines
+    QSet<QTableView *> m_unsizedTables; // reset while the window was hidden: sized when it is shown
     Dashboard &m_dashboard;
     QPointer<RefreshScheduler> m_scheduler;
     QLabel *m_statusLine = nullptr;
