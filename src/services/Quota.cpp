@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Paths.h"
+#include "services/LivingIndex.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,7 +38,7 @@ State &state()
 
 QDate seoulToday()
 {
-    return Clock::nowUtc().toTimeZone(Clock::seoulZone()).date();
+    return living::seoulDate(Clock::nowUtc());
 }
 
 // The file's figures for `day`; nothing for a missing, foreign or other day's file.

@@ -105,12 +105,6 @@ Classified exchangeFailure(const net::ExchangeError &error)
     return {error.kind, error.detail, error.kind == Failure::Kind::HttpStatus ? QString::number(error.status) : QString()};
 }
 
-Failure reportExchangeError(const CallSite &site, const LogLines &lines, const net::ExchangeError &error)
-{
-    const Classified failure = exchangeFailure(error);
-    return writeFailure(site, lines.receiveLevel, lines.receive, failure.kind, failure.detail, failure.code);
-}
-
 Failure pausedFailure(const CallSite &site)
 {
     const QString line = QStringLiteral("[%1] Error, Daily Limit Reached, Not Asked Before Midnight.").arg(QLatin1String(site.service));

@@ -69,8 +69,6 @@ struct Classified {
 // How an exchange that failed is recorded: a provider's error page as such, else its kind.
 Classified exchangeFailure(const net::ExchangeError &error);
 
-// Writes the receive line and reports the exchange's failure (a provider's error page as such).
-Failure reportExchangeError(const CallSite &site, const LogLines &lines, const net::ExchangeError &error);
 
 // Classifies a reply that did not decode: the provider's error document, else an HTTP error
 // status with the first bytes of the body, else the reader's path.
