@@ -30,10 +30,13 @@ QString fromIcu(const icu::UnicodeString &s)
     return QString(reinterpret_cast<const QChar *>(s.getBuffer()), s.length());
 }
 
-// A formatter for one call: default locale, the machine's current time zone, strict reading.
-// Building a SimpleDateFormat loads the locale's symbols (about 0.1 ms), so each thread keeps
-// one per pattern and locale and sets the current time zone on it at every call; nothing is
-// shared between threads and no state carries over from one call to the next.
+// A formatter for one call: default locale, the machine's time zone, strict reading. Building a
+// SimpleDateFormat loads the locale's symbols (about 0.1 ms), so each thread keeps one per
+// pattern and locale, made once; nothing is shared between threads and no state carries over
+// from one call to the next. The time zone is ICU's default, which ICU reads from the machine
+// once per process (a later change of TZ is not seen, by a new formatter either), and the
+// formatter takes it when it is built: asking ICU for it at every call cloned the zone's rules
+// each time, most of the cost of reading one date.
 icu::SimpleDateFormat *formatterFor(const QString &pattern)
 {
     thread_local std::map<std::pair<QString, std::string>, std::unique_ptr<icu::SimpleDateFormat>> cache;
@@ -47,15 +50,87 @@ icu::SimpleDateFormat *formatterFor(const QString &pattern)
         formatter->setLenient(false);
         slot = std::move(formatter);
     }
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
-    icu::UnicodeString current, wanted;
-    if (slot->getTimeZone().getID(current) != zone->getID(wanted))
-        slot->adoptTimeZone(zone.release());
     return slot.get();
+}
+
+// The moment of a text that fills a pattern made only of fixed-width numeric fields (yyyy, MM,
+// dd, kk, HH, mm, ss, S…) and literal punctuation, character for character: the digits are read
+// here and ICU's calendar, strict and in the formatter's time zone, makes the moment from them
+// and refuses a field out of range, as its parse() would. Nothing when the text or the pattern
+// is of another shape; the caller then asks ICU's parse(), which is about twenty times slower
+// (it copies its number reader for every numeric field). The services' dates always take this
+// way.
+std::optional<UDate> readFixedWidth(const icu::SimpleDateFormat &formatter, const QString &pattern, const QString &text)
+{
+    if (text.size() != pattern.size() || text.isEmpty())
+        return std::nullopt;
+    // One calendar per formatter (formatters are kept for the thread's life): the formatter's
+    // own calendar system and zone.
+    thread_local std::map<const icu::SimpleDateFormat *, std::unique_ptr<icu::Calendar>> calendars;
+    auto &calendar = calendars[&formatter];
+    if (!calendar) {
+        calendar.reset(formatter.getCalendar()->clone());
+        if (!calendar)
+            return std::nullopt;
+        calendar->setLenient(false);
+    }
+    calendar->clear();
+    bool midnightAsTwentyFour = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar letter = pattern.at(i);
+        qsizetype end = i;
+        while (end < pattern.size() && pattern.at(end) == letter)
+            ++end;
+        const qsizetype width = end - i;
+        if (!letter.isLetter()) {
+            if (QStringView(text).mid(i, width) != QStringView(pattern).mid(i, width))
+                return std::nullopt;
+            i = end;
+            continue;
+        }
+        int value = 0;
+        for (qsizetype j = i; j < end; ++j) {
+            const char16_t c = text.at(j).unicode();
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            value = value * 10 + (c - u'0');
+        }
+        switch (letter.unicode()) {
+        case u'y': if (width != 4) return std::nullopt; calendar->set(UCAL_YEAR, value); break;
+        case u'M': if (width != 2) return std::nullopt; calendar->set(UCAL_MONTH, value - 1); break;
+        case u'd': if (width != 2) return std::nullopt; calendar->set(UCAL_DATE, value); break;
+        case u'H': if (width != 2) return std::nullopt; calendar->set(UCAL_HOUR_OF_DAY, value); break;
+        case u'k': // 1 to 24; ICU reads 24 as 00:00 of the same day
+            if (width != 2) return std::nullopt;
+            midnightAsTwentyFour = value == 24;
+            calendar->set(UCAL_HOUR_OF_DAY, midnightAsTwentyFour ? 0 : value);
+            break;
+        case u'm': if (width != 2) return std::nullopt; calendar->set(UCAL_MINUTE, value); break;
+        case u's': if (width != 2) return std::nullopt; calendar->set(UCAL_SECOND, value); break;
+        case u'S': { // a fraction of a second: "SS" = "25" is 250 ms
+            if (width > 3) return std::nullopt;
+            for (qsizetype w = width; w < 3; ++w)
+                value *= 10;
+            calendar->set(UCAL_MILLISECOND, value);
+            break;
+        }
+        default: return std::nullopt;
+        }
+        i = end;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const UDate date = calendar->getTime(status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    if (midnightAsTwentyFour)
+        return UDate(QDateTime::fromMSecsSinceEpoch(qint64(date)).addDays(1).toMSecsSinceEpoch());
+    return date;
 }
 
 std::optional<UDate> parseWhole(icu::SimpleDateFormat &formatter, const QString &pattern, const QString &qtext)
 {
+    if (auto date = readFixedWidth(formatter, pattern, qtext))
+        return date;
     // ICU's parse() accepts trailing text in any mode; a reading counts only when it consumed
     // the whole input.
     const icu::UnicodeString text = toIcu(qtext);

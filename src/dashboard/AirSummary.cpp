@@ -83,7 +83,7 @@ AirSummary airSummary(const AirTableModel &air)
             summary.khai = item.khaiValue;
             summary.khaiGrade = item.khaiGrade >= 1 && item.khaiGrade <= 4 ? item.khaiGrade : 0;
         }
-        summary.measuredAt = readDate(item.dataTime, QStringLiteral("yyyy-MM-dd kk:mm")).value_or(QDateTime());
+        summary.measuredAt = item.measuredAt;
         break;
     }
     return summary;

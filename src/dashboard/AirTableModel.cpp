@@ -43,12 +43,18 @@ DotImage AirTableModel::getMeasureGradeImage(qint64 grade)
 
 QString AirTableModel::transformDateFormat(const QString &date)
 {
-    const auto moment = readDate(date, QStringLiteral("yyyy-MM-dd kk:mm"));
-    if (!moment) {
+    Item item;
+    item.setDataTime(date);
+    return transformDateFormat(item.measuredAt);
+}
+
+QString AirTableModel::transformDateFormat(const QDateTime &moment)
+{
+    if (!moment.isValid()) {
         SV_ERROR("[DustMeasuringDelegate] Error, Could't formatted Date.");
         return QString();
     }
-    return formatDate(*moment, QStringLiteral("MM-dd HH:mm"));
+    return formatDate(moment, QStringLiteral("MM-dd HH:mm"));
 }
 
 QList<QPointF> AirTableModel::getTodayMeasureValues(bool isPM10) const
@@ -57,7 +63,8 @@ QList<QPointF> AirTableModel::getTodayMeasureValues(bool isPM10) const
     const Keys key = isPM10 ? Keys::pm10Value : Keys::pm25Value;
     QList<QPointF> points;
     for (const Item &item : m_items) {
-        const QDateTime moment = transformDateStringToDate(item.dataTime);
+        // An hour that could not be read stands for the current moment.
+        const QDateTime moment = item.measuredAt.isValid() ? item.measuredAt : Clock::now();
         if (moment.toLocalTime().date() != today || !item.isMeasured(key))
             continue;
         points.append(QPointF(double(moment.toMSecsSinceEpoch()) / 1000.0,
@@ -78,7 +85,7 @@ Cell AirTableModel::makeCell(int column, int row) const
     };
     switch (Column(column)) {
     case MeasureDate:
-        return Cell{transformDateFormat(item.dataTime), false, std::nullopt};
+        return Cell{transformDateFormat(item.measuredAt), false, std::nullopt};
     case MeasureDust:
         return pollutant(Keys::pm10Value, QString::number(item.pm10Value) + kDustUnit, item.pm10Grade);
     case MeasureMicroDust:

@@ -22,6 +22,8 @@ public:
     static DotImage getMeasureGradeImage(qint64 grade);
     // "yyyy-MM-dd kk:mm" -> "MM-dd HH:mm"; the empty text and an error line when it does not fit.
     static QString transformDateFormat(const QString &date);
+    // The same from a moment read before: "MM-dd HH:mm", or empty and the error line when invalid.
+    static QString transformDateFormat(const QDateTime &moment);
     // Today's PM10 (or PM2.5) series for the chart: (seconds since 1970, value), in the reverse
     // of the stored order. Values the service reported as not measured are left out.
     QList<QPointF> getTodayMeasureValues(bool isPM10) const;

@@ -7,6 +7,13 @@ CellTableModel::CellTableModel(QStringList columnIdentifiers, QStringList column
     , m_identifiers(std::move(columnIdentifiers))
     , m_titles(std::move(columnTitles))
 {
+    // Connected before any view: the kept cells are gone before a view asks for the new ones.
+    connect(this, &QAbstractItemModel::modelReset, this, &CellTableModel::forgetCells);
+    connect(this, &QAbstractItemModel::dataChanged, this, &CellTableModel::forgetCells);
+    connect(this, &QAbstractItemModel::layoutChanged, this, &CellTableModel::forgetCells);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &CellTableModel::forgetCells);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &CellTableModel::forgetCells);
+    connect(this, &QAbstractItemModel::rowsMoved, this, &CellTableModel::forgetCells);
 }
 
 std::optional<Cell> CellTableModel::cell(const QString &columnIdentifier, int row) const
@@ -37,7 +44,16 @@ Cell CellTableModel::cellAt(int column, int row) const
 {
     if (showsSnapshot())
         return m_snapshot.at(row).value(column);
-    return makeCell(column, row);
+    const std::size_t columns = std::size_t(m_identifiers.size());
+    const std::size_t size = std::size_t(itemCount()) * columns;
+    if (m_cells.size() != size) {
+        m_cells.clear();
+        m_cells.resize(size);
+    }
+    auto &kept = m_cells[std::size_t(row) * columns + std::size_t(column)];
+    if (!kept)
+        kept = makeCell(column, row);
+    return *kept;
 }
 
 int CellTableModel::rowCount(const QModelIndex &parent) const

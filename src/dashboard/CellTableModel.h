@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace sorvel {
 
@@ -21,7 +22,10 @@ struct Cell {
 };
 
 // The common shape of the dashboard's three table data sources: an item model whose columns
-// are fixed identifiers, each cell computed from one row by the subclass.
+// are fixed identifiers, each cell computed from one row by the subclass. A cell is computed
+// once and kept until the model says its rows changed (a reset, dataChanged, rows or layout
+// changed): a view sizing its columns, a repaint and the cache's snapshot all read the kept
+// cell, so a row's date is formatted once per set of rows, not once per look.
 class CellTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -59,8 +63,10 @@ protected:
 private:
     int rows() const;
     Cell cellAt(int column, int row) const;
+    void forgetCells() { m_cells.clear(); }
 
     QList<QList<Cell>> m_snapshot;
+    mutable std::vector<std::optional<Cell>> m_cells; // row-major, made as they are asked for
     QStringList m_identifiers;
     QStringList m_titles;
 };

@@ -318,9 +318,8 @@ bool Dashboard::isAirDue() const
     const QDateTime expected = rhythm::latestPublication(rhythm::DataSet::Air, now).addSecs(-qint64(rhythm::rule(rhythm::DataSet::Air).minutes) * 60);
     QDateTime newest;
     for (const auto &item : m_air.items()) {
-        const auto at = readDate(item.dataTime, QStringLiteral("yyyy-MM-dd kk:mm"));
-        if (at && (!newest.isValid() || *at > newest))
-            newest = *at;
+        if (item.measuredAt.isValid() && (!newest.isValid() || item.measuredAt > newest))
+            newest = item.measuredAt;
     }
     const bool missing = !newest.isValid() || newest < expected;
     return missing && (!m_memory.airAsked.isValid() || m_memory.airAsked > now || m_memory.airAsked.secsTo(now) >= rhythm::kAirRetryMinutes * 60);

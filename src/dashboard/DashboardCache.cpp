@@ -125,7 +125,7 @@ QJsonObject metalItemJson(const MetalMeasuring::MetalMeasuringItem &item)
 MetalMeasuring::MetalMeasuringItem metalItemFrom(const QJsonObject &json)
 {
     MetalMeasuring::MetalMeasuringItem item;
-    item.sDate = textOf(json.value(QLatin1String("sDate")));
+    item.setSDate(textOf(json.value(QLatin1String("sDate"))));
     item.stationCode = json.value(QLatin1String("stationCode")).toInteger();
     item.itemCode = textOf(json.value(QLatin1String("itemCode")));
     item.timeCode = textOf(json.value(QLatin1String("timeCode")));

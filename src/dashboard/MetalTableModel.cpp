@@ -142,12 +142,18 @@ QString MetalTableModel::getMeasureStation(qint64 stationCode)
 
 QString MetalTableModel::transformUnitOfTime(const QString &dateStr)
 {
-    const auto moment = readDate(dateStr, QStringLiteral("yyyyMMddkkmmSS"));
-    if (!moment) {
+    Item item;
+    item.setSDate(dateStr);
+    return transformUnitOfTime(item.measuredAt);
+}
+
+QString MetalTableModel::transformUnitOfTime(const QDateTime &moment)
+{
+    if (!moment.isValid()) {
         SV_ERROR("[MetalMeasuingDelegate] Error, Could't transform DateFormat.");
         return QStringLiteral("N/A");
     }
-    return formatDate(*moment, QStringLiteral("HH:mm"));
+    return formatDate(moment, QStringLiteral("HH:mm"));
 }
 
 QList<QPointF> MetalTableModel::stationSeries(MeasuringStation station) const
@@ -155,7 +161,7 @@ QList<QPointF> MetalTableModel::stationSeries(MeasuringStation station) const
     QList<QPointF> points;
     for (const Item &item : m_items) {
         if (item.stationCode == MetalMeasuring::rawValue(station))
-            points.append(QPointF(sorvel::transformUnitOfTime(item.sDate), item.value));
+            points.append(QPointF(sorvel::transformUnitOfTime(item), item.value));
     }
     std::reverse(points.begin(), points.end());
     return points;
@@ -172,7 +178,7 @@ Cell MetalTableModel::makeCell(int column, int row) const
     case MetalValue:
         return Cell{fixedText(item.value, 3) + QStringLiteral(" ng/m3"), false, std::nullopt};
     case MeasureDate:
-        return Cell{transformUnitOfTime(item.sDate), false, std::nullopt};
+        return Cell{transformUnitOfTime(item.measuredAt), false, std::nullopt};
     }
     return {};
 }

@@ -46,6 +46,8 @@ public:
     static QString getMeasureStation(qint64 stationCode);
     // "yyyyMMddkkmmSS" -> "HH:mm"; "N/A" and an error line when it does not fit.
     static QString transformUnitOfTime(const QString &dateStr);
+    // The same from a moment read before: "HH:mm", or "N/A" and the error line when invalid.
+    static QString transformUnitOfTime(const QDateTime &moment);
 
     // The chart series of one station: (seconds since 1970, value) of its items, in the reverse
     // of the table's order.

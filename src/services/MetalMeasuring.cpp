@@ -24,7 +24,7 @@ void decode(json::Reader &r, MetalMeasuring::MetalMeasuringHeader &out)
 
 void decode(json::Reader &r, MetalMeasuring::MetalMeasuringItem &out)
 {
-    out.sDate = r.text("SDATE");
+    out.setSDate(r.text("SDATE"));
     out.stationCode = r.integer("STATIONCODE");
     out.itemCode = r.text("ITEMCODE");
     out.timeCode = r.text("TIMECODE");
@@ -153,10 +153,23 @@ void MetalMeasuring::measuringMetalAir(const QDateTime &date, bool metal, servic
     readPage(state, 1);
 }
 
+void MetalMeasuring::MetalMeasuringItem::setSDate(const QString &text)
+{
+    sDate = text;
+    measuredAt = readDate(text, QStringLiteral("yyyyMMddkkmmSS")).value_or(QDateTime());
+}
+
 double transformUnitOfTime(const QString &dateStr)
 {
-    if (const auto moment = readDate(dateStr, QStringLiteral("yyyyMMddkkmmSS")))
-        return double(moment->toMSecsSinceEpoch()) / 1000.0;
+    MetalMeasuring::MetalMeasuringItem item;
+    item.setSDate(dateStr);
+    return transformUnitOfTime(item);
+}
+
+double transformUnitOfTime(const MetalMeasuring::MetalMeasuringItem &item)
+{
+    if (item.measuredAt.isValid())
+        return double(item.measuredAt.toMSecsSinceEpoch()) / 1000.0;
     SV_LOG_SITE(spdlog::level::err, __FILE__, __LINE__, "transformUnitOfTime(dateStr:)",
                 "[MetalMeasuingDelegate] Error, Could't transform DateFormat.");
     return 0.0;

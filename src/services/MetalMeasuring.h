@@ -51,11 +51,15 @@ public:
         QString message;
     };
     struct MetalMeasuringItem {
-        QString sDate;      // "SDATE", yyyyMMddkkmmSS
+        QString sDate;      // "SDATE", yyyyMMddkkmmSS in the user's time zone
+        QDateTime measuredAt; // sDate read once, when the row is decoded; invalid when it does not fit
         qint64 stationCode = 0;
         QString itemCode;
         QString timeCode;
         double value = 0.0; // ng/m3
+
+        // Sets the text and its moment together.
+        void setSDate(const QString &text);
     };
     struct MetalMeasuringService {
         MetalMeasuringHeader header;
@@ -88,5 +92,7 @@ public:
 // Seconds since 1970 (UTC, fractions kept) of a measurement time written "yyyyMMddkkmmSS" in
 // the user's time zone; 0 and an error line when the text does not fit the whole pattern.
 double transformUnitOfTime(const QString &dateStr);
+// The same for a decoded row, from the moment read when it was decoded.
+double transformUnitOfTime(const MetalMeasuring::MetalMeasuringItem &item);
 
 } // namespace sorvel

@@ -87,6 +87,12 @@ void MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute::setMeasured(XMLKeys key, 
         m_measured &= ~(quint64(1) << int(key));
 }
 
+void MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute::setDataTime(const QString &text)
+{
+    dataTime = text;
+    measuredAt = readDate(text, QStringLiteral("yyyy-MM-dd kk:mm")).value_or(QDateTime());
+}
+
 // An unknown child does not void the row: a later version of the service may add elements to
 // every row, and dropping the row would show zeros as measurements. The line is still written,
 // once for the row.
@@ -118,7 +124,7 @@ MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute MsrstnAcctoRltmMesureDnsty::des
         case Keys::response: case Keys::header: case Keys::body: case Keys::resultCode: case Keys::resultMsg:
         case Keys::items: case Keys::item: case Keys::numOfRows: case Keys::pageNo: case Keys::totalCount:
             break;
-        case Keys::dataTime: row.dataTime = child.text; break;
+        case Keys::dataTime: row.setDataTime(child.text); break;
         case Keys::mangName: row.mangName = child.text; break;
         case Keys::so2Value: decimal(row.so2Value); break;
         case Keys::coValue: decimal(row.coValue); break;

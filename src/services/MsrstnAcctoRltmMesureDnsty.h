@@ -28,7 +28,8 @@ public:
     static QString xmlKeyName(XMLKeys key);
 
     struct MsrstnAcctoAttribute {
-        QString dataTime;
+        QString dataTime;     // "yyyy-MM-dd kk:mm" in Korean time, midnight written 24:00
+        QDateTime measuredAt; // dataTime read once, when the row is decoded; invalid when it does not fit
         QString mangName;
         double so2Value = 0.0;
         double coValue = 0.0;
@@ -61,6 +62,8 @@ public:
         // down. The value itself reads 0.
         bool isMeasured(XMLKeys key) const;
         void setMeasured(XMLKeys key, bool measured);
+        // Sets the hour's text and its moment together.
+        void setDataTime(const QString &text);
 
     private:
         quint64 m_measured = 0; // one bit per XMLKeys value

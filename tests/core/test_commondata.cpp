@@ -33,6 +33,10 @@ const Reformat kReformatCases[] = {
     {"2020-06-15 14:00:00", "kk:mm", ""},
     {"2020131514", "kk:mm", ""},                  // month 13
     {"202006151", "kk:mm", ""},                   // too few digits
+    {"2021022914", "kk:mm", ""},                  // no 29 February in 2021
+    {"2020061525", "kk:mm", ""},                  // hour 25
+    {"2020-06-15 14:60", "kk:mm", ""},            // minute 60
+    {"2020-6-15 14:00", "yyyyMMdd", "20200615"},  // unpadded: read by ICU's own parser, as before
 };
 
 } // namespace

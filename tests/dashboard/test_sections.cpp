@@ -139,7 +139,7 @@ TEST(Tables, DustGradesAndTexts)
     AirTableModel table;
     using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
     AirTableModel::Item row;
-    row.dataTime = QStringLiteral("2020-06-01 09:00");
+    row.setDataTime(QStringLiteral("2020-06-01 09:00"));
     row.pm10Value = 35;
     row.coValue = 1;
     for (Keys key : {Keys::pm10Value, Keys::pm25Value, Keys::so2Value, Keys::coValue, Keys::o3Value, Keys::no2Value})
@@ -159,7 +159,7 @@ TEST(Tables, DustGradesAndTexts)
     EXPECT_EQ(table.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text, QStringLiteral("06-01 09:00"));
     EXPECT_TRUE(log.errors().isEmpty());
 
-    row.dataTime = QStringLiteral("2020060109");
+    row.setDataTime(QStringLiteral("2020060109"));
     table.setItems({row});
     EXPECT_EQ(table.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text, QString());
     EXPECT_EQ(table.cell(QStringLiteral("COL_PM1"), 0), std::nullopt);
@@ -173,7 +173,7 @@ TEST(Tables, DustFlagReasonIsTheTooltip)
 {
     AirTableModel table;
     AirTableModel::Item row;
-    row.dataTime = QStringLiteral("2021-03-05 13:00");
+    row.setDataTime(QStringLiteral("2021-03-05 13:00"));
     row.pm10Flag = QStringLiteral("점검및교정");
     row.pm25Value = 17;
     row.pm25Grade = 1;
@@ -211,7 +211,7 @@ TEST(Tables, DustMidnightIsTheNextDay)
     AirTableModel table;
     Clock::setFixed(QDateTime(QDate(2021, 3, 5), QTime(1, 30)));
     AirTableModel::Item row;
-    row.dataTime = QStringLiteral("2021-03-04 24:00");
+    row.setDataTime(QStringLiteral("2021-03-04 24:00"));
     row.pm10Value = 33;
     row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value, true);
     table.setItems({row});
@@ -231,7 +231,7 @@ TEST(Tables, DustSeriesIsTodayInReverse)
     QList<AirTableModel::Item> rows;
     for (const QString &time : {today + QStringLiteral(" 13:00"), today + QStringLiteral(" 12:00"), yesterday + QStringLiteral(" 23:00"), today + QStringLiteral(" 11:00")}) {
         AirTableModel::Item row;
-        row.dataTime = time;
+        row.setDataTime(time);
         row.pm10Value = time.right(5).left(2).toInt();
         row.pm25Value = 7;
         row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value, true);
@@ -280,7 +280,7 @@ TEST(Tables, MetalGrading)
     MetalTableModel::Item odd;
     odd.stationCode = 12;
     odd.value = 0;
-    odd.sDate = QStringLiteral("2021030514");
+    odd.setSDate(QStringLiteral("2021030514"));
     table.setItems({odd});
     EXPECT_EQ(table.cell(QStringLiteral("COL_STATION_NAME"), 0)->text, QStringLiteral("N/A"));
     EXPECT_EQ(table.cell(QStringLiteral("COL_STATUS_IMAGE"), 0)->dot, std::nullopt);
@@ -316,14 +316,14 @@ TEST(Tables, MetalLeadSeriesOfTheChosenStation)
             MetalTableModel::Item item;
             item.stationCode = code;
             item.value = code * 10 + hour;
-            item.sDate = QStringLiteral("202103050%1000000").arg(hour);
+            item.setSDate(QStringLiteral("202103050%1000000").arg(hour));
             items << item;
         }
     }
     MetalTableModel::Item broken;
     broken.stationCode = 3;
     broken.value = 99;
-    broken.sDate = QStringLiteral("soon");
+    broken.setSDate(QStringLiteral("soon"));
     items.prepend(broken);
     table.setItems(items);
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
@@ -379,6 +379,52 @@ TEST(Tables, AreWellBehavedItemModels)
     dust.setItems({});
     metal.setItems({});
     water.setItems({});
+}
+
+// A cell is made once per set of rows: however often a view sizes its columns and repaints, a
+// time that cannot be read is said once, and a new set of rows (or new averages) is made anew.
+TEST(Tables, CellsAreMadeOncePerSetOfRows)
+{
+    test::LogCapture log;
+    MetalTableModel metal;
+    QList<MetalTableModel::Item> items(3);
+    for (int i = 0; i < 3; ++i) {
+        items[i].stationCode = 1;
+        items[i].value = i;
+        items[i].setSDate(i == 1 ? QStringLiteral("soon") : QStringLiteral("20210305140%1").arg(i) + QStringLiteral("00"));
+    }
+    EXPECT_EQ(items[0].measuredAt, QDateTime(QDate(2021, 3, 5), QTime(5, 0), QTimeZone::utc()));
+    metal.setItems(items);
+    const auto lookEverywhere = [&metal] {
+        for (int pass = 0; pass < 3; ++pass)
+            for (int row = 0; row < metal.rowCount(); ++row)
+                for (int column = 0; column < metal.columnCount(); ++column)
+                    for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(CellTableModel::StatusDotRole)})
+                        metal.data(metal.index(row, column), role);
+    };
+    lookEverywhere();
+    const QString unreadable = QStringLiteral("[MetalMeasuingDelegate] Error, Could't transform DateFormat.");
+    EXPECT_EQ(log.errors().count(unreadable), 1);
+    EXPECT_EQ(metal.data(metal.index(0, MetalTableModel::MeasureDate)).toString(), QStringLiteral("14:00"));
+    EXPECT_EQ(metal.data(metal.index(1, MetalTableModel::MeasureDate)).toString(), QStringLiteral("N/A"));
+
+    // The dots follow new averages; the rows' other cells are made again with them.
+    EXPECT_FALSE(metal.data(metal.index(2, MetalTableModel::StatusImage), CellTableModel::StatusDotRole).isValid());
+    MetalTableModel::Item yesterday;
+    yesterday.stationCode = 1;
+    yesterday.value = 1.5;
+    metal.setPreviousMetalAverage({yesterday});
+    lookEverywhere();
+    EXPECT_EQ(metal.data(metal.index(2, MetalTableModel::StatusImage), CellTableModel::StatusDotRole), int(StatusDot::Unavailable));
+    EXPECT_EQ(metal.data(metal.index(0, MetalTableModel::StatusImage), CellTableModel::StatusDotRole), int(StatusDot::Available));
+    EXPECT_EQ(log.errors().count(unreadable), 2);
+
+    items.removeAt(1);
+    metal.setItems(items);
+    lookEverywhere();
+    EXPECT_EQ(metal.rowCount(), 2);
+    EXPECT_EQ(metal.data(metal.index(1, MetalTableModel::MeasureDate)).toString(), QStringLiteral("14:02"));
+    EXPECT_EQ(log.errors().count(unreadable), 2);
 }
 
 TEST(ViewServices, StationChoiceAndTimeOfDay)

@@ -333,7 +333,7 @@ TEST_F(GuiTest, TheBadgeComesFromTheSavedDashboardAtStart)
         Dashboard saved;
         saved.airTable().setStation({QStringLiteral("중구"), 0.8});
         AirTableModel::Item row = airRow(3, 2, true, true);
-        row.dataTime = QStringLiteral("2026-12-14 13:00");
+        row.setDataTime(QStringLiteral("2026-12-14 13:00"));
         for (const auto key : {MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Grade, MsrstnAcctoRltmMesureDnsty::XMLKeys::pm25Grade})
             row.setMeasured(key, true); // as a reply carries them
         saved.airTable().setItems({row});
@@ -364,7 +364,7 @@ TEST_F(GuiTest, TooltipTellsMeasurementFromRefresh)
     } cases[] = {{"2026-12-14 06:00", false}, {"2026-12-14 03:00", true}, {"2026-12-13 24:00", true}};
     for (const auto &c : cases) {
         AirTableModel::Item item = airRow(2, 2, true, true);
-        item.dataTime = QString::fromLatin1(c.dataTime);
+        item.setDataTime(QString::fromLatin1(c.dataTime));
         dashboard.airTable().setItems({item});
         const QString tip = delegate.trayIcon()->toolTip();
         const QString hour = QString::fromLatin1(c.dataTime).right(5) == QLatin1String("24:00") ? QStringLiteral("00:00") : QString::fromLatin1(c.dataTime).right(5);
@@ -635,7 +635,7 @@ TEST_F(GuiTest, AirGradesInKoreanColours)
     Dashboard dashboard;
     DashboardWindow view(dashboard);
     AirTableModel::Item row = airRow(1, 1, true, true);
-    row.dataTime = QStringLiteral("2026-12-14 09:00");
+    row.setDataTime(QStringLiteral("2026-12-14 09:00"));
     dashboard.airTable().setItems({row});
     const QAbstractItemModel *shown = view.ui().airDustMeasuringTableView->model();
     const QModelIndex pm10 = shown->index(0, AirTableModel::MeasureDust);
@@ -794,7 +794,7 @@ TEST_F(GuiTest, PopoverShowsTheModel)
     model.setHidden(QStringLiteral("addressAdminStrativeLabel"), true);
     model.setImage(QStringLiteral("commonColdTodayImageView"), StatusDot::Unavailable);
     AirTableModel::Item row;
-    row.dataTime = QStringLiteral("2020-06-01 09:00");
+    row.setDataTime(QStringLiteral("2020-06-01 09:00"));
     row.pm10Value = 35;
     row.pm10Grade = 4;
     row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value, true);
@@ -1003,15 +1003,15 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     Dashboard dashboard;
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
     MetalTableModel::Item a, b, c;
-    a.stationCode = 3; a.value = 5.0; a.sDate = QStringLiteral("20210305020000");
-    b.stationCode = 1; b.value = 9.0; b.sDate = QStringLiteral("20210305020000");
-    c.stationCode = 3; c.value = 7.0; c.sDate = QStringLiteral("20210305040000");
+    a.stationCode = 3; a.value = 5.0; a.setSDate(QStringLiteral("20210305020000"));
+    b.stationCode = 1; b.value = 9.0; b.setSDate(QStringLiteral("20210305020000"));
+    c.stationCode = 3; c.value = 7.0; c.setSDate(QStringLiteral("20210305040000"));
     dashboard.metalTable().setItems({c, b, a});
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     QList<AirTableModel::Item> rows;
     for (const int hour : {13, 12}) {
         AirTableModel::Item row;
-        row.dataTime = today + QStringLiteral(" %1:00").arg(hour);
+        row.setDataTime(today + QStringLiteral(" %1:00").arg(hour));
         row.pm10Value = hour * 2;
         row.pm25Value = hour;
         row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value, true);

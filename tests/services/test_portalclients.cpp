@@ -6,6 +6,8 @@
 
 #include "support/TestSupport.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 using namespace sorvel;
@@ -166,6 +168,8 @@ TEST_F(PortalClients, MetalPagesAfterTheFirstGoSideBySide)
     ASSERT_EQ(items.size(), 164);
     EXPECT_EQ(items.at(100).sDate, QStringLiteral("20261212180000")); // page 2 first, though it came last
     EXPECT_EQ(items.at(132).sDate, QStringLiteral("20261212230000"));
+    // Each row's time is read as it is decoded.
+    EXPECT_EQ(items.at(132).measuredAt, QDateTime(QDate(2026, 12, 12), QTime(14, 0), QTimeZone::utc()));
 }
 
 TEST_F(PortalClients, MetalDayOverPages)
