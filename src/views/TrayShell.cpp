@@ -138,7 +138,20 @@ void TrayShell::makeDashboard()
     // providers' and are kept in memory only.
     services::quota::setStateFile(m_demo ? QString() : services::quota::defaultStateFile());
     dashboard_cache::restore(controller, cache);
-    m_window = new DashboardWindow(controller);
+}
+
+DashboardWindow *TrayShell::dashboardWindow()
+{
+    if (!m_window && m_dashboard)
+        makeWindow();
+    return m_window;
+}
+
+DashboardWindow *TrayShell::makeWindow()
+{
+    // Its widgets, their fonts and layout are paid for when somebody looks: the model, the
+    // refresh cycle, the cache, the icon and the tooltip work without it.
+    m_window = new DashboardWindow(*m_dashboard);
     m_window->setScheduler(m_scheduler.get());
     connect(m_window, &DashboardWindow::settingsRequested, this, &TrayShell::openSettings);
     connect(m_window, &DashboardWindow::demoRequested, this, &TrayShell::startDemo);
@@ -150,6 +163,22 @@ void TrayShell::makeDashboard()
             SV_INFO("[AppDelegate] Action, Close PopOverViewController.");
         m_sinceClosed.start();
     });
+    // A popup next to the icon; under Wayland, where a window cannot place itself, an ordinary
+    // window that the compositor places; without a tray, an ordinary window whose closing quits
+    // (nothing is left to reopen it from).
+    if (!m_hasTray || Screen::isWayland()) {
+        m_window->setWindowFlags(Qt::Window);
+        m_window->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
+    } else {
+        m_window->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    }
+    if (!m_hasTray) {
+        connect(m_window, &DashboardWindow::closed, this, [this] {
+            SV_INFO("[AppDelegate] Action, Quit Sorvel, The Dashboard Window Was Closed Without A Tray.");
+            emit quitRequested();
+        });
+    }
+    return m_window;
 }
 
 void TrayShell::finishLaunching(bool trayAvailable)
@@ -159,17 +188,11 @@ void TrayShell::finishLaunching(bool trayAvailable)
         SV_ERROR("[AppDelegate] Fail, Could't get NSStatusBar Item.");
         // No status item: the dashboard becomes an ordinary window, so Sorvel stays visible.
         makeDashboard();
-        m_window->setWindowFlags(Qt::Window);
-        m_window->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
+        makeWindow();
         // As large as it reads well, within the screen.
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 40) : QSize(760, 600);
         m_window->resize(QSize(760, m_window->isGuideShown() ? m_window->preferredSize().height() : 600).boundedTo(room));
-        // Nothing is left to reopen it from: closing the window quits.
-        connect(m_window, &DashboardWindow::closed, this, [this] {
-            SV_INFO("[AppDelegate] Action, Quit Sorvel, The Dashboard Window Was Closed Without A Tray.");
-            emit quitRequested();
-        });
         m_window->show();
         startInBackground();
         emit launched();
@@ -187,7 +210,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
     // Some hosts send every click to the menu: its first item opens the dashboard.
     m_menu->addAction(tr("대시보드 열기"), this, &TrayShell::openDashboard);
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), tr("새로 고침"), this, [this] {
-        if (m_window)
+        if (m_dashboard)
             m_dashboard->reload();
     });
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("configure")), tr("설정…"), this, &TrayShell::openSettings);
@@ -199,17 +222,10 @@ void TrayShell::finishLaunching(bool trayAvailable)
     m_trayIcon->show();
     SV_INFO("[AppDelegate] Success, Set NSStatusBar Button Image and Action.");
 
-    // The icon reaches the tray first; the dashboard is built on the next turn of the event loop.
+    // The icon reaches the tray first; the dashboard is made on the next turn of the event loop,
+    // its window when it is first opened.
     QTimer::singleShot(0, this, [this] {
         makeDashboard();
-        // A popup next to the icon; under Wayland, where a window cannot place itself, an
-        // ordinary window that the compositor places.
-        if (Screen::isWayland()) {
-            m_window->setWindowFlags(Qt::Window);
-            m_window->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
-        } else {
-            m_window->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-        }
         SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
         DashboardModel &model = m_dashboard->model();
         connect(&model, &DashboardModel::labelChanged, this, &TrayShell::updateToolTip);
@@ -260,7 +276,7 @@ void TrayShell::watchAlerts()
 
 void TrayShell::sendAlerts()
 {
-    if (!m_window || !m_notifier)
+    if (!m_dashboard || !m_notifier)
         return;
     const auto readings = AlertPolicy::readings(m_dashboard->model(), m_dashboard->airSummary());
     const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), isDashboardShown());
@@ -309,9 +325,9 @@ void TrayShell::toggleDashboard()
         SV_ERROR("[AppDelegate] Fail, Could't get NSStatusBar Item.");
         return;
     }
-    if (!m_window) // still being built
+    if (!m_dashboard) // still being built
         return;
-    if (m_window->isVisible()) {
+    if (m_window && m_window->isVisible()) {
         m_window->hide(); // the hidden signal writes the close line
         return;
     }
@@ -327,6 +343,7 @@ void TrayShell::presentDashboard()
     const QRect icon = trayIconRect();
     const QScreen *screen = QApplication::screenAt(icon.center());
     const bool iconAtBottom = screen && icon.center().y() > screen->geometry().center().y();
+    dashboardWindow();
     m_window->resize(m_window->preferredSize());
     if (!Screen::isWayland())
         Screen::placeNextTo(m_window, icon, iconAtBottom ? Screen::Edge::Above : Screen::Edge::Below);
@@ -337,9 +354,13 @@ void TrayShell::presentDashboard()
 
 void TrayShell::openDashboard()
 {
-    if (!m_window) {
+    if (!m_dashboard) {
         // Asked for while starting (a second start, say): shown once it is built.
         m_openWhenBuilt = true;
+        return;
+    }
+    if (!m_window) {
+        presentDashboard();
         return;
     }
     if (!m_hasTray) {
@@ -368,9 +389,10 @@ void TrayShell::openSettings()
         // New keys: everything again (what failed for the old keys, and what they now unlock). A
         // new position, station or facility: what depends on it (it is due at once).
         const auto refresh = [this](Dashboard::Ask ask) {
-            if (!m_window)
+            if (!m_dashboard)
                 return;
-            m_window->updateGuide();
+            if (m_window)
+                m_window->updateGuide();
             SV_INFO("[PopOverViewController] Action, Refresh For The New Settings.");
             m_dashboard->refresh(std::nullopt, ask);
         };
@@ -379,7 +401,7 @@ void TrayShell::openSettings()
         connect(m_settings, &SettingsDialog::facilityChosen, this, [refresh] { refresh(Dashboard::Ask::Due); });
         connect(m_settings, &SettingsDialog::forecastRegionChanged, m_dashboard.get(), &Dashboard::outlookChanged);
         connect(m_settings, &SettingsDialog::healthRowsChanged, this, [this] {
-            if (m_window)
+            if (m_dashboard)
                 m_scheduler->healthRowSettingsChanged();
         });
         m_settings->setWindowFlags(Qt::Window);
@@ -412,7 +434,7 @@ void TrayShell::watchSystem()
                       || network->reachability() == QNetworkInformation::Reachability::Unknown;
         connect(network, &QNetworkInformation::reachabilityChanged, this, [this](QNetworkInformation::Reachability reachability) {
             const bool online = reachability == QNetworkInformation::Reachability::Online;
-            if (online && !m_wasOnline && m_window)
+            if (online && !m_wasOnline && m_dashboard)
                 m_scheduler->catchUp("reachabilityChanged()");
             m_wasOnline = online;
         });
@@ -425,13 +447,13 @@ void TrayShell::watchSystem()
 
 void TrayShell::prepareForSleep(bool sleeping)
 {
-    if (!sleeping && m_window)
+    if (!sleeping && m_dashboard)
         m_scheduler->catchUp("prepareForSleep(_:)");
 }
 
 bool TrayShell::startDemo()
 {
-    if (m_demo || !m_window)
+    if (m_demo || !m_dashboard)
         return m_demo;
     auto provider = std::make_unique<demo::DemoProvider>();
     if (!provider->start()) {
@@ -448,8 +470,10 @@ bool TrayShell::startDemo()
     services::quota::save();
     services::quota::setStateFile(QString());
     controller.setFallbackPosition(Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude});
-    m_window->updateDemoBadge();
-    m_window->updateGuide();
+    if (m_window) {
+        m_window->updateDemoBadge();
+        m_window->updateGuide();
+    }
     updateToolTip();
     // Another provider: nothing that was received from the real one is current for it.
     controller.refresh(std::nullopt, Dashboard::Ask::Everything);
@@ -470,7 +494,7 @@ void TrayShell::updateTrayIcon()
 
 void TrayShell::updateToolTip()
 {
-    if (!m_trayIcon || !m_window)
+    if (!m_trayIcon || !m_dashboard)
         return;
     const DashboardModel &model = m_dashboard->model();
     QStringList lines{m_demo ? QStringLiteral("Sorvel — DEMO") : QStringLiteral("Sorvel")};

@@ -39,8 +39,9 @@ public:
     explicit TrayShell(bool demo = false, QObject *parent = nullptr);
     ~TrayShell() override;
 
-    // Start-up: logging, the tray icon (waiting briefly for a tray to appear), the dashboard and
-    // its window, the default refresh period, the location service.
+    // Start-up: logging, the tray icon (waiting briefly for a tray to appear), the dashboard,
+    // the default refresh period, the location service. The dashboard's window is made when it
+    // is first opened (at once when there is no tray, since it is then the only way in).
     void launch();
     void initShell();
     // Opens or closes the dashboard window: the tray icon's action.
@@ -59,8 +60,10 @@ public:
     bool startDemo();
 
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
-    DashboardWindow *dashboardWindow() const { return m_window; }
-    // The dashboard and its scheduler, made with the window (nullptr before).
+    // The dashboard's window, made on the first call (nullptr before the dashboard is made).
+    DashboardWindow *dashboardWindow();
+    bool isDashboardWindowMade() const { return m_window != nullptr; }
+    // The dashboard and its scheduler, made once the tray is settled (nullptr before).
     Dashboard *dashboard() const { return m_dashboard.get(); }
     RefreshScheduler *scheduler() const { return m_scheduler.get(); }
     bool isDashboardShown() const;
@@ -102,6 +105,9 @@ private:
     void presentDashboard();
     void finishLaunching(bool trayAvailable);
     void makeDashboard();
+    // The window over the dashboard: a popup by the icon, or an ordinary window under Wayland
+    // and without a tray.
+    DashboardWindow *makeWindow();
     void setUpLocationManager();
     void updateToolTip();
     void updateTrayIcon();

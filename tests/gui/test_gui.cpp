@@ -144,8 +144,13 @@ TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
         EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Initialize Logging Facility.")));
         EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Set NSStatusBar Button Image and Action.")));
         EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Set ContentViewController into NSPopOver.")));
-        ASSERT_TRUE(delegate.dashboardWindow());
+        // The dashboard runs; its window is made when it is first opened.
+        ASSERT_TRUE(delegate.dashboard());
+        EXPECT_FALSE(delegate.isDashboardWindowMade());
         EXPECT_FALSE(delegate.isDashboardShown());
+        delegate.openDashboard();
+        EXPECT_TRUE(delegate.isDashboardWindowMade());
+        EXPECT_TRUE(delegate.isDashboardShown());
         test::settle();
     }
 }
@@ -346,6 +351,11 @@ TEST_F(GuiTest, TheBadgeComesFromTheSavedDashboardAtStart)
     const QString tip = delegate.trayIcon()->toolTip();
     EXPECT_TRUE(tip.contains(QStringLiteral("중구 측정소"))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("저장된 자료"))) << tip.toStdString();
+    EXPECT_FALSE(delegate.isDashboardWindowMade()); // none of it needs the window
+    // Made late, the window shows the same saved air as one made at start would.
+    DashboardWindow *view = delegate.dashboardWindow();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->ui().airDustMeasuringTableView->model()->rowCount(), 1);
     test::settle();
     QFile::remove(dashboard_cache::filePath());
 }
