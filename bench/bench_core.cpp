@@ -1,6 +1,7 @@
 // Cost of the shared number texts and date reader, which every URL, label and table cell uses,
 // and of a log call: to the console alone, and with the remote collector attached while the
-// collector is away (the call must cost about the same: it only queues).
+// collector is away (the call never waits for it: it also writes the line as a syslog message
+// and queues it, a few microseconds more).
 #include "core/CommonData.h"
 #include "core/Log.h"
 #include "core/NumberText.h"

@@ -6,6 +6,7 @@
 #include "core/SettingsStore.h"
 #include "dashboard/Dashboard.h"
 #include "services/HttpClient.h"
+#include "demo/DemoProvider.h"
 #include "fakeprovider/FakeProviderServer.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,27 @@ void BM_FullRefresh(benchmark::State &state)
     g_env->server.clearRequests();
 }
 BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole refresh against the embedded demo provider, which answers every service the dashboard
+// asks (forecasts, indices and pollen included): the headless figure that
+// bench/desktop-measure.sh sets beside one refresh of the running application on the demo.
+void BM_DemoRefresh(benchmark::State &state)
+{
+    sorvel::demo::DemoProvider provider;
+    if (!provider.start()) {
+        state.SkipWithError("the demo provider could not listen");
+        return;
+    }
+    const sorvel::ServiceConfig before = sorvel::ServiceConfig::current();
+    sorvel::ServiceConfig::setCurrent(provider.configuration());
+    sorvel::Dashboard controller;
+    for (auto _ : state) {
+        controller.refresh(std::nullopt, sorvel::Dashboard::Ask::Everything);
+        settle();
+    }
+    sorvel::ServiceConfig::setCurrent(before);
+}
+BENCHMARK(BM_DemoRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same eleven exchanges in the same order of dependency, bytes only.
 void BM_BareRoundTrips(benchmark::State &state)

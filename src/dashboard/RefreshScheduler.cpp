@@ -107,7 +107,10 @@ bool RefreshScheduler::refreshIfIdle(const char *trigger)
         logAt(trigger, spdlog::level::info, "[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.");
         return false;
     }
-    return m_dashboard.refresh();
+    // bench/desktop-measure.sh measures whole refreshes in the running application, to set them
+    // beside the headless benchmark's; nothing else sets it.
+    static const bool everything = qEnvironmentVariableIntValue("SORVEL_ASK_EVERYTHING_FOR_BENCHMARK") == 1;
+    return m_dashboard.refresh(std::nullopt, everything ? Dashboard::Ask::Everything : Dashboard::Ask::Due);
 }
 
 void RefreshScheduler::catchUp(const char *trigger)
