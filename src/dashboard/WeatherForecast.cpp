@@ -24,6 +24,28 @@ QDateTime hourOf(const QString &date, const QString &time)
     return QDateTime(day, hour, Clock::seoulZone());
 }
 
+// The hour of each row in turn. The rows of one hour come together (one per category, a dozen
+// of them), so the last hour read is kept and a text is read again only when it changes.
+class HourReader
+{
+public:
+    QDateTime operator()(const QString &date, const QString &time)
+    {
+        if (!m_read || date != m_date || time != m_time) {
+            m_read = true;
+            m_date = date;
+            m_time = time;
+            m_at = hourOf(date, time);
+        }
+        return m_at;
+    }
+
+private:
+    bool m_read = false;
+    QString m_date, m_time;
+    QDateTime m_at;
+};
+
 std::optional<int> whole(const QString &text)
 {
     const auto value = kma::number(text);
@@ -92,8 +114,9 @@ QString timeText(const QDateTime &at)
 QList<HourForecast> hoursOf(const QList<kma::Item> &items, bool ultraShort)
 {
     QMap<QDateTime, HourForecast> byHour;
+    HourReader hourOfRow;
     for (const kma::Item &item : items) {
-        const QDateTime at = hourOf(item.fcstDate, item.fcstTime);
+        const QDateTime at = hourOfRow(item.fcstDate, item.fcstTime);
         if (!at.isValid())
             continue;
         HourForecast &hour = byHour[at];
@@ -126,8 +149,9 @@ QList<DayForecast> daysOf(const QList<kma::Item> &items)
 {
     QMap<QDate, DayForecast> byDay;
     QMap<QDate, std::pair<std::optional<double>, std::optional<double>>> given; // TMN, TMX
+    HourReader hourOfRow;
     for (const kma::Item &item : items) {
-        const QDateTime at = hourOf(item.fcstDate, item.fcstTime);
+        const QDateTime at = hourOfRow(item.fcstDate, item.fcstTime);
         if (!at.isValid())
             continue;
         DayForecast &day = byDay[at.date()];
@@ -169,8 +193,9 @@ std::optional<Observation> observationOf(const QList<kma::Item> &items)
 {
     Observation out;
     bool any = false;
+    HourReader hourOfRow;
     for (const kma::Item &item : items) {
-        const QDateTime at = hourOf(item.baseDate, item.baseTime);
+        const QDateTime at = hourOfRow(item.baseDate, item.baseTime);
         if (at.isValid())
             out.at = at;
         const QString &category = item.category;

@@ -222,9 +222,10 @@ void TrayShell::finishLaunching(bool trayAvailable)
     m_trayIcon->show();
     SV_INFO("[AppDelegate] Success, Set NSStatusBar Button Image and Action.");
 
-    // The icon reaches the tray first; the dashboard is made on the next turn of the event loop,
-    // its window when it is first opened.
-    QTimer::singleShot(0, this, [this] {
+    // The icon reaches the tray first: the dashboard (the saved one read back, the first
+    // refresh) follows a moment later, so that a session start busy with other programs shows
+    // the icon without waiting for that work; the window is made when it is first opened.
+    QTimer::singleShot(kDashboardAfterIconMs, this, [this] {
         makeDashboard();
         SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
         DashboardModel &model = m_dashboard->model();

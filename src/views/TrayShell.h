@@ -144,6 +144,7 @@ private:
     DesktopNotifier *m_notifier = nullptr;
     AlertPolicy m_alerts;
     QTimer *m_toolTipTimer = nullptr; // the age in the tooltip moves on
+    static constexpr int kDashboardAfterIconMs = 100;
     QElapsedTimer m_sinceClosed; // a duration, not a moment: the monotonic clock
 };
 
