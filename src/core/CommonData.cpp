@@ -151,6 +151,16 @@ std::optional<UDate> parseWhole(icu::SimpleDateFormat &formatter, const QString 
 
 std::optional<UDate> readWithKnownPatterns(const QString &dateStr)
 {
+    // The quick reading first, for every pattern: a text one of them reads this way is read by
+    // none before it in ICU's reading either (the shapes differ: 14 digits, dashes and colons,
+    // 10 digits), so the order of the patterns still decides, and a good date never pays for
+    // ICU's slow refusals of the patterns before its own.
+    for (const char *pattern : kDatePatterns) {
+        if (icu::SimpleDateFormat *formatter = formatterFor(QLatin1String(pattern))) {
+            if (auto date = readFixedWidth(*formatter, QLatin1String(pattern), dateStr))
+                return date;
+        }
+    }
     for (const char *pattern : kDatePatterns) {
         icu::SimpleDateFormat *formatter = formatterFor(QLatin1String(pattern));
         if (!formatter)

@@ -229,9 +229,16 @@ void TrayShell::finishLaunching(bool trayAvailable)
         makeDashboard();
         SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
         DashboardModel &model = m_dashboard->model();
-        connect(&model, &DashboardModel::labelChanged, this, &TrayShell::updateToolTip);
-        connect(&model, &DashboardModel::sectionChanged, this, &TrayShell::updateToolTip);
-        connect(m_dashboard.get(), &Dashboard::outlookChanged, this, &TrayShell::updateToolTip);
+        // A refresh changes dozens of labels and sections one after the other: the tooltip is
+        // written once they have, on the next turn of the event loop.
+        auto *toolTipSoon = new QTimer(this);
+        toolTipSoon->setSingleShot(true);
+        toolTipSoon->setInterval(0);
+        connect(toolTipSoon, &QTimer::timeout, this, &TrayShell::updateToolTip);
+        const auto updateToolTipSoon = [toolTipSoon] { toolTipSoon->start(); };
+        connect(&model, &DashboardModel::labelChanged, toolTipSoon, updateToolTipSoon);
+        connect(&model, &DashboardModel::sectionChanged, toolTipSoon, updateToolTipSoon);
+        connect(m_dashboard.get(), &Dashboard::outlookChanged, toolTipSoon, updateToolTipSoon);
         connect(&m_dashboard->airTable(), &QAbstractItemModel::modelReset, this, [this] {
             updateTrayIcon();
             updateToolTip();
