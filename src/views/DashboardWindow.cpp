@@ -310,17 +310,10 @@ void DashboardWindow::buildStateViews()
     station->hide();
     if (auto *layout = qobject_cast<QVBoxLayout *>(m_ui->airDustTab->layout()))
         layout->insertWidget(0, station);
-    connect(&m_dashboard.airTable(), &QAbstractItemModel::modelReset, station, [this, station] {
-        // The table's own station (the nearest), whatever stands in for it at a glance.
-        const sections::AirSummary air = sections::airSummary(m_dashboard.airTable());
-        QStringList parts{air.stationText(), air.measuredText()};
-        parts.removeAll(QString());
-        QString text = parts.join(QStringLiteral(" · "));
-        // A station that stopped reporting is marked, however fresh the refresh.
-        if (air.isStale(Clock::now()))
-            text += tr("  ⚠ 3시간 넘게 새 측정 없음");
-        station->setText(text);
-        station->setVisible(!text.isEmpty());
+    m_airStation = station;
+    connect(&m_dashboard.airTable(), &QAbstractItemModel::modelReset, this, [this] {
+        if (!waitsWhileHidden())
+            updateAirStation();
     });
 
     buildOutlookViews();
@@ -335,6 +328,45 @@ void DashboardWindow::buildStateViews()
             updateSection(name);
         updateWeatherForecast(); // the hours move on
     });
+}
+
+void DashboardWindow::updateAirStation()
+{
+    // The table's own station (the nearest), whatever stands in for it at a glance.
+    const sections::AirSummary air = sections::airSummary(m_dashboard.airTable());
+    QStringList parts{air.stationText(), air.measuredText()};
+    parts.removeAll(QString());
+    QString text = parts.join(QStringLiteral(" · "));
+    // A station that stopped reporting is marked, however fresh the refresh.
+    if (air.isStale(Clock::now()))
+        text += tr("  ⚠ 3시간 넘게 새 측정 없음");
+    m_airStation->setText(text);
+    m_airStation->setVisible(!text.isEmpty());
+}
+
+bool DashboardWindow::waitsWhileHidden()
+{
+    if (isVisible())
+        return false;
+    m_outOfDate = true;
+    return true;
+}
+
+void DashboardWindow::bringUpToDate()
+{
+    DashboardModel &model = m_dashboard.model();
+    setNotice(model.notice());
+    for (const QString &name : DashboardModel::sectionNames())
+        updateSection(name);
+    updateStatusLine();
+    updatePosition();
+    for (const QString &outlet : DashboardModel::labelOutlets())
+        updateLabel(outlet);
+    for (const QString &outlet : DashboardModel::imageOutlets())
+        updateImage(outlet);
+    updateAirStation();
+    updateWeatherForecast();
+    updateOutlook();
 }
 
 void DashboardWindow::buildWeatherForecastViews()
@@ -374,9 +406,12 @@ void DashboardWindow::buildWeatherForecastViews()
     m_ui->rootLayout->insertWidget(line >= 0 ? line + 1 : m_ui->rootLayout->indexOf(m_ui->weatherStatusStackView) + 1, m_weatherPanel);
     m_detailCharts.insert(m_weatherChartButton, Dashboard::ChartKind::WeatherForecast);
     connect(m_weatherChartButton, &QAbstractButton::clicked, this, [this] { showAdditionInfoAction(m_weatherChartButton); });
-    connect(&m_dashboard, &Dashboard::weatherForecastChanged, this, &DashboardWindow::updateWeatherForecast);
+    connect(&m_dashboard, &Dashboard::weatherForecastChanged, this, [this] {
+        if (!waitsWhileHidden())
+            updateWeatherForecast();
+    });
     connect(&m_dashboard.model(), &DashboardModel::rowChanged, this, [this](const QString &prefix) {
-        if (prefix.startsWith(QLatin1String("weather")))
+        if (prefix.startsWith(QLatin1String("weather")) && !waitsWhileHidden())
             updateWeatherForecast();
     });
     m_ui->weatherSourceLabel->setForegroundRole(QPalette::PlaceholderText);
@@ -450,9 +485,12 @@ void DashboardWindow::buildOutlookViews()
         layout->insertWidget(line >= 0 ? line : std::max(0, layout->indexOf(m_ui->airDustMeasuringTableView)), m_forecastPanel);
     }
     m_forecastPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    connect(&m_dashboard, &Dashboard::outlookChanged, this, &DashboardWindow::updateOutlook);
+    connect(&m_dashboard, &Dashboard::outlookChanged, this, [this] {
+        if (!waitsWhileHidden())
+            updateOutlook();
+    });
     connect(&m_dashboard.model(), &DashboardModel::rowChanged, this, [this](const QString &prefix) {
-        if (prefix.endsWith(QLatin1String("Forecast")) || prefix == sections::kAdvisoriesRow)
+        if ((prefix.endsWith(QLatin1String("Forecast")) || prefix == sections::kAdvisoriesRow) && !waitsWhileHidden())
             updateOutlook();
     });
     updateOutlook();
@@ -722,20 +760,47 @@ void DashboardWindow::sizeTable(QTableView *view)
 void DashboardWindow::bindModel()
 {
     DashboardModel &model = m_dashboard.model();
-    connect(&model, &DashboardModel::labelChanged, this, &DashboardWindow::updateLabel);
-    connect(&model, &DashboardModel::imageChanged, this, &DashboardWindow::updateImage);
-    connect(&model, &DashboardModel::weatherIconChanged, this, &DashboardWindow::showWeatherIcon);
-    connect(&model, &DashboardModel::noticeChanged, this, &DashboardWindow::setNotice);
+    // While the window is hidden a change only marks it out of date: it is brought up to date,
+    // all at once, when it is shown next (a refresh changes dozens of labels nobody sees).
+    connect(&model, &DashboardModel::labelChanged, this, [this](const QString &outlet) {
+        if (!waitsWhileHidden())
+            updateLabel(outlet);
+    });
+    connect(&model, &DashboardModel::imageChanged, this, [this](const QString &outlet) {
+        if (!waitsWhileHidden())
+            updateImage(outlet);
+    });
+    connect(&model, &DashboardModel::weatherIconChanged, this, [this](const QString &address) {
+        // The picture is asked for when it can be seen (and kept for the next start then).
+        if (waitsWhileHidden())
+            m_weatherIconDue = true;
+        else
+            showWeatherIcon(address);
+    });
+    connect(&model, &DashboardModel::noticeChanged, this, [this](const QString &notice) {
+        if (!waitsWhileHidden())
+            setNotice(notice);
+    });
     connect(&model, &DashboardModel::sectionChanged, this, [this](const QString &name) {
+        if (waitsWhileHidden())
+            return;
         updateSection(name);
         updateStatusLine();
     });
     connect(&model, &DashboardModel::refreshingChanged, this, [this] {
+        if (waitsWhileHidden())
+            return;
         updateStatusLine();
         updateGuide(); // keys may have come (saved in the settings) or gone
     });
-    connect(&model, &DashboardModel::positionChanged, this, &DashboardWindow::updatePosition);
-    connect(&model, &DashboardModel::rowChanged, this, [this] { updateSection(QStringLiteral("health")); });
+    connect(&model, &DashboardModel::positionChanged, this, [this] {
+        if (!waitsWhileHidden())
+            updatePosition();
+    });
+    connect(&model, &DashboardModel::rowChanged, this, [this] {
+        if (!waitsWhileHidden())
+            updateSection(QStringLiteral("health"));
+    });
     setNotice(model.notice());
     for (const QString &name : DashboardModel::sectionNames())
         updateSection(name);
@@ -745,6 +810,7 @@ void DashboardWindow::bindModel()
         updateLabel(outlet);
     for (const QString &outlet : DashboardModel::imageOutlets())
         updateImage(outlet);
+    updateAirStation();
     // The last picture at once (a start from the cache, or offline), then the current one.
     showKeptWeatherIcon();
     if (const auto icon = model.weatherIcon())
@@ -889,6 +955,12 @@ void DashboardWindow::changeEvent(QEvent *event)
 
 void DashboardWindow::showEvent(QShowEvent *event)
 {
+    if (std::exchange(m_outOfDate, false))
+        bringUpToDate();
+    if (std::exchange(m_weatherIconDue, false)) {
+        if (const auto icon = m_dashboard.model().weatherIcon())
+            showWeatherIcon(*icon);
+    }
     for (QTableView *view : std::exchange(m_unsizedTables, {}))
         sizeTable(view);
     Screen::showEvent(event);

@@ -109,6 +109,11 @@ private:
     void keepWeatherIcon(const QImage &image);
     void showKeptWeatherIcon();
     void bindModel();
+    // True, and the window marked out of date, while it is hidden: the caller then leaves the
+    // change for bringUpToDate(), which the next show runs once.
+    bool waitsWhileHidden();
+    void bringUpToDate();
+    void updateAirStation();
     void updateLabel(const QString &outlet);
     void updateImage(const QString &outlet);
     void setElidedText(QLabel *label, const QString &text);
@@ -163,6 +168,9 @@ private:
     QHash<QAbstractButton *, Dashboard::ChartKind> m_detailCharts;
     QSet<QLabel *> m_elided; // the address lines
     QSet<QTableView *> m_unsizedTables; // reset while the window was hidden: sized when it is shown
+    bool m_outOfDate = false;      // the model changed while the window was hidden
+    bool m_weatherIconDue = false; // a new weather picture came while it was hidden
+    QLabel *m_airStation = nullptr;
     Dashboard &m_dashboard;
     QPointer<RefreshScheduler> m_scheduler;
     QLabel *m_statusLine = nullptr;

@@ -662,6 +662,7 @@ TEST_F(GuiTest, HealthLevelsInTheirScalesColours)
 {
     Dashboard dashboard;
     DashboardWindow view(dashboard);
+    view.show(); // a hidden window catches up when it is shown
     DashboardModel &model = dashboard.model();
     const auto centreOf = [&view](const QString &outlet) {
         const QPixmap shown = view.findChild<QLabel *>(outlet)->pixmap();
@@ -715,6 +716,7 @@ TEST_F(GuiTest, ForecastLinesAndAdvisoryBanner)
     const auto parse = [](const char *name) { return QJsonDocument::fromJson(test::fixture(QString::fromLatin1(name))).object(); };
     Dashboard dashboard;
     DashboardWindow view(dashboard);
+    view.show(); // a hidden window catches up when it is shown
     dashboard.airOutlook().daily.insert(forecast::Pollutant::PM10,
         forecast::newestByDay(forecast::decodeDaily(parse("airkorea/forecast-daily.json"))->body.items, forecast::Pollutant::PM10));
     dashboard.airOutlook().advisories = forecast::decodeAdvisories(parse("airkorea/advisories.json"))->body.items;
@@ -763,6 +765,7 @@ TEST_F(GuiTest, WeatherIconIsKeptForTheNextStart)
     {
         Dashboard dashboard;
         DashboardWindow view(dashboard);
+        view.show(); // a hidden window catches up when it is shown
         dashboard.model().setWeatherIcon(server.baseUrl() + QStringLiteral("/img/wn/04d@2x.png"));
         ASSERT_TRUE(test::waitUntil([&] { return !view.ui().weatherStateImageView->pixmap().isNull(); }));
     }
@@ -809,6 +812,8 @@ TEST_F(GuiTest, PopoverShowsTheModel)
     row.pm10Grade = 4;
     row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value, true);
     dashboard.airTable().setItems({row});
+    // Hidden, the window does nothing with the changes; shown, it catches up at once.
+    EXPECT_NE(view.ui().weatherTemperatureLabel->text(), QStringLiteral("21.0 ℃"));
     view.resize(720, 560);
     view.show();
     QCoreApplication::processEvents();
@@ -842,6 +847,7 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
     Dashboard dashboard;
     DashboardWindow view(dashboard);
+    view.show(); // a hidden window catches up when it is shown
     dashboard.refresh();
     EXPECT_EQ(view.statusLineLabel()->text(), QStringLiteral("갱신 중…"));
     EXPECT_FALSE(view.ui().reloadButton->isEnabled());
@@ -901,6 +907,7 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
     Clock::setFixed(start);
     Dashboard dashboard;
     DashboardWindow view(dashboard);
+    view.show(); // a hidden window catches up when it is shown
     DashboardModel &model = dashboard.model();
     for (const HealthRow &row : healthRows()) {
         const bool pollen = row.live && *row.live != living::Index::UV;
