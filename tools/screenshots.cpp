@@ -285,10 +285,7 @@ int main(int argc, char **argv)
         restoredData.model().setDemo(true);
         sorvel::dashboard_cache::restore(restoredData, cache);
         restored.resize(720, 560);
-        restored.layout()->activate();
-        const bool saved = restored.grab().save(folder + QStringLiteral("/popover-from-cache-light.png"));
-        std::fprintf(stderr, "%s popover-from-cache-light\n", saved ? "wrote" : "FAILED");
-        ok &= saved;
+        ok &= save(&restored, folder, QStringLiteral("popover-from-cache-light"));
         sorvel::Clock::release();
     }
     {

@@ -953,14 +953,23 @@ void DashboardWindow::changeEvent(QEvent *event)
     Screen::changeEvent(event);
 }
 
+void DashboardWindow::setVisible(bool visible)
+{
+    // Caught up before it is shown, so that showing lays the window out once, with what it
+    // shows, and its first frame is current.
+    if (visible && !isVisible()) {
+        if (std::exchange(m_outOfDate, false))
+            bringUpToDate();
+        if (std::exchange(m_weatherIconDue, false)) {
+            if (const auto icon = m_dashboard.model().weatherIcon())
+                showWeatherIcon(*icon);
+        }
+    }
+    Screen::setVisible(visible);
+}
+
 void DashboardWindow::showEvent(QShowEvent *event)
 {
-    if (std::exchange(m_outOfDate, false))
-        bringUpToDate();
-    if (std::exchange(m_weatherIconDue, false)) {
-        if (const auto icon = m_dashboard.model().weatherIcon())
-            showWeatherIcon(*icon);
-    }
     for (QTableView *view : std::exchange(m_unsizedTables, {}))
         sizeTable(view);
     Screen::showEvent(event);

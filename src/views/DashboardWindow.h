@@ -94,6 +94,7 @@ signals:
     void aboutRequested();
 
 protected:
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent *event) override;
     // Sizes a table's rows and columns to their contents.
     static void sizeTable(QTableView *view);
