@@ -801,16 +801,7 @@ void DashboardWindow::bindModel()
         if (!waitsWhileHidden())
             updateSection(QStringLiteral("health"));
     });
-    setNotice(model.notice());
-    for (const QString &name : DashboardModel::sectionNames())
-        updateSection(name);
-    updateStatusLine();
-    updatePosition();
-    for (const QString &outlet : DashboardModel::labelOutlets())
-        updateLabel(outlet);
-    for (const QString &outlet : DashboardModel::imageOutlets())
-        updateImage(outlet);
-    updateAirStation();
+    bringUpToDate();
     // The last picture at once (a start from the cache, or offline), then the current one.
     showKeptWeatherIcon();
     if (const auto icon = model.weatherIcon())
