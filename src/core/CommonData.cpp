@@ -75,7 +75,6 @@ std::optional<UDate> readFixedWidth(const icu::SimpleDateFormat &formatter, cons
         calendar->setLenient(false);
     }
     calendar->clear();
-    bool midnightAsTwentyFour = false;
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar letter = pattern.at(i);
         qsizetype end = i;
@@ -100,10 +99,9 @@ std::optional<UDate> readFixedWidth(const icu::SimpleDateFormat &formatter, cons
         case u'M': if (width != 2) return std::nullopt; calendar->set(UCAL_MONTH, value - 1); break;
         case u'd': if (width != 2) return std::nullopt; calendar->set(UCAL_DATE, value); break;
         case u'H': if (width != 2) return std::nullopt; calendar->set(UCAL_HOUR_OF_DAY, value); break;
-        case u'k': // 1 to 24; ICU reads 24 as 00:00 of the same day
+        case u'k': // 1 to 24; 24 is read as ICU reads it, 00:00 of the same day
             if (width != 2) return std::nullopt;
-            midnightAsTwentyFour = value == 24;
-            calendar->set(UCAL_HOUR_OF_DAY, midnightAsTwentyFour ? 0 : value);
+            calendar->set(UCAL_HOUR_OF_DAY, value == 24 ? 0 : value);
             break;
         case u'm': if (width != 2) return std::nullopt; calendar->set(UCAL_MINUTE, value); break;
         case u's': if (width != 2) return std::nullopt; calendar->set(UCAL_SECOND, value); break;
@@ -122,15 +120,11 @@ std::optional<UDate> readFixedWidth(const icu::SimpleDateFormat &formatter, cons
     const UDate date = calendar->getTime(status);
     if (U_FAILURE(status))
         return std::nullopt;
-    if (midnightAsTwentyFour)
-        return UDate(QDateTime::fromMSecsSinceEpoch(qint64(date)).addDays(1).toMSecsSinceEpoch());
     return date;
 }
 
-std::optional<UDate> parseWhole(icu::SimpleDateFormat &formatter, const QString &pattern, const QString &qtext)
+std::optional<UDate> parseWithIcu(icu::SimpleDateFormat &formatter, const QString &qtext)
 {
-    if (auto date = readFixedWidth(formatter, pattern, qtext))
-        return date;
     // ICU's parse() accepts trailing text in any mode; a reading counts only when it consumed
     // the whole input.
     const icu::UnicodeString text = toIcu(qtext);
@@ -140,12 +134,29 @@ std::optional<UDate> parseWhole(icu::SimpleDateFormat &formatter, const QString 
     const UDate date = formatter.parse(text, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != text.length())
         return std::nullopt;
+    return date;
+}
+
+enum class Reading { QuickOnly, Any };
+
+// The text under one pattern: the quick reading, then (Any) ICU's; either way the services'
+// midnight written as 24:00 is the start of the next day.
+std::optional<UDate> readWhole(const QString &pattern, const QString &text, Reading reading)
+{
+    icu::SimpleDateFormat *formatter = formatterFor(pattern);
+    if (!formatter)
+        return std::nullopt;
+    auto date = readFixedWidth(*formatter, pattern, text);
+    if (!date && reading == Reading::Any)
+        date = parseWithIcu(*formatter, text);
+    if (!date)
+        return std::nullopt;
     // "kk" counts the hours 1 to 24, and the services write midnight as 24:00 of the day that
     // ends; ICU reads it as 00:00 of that same day. It is the start of the next day. (The
     // patterns have fixed widths, so the hour stands where "kk" stands.)
     const qsizetype hour = pattern.indexOf(QLatin1String("kk"));
-    if (hour >= 0 && QStringView(qtext).mid(hour, 2) == QLatin1String("24"))
-        return UDate(QDateTime::fromMSecsSinceEpoch(qint64(date)).addDays(1).toMSecsSinceEpoch());
+    if (hour >= 0 && QStringView(text).mid(hour, 2) == QLatin1String("24"))
+        return UDate(QDateTime::fromMSecsSinceEpoch(qint64(*date)).addDays(1).toMSecsSinceEpoch());
     return date;
 }
 
@@ -155,18 +166,11 @@ std::optional<UDate> readWithKnownPatterns(const QString &dateStr)
     // none before it in ICU's reading either (the shapes differ: 14 digits, dashes and colons,
     // 10 digits), so the order of the patterns still decides, and a good date never pays for
     // ICU's slow refusals of the patterns before its own.
-    for (const char *pattern : kDatePatterns) {
-        if (icu::SimpleDateFormat *formatter = formatterFor(QLatin1String(pattern))) {
-            if (auto date = readFixedWidth(*formatter, QLatin1String(pattern), dateStr))
+    for (const Reading reading : {Reading::QuickOnly, Reading::Any}) {
+        for (const char *pattern : kDatePatterns) {
+            if (auto date = readWhole(QLatin1String(pattern), dateStr, reading))
                 return date;
         }
-    }
-    for (const char *pattern : kDatePatterns) {
-        icu::SimpleDateFormat *formatter = formatterFor(QLatin1String(pattern));
-        if (!formatter)
-            continue;
-        if (auto date = parseWhole(*formatter, QLatin1String(pattern), dateStr))
-            return date;
     }
     return std::nullopt;
 }
@@ -248,10 +252,7 @@ QDateTime transformDateStringToDate(const QString &dateStr)
 
 std::optional<QDateTime> readDate(const QString &text, const QString &pattern)
 {
-    icu::SimpleDateFormat *formatter = formatterFor(pattern);
-    if (!formatter)
-        return std::nullopt;
-    if (auto date = parseWhole(*formatter, pattern, text))
+    if (auto date = readWhole(pattern, text, Reading::Any))
         return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*date));
     return std::nullopt;
 }
