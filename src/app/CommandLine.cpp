@@ -168,11 +168,12 @@ QString keyCheckText(const QList<services::key_check::Outcome> &outcomes)
     for (const auto &o : outcomes) {
         out += o.title + QString(titleWidth - displayWidth(o.title) + 2, QLatin1Char(' '));
         out += o.works ? QStringLiteral("OK    ") : QStringLiteral("FAIL  ");
-        out += o.reason;
-        if (o.failure && !o.failure->code.isEmpty())
-            out += QStringLiteral(" (") + o.failure->code + QLatin1Char(')');
+        // The reason may quote the provider: nothing in it reaches the terminal as a control.
+        out += terminalSafe(o.reason);
+        if (const QString code = o.failure ? services::shownCode(o.failure->code) : QString(); !code.isEmpty())
+            out += QStringLiteral(" (") + code + QLatin1Char(')');
         if (!o.note.isEmpty())
-            out += QStringLiteral(" · ") + o.note;
+            out += QStringLiteral(" · ") + terminalSafe(o.note);
         out += QLatin1Char('\n');
     }
     return out;

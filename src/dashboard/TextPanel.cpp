@@ -121,15 +121,17 @@ QString outlookText(const Dashboard &dashboard, bool colour)
         out += QStringLiteral("  ⚠ ") + terminalSafe(sections::advisoryText(advisory, Clock::today())) + QLatin1Char('\n');
     const auto region = dashboard.forecastRegion();
     const QList<sections::ForecastLine> lines = dashboard.forecastLines();
-    out += QCoreApplication::translate("TextPanel", "  예보") + (region ? QStringLiteral(" (") + region->daily + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + lines.first().issued) + QLatin1Char(')') : QString())
+    // The issue time is shown as received when it does not read as a date.
+    out += QCoreApplication::translate("TextPanel", "  예보")
+           + (region ? QStringLiteral(" (") + terminalSafe(region->daily) + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + terminalSafe(lines.first().issued)) + QLatin1Char(')') : QString())
            + QLatin1Char('\n');
     if (!region)
         out += QStringLiteral("    ") + sections::noForecastRegion() + QLatin1Char('\n');
     QList<QStringList> rows;
     for (const sections::ForecastLine &line : lines) {
-        QStringList row{QStringLiteral("  ") + line.caption};
+        QStringList row{QStringLiteral("  ") + terminalSafe(line.caption)};
         for (const sections::ForecastDay &day : line.days)
-            row << cellText(Cell{day.label + QLatin1Char(' ') + terminalSafe(day.grade), day.dot.has_value(), day.dot}, colour);
+            row << cellText(Cell{day.label + QLatin1Char(' ') + day.grade, day.dot.has_value(), day.dot}, colour);
         rows << row;
     }
     out += alignedRows(rows);
@@ -226,7 +228,7 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
     out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "대기오염 (측정소 실시간)") + reset + QLatin1Char('\n');
     // The air at a glance, as the tray and the waybar line give it.
     const sections::AirSummary summary = dashboard.airSummary();
-    if (const QString air = summary.text(); !air.isEmpty()) {
+    if (const QString air = terminalSafe(summary.text()); !air.isEmpty()) {
         const QString station = terminalSafe(summary.stationText());
         out += QStringLiteral("  ") + air + (station.isEmpty() ? QString() : QStringLiteral(" · ") + station) + QLatin1Char('\n');
     }

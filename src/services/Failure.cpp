@@ -242,6 +242,13 @@ QString reasonFor(const Failure &failure)
     return {};
 }
 
+QString shownCode(const QString &code)
+{
+    constexpr qsizetype kLongest = 40;
+    const bool printable = std::all_of(code.begin(), code.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+    return code.size() <= kLongest && printable ? code : QString();
+}
+
 bool isWithdrawn(const Failure &failure)
 {
     if (failure.kind == Failure::Kind::Provider) {

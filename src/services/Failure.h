@@ -38,6 +38,11 @@ struct Failure {
 // error, else from its kind. One table, in Failure.cpp.
 QString reasonFor(const Failure &failure);
 
+// The result code as it may be shown to a person (a terminal, the key check's JSON): the code
+// when it is short and printable ASCII, as every real code is ("22", "NotAuthorizedError",
+// "403"), else nothing.
+QString shownCode(const QString &code);
+
 // Whether the provider says the operation is no longer offered: the portal's code 12 ("no such
 // service", given for withdrawn operations) or an HTTP 404.
 bool isWithdrawn(const Failure &failure);

@@ -139,7 +139,7 @@ QJsonObject Outcome::toJson() const
                      {QStringLiteral("reason"), reason}};
     if (failure) {
         json.insert(QStringLiteral("kind"), Failure::kindName(failure->kind));
-        json.insert(QStringLiteral("code"), failure->code);
+        json.insert(QStringLiteral("code"), shownCode(failure->code));
     }
     if (!note.isEmpty())
         json.insert(QStringLiteral("note"), note);

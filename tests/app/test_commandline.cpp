@@ -345,6 +345,30 @@ TEST(CommandLine, CheckKeysSaysWhichServiceWorks)
     }
 }
 
+// A result code or message that carries terminal controls reaches neither output as one: a
+// code is shown only when it is short and printable, every provider text is filtered.
+TEST(CommandLine, CheckKeysPrintsNoProviderControls)
+{
+    fake::FakeProviderServer server;
+    ASSERT_TRUE(server.start());
+    serveFixtures(server, Reply::json(test::fixture(QStringLiteral("portal/waterquality.json"))));
+    const QByteArray controls = "\\u001b]0;owned\\u0007\\u001b[2J\\u0007";
+    server.setReply(QStringLiteral("/v2/local/geo/transcoord.json"),
+                    Reply::text("{\"errorType\":\"" + controls + "NotAuthorizedError\",\"message\":\"" + controls + "\"}", "application/json", 401));
+    server.setReply(QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"),
+                    Reply::json("{\"MetalService\":{\"header\":{\"code\":\"" + controls + "22\",\"message\":\"" + controls + "\"}}}"));
+    QTemporaryDir home;
+    for (const QStringList &arguments : {QStringList{QStringLiteral("--check-keys")}, QStringList{QStringLiteral("--check-keys"), QStringLiteral("--json")}}) {
+        const Result result = runSorvel(arguments, home, providerEnvironment(server));
+        EXPECT_EQ(result.exitCode, 1) << result.err.constData();
+        const QString out = QString::fromUtf8(result.out);
+        EXPECT_TRUE(out.contains(QStringLiteral("FAIL  ")) || out.contains(QStringLiteral("\"works\": false"))) << result.out.constData();
+        for (const QChar c : out)
+            EXPECT_FALSE(c.unicode() < 0x20 && c != QLatin1Char('\n')) << "U+" << int(c.unicode()) << " in " << result.out.constData();
+        EXPECT_FALSE(out.contains(QStringLiteral("owned"))) << "a code with controls is not shown at all";
+    }
+}
+
 // Two `--once --json` runs in a row in the same place: the second asks for nothing that is
 // still current and prints the same dashboard; `--fresh` asks for everything again.
 TEST(CommandLine, OnceTwiceInARowAsksOnlyWhatIsDue)

@@ -27,10 +27,13 @@
 #include "support/DashboardTestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <functional>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,30 +75,33 @@ protected:
         Clock::release();
     }
 
-    void serveAll()
+    // Every fixture, each reply through `reshape` when one is given (JSON, XML).
+    void serveAll(const std::function<QByteArray(const QByteArray &, bool)> &reshape = {})
     {
-        server.setReply(QStringLiteral("/v2/local/geo/transcoord.json"), Reply::json(test::fixture(QStringLiteral("kakao/transcoord.json"))));
-        server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::json(test::fixture(QStringLiteral("kakao/coord2regioncode.json"))));
-        server.setReply(kAddressPath, Reply::json(test::fixture(QStringLiteral("kakao/coord2address.json"))));
-        server.setReply(kWeatherPath, Reply::json(test::fixture(QStringLiteral("openweather/seoul.json"))));
-        server.setReply(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList"), Reply::xml(test::fixture(QStringLiteral("airkorea/nearby.xml"))));
-        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"), Reply::xml(test::fixture(QStringLiteral("airkorea/realtime.xml"))));
-        server.setReply(kMetalPath, Reply::json(test::fixture(QStringLiteral("portal/metal.json"))));
-        server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx"), Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json"))));
+        const auto json = [&](const QByteArray &body) { return Reply::json(reshape ? reshape(body, true) : body); };
+        const auto xml = [&](const QByteArray &body) { return Reply::xml(reshape ? reshape(body, false) : body); };
+        server.setReply(QStringLiteral("/v2/local/geo/transcoord.json"), json(test::fixture(QStringLiteral("kakao/transcoord.json"))));
+        server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), json(test::fixture(QStringLiteral("kakao/coord2regioncode.json"))));
+        server.setReply(kAddressPath, json(test::fixture(QStringLiteral("kakao/coord2address.json"))));
+        server.setReply(kWeatherPath, json(test::fixture(QStringLiteral("openweather/seoul.json"))));
+        server.setReply(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList"), xml(test::fixture(QStringLiteral("airkorea/nearby.xml"))));
+        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"), xml(test::fixture(QStringLiteral("airkorea/realtime.xml"))));
+        server.setReply(kMetalPath, json(test::fixture(QStringLiteral("portal/metal.json"))));
+        server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx"), json(test::fixture(QStringLiteral("portal/foodpoisoning.json"))));
         const QByteArray cold = test::mutateJson(test::mutateJson(test::fixture(QStringLiteral("portal/foodpoisoning.json")),
             QStringLiteral("response.body.items.item[0].today"), QJsonValue(QStringLiteral("2"))),
             QStringLiteral("response.body.items.item[0].tomorrow"), QJsonValue(QStringLiteral("3")));
-        server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx"), Reply::json(cold));
-        server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), Reply::json(test::fixture(QStringLiteral("portal/waterquality.json"))));
-        server.setReply(QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5"), Reply::json(test::fixture(QStringLiteral("portal/uv.json"))));
+        server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx"), json(cold));
+        server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), json(test::fixture(QStringLiteral("portal/waterquality.json"))));
+        server.setReply(QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5"), json(test::fixture(QStringLiteral("portal/uv.json"))));
         for (const char *pollen : {"getOakPollenRiskIdxV3", "getPinePollenRiskIdxV3", "getWeedsPollenRiskndxV3"})
-            server.setReply(QStringLiteral("/1360000/HealthWthrIdxServiceV3/") + QLatin1String(pollen), Reply::json(test::fixture(QStringLiteral("portal/pollen-oak.json"))));
-        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth"), Reply::json(test::fixture(QStringLiteral("airkorea/forecast-daily.json"))));
-        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth"), Reply::json(test::fixture(QStringLiteral("airkorea/forecast-weekly.json"))));
-        server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"), Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
-        server.setReply(kKmaPath + QStringLiteral("getUltraSrtNcst"), Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json"))));
-        server.setReply(kKmaPath + QStringLiteral("getUltraSrtFcst"), Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-fcst.json"))));
-        server.setReply(kKmaPath + QStringLiteral("getVilageFcst"), Reply::json(test::fixture(QStringLiteral("kma/vilage-fcst.json"))));
+            server.setReply(QStringLiteral("/1360000/HealthWthrIdxServiceV3/") + QLatin1String(pollen), json(test::fixture(QStringLiteral("portal/pollen-oak.json"))));
+        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth"), json(test::fixture(QStringLiteral("airkorea/forecast-daily.json"))));
+        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth"), json(test::fixture(QStringLiteral("airkorea/forecast-weekly.json"))));
+        server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"), json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
+        server.setReply(kKmaPath + QStringLiteral("getUltraSrtNcst"), json(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json"))));
+        server.setReply(kKmaPath + QStringLiteral("getUltraSrtFcst"), json(test::fixture(QStringLiteral("kma/ultra-srt-fcst.json"))));
+        server.setReply(kKmaPath + QStringLiteral("getVilageFcst"), json(test::fixture(QStringLiteral("kma/vilage-fcst.json"))));
     }
     static inline const QString kKmaPath = QStringLiteral("/1360000/VilageFcstInfoService_2.0/");
 
@@ -141,6 +147,58 @@ TEST_F(DashboardTest, TextPanelNamesSectionsInKorean)
     const QString panel = text_panel::toText(controller, Coordinate{37.5665, 126.978}, false);
     EXPECT_TRUE(panel.contains(QStringLiteral("\n날씨: "))) << panel.toStdString();
     EXPECT_FALSE(panel.contains(QStringLiteral("weather: "))) << panel.toStdString();
+}
+
+// Every text a provider gives reaches the terminal without what a terminal acts on: each
+// text of words in every reply carries a title change, a bell, a screen clear and a C1 introducer (XML,
+// which cannot hold C0 controls, the C1 one), and the panel keeps only its own colour codes.
+TEST_F(DashboardTest, TextPanelDropsControlsFromEveryProviderField)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(14, 7))); // the forecasts' day
+    const QString controls = QStringLiteral("\x1b]0;owned\x07\x1b[2J\u009b1m");
+    serveAll([&](const QByteArray &body, bool isJson) -> QByteArray {
+        if (!isJson) {
+            static const QRegularExpression text(QStringLiteral(">([^<]*[^\\x00-\\x7f][^<]*)<"));
+            return QString::fromUtf8(body).replace(text, QStringLiteral(">\u009b\\1\u009b\u0085<")).toUtf8();
+        }
+        std::function<QJsonValue(const QJsonValue &)> spoil = [&](const QJsonValue &value) -> QJsonValue {
+            // Korean words and names get them at the end, dated texts ("2026-12-13 11시 발표")
+            // also in front, so that they no longer read as dates and are shown as received;
+            // numbers and codes ("PM10", "00") stay, so that the records still decode.
+            if (value.isString()) {
+                const QString text = value.toString();
+                if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+                    return text;
+                return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) ? controls + text + controls : text + controls;
+            }
+            if (value.isArray()) {
+                QJsonArray out;
+                for (const QJsonValue &element : value.toArray())
+                    out.append(spoil(element));
+                return out;
+            }
+            if (value.isObject()) {
+                QJsonObject out = value.toObject();
+                for (auto it = out.begin(); it != out.end(); ++it)
+                    it.value() = spoil(it.value());
+                return out;
+            }
+            return value;
+        };
+        return QJsonDocument(spoil(QJsonDocument::fromJson(body).object()).toObject()).toJson();
+    });
+    controller.refresh();
+    ASSERT_TRUE(test::settle());
+    static const QRegularExpression ownColour(QStringLiteral("\x1b\\[[0-9;]*m"));
+    for (const bool colour : {false, true}) {
+        QString panel = text_panel::toText(controller, Coordinate{37.5665, 126.978}, colour);
+        EXPECT_TRUE(panel.contains(QStringLiteral("]0;owned"))) << "provider texts are shown, without their controls";
+        panel.remove(ownColour);
+        for (const QChar c : panel) {
+            const char16_t u = c.unicode();
+            EXPECT_FALSE((u < 0x20 && u != u'\n') || (u >= 0x7f && u <= 0x9f)) << "U+" << std::hex << int(u) << " in\n" << panel.toStdString();
+        }
+    }
 }
 
 TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
