@@ -283,6 +283,74 @@ bool restoreItems(Dashboard &dashboard, const QJsonObject &json)
     return true;
 }
 
+// The value with every text cut to what the reader keeps of one.
+QJsonValue boundedTexts(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString().size() > kMaxText ? QJsonValue(value.toString().left(kMaxText)) : value;
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &element : value.toArray())
+            out.append(boundedTexts(element));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out = value.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = boundedTexts(it.value());
+        return out;
+    }
+    return value;
+}
+
+// The file's bytes, never more than the reader takes: a snapshot that would be larger (a
+// provider's hostile reply, held within what the clients accept) has its texts cut to what the
+// reader keeps, then loses its largest parts, the records first, until it fits. A file the
+// reader refused would make every later start ask every service again.
+QByteArray fittedBytes(QJsonObject snapshot)
+{
+    QByteArray bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
+    if (bytes.size() <= kMaxBytes)
+        return bytes;
+    const qsizetype whole = bytes.size();
+    snapshot = boundedTexts(snapshot).toObject();
+    bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
+    QStringList dropped;
+    // The parts a start can do without: each is asked for again when it is missing.
+    const QStringList parts{QStringLiteral("items"), QStringLiteral("weatherOutlook"), QStringLiteral("outlook"), QStringLiteral("tables"),
+                            QStringLiteral("requests")};
+    while (bytes.size() > kMaxBytes) {
+        QString largest;
+        qsizetype largestSize = -1;
+        for (const QString &part : parts) {
+            if (!snapshot.contains(part))
+                continue;
+            const QJsonValue value = snapshot.value(part);
+            const qsizetype size = value.isObject() ? QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact).size()
+                                                    : QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact).size();
+            if (size > largestSize) {
+                largest = part;
+                largestSize = size;
+            }
+        }
+        if (largest.isEmpty())
+            break;
+        snapshot.remove(largest);
+        dropped << largest;
+        bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
+    }
+    // Once per run: a provider that keeps sending the same reply would say it at every save.
+    static bool said = false;
+    if (!said) {
+        said = true;
+        SV_ERROR(QStringLiteral("[DashboardCache] Error, Trimmed The Cache File To 1 MB. - %1 bytes; texts cut to %2 characters%3")
+                     .arg(whole)
+                     .arg(kMaxText)
+                     .arg(dropped.isEmpty() ? QString() : QStringLiteral("; left out: ") + dropped.join(QStringLiteral(", "))));
+    }
+    return bytes;
+}
+
 } // namespace
 
 QString filePath()
@@ -322,7 +390,13 @@ SaveResult save(const Dashboard &dashboard, const QString &path)
         return SaveResult::Failed;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(snapshot).toJson(QJsonDocument::Compact));
+    const QByteArray bytes = fittedBytes(std::move(snapshot));
+    if (bytes.size() > kMaxBytes) {
+        file.cancelWriting();
+        failed(QStringLiteral("larger than 1 MB"));
+        return SaveResult::Failed;
+    }
+    file.write(bytes);
     if (!file.commit()) {
         failed(file.errorString());
         return SaveResult::Failed;

@@ -17,6 +17,11 @@ QString optional(json::Reader &r, const char *key)
     return r.optionalText(key).value_or(QString());
 }
 
+QString shortOptional(json::Reader &r, const char *key)
+{
+    return r.optionalShortText(key).value_or(QString());
+}
+
 // A reply whose envelope says anything but success does not decode: the caller's failure is
 // then the provider's own code and message, read from the same reply.
 template<class Item> std::optional<portal::Response<Item>> decodeChecked(const QJsonValue &reply, QString *error)
@@ -39,9 +44,9 @@ QString base()
 
 void decode(json::Reader &r, DailyItem &out)
 {
-    out.dataTime = r.text("dataTime");
-    out.informCode = r.text("informCode");
-    out.informData = r.text("informData");
+    out.dataTime = r.shortText("dataTime");
+    out.informCode = r.shortText("informCode");
+    out.informData = r.shortText("informData");
     out.informGrade = optional(r, "informGrade");
     out.informOverall = optional(r, "informOverall");
     out.informCause = optional(r, "informCause");
@@ -62,17 +67,18 @@ void decode(json::Reader &r, WeeklyItem &out)
 
 void decode(json::Reader &r, AlarmItem &out)
 {
-    out.districtName = r.text("districtName");
-    out.itemCode = r.text("itemCode");
-    out.issueGbn = r.text("issueGbn");
-    out.issueDate = r.text("issueDate");
-    out.issueTime = optional(r, "issueTime");
-    out.dataDate = optional(r, "dataDate");
-    out.moveName = optional(r, "moveName");
-    out.issueVal = optional(r, "issueVal");
-    out.clearDate = optional(r, "clearDate");
-    out.clearTime = optional(r, "clearTime");
-    out.clearVal = optional(r, "clearVal");
+    // Names, codes, dates and values: a few dozen characters at most.
+    out.districtName = r.shortText("districtName");
+    out.itemCode = r.shortText("itemCode");
+    out.issueGbn = r.shortText("issueGbn");
+    out.issueDate = r.shortText("issueDate");
+    out.issueTime = shortOptional(r, "issueTime");
+    out.dataDate = shortOptional(r, "dataDate");
+    out.moveName = shortOptional(r, "moveName");
+    out.issueVal = shortOptional(r, "issueVal");
+    out.clearDate = shortOptional(r, "clearDate");
+    out.clearTime = shortOptional(r, "clearTime");
+    out.clearVal = shortOptional(r, "clearVal");
 }
 
 QString code(Pollutant pollutant)

@@ -77,17 +77,17 @@ std::optional<QJsonValue> Reader::optional(const char *key) const
     return value;
 }
 
-QString Reader::text(const char *key)
+QString Reader::text(const char *key, qsizetype longest)
 {
     if (auto value = required(key)) {
         if (value->isString())
-            return value->toString();
+            return value->toString().left(longest);
         fail(pathOf(key) + QStringLiteral(": not a string"));
     }
     return {};
 }
 
-std::optional<QString> Reader::optionalText(const char *key)
+std::optional<QString> Reader::optionalText(const char *key, qsizetype longest)
 {
     auto value = optional(key);
     if (!value)
@@ -96,7 +96,7 @@ std::optional<QString> Reader::optionalText(const char *key)
         fail(pathOf(key) + QStringLiteral(": not a string"));
         return std::nullopt;
     }
-    return value->toString();
+    return value->toString().left(longest);
 }
 
 qint64 Reader::integer(const char *key)

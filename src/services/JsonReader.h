@@ -19,6 +19,10 @@ namespace sorvel::json {
 //
 // Records decode through a free function found by argument-dependent lookup:
 //     void decode(sorvel::json::Reader &reader, MyRecord &out);
+// The longest text a reader keeps of one field; see Reader::text.
+inline constexpr qsizetype kLongText = 4000;
+inline constexpr qsizetype kShortText = 64;
+
 class Reader
 {
 public:
@@ -27,8 +31,13 @@ public:
     bool ok() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
 
-    QString text(const char *key);
-    std::optional<QString> optionalText(const char *key);
+    // Texts are bounded: at most kLongText characters (a forecaster's paragraph), or kShortText
+    // for the fields that hold a word, an amount or a name. What lies beyond is dropped, so that
+    // a hostile value can neither fill the memory nor the cache.
+    QString text(const char *key, qsizetype longest = kLongText);
+    std::optional<QString> optionalText(const char *key, qsizetype longest = kLongText);
+    QString shortText(const char *key) { return text(key, kShortText); }
+    std::optional<QString> optionalShortText(const char *key) { return optionalText(key, kShortText); }
     qint64 integer(const char *key);
     std::optional<qint64> optionalInteger(const char *key);
     double decimal(const char *key);

@@ -41,18 +41,19 @@ const Row &row(Operation operation)
     return kRows[int(operation)];
 }
 
+// Every field of a row is a code, a number or an amount ("1.0mm 미만", "강수없음").
 QString optional(json::Reader &r, const char *key)
 {
-    return r.optionalText(key).value_or(QString()).trimmed();
+    return r.optionalShortText(key).value_or(QString()).trimmed();
 }
 
 } // namespace
 
 void decode(json::Reader &r, Item &out)
 {
-    out.baseDate = r.text("baseDate").trimmed();
-    out.baseTime = r.text("baseTime").trimmed();
-    out.category = r.text("category").trimmed();
+    out.baseDate = r.shortText("baseDate").trimmed();
+    out.baseTime = r.shortText("baseTime").trimmed();
+    out.category = r.shortText("category").trimmed();
     out.nx = r.integerOrText("nx");
     out.ny = r.integerOrText("ny");
     out.obsrValue = optional(r, "obsrValue");

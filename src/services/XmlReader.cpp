@@ -44,7 +44,9 @@ std::optional<Element> parse(const QByteArray &bytes, QString *error)
             break;
         case QXmlStreamReader::Characters:
             if (!stack.empty())
-                stack.back().text += reader.text();
+                // Bounded as the JSON reader bounds a text: no real element holds more.
+                if (QString &text = stack.back().text; text.size() < kMaxText)
+                    text += reader.text().left(kMaxText - text.size());
             break;
         case QXmlStreamReader::EndElement: {
             Element done = std::move(stack.back());

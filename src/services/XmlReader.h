@@ -22,6 +22,9 @@ struct Element {
     const Element *child(QLatin1String childName) const;
 };
 
+// The longest text kept of one element; what lies beyond is dropped.
+inline constexpr qsizetype kMaxText = 4000;
+
 // How deep a document may nest. Real replies nest five levels; a deeper one is refused.
 inline constexpr std::size_t kMaxDepth = 256;
 

@@ -30,6 +30,7 @@
 #include <functional>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -487,6 +488,42 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
     next.refresh();
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(test::waitUntil([&] { Dashboard probe; return dashboard_cache::restore(probe, path); }));
+}
+
+// A hostile reply within what the clients accept (one forecast value of 1.2 million characters)
+// leaves a cache the next start reads: texts are bounded where they are decoded, and a snapshot
+// that would still be larger than the reader takes is trimmed, said once, and read back.
+TEST_F(DashboardTest, AHostileReplyLeavesACacheTheNextStartReads)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(5, 30))); // the forecast's issue
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sorvel/dashboard.json"));
+    const QString huge = QStringLiteral("30.0~50.0mm") + QString(1200 * 1000, QLatin1Char(' ')) + QLatin1Char('.');
+    server.setReply(kKmaPath + QStringLiteral("getVilageFcst"),
+                    Reply::json(test::mutateJson(test::fixture(QStringLiteral("kma/vilage-fcst.json")), QStringLiteral("response.body.items.item[9].fcstValue"),
+                                                 QJsonValue(huge))));
+    controller.setCacheFile(path);
+    controller.refresh();
+    ASSERT_TRUE(test::settle());
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(path); }));
+    EXPECT_LE(QFileInfo(path).size(), dashboard_cache::kMaxBytes);
+    Dashboard next;
+    EXPECT_TRUE(dashboard_cache::restore(next, path));
+
+    // Records set past any decoder: the file still fits, with one line that says so.
+    WaterTableModel::Item water;
+    water.fcltyMngNm = QString(2000, QLatin1Char('x'));
+    controller.waterTable().setItems(QList<WaterTableModel::Item>(1500, water));
+    log->clear();
+    for (int save = 0; save < 2; ++save)
+        EXPECT_EQ(dashboard_cache::save(controller, path), dashboard_cache::SaveResult::Saved);
+    EXPECT_LE(QFileInfo(path).size(), dashboard_cache::kMaxBytes);
+    const QStringList said = log->errors().filter(QStringLiteral("[DashboardCache]"));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.front().startsWith(QStringLiteral("[DashboardCache] Error, Trimmed The Cache File To 1 MB."))) << said.front().toStdString();
+    Dashboard after;
+    EXPECT_TRUE(dashboard_cache::restore(after, path));
+    EXPECT_EQ(after.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0 ℃"));
 }
 
 TEST(DashboardAges, PeopleReadThemAndAClockGoingBackIsJustNow)
