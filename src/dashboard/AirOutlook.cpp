@@ -239,7 +239,7 @@ QList<forecast::AlarmItem> advisoriesInForce(const AirOutlook &outlook, const Fo
     return out;
 }
 
-QString advisoryText(const forecast::AlarmItem &advisory, const QDate &today)
+QString advisoryWhat(const forecast::AlarmItem &advisory)
 {
     const auto pollutant = forecast::pollutantOf(advisory.itemCode);
     // The two levels Sorvel knows in the dashboard's language; any other as the service wrote it.
@@ -247,7 +247,22 @@ QString advisoryText(const forecast::AlarmItem &advisory, const QDate &today)
     const QString levelText = level == QStringLiteral("주의보") ? QCoreApplication::translate("AirOutlook", "주의보")
                               : level == QStringLiteral("경보") ? QCoreApplication::translate("AirOutlook", "경보")
                                                                 : level;
-    const QString what = (pollutant ? pollutantCaption(*pollutant) : advisory.itemCode.trimmed()) + QLatin1Char(' ') + levelText;
+    return (pollutant ? pollutantCaption(*pollutant) : advisory.itemCode.trimmed()) + QLatin1Char(' ') + levelText;
+}
+
+QStringList advisoryLines(const QList<forecast::AlarmItem> &inForce, const QDate &today)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < inForce.size() && i < kAdvisoriesListed; ++i)
+        lines << QStringLiteral("⚠ ") + advisoryText(inForce.at(i), today);
+    if (inForce.size() > kAdvisoriesListed)
+        lines << QStringLiteral("⚠ ") + QCoreApplication::translate("AirOutlook", "외 %1건").arg(inForce.size() - kAdvisoriesListed);
+    return lines;
+}
+
+QString advisoryText(const forecast::AlarmItem &advisory, const QDate &today)
+{
+    const QString what = advisoryWhat(advisory);
     const QDate began = QDate::fromString(advisory.issueDate.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
     QString since = advisory.issueTime.trimmed();
     if (began.isValid() && began != today)

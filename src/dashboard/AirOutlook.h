@@ -73,5 +73,13 @@ QString weekText(const AirOutlook &outlook, const ForecastRegion &region, const 
 QList<forecast::AlarmItem> advisoriesInForce(const AirOutlook &outlook, const ForecastRegion &region);
 // "초미세먼지 주의보 발령 중 · 서울 · 13:00부터" (the day too when it began before today).
 QString advisoryText(const forecast::AlarmItem &advisory, const QDate &today);
+// "초미세먼지 경보": what is in force, without where and since.
+QString advisoryWhat(const forecast::AlarmItem &advisory);
+
+// How many advisories a banner, a tooltip or a terminal lists before "외 N건".
+inline constexpr int kAdvisoriesListed = 3;
+// The advisories in force as lines, "⚠ " before each: the first kAdvisoriesListed, then
+// "⚠ 외 N건" for the rest.
+QStringList advisoryLines(const QList<forecast::AlarmItem> &inForce, const QDate &today);
 
 } // namespace sorvel::sections

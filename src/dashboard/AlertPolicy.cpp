@@ -84,15 +84,32 @@ QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::Alarm
     const QTimeZone &seoul = Clock::seoulZone();
     const QDateTime local = now.toTimeZone(seoul);
     QList<Alert> alerts;
+    // What was told is remembered by a hash of its identity, the last kRememberedAdvisories,
+    // the oldest forgotten first: bounded whatever a reply lists.
+    QList<forecast::AlarmItem> fresh;
     for (const forecast::AlarmItem &advisory : inForce) {
-        if (m_toldAdvisories.contains(advisory.identity()))
+        const size_t identity = qHash(advisory.identity());
+        if (m_toldAdvisories.contains(identity))
             continue;
-        m_toldAdvisories.insert(advisory.identity());
-        if (dashboardOpen)
-            continue; // in the banner before the user's eyes
-        const bool warning = advisory.issueGbn.contains(QStringLiteral("경보"));
-        alerts.append({QStringLiteral("advisory"), warning ? 4 : 3, sections::advisoryText(advisory, local.date()),
-                       adviceFor(QStringLiteral("pm25"))});
+        fresh.append(advisory);
+        m_toldAdvisories.insert(identity);
+        m_toldOrder.append(identity);
+        if (m_toldOrder.size() > kRememberedAdvisories)
+            m_toldAdvisories.remove(m_toldOrder.takeFirst());
+    }
+    // The new ones in one notice, which replaces the previous one: a warning (경보) before an
+    // advisory (주의보), the newest first; "초미세먼지 경보 외 2건 · 서울".
+    if (!fresh.isEmpty() && !dashboardOpen) { // an open dashboard shows them in its banner
+        const auto isWarning = [](const forecast::AlarmItem &a) { return a.issueGbn.contains(QStringLiteral("경보")); };
+        std::stable_sort(fresh.begin(), fresh.end(), [&](const auto &a, const auto &b) { return isWarning(a) && !isWarning(b); });
+        const forecast::AlarmItem &first = fresh.first();
+        QString title = sections::advisoryText(first, local.date());
+        if (fresh.size() > 1) {
+            title = sections::advisoryWhat(first) + QCoreApplication::translate("AlertPolicy", " 외 %1건").arg(fresh.size() - 1);
+            if (const QString district = first.districtName.trimmed(); !district.isEmpty())
+                title += QStringLiteral(" · ") + district;
+        }
+        alerts.append({QStringLiteral("advisory"), isWarning(first) ? 4 : 3, title, adviceFor(QStringLiteral("pm25"))});
     }
     if (!evening || local.time() < QTime(17, 0) || m_eveningToldOn == local.date())
         return alerts;

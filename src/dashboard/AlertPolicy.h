@@ -42,8 +42,9 @@ public:
     // The level of a health row's text ("[오늘] 매우높음" is 3); -1 for none.
     static int healthLevel(const QString &text);
 
-    // What is coming: each advisory in force in the region, told once (an open dashboard shows
-    // it in its banner: seen, not told later); and, with `evening` on, once a day from 17
+    // What is coming: the advisories in force in the region that are new since the last call,
+    // in one notice ("초미세먼지 경보 외 2건 · 서울"; an open dashboard shows them in its
+    // banner: seen, not told later); and, with `evening` on, once a day from 17
     // o'clock, tomorrow's PM10 or PM2.5 forecast at 나쁨 or worse from that day's 17 o'clock
     // issue.
     QList<Alert> outlookAlerts(const QList<forecast::AlarmItem> &inForce, const QList<sections::ForecastLine> &lines,
@@ -56,7 +57,9 @@ private:
         QDateTime toldAt;
     };
     QHash<QString, State> m_states;
-    QSet<QString> m_toldAdvisories; // by identity
+    static constexpr qsizetype kRememberedAdvisories = 4096;
+    QSet<size_t> m_toldAdvisories; // hashes of their identities
+    QList<size_t> m_toldOrder;     // the same, oldest first
     QDate m_eveningToldOn;
 };
 

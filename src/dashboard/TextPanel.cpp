@@ -117,8 +117,8 @@ QString tableText(const CellTableModel &table, bool colour)
 QString outlookText(const Dashboard &dashboard, bool colour)
 {
     QString out;
-    for (const forecast::AlarmItem &advisory : dashboard.advisoriesInForce())
-        out += QStringLiteral("  ⚠ ") + terminalSafe(sections::advisoryText(advisory, Clock::today())) + QLatin1Char('\n');
+    for (const QString &line : sections::advisoryLines(dashboard.advisoriesInForce(), Clock::today()))
+        out += QStringLiteral("  ") + terminalSafe(line) + QLatin1Char('\n');
     const auto region = dashboard.forecastRegion();
     const QList<sections::ForecastLine> lines = dashboard.forecastLines();
     // The issue time is shown as received when it does not read as a date.

@@ -72,8 +72,7 @@ QJsonObject toWaybar(const Dashboard &dashboard)
         tooltip << dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text + (station.isEmpty() ? QString() : QStringLiteral(" ") + station)
                        + QStringLiteral(" ") + pollutants.join(QStringLiteral(", "));
     }
-    for (const forecast::AlarmItem &advisory : advisories)
-        tooltip << QStringLiteral("⚠ ") + sections::advisoryText(advisory, Clock::today());
+    tooltip << sections::advisoryLines(advisories, Clock::today());
     if (const QString tomorrow = sections::tomorrowText(dashboard.forecastLines()); !tomorrow.isEmpty())
         tooltip << QCoreApplication::translate("WaybarLine", "예보 ") + tomorrow;
     // Today's value of each health row that has one: the two indices on one line, the live

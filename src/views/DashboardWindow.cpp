@@ -500,9 +500,11 @@ void DashboardWindow::updateOutlook()
 {
     const QDate today = Clock::today();
     // The banner.
-    QStringList advisories, details;
-    for (const forecast::AlarmItem &advisory : m_dashboard.advisoriesInForce()) {
-        advisories << QStringLiteral("⚠ ") + sections::advisoryText(advisory, today);
+    const QList<forecast::AlarmItem> inForce = m_dashboard.advisoriesInForce();
+    const QStringList advisories = sections::advisoryLines(inForce, today);
+    QStringList details;
+    for (qsizetype i = 0; i < inForce.size() && i < sections::kAdvisoriesListed; ++i) {
+        const forecast::AlarmItem &advisory = inForce.at(i);
         details << (advisory.districtName + QLatin1Char(' ') + advisory.moveName).trimmed()
                        + (advisory.issueVal.isEmpty() ? QString() : tr(" · 발령 농도 ") + advisory.issueVal + QStringLiteral(" ㎍/㎥"));
     }

@@ -537,8 +537,7 @@ void TrayShell::updateToolTip()
         lines << when.join(QStringLiteral(" · "));
     if (airNow.isStale(Clock::now()))
         lines << tr("⚠ 측정소의 새 측정이 3시간 넘게 없습니다");
-    for (const forecast::AlarmItem &advisory : m_dashboard->advisoriesInForce())
-        lines << QStringLiteral("⚠ ") + sections::advisoryText(advisory, Clock::today());
+    lines << sections::advisoryLines(m_dashboard->advisoriesInForce(), Clock::today());
     if (const QString tomorrow = sections::tomorrowText(m_dashboard->forecastLines()); !tomorrow.isEmpty())
         lines << tr("예보 ") + tomorrow;
     m_trayIcon->setToolTip(lines.join(QLatin1Char('\n')));

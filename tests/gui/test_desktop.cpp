@@ -4,6 +4,8 @@
 #include "dashboard/ViewServices.h"
 #include "core/SettingsStore.h"
 #include "dashboard/AlertPolicy.h"
+#include "dashboard/WaybarLine.h"
+#include "dashboard/TextPanel.h"
 #include "views/AboutDialog.h"
 #include "views/ChartDialog.h"
 #include "views/IndexDetailDialog.h"
@@ -39,6 +41,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QSystemTrayIcon>
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <QJsonArray>
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
@@ -260,6 +266,8 @@ protected:
         setPm10Grade(2);
         SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
         SettingsStore::shared().setBoolean(SV_NOTIFICATIONS_KEY, true);
+        // Each test starts without the last one's dashboard, which would stand for its replies.
+        QFile::remove(dashboard_cache::filePath());
     }
     void setPm10Grade(int grade)
     {
@@ -332,6 +340,66 @@ TEST_F(ShellAlerts, AnAdvisoryIsToldOnce)
     EXPECT_TRUE(fake.service.calls[0].summary.endsWith(QStringLiteral("13:00부터")));
     ASSERT_TRUE(shell.dashboard()->refresh(std::nullopt, Dashboard::Ask::Everything));
     ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 10000));
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(fake.service.calls.size(), 1);
+}
+
+// A thousand advisories in force are one notification ("… 외 999건 · 서울"), a few lines and
+// "외 N건" in the banner, the tray's tooltip, the text panel and the waybar line; the next
+// refresh with the same ones says nothing.
+TEST_F(ShellAlerts, AFloodOfAdvisoriesIsOneNotice)
+{
+    if (!sessionBus())
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    FakeNotificationService fake;
+    ASSERT_TRUE(fake.start());
+    QJsonArray items;
+    for (int i = 0; i < 1000; ++i) {
+        items.append(QJsonObject{{QStringLiteral("sn"), QString::number(i)}, {QStringLiteral("dataDate"), QStringLiteral("2026-12-13")},
+                                 {QStringLiteral("districtName"), QStringLiteral("서울")}, {QStringLiteral("moveName"), QStringLiteral("권역 %1").arg(i)},
+                                 {QStringLiteral("itemCode"), i == 500 ? QStringLiteral("PM25") : QStringLiteral("PM10")},
+                                 {QStringLiteral("issueGbn"), i == 500 ? QStringLiteral("경보") : QStringLiteral("주의보")},
+                                 {QStringLiteral("issueDate"), QStringLiteral("2026-12-13")}, {QStringLiteral("issueTime"), QStringLiteral("13:00")},
+                                 {QStringLiteral("issueVal"), QStringLiteral("82")}, {QStringLiteral("clearDate"), QString()},
+                                 {QStringLiteral("clearTime"), QString()}, {QStringLiteral("clearVal"), QString()}});
+    }
+    const QJsonObject reply{{QStringLiteral("response"),
+                             QJsonObject{{QStringLiteral("header"), QJsonObject{{QStringLiteral("resultCode"), QStringLiteral("00")}, {QStringLiteral("resultMsg"), QStringLiteral("NORMAL_CODE")}}},
+                                         {QStringLiteral("body"), QJsonObject{{QStringLiteral("totalCount"), 1000}, {QStringLiteral("items"), items},
+                                                                              {QStringLiteral("pageNo"), 1}, {QStringLiteral("numOfRows"), 1000}}}}}};
+    server.setReply(QStringLiteral("/v2/local/geo/coord2address.json"), fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("kakao/coord2address.json"))));
+    server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"),
+                    fake::FakeProviderServer::Reply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+    TrayShell shell;
+    shell.setTrayAvailability([] { return true; });
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
+    ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
+    ASSERT_TRUE(test::waitUntil([&] { return !fake.service.calls.isEmpty(); }, 10000));
+    ASSERT_TRUE(test::settle());
+    ASSERT_EQ(fake.service.calls.size(), 1);
+    EXPECT_EQ(fake.service.calls[0].summary, QStringLiteral("초미세먼지 경보 외 999건 · 서울"));
+    EXPECT_EQ(fake.service.calls[0].hints.value(QStringLiteral("urgency")).toInt(), 2);
+
+    Dashboard &dashboard = *shell.dashboard();
+    ASSERT_EQ(dashboard.advisoriesInForce().size(), 1000);
+    // Three advisories and the line that counts the rest.
+    const auto advisoryLines = [](const QString &text) { return text.count(QStringLiteral(" 발령 중")) + text.count(QStringLiteral("⚠ 외 ")); };
+    const QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false);
+    EXPECT_EQ(advisoryLines(panel), 4) << panel.toStdString();
+    EXPECT_TRUE(panel.contains(QStringLiteral("⚠ 외 997건")));
+    EXPECT_EQ(advisoryLines(waybar::toWaybar(dashboard).value(QStringLiteral("tooltip")).toString()), 4);
+    EXPECT_EQ(advisoryLines(shell.trayIcon()->toolTip()), 4);
+    DashboardWindow view(dashboard);
+    view.show();
+    QCoreApplication::processEvents();
+    const auto *banner = view.findChild<QLabel *>(QStringLiteral("advisoryBanner"));
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(advisoryLines(banner->text()), 4);
+    EXPECT_LT(view.sizeHint().height(), 1200);
+
+    ASSERT_TRUE(dashboard.refresh(std::nullopt, Dashboard::Ask::Everything));
+    ASSERT_TRUE(test::waitUntil([&] { return !dashboard.isRefreshing(); }, 10000));
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(fake.service.calls.size(), 1);
 }
