@@ -1,5 +1,7 @@
 #include "views/WeatherStrip.h"
 
+#include "views/WidgetHelpers.h"
+
 #include <QHelpEvent>
 #include <QIcon>
 #include <QPainter>
@@ -121,7 +123,8 @@ bool WeatherStrip::event(QEvent *event)
             event->ignore();
             return true;
         }
-        QToolTip::showText(help->globalPos(), sections::hourText(m_hours.at(column), m_today), this);
+        // The amount's words are the provider's: shown as text, never as markup.
+        QToolTip::showText(help->globalPos(), Screen::plainToolTip(sections::hourText(m_hours.at(column), m_today)), this);
         return true;
     }
     return QWidget::event(event);

@@ -473,6 +473,30 @@ TEST_F(GuiTest, ProviderTextIsText)
     EXPECT_FALSE(tooltip.contains(QLatin1Char('<')));
 }
 
+// The strip's tooltip shows an hour's rain words as text: a tag in them loads nothing and
+// makes no giant tooltip.
+TEST_F(GuiTest, WeatherStripToolTipIsText)
+{
+    sections::HourForecast hour;
+    hour.at = QDateTime(QDate(2026, 12, 13), QTime(15, 0), QTimeZone("Asia/Seoul"));
+    hour.temperature = 5.0;
+    hour.probability = 60;
+    hour.rain = kma::readAmount(QStringLiteral("<img src=\"/usr/share/icons/hicolor/48x48/apps/x.png\" width=\"3000\">"), QStringLiteral("mm"));
+    ASSERT_EQ(hour.rain.kind, kma::Amount::Kind::Words);
+    WeatherStrip strip;
+    strip.resize(400, 80);
+    strip.setHours({hour}, QDate(2026, 12, 13), std::nullopt);
+    strip.show();
+    QCoreApplication::processEvents();
+    const QPoint inFirstColumn(10, strip.height() / 2);
+    QHelpEvent help(QEvent::ToolTip, inFirstColumn, strip.mapToGlobal(inFirstColumn));
+    QCoreApplication::sendEvent(&strip, &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("&lt;img"))) << QToolTip::text().toStdString();
+    EXPECT_FALSE(QToolTip::text().contains(QStringLiteral("<img")));
+    QToolTip::hideText();
+}
+
 // Without any key the dashboard is a short guide; its buttons open the settings or the demo
 // data, and a key gives the sections back.
 TEST_F(GuiTest, FirstStartGuideUntilAKeyIsThere)
