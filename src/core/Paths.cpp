@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +62,16 @@ bool isPrivateFolder(const QString &path)
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
     return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+
+bool claimPrivateFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    // Made now (a umask never adds rights) or found: either way only a private folder of ours.
+    return isPrivateFolder(path);
 }
 
 } // namespace sorvel

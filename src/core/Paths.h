@@ -23,5 +23,10 @@ bool makePrivateFolder(const QString &path);
 bool makePrivateFile(const QString &path);
 // A directory (not a link) owned by this user that nobody else may enter.
 bool isPrivateFolder(const QString &path);
+// A private folder in a place others can write to (the temporary folder): made with mode 0700,
+// or, when something already stands there, taken only if it is a private folder of this user's
+// (isPrivateFolder). Nothing that stands there is followed or has its mode changed: another
+// user's link would otherwise lend its target.
+bool claimPrivateFolder(const QString &path);
 
 } // namespace sorvel

@@ -50,12 +50,12 @@ QString SingleInstance::socketPath()
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!isPrivateFolder(folder)) {
         const QString fallback = QDir::tempPath() + QStringLiteral("/sorvel-runtime-") + QString::number(::getuid());
-        makePrivateFolder(fallback);
+        const bool claimed = claimPrivateFolder(fallback);
         if (!folder.isEmpty())
             SV_ERROR(QStringLiteral("[AppDelegate] Error, The runtime folder %1 is not this user's private folder; using %2.").arg(folder, fallback));
         folder = fallback;
-        // Taken by someone else (made before us, with their own rights): no socket at all.
-        if (!isPrivateFolder(folder))
+        // Taken by someone else (made before us, with their own rights, or a link): no socket at all.
+        if (!claimed)
             return {};
     }
     return folder + QStringLiteral("/sorvel-") + display + QStringLiteral(".socket");

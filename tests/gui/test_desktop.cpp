@@ -610,6 +610,48 @@ TEST(SingleInstance, SocketOnlyInAPrivateFolder)
     qputenv("XDG_RUNTIME_DIR", previous);
 }
 
+// Without a runtime folder the socket goes to a private folder of ours in the temporary folder.
+// What stands there already is used only when it is that folder: a link (another user's, to a
+// folder of theirs) is neither followed nor has its target's mode changed; a folder with other
+// rights is left as it is.
+TEST(SingleInstance, TheTemporaryFallbackFollowsNothing)
+{
+    const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray previousTmp = qgetenv("TMPDIR");
+    QTemporaryDir dir;
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    const QString target = dir.filePath(QStringLiteral("theirs"));
+    ASSERT_TRUE(QDir().mkpath(tmp) && QDir().mkpath(target));
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(target, open));
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", tmp.toLocal8Bit());
+    const QString fallback = tmp + QStringLiteral("/sorvel-runtime-") + QString::number(::getuid());
+
+    ASSERT_TRUE(QFile::link(target, fallback));
+    EXPECT_TRUE(SingleInstance::socketPath().isEmpty());
+    EXPECT_EQ(QFileInfo(target).permissions() & open, open) << "the link's target keeps its mode";
+    EXPECT_TRUE(QFileInfo(fallback).isSymLink());
+
+    ASSERT_TRUE(QFile::remove(fallback));
+    ASSERT_TRUE(QDir().mkdir(fallback));
+    ASSERT_TRUE(QFile::setPermissions(fallback, open));
+    EXPECT_TRUE(SingleInstance::socketPath().isEmpty());
+    EXPECT_EQ(QFileInfo(fallback).permissions() & open, open);
+
+    ASSERT_TRUE(QDir().rmdir(fallback));
+    const QString path = SingleInstance::socketPath();
+    EXPECT_TRUE(path.startsWith(fallback + QLatin1Char('/'))) << path.toStdString();
+    EXPECT_TRUE(isPrivateFolder(fallback));
+
+    qputenv("XDG_RUNTIME_DIR", previousRuntime);
+    if (previousTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previousTmp);
+}
+
 // A live instance keeps its socket even while it is too busy to answer: a later start neither
 // takes the socket over nor runs beside it, and its request is served once the first gets to it.
 TEST(SingleInstance, ABusyInstanceIsAskedNotReplaced)
