@@ -14,6 +14,9 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cmath>
+
 namespace sorvel::services::quota {
 namespace {
 
@@ -41,6 +44,15 @@ QDate seoulToday()
     return living::seoulDate(Clock::nowUtc());
 }
 
+// No service allows a day anywhere near this many requests: counts are kept at most this high,
+// read up to it and added with saturation, so that no file and no run makes them wrap.
+constexpr int kMaxCount = 1000000;
+
+int saturatedSum(int a, int b)
+{
+    return int(std::min<qint64>(qint64(a) + qint64(b), kMaxCount));
+}
+
 // The file's figures for `day`; nothing for a missing, foreign or other day's file.
 void readFile(State &s, const QDate &day)
 {
@@ -55,9 +67,10 @@ void readFile(State &s, const QDate &day)
         return;
     const QJsonObject counts = root.value(QLatin1String("counts")).toObject();
     for (auto it = counts.begin(); it != counts.end(); ++it) {
-        const int n = it.value().toInt(-1);
-        if (n >= 0 && it.key().size() <= 64)
-            s.saved.insert(it.key(), n);
+        // A whole number of at least 0; one beyond the bound counts as the bound.
+        const double n = it.value().toDouble(-1.0);
+        if (n >= 0.0 && n == std::floor(n) && it.key().size() <= 64)
+            s.saved.insert(it.key(), n >= kMaxCount ? kMaxCount : int(n));
     }
     for (const QJsonValue &service : root.value(QLatin1String("paused")).toArray()) {
         if (service.isString() && service.toString().size() <= 64)
@@ -131,7 +144,8 @@ void setStateFile(const QString &path)
 void count(const QString &service)
 {
     State &s = current();
-    ++s.unsaved[service];
+    int &n = s.unsaved[service];
+    n = saturatedSum(n, 1);
     s.dirty = true;
 }
 
@@ -140,7 +154,7 @@ QMap<QString, int> today()
     const State &s = current();
     QMap<QString, int> out = s.saved;
     for (auto it = s.unsaved.begin(); it != s.unsaved.end(); ++it)
-        out[it.key()] += it.value();
+        out[it.key()] = saturatedSum(out.value(it.key()), it.value());
     return out;
 }
 
@@ -204,10 +218,11 @@ void save()
     readFile(s, s.day);
     for (auto it = paused.begin(); it != paused.end(); ++it)
         s.paused.insert(it.key(), it.value());
+    QMap<QString, int> merged = s.saved;
     for (auto it = s.unsaved.begin(); it != s.unsaved.end(); ++it)
-        s.saved[it.key()] += it.value();
+        merged[it.key()] = saturatedSum(merged.value(it.key()), it.value());
     QJsonObject counts;
-    for (auto it = s.saved.begin(); it != s.saved.end(); ++it)
+    for (auto it = merged.begin(); it != merged.end(); ++it)
         counts.insert(it.key(), it.value());
     QJsonArray pausedToday;
     for (auto it = s.paused.begin(); it != s.paused.end(); ++it) {
@@ -222,12 +237,9 @@ void save()
         return;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        // The figures stay where they were: ours are added again at the next save.
-        for (auto it = s.unsaved.begin(); it != s.unsaved.end(); ++it)
-            s.saved[it.key()] -= it.value();
-        return;
-    }
+    if (!file.commit())
+        return; // ours are added again at the next save
+    s.saved = std::move(merged);
     s.unsaved.clear();
     s.dirty = false;
 }

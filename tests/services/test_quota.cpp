@@ -143,6 +143,27 @@ TEST_F(QuotaTest, CountsAddUpAcrossProcessesAndStartAgainEachDay)
     bad.close();
     process();
     EXPECT_TRUE(services::quota::today().isEmpty());
+
+    // Counts at the edge of an int neither wrap when read, added to nor saved back: one past
+    // the bound counts as the bound, a fraction is not a count.
+    QFile::remove(file);
+    QFile huge(file);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(R"({"day":"2026-12-15","counts":{"kakao":2147483647,"airkorea-realtime":1e300,"metal":2.5,"uv":7}})");
+    huge.close();
+    process();
+    const int most = services::quota::today().value(QStringLiteral("kakao"));
+    EXPECT_GT(most, 100000);
+    EXPECT_EQ(services::quota::today().value(QStringLiteral("airkorea-realtime")), most);
+    EXPECT_FALSE(services::quota::today().contains(QStringLiteral("metal")));
+    EXPECT_EQ(services::quota::today().value(QStringLiteral("uv")), 7);
+    for (int i = 0; i < 3; ++i)
+        services::quota::count(QStringLiteral("kakao"));
+    EXPECT_EQ(services::quota::today().value(QStringLiteral("kakao")), most);
+    services::quota::save();
+    process();
+    EXPECT_EQ(services::quota::today().value(QStringLiteral("kakao")), most);
+    EXPECT_EQ(services::quota::today().value(QStringLiteral("uv")), 7);
 }
 
 } // namespace
