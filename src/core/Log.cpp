@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/pattern_formatter.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace sorvel::log {
@@ -56,6 +58,60 @@ private:
     }
 };
 
+// The forms of the secrets, longest first, so that a secret containing another is masked whole.
+using Secrets = std::vector<std::string>;
+std::shared_ptr<const Secrets> &secretsStorage()
+{
+    static std::shared_ptr<const Secrets> secrets = std::make_shared<const Secrets>();
+    return secrets;
+}
+
+// The message with every secret replaced; false (and `out` untouched) when it holds none.
+bool masked(std::string_view message, std::string &out)
+{
+    const std::shared_ptr<const Secrets> secrets = std::atomic_load(&secretsStorage());
+    bool found = false;
+    for (const std::string &secret : *secrets) {
+        std::string_view current = found ? std::string_view(out) : message;
+        std::size_t at = current.find(secret);
+        if (at == std::string_view::npos)
+            continue;
+        std::string next;
+        std::size_t from = 0;
+        while (at != std::string_view::npos) {
+            next.append(current.substr(from, at - from));
+            next.append("[key]");
+            from = at + secret.size();
+            at = current.find(secret, from);
+        }
+        next.append(current.substr(from));
+        out = std::move(next);
+        found = true;
+    }
+    return found;
+}
+
+// Every line passes here once, before any destination: the file, the console, the journal, the
+// collector and a test's capture all get it masked.
+class MaskingLogger final : public spdlog::logger
+{
+public:
+    using spdlog::logger::logger;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg &msg) override
+    {
+        std::string text;
+        if (!masked(std::string_view(msg.payload.data(), msg.payload.size()), text)) {
+            spdlog::logger::sink_it_(msg);
+            return;
+        }
+        spdlog::details::log_msg copy = msg;
+        copy.payload = spdlog::string_view_t(text.data(), text.size());
+        spdlog::logger::sink_it_(copy);
+    }
+};
+
 // Error lines written before the first set-up (the settings store is read to learn the install
 // id that the set-up needs): kept here and handed to the destinations once they exist.
 constexpr std::size_t kEarlyLines = 32;
@@ -64,7 +120,7 @@ constexpr std::size_t kStartLines = 64;
 // A logger writing to `sinks`, at the level of `like` (or every level).
 std::shared_ptr<spdlog::logger> makeLogger(const std::vector<spdlog::sink_ptr> &sinks, const spdlog::logger *like = nullptr)
 {
-    auto logger = std::make_shared<spdlog::logger>("sorvel", sinks.begin(), sinks.end());
+    auto logger = std::make_shared<MaskingLogger>("sorvel", sinks.begin(), sinks.end());
     logger->set_level(like ? like->level() : spdlog::level::trace);
     logger->flush_on(spdlog::level::trace);
     return logger;
@@ -74,7 +130,7 @@ struct State {
     std::mutex mutex;
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> early = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(kEarlyLines);
     std::shared_ptr<spdlog::logger> logger = [this] {
-        auto l = std::make_shared<spdlog::logger>("sorvel", early);
+        auto l = std::make_shared<MaskingLogger>("sorvel", early);
         // Only error lines are taken before set-up, so no other message is built either.
         l->set_level(spdlog::level::err);
         return l;
@@ -251,6 +307,38 @@ spdlog::logger &logger()
     static thread_local std::shared_ptr<spdlog::logger> holder;
     holder = std::atomic_load(&state().logger);
     return *holder;
+}
+
+void setSecrets(const QStringList &secrets)
+{
+    Secrets forms;
+    const auto add = [&forms](const QString &form) {
+        if (form.size() >= kShortestSecret && std::find(forms.begin(), forms.end(), form.toStdString()) == forms.end())
+            forms.push_back(form.toStdString());
+    };
+    // The escapes' hex digits in lower case ("%2b"), as some encoders write them.
+    const auto lowerEscapes = [](QString text) {
+        for (qsizetype i = 0; i + 2 < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char('%')) {
+                text[i + 1] = text.at(i + 1).toLower();
+                text[i + 2] = text.at(i + 2).toLower();
+            }
+        }
+        return text;
+    };
+    for (const QString &secret : secrets) {
+        if (secret.size() < kShortestSecret)
+            continue;
+        // A key may be configured in either of the portal's forms, and a URL carries it encoded.
+        const QString decoded = QUrl::fromPercentEncoding(secret.toUtf8());
+        for (const QString &form : {secret, decoded, QString::fromLatin1(QUrl::toPercentEncoding(secret)),
+                                    QString::fromLatin1(QUrl::toPercentEncoding(decoded))}) {
+            add(form);
+            add(lowerEscapes(form));
+        }
+    }
+    std::sort(forms.begin(), forms.end(), [](const std::string &a, const std::string &b) { return a.size() > b.size(); });
+    std::atomic_store(&secretsStorage(), std::shared_ptr<const Secrets>(std::make_shared<const Secrets>(std::move(forms))));
 }
 
 QString logFilePath()

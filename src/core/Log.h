@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/sink.h>
@@ -61,6 +62,13 @@ spdlog::logger &logger();
 
 // Full path of the log file, empty when the file destination is off or could not be opened.
 QString logFilePath();
+
+// The secrets no line may carry (the service keys): every line is masked before any destination
+// gets it, each secret and its percent-encoded and percent-decoded forms replaced by "[key]".
+// Values shorter than kShortestSecret are taken for no key at all and left alone. Set by
+// ServiceConfig::setCurrent(); replaces the previous ones.
+inline constexpr qsizetype kShortestSecret = 8;
+void setSecrets(const QStringList &secrets);
 
 namespace detail {
 inline std::string_view text(std::string_view s) { return s; }

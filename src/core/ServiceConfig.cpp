@@ -271,6 +271,13 @@ ServiceConfig ServiceConfig::current()
 
 void ServiceConfig::setCurrent(const ServiceConfig &config)
 {
+    QStringList secrets;
+    for (const auto &field : kFields) {
+        if (field.kind == Kind::Secret)
+            secrets << config.*field.member;
+    }
+    // No line of the log carries a key, whatever formats it.
+    log::setSecrets(secrets);
     QMutexLocker lock(&g_currentMutex);
     currentStorage() = config;
 }

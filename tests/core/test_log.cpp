@@ -1,4 +1,5 @@
 #include "core/Log.h"
+#include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
 
 #include "support/TestSupport.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -197,4 +199,68 @@ TEST(Log, JournalGetsStructuredFields)
     EXPECT_NE(two.find("PRIORITY=6\n"), std::string::npos);
     ::close(fd);
     log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), log::Console::None, false, {}, false, {}});
+}
+
+// No line carries a key, whatever formats it: each configured key, raw, percent-encoded (either
+// case) and decoded, is "[key]" in the file, on standard error and in the journal (the
+// collector's test checks its own destination).
+TEST(Log, KeysAreMaskedInEveryDestination)
+{
+    const ServiceConfig previous = ServiceConfig::current();
+    ServiceConfig config = previous;
+    config.portalServiceKey = QStringLiteral("MADE%2BUP%2Fportal%3D%3D");
+    config.kakaoRestKey = QStringLiteral("00112233445566778899aabbccddeeff");
+    config.openWeatherAppId = QStringLiteral("short"); // too short to be a key: left alone
+    ServiceConfig::setCurrent(config);
+
+    QTemporaryDir dir;
+    const std::string socketPath = dir.filePath(QStringLiteral("journal.socket")).toStdString();
+    const int journal = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(journal, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(journal, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+    const timeval wait{2, 0};
+    ::setsockopt(journal, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    // Standard error into a file for the time of the test.
+    const QString errPath = dir.filePath(QStringLiteral("stderr.txt"));
+    std::fflush(stderr);
+    const int savedErr = ::dup(2);
+    const int errFile = ::open(QFile::encodeName(errPath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(errFile, 0);
+    ::dup2(errFile, 2);
+
+    log::init({QStringLiteral("ID-1"), log::Console::StandardError, true, dir.filePath(QStringLiteral("logs")), true, QString::fromStdString(socketPath)});
+    const QStringList forms{QStringLiteral("MADE%2BUP%2Fportal%3D%3D"), QStringLiteral("MADE+UP/portal=="), QStringLiteral("MADE%252BUP%252Fportal%253D%253D"),
+                            QStringLiteral("MADE%2bUP%2fportal%3d%3d"), QStringLiteral("00112233445566778899aabbccddeeff")};
+    for (const QString &form : forms)
+        SV_ERROR(QStringLiteral("[Test] Error, GET https://example.test/x?serviceKey=%1&b=short.").arg(form));
+    log::shutdown();
+    std::fflush(stderr);
+    ::dup2(savedErr, 2);
+    ::close(savedErr);
+    ::close(errFile);
+
+    std::string journalText;
+    char buffer[4096];
+    for (int i = 0; i < forms.size(); ++i) {
+        const ssize_t n = ::recv(journal, buffer, sizeof(buffer), 0);
+        ASSERT_GT(n, 0);
+        journalText.append(buffer, std::size_t(n));
+    }
+    ::close(journal);
+    QFile file(dir.filePath(QStringLiteral("logs/sorvel.log")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QFile err(errPath);
+    ASSERT_TRUE(err.open(QIODevice::ReadOnly));
+    const std::pair<const char *, QString> destinations[] = {
+        {"file", QString::fromUtf8(file.readAll())}, {"standard error", QString::fromUtf8(err.readAll())}, {"journal", QString::fromStdString(journalText)}};
+    for (const auto &[name, text] : destinations) {
+        EXPECT_EQ(text.count(QStringLiteral("serviceKey=[key]&b=short.")), forms.size()) << name << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("portal"), Qt::CaseInsensitive)) << name;
+        EXPECT_FALSE(text.contains(QStringLiteral("8899aabb"))) << name;
+    }
+    log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), log::Console::None, false, {}, false, {}});
+    ServiceConfig::setCurrent(previous);
 }

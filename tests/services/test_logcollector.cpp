@@ -203,10 +203,12 @@ TEST_F(LogCollectorTest, LinesArriveInOrderWithTheirCallSites)
     server.setReply(QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"), fake::FakeProviderServer::Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
     MetalMeasuring::measuringMetalAir(QDateTime::currentDateTime(), true, {});
     test::settle();
+    // A line that formats the key itself: masked before it leaves.
+    SV_INFO(QStringLiteral("[Test] Action, Key %1 or %2.").arg(key, QUrl::fromPercentEncoding(key.toUtf8())));
     SV_INFO("[Test] Action, Last.");
-    QStringList received = rsyslog.received(6);
+    QStringList received = rsyslog.received(7);
     log_collector::stop(1000);
-    ASSERT_GE(received.size(), 6) << received.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(received.size(), 7) << received.join(QLatin1Char('\n')).toStdString();
     // First the line written before, then the one that says where the lines go, then the rest.
     EXPECT_TRUE(received.takeFirst().endsWith(QStringLiteral("[Test] Action, Before The Collector.")));
     EXPECT_TRUE(received.takeFirst().endsWith(QStringLiteral("[LogCollector] Action, Send Log Lines To localhost:%1 (TLS).").arg(rsyslog.port())));
@@ -218,6 +220,7 @@ TEST_F(LogCollectorTest, LinesArriveInOrderWithTheirCallSites)
     EXPECT_TRUE(received.last().endsWith(QStringLiteral("] [Test] Action, Last.")));
     const QString all = received.join(QLatin1Char('\n'));
     EXPECT_TRUE(all.contains(QStringLiteral("[MetalMeasuring]"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("[Test] Action, Key [key] or [key]."))) << all.toStdString();
     EXPECT_FALSE(all.contains(key));
     EXPECT_FALSE(all.contains(QUrl::fromPercentEncoding(key.toUtf8())));
 }
