@@ -216,6 +216,7 @@ void FakeProviderServer::respond(QTcpSocket *socket, const Reply &reply)
         return;
     case Misbehaviour::None:
     case Misbehaviour::TruncateBody:
+    case Misbehaviour::CutShort:
     case Misbehaviour::SlowDrip:
     case Misbehaviour::Chunked:
         break;
@@ -247,6 +248,13 @@ void FakeProviderServer::respond(QTcpSocket *socket, const Reply &reply)
             socket->write(body.mid(at++, 1));
         });
         drip->start(100);
+        return;
+    }
+    if (reply.misbehaviour == Misbehaviour::CutShort) {
+        out += reply.body.left(reply.body.size() / 2);
+        socket->write(out);
+        socket->flush();
+        QTimer::singleShot(50, socket, [socket] { socket->disconnectFromHost(); });
         return;
     }
     if (reply.misbehaviour == Misbehaviour::TruncateBody) {

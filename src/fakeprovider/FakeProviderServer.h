@@ -30,6 +30,7 @@ public:
     enum class Misbehaviour {
         None,
         TruncateBody,    // announce the whole body, send half of it, close
+        CutShort,        // the same, the close a moment after the half (the client has read it)
         CloseConnection, // close the connection without a reply
         Hang,            // never answer
         SlowDrip,        // announce the whole body, then send one byte every 100 ms

@@ -138,13 +138,45 @@ QString origin(const QUrl &url)
     return url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
 }
 
-void finish(QNetworkReply *reply, BodyKind kind, const Completion &completion)
+// One GET as asked: what start() needs to send it (again).
+struct Exchange {
+    QString urlText;
+    Headers headers;
+    BodyKind kind = BodyKind::Json;
+    Completion completion;
+    qint64 maxBytes = 0;
+    int attempt = 0;
+};
+
+void start(Exchange exchange);
+
+// Whether the request never got an answer because its connection closed under it: no status
+// line arrived. Qt's HTTP/1.1 connection to a host fails every request still waiting for one
+// of its channels when one channel's connection closes in the middle of a reply, so one cut
+// reply would otherwise take the requests started with it down, although none of them
+// reached the server.
+bool closedBeforeTheReply(const QNetworkReply *reply, int status)
+{
+    return reply->error() == QNetworkReply::RemoteHostClosedError && status == 0 && reply->bytesAvailable() == 0
+           && !reply->property(kAbortReason).isValid();
+}
+
+void finish(QNetworkReply *reply, Exchange &exchange)
 {
     reply->deleteLater();
     PendingGuard pending;
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     const QNetworkReply::NetworkError error = reply->error();
+    // A GET whose reply had not begun is sent once more, on a connection of its own.
+    if (closedBeforeTheReply(reply, status) && exchange.attempt == 0) {
+        ++g_pending;
+        ++exchange.attempt;
+        start(std::move(exchange));
+        return;
+    }
+    const BodyKind kind = exchange.kind;
+    const Completion &completion = exchange.completion;
     if (const QVariant reason = reply->property(kAbortReason); reason.isValid()) {
         completion(failed(Failure::Kind::Transport, status, reason.toString()));
         return;
@@ -185,17 +217,18 @@ void finish(QNetworkReply *reply, BodyKind kind, const Completion &completion)
     completion(Result{response, {}});
 }
 
-void start(const QString &urlText, const Headers &headers, BodyKind kind, const Completion &completion, qint64 maxBytes)
+void start(Exchange exchange)
 {
-    const auto url = toUrl(urlText);
+    const auto url = toUrl(exchange.urlText);
     if (!url) {
         PendingGuard pending;
-        completion(failed(Failure::Kind::Transport, 0, QStringLiteral("not a valid http or https address")));
+        exchange.completion(failed(Failure::Kind::Transport, 0, QStringLiteral("not a valid http or https address")));
         return;
     }
     QNetworkRequest request(*url);
-    for (const auto &[name, value] : headers)
+    for (const auto &[name, value] : exchange.headers)
         request.setRawHeader(name, value);
+    const qint64 maxBytes = exchange.maxBytes;
     const int deadlineMs = g_timeoutMs.load();
     request.setTransferTimeout(deadlineMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
@@ -227,8 +260,8 @@ void start(const QString &urlText, const Headers &headers, BodyKind kind, const 
             tooLarge(length.toLongLong());
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [tooLarge](qint64 received, qint64) { tooLarge(received); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, kind, completion] {
-        finish(reply, kind, completion);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, exchange = std::move(exchange)]() mutable {
+        finish(reply, exchange);
     });
 }
 
@@ -271,9 +304,7 @@ void get(const QString &urlText, const Headers &headers, BodyKind kind, Completi
     // caller is the GUI thread itself.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [urlText, headers, kind, completion = std::move(completion), maxBytes] {
-            start(urlText, headers, kind, completion, maxBytes);
-        },
+        [exchange = Exchange{urlText, headers, kind, std::move(completion), maxBytes, 0}]() mutable { start(std::move(exchange)); },
         Qt::QueuedConnection);
 }
 

@@ -159,3 +159,35 @@ TEST_F(HttpClientTest, HeadersInOrderAndCompletionOnGuiThreadFromAnyThread)
     EXPECT_GT(authorization, contentType);
     EXPECT_EQ(server.requests().front().header("Authorization"), "KakaoAK abc");
 }
+
+// A reply cut short on one connection fails that request alone. Qt fails every request still
+// waiting for one of the host's six connections when one of them closes mid-reply; those had
+// not reached the server and are sent once more: the others started in the same moment are
+// answered, each asked of the server at most twice.
+TEST_F(HttpClientTest, ACutReplyFailsOnlyItsOwnRequest)
+{
+    server.setReply(QStringLiteral("/cut"), Reply::misbehave(Misbehaviour::CutShort, QByteArray(4000, ' ') + "{}"));
+    for (int i = 0; i < 9; ++i)
+        server.setReply(QStringLiteral("/ok%1").arg(i), Reply::json(R"({"ok":true})").delayedBy(200)); // all six connections busy
+    for (int round = 0; round < 3; ++round) {
+        server.clearRequests();
+        QMap<QString, net::Result> results;
+        const auto ask = [&](const QString &path) {
+            net::get(server.baseUrl() + path, {}, net::BodyKind::Json, [&results, path](net::Result outcome) { results.insert(path, std::move(outcome)); });
+        };
+        for (int i = 0; i < 4; ++i)
+            ask(QStringLiteral("/ok%1").arg(i));
+        ask(QStringLiteral("/cut"));
+        for (int i = 4; i < 9; ++i)
+            ask(QStringLiteral("/ok%1").arg(i));
+        ASSERT_TRUE(test::waitUntil([&] { return results.size() == 10; }, 10000)) << round;
+        EXPECT_FALSE(results.value(QStringLiteral("/cut")).response.has_value()) << round;
+        for (int i = 0; i < 9; ++i) {
+            const QString path = QStringLiteral("/ok%1").arg(i);
+            const net::Result result = results.value(path);
+            EXPECT_TRUE(result.response.has_value()) << round << " " << path.toStdString() << ": " << result.error.detail.toStdString();
+            EXPECT_GE(server.requestsTo(path).size(), 1) << round << " " << path.toStdString();
+            EXPECT_LE(server.requestsTo(path).size(), 2) << round << " " << path.toStdString();
+        }
+    }
+}
