@@ -4,6 +4,10 @@
 <context>
     <name>AirOutlook</name>
     <message>
+        <source>외 %1건</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
         <source>미세먼지</source>
         <translation>PM10</translation>
     </message>
@@ -113,6 +117,10 @@
 </context>
 <context>
     <name>AlertPolicy</name>
+    <message>
+        <source> 외 %1건</source>
+        <translation> and %1 more</translation>
+    </message>
     <message>
         <source>미세먼지 (PM10)</source>
         <translation>Fine dust (PM10)</translation>
