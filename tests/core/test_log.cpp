@@ -38,6 +38,25 @@ std::string render(const QString &id, spdlog::level::level_enum level, const QDa
     return std::string(buf.data(), buf.size());
 }
 
+// A datagram socket bound at `path`, standing in for the journal's, that waits at most 2 s for a
+// line; -1 when it could not be made.
+int journalSocket(const std::string &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const timeval wait{2, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    return fd;
+}
+
 } // namespace
 
 TEST(LogLayout, ExactConsoleLine)
@@ -169,14 +188,8 @@ TEST(Log, JournalGetsStructuredFields)
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("journal.socket")).toStdString();
-    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int fd = journalSocket(path);
     ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
-    const timeval wait{2, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
 
     log::init({QStringLiteral("ID-1"), log::Console::None, false, {}, true, QString::fromStdString(path)});
     SV_ERROR("[Test] Error, To The Journal.");
@@ -215,14 +228,8 @@ TEST(Log, KeysAreMaskedInEveryDestination)
 
     QTemporaryDir dir;
     const std::string socketPath = dir.filePath(QStringLiteral("journal.socket")).toStdString();
-    const int journal = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int journal = journalSocket(socketPath);
     ASSERT_GE(journal, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    ASSERT_EQ(::bind(journal, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
-    const timeval wait{2, 0};
-    ::setsockopt(journal, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
     // Standard error into a file for the time of the test.
     const QString errPath = dir.filePath(QStringLiteral("stderr.txt"));
     std::fflush(stderr);
