@@ -305,8 +305,9 @@ QJsonValue boundedTexts(const QJsonValue &value)
 
 // The file's bytes, never more than the reader takes: a snapshot that would be larger (a
 // provider's hostile reply, held within what the clients accept) has its texts cut to what the
-// reader keeps, then loses its largest parts, the records first, until it fits. A file the
-// reader refused would make every later start ask every service again.
+// reader keeps, then leaves out the parts a start can do without, the records first, until it
+// fits: each is asked for again when it is missing. A file the reader refused would make every
+// later start ask every service again.
 QByteArray fittedBytes(QJsonObject snapshot)
 {
     QByteArray bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
@@ -316,27 +317,11 @@ QByteArray fittedBytes(QJsonObject snapshot)
     snapshot = boundedTexts(snapshot).toObject();
     bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
     QStringList dropped;
-    // The parts a start can do without: each is asked for again when it is missing.
-    const QStringList parts{QStringLiteral("items"), QStringLiteral("weatherOutlook"), QStringLiteral("outlook"), QStringLiteral("tables"),
-                            QStringLiteral("requests")};
-    while (bytes.size() > kMaxBytes) {
-        QString largest;
-        qsizetype largestSize = -1;
-        for (const QString &part : parts) {
-            if (!snapshot.contains(part))
-                continue;
-            const QJsonValue value = snapshot.value(part);
-            const qsizetype size = value.isObject() ? QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact).size()
-                                                    : QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact).size();
-            if (size > largestSize) {
-                largest = part;
-                largestSize = size;
-            }
-        }
-        if (largest.isEmpty())
+    for (const char *part : {"items", "tables", "weatherOutlook", "outlook", "requests"}) {
+        if (bytes.size() <= kMaxBytes)
             break;
-        snapshot.remove(largest);
-        dropped << largest;
+        snapshot.remove(QLatin1String(part));
+        dropped << QLatin1String(part);
         bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
     }
     // Once per run: a provider that keeps sending the same reply would say it at every save.

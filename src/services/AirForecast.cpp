@@ -12,14 +12,10 @@
 namespace sorvel::forecast {
 namespace {
 
-QString optional(json::Reader &r, const char *key)
+// An optional text, empty when absent; a name, code, date or value takes json::kShortText.
+QString optional(json::Reader &r, const char *key, qsizetype longest = json::kLongText)
 {
-    return r.optionalText(key).value_or(QString());
-}
-
-QString shortOptional(json::Reader &r, const char *key)
-{
-    return r.optionalShortText(key).value_or(QString());
+    return r.optionalText(key, longest).value_or(QString());
 }
 
 // A reply whose envelope says anything but success does not decode: the caller's failure is
@@ -72,13 +68,13 @@ void decode(json::Reader &r, AlarmItem &out)
     out.itemCode = r.shortText("itemCode");
     out.issueGbn = r.shortText("issueGbn");
     out.issueDate = r.shortText("issueDate");
-    out.issueTime = shortOptional(r, "issueTime");
-    out.dataDate = shortOptional(r, "dataDate");
-    out.moveName = shortOptional(r, "moveName");
-    out.issueVal = shortOptional(r, "issueVal");
-    out.clearDate = shortOptional(r, "clearDate");
-    out.clearTime = shortOptional(r, "clearTime");
-    out.clearVal = shortOptional(r, "clearVal");
+    out.issueTime = optional(r, "issueTime", json::kShortText);
+    out.dataDate = optional(r, "dataDate", json::kShortText);
+    out.moveName = optional(r, "moveName", json::kShortText);
+    out.issueVal = optional(r, "issueVal", json::kShortText);
+    out.clearDate = optional(r, "clearDate", json::kShortText);
+    out.clearTime = optional(r, "clearTime", json::kShortText);
+    out.clearVal = optional(r, "clearVal", json::kShortText);
 }
 
 QString code(Pollutant pollutant)
