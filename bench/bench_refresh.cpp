@@ -1,6 +1,7 @@
 // One whole dashboard refresh against the fake provider server on 127.0.0.1 (all requests,
 // decoding and model updates), next to the bare HTTP round trips of the same replies in the
 // same order of dependency. The ratio is the cost of Sorvel's own work. Target: <= 1.2x.
+#include "location/PositionService.h"
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
@@ -50,7 +51,7 @@ void BM_FullRefresh(benchmark::State &state)
 {
     sorvel::Dashboard controller;
     for (auto _ : state) {
-        controller.refresh(std::nullopt, sorvel::Dashboard::Ask::Everything); // a whole refresh each time
+        controller.refresh(sorvel::PositionService::resolve(), sorvel::Dashboard::Ask::Everything); // a whole refresh each time
         settle();
     }
     state.counters["requests"] = double(g_env->server.requests().size()) / double(state.iterations());
@@ -72,7 +73,7 @@ void BM_DemoRefresh(benchmark::State &state)
     sorvel::ServiceConfig::setCurrent(provider.configuration());
     sorvel::Dashboard controller;
     for (auto _ : state) {
-        controller.refresh(std::nullopt, sorvel::Dashboard::Ask::Everything);
+        controller.refresh(sorvel::PositionService::resolve(), sorvel::Dashboard::Ask::Everything);
         settle();
     }
     sorvel::ServiceConfig::setCurrent(before);

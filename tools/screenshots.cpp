@@ -121,12 +121,13 @@ int main(int argc, char **argv)
             advisory.issueDate = sorvel::Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
             advisory.issueTime = QStringLiteral("13:00");
             advisory.issueVal = QStringLiteral("82");
-            popoverData.airOutlook().advisories.append(advisory);
-            emit popoverData.outlookChanged();
+            sorvel::PlaceState place = popoverData.wholePlace();
+            place.outlook.advisories.append(advisory);
+            popoverData.showPlace(place);
             popover.resize(720, 560);
             ok &= save(&popover, folder, QStringLiteral("popover-advisory") + suffix);
-            popoverData.airOutlook().advisories.removeLast();
-            emit popoverData.outlookChanged();
+            place.outlook.advisories.removeLast();
+            popoverData.showPlace(place);
             popover.resize(720, 560);
         }
         popover.ui().tablesTabWidget->setCurrentIndex(1);
@@ -298,7 +299,7 @@ int main(int argc, char **argv)
             QStringLiteral("No location service is available; set a fixed position in the settings."));
         sorvel::Dashboard nowhereData;
         sorvel::DashboardWindow nowhere(nowhereData);
-        nowhereData.refresh();
+        nowhereData.refresh(sorvel::PositionService::resolve());
         nowhere.resize(720, 600);
         ok &= save(&nowhere, folder, QStringLiteral("popover-no-position-light"));
         store.setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));

@@ -223,7 +223,7 @@ int runHeadless(int argc, char **argv, const Options &options)
 
     // The position as the dashboard resolves it (given, fixed, stored); the demo's own place when
     // there is none. An unknown one is passed on as it is, and the dashboard says so.
-    std::optional<Coordinate> position = Dashboard::resolvePosition(options.at);
+    std::optional<Coordinate> position = PositionService::resolve(options.at);
     if (!position && options.demo && !options.at)
         position = Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude};
     const Coordinate coordinate = position.value_or(options.at.value_or(Coordinate{}));
@@ -242,7 +242,7 @@ int runHeadless(int argc, char **argv, const Options &options)
     Dashboard dashboard;
     dashboard.model().setDemo(options.demo);
     const QString cache = options.demo ? cacheDir() + QStringLiteral("/dashboard-demo.json") : dashboard_cache::filePath();
-    dashboard.setCacheFile(cache);
+    new dashboard_cache::Keeper(dashboard, cache); // a child of the dashboard
     dashboard_cache::restore(dashboard, cache);
     services::quota::setStateFile(options.demo ? QString() : services::quota::defaultStateFile());
     bool anyData = false;

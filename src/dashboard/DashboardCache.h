@@ -2,6 +2,7 @@
 
 #include "dashboard/Dashboard.h"
 
+#include <QObject>
 #include <QString>
 
 // The last known dashboard, kept across runs: after a refresh that brought anything new, the
@@ -32,5 +33,19 @@ SaveResult save(const Dashboard &dashboard, const QString &path = filePath());
 bool restore(Dashboard &dashboard, const QString &path = filePath());
 // The same for the file's bytes, once read (at most kMaxBytes are taken).
 bool restoreBytes(Dashboard &dashboard, const QByteArray &bytes);
+
+// Writes the dashboard to `path` after every refresh that brought anything new. Made right
+// after the dashboard, so that the file is written before the refresh's other readers hear of
+// it; owned by the dashboard.
+class Keeper : public QObject
+{
+    Q_OBJECT
+public:
+    Keeper(Dashboard &dashboard, const QString &path);
+    void setPath(const QString &path) { m_path = path; }
+
+private:
+    QString m_path;
+};
 
 } // namespace sorvel::dashboard_cache

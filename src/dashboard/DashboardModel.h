@@ -70,6 +70,7 @@ public:
     // The health section's rows (sections::healthRows, by prefix) each keep the same state
     // from their own client: one index failing says so on its row, not on the others.
     SectionState row(const QString &prefix) const { return m_rows.value(prefix); }
+    const QHash<QString, SectionState> &rows() const { return m_rows; }
     void rowSucceeded(const QString &prefix, const QDateTime &at);
     void rowFailed(const QString &prefix, const services::Failure &failure);
     // The newest success of any section (invalid when none).

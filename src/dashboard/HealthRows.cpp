@@ -88,4 +88,9 @@ bool isHealthOutlet(const QString &outlet)
     return false;
 }
 
+bool isShown(const HealthRow &row)
+{
+    return SettingsStore::shared().booleanValue(row.shownKey);
+}
+
 } // namespace sorvel

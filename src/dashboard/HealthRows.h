@@ -62,4 +62,7 @@ QString healthDayPrefix(HealthDay day);
 // Whether a label or dot outlet belongs to a health row.
 bool isHealthOutlet(const QString &outlet);
 
+// Whether the settings show the row.
+bool isShown(const HealthRow &row);
+
 } // namespace sorvel

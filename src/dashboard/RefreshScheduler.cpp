@@ -110,7 +110,12 @@ bool RefreshScheduler::refreshIfIdle(const char *trigger)
     // bench/desktop-measure.sh measures whole refreshes in the running application, to set them
     // beside the headless benchmark's; nothing else sets it.
     static const bool everything = qEnvironmentVariableIntValue("SORVEL_ASK_EVERYTHING_FOR_BENCHMARK") == 1;
-    return m_dashboard.refresh(std::nullopt, everything ? Dashboard::Ask::Everything : Dashboard::Ask::Due);
+    return m_dashboard.refresh(position(), everything ? Dashboard::Ask::Everything : Dashboard::Ask::Due);
+}
+
+bool RefreshScheduler::refreshNow(Dashboard::Ask ask)
+{
+    return m_dashboard.refresh(position(), ask);
 }
 
 void RefreshScheduler::catchUp(const char *trigger)
@@ -172,21 +177,32 @@ void RefreshScheduler::receiveCoreLocation(const std::optional<Coordinate> &posi
         return;
     }
     logAt("receiveCoreLocation(_:)", spdlog::level::info, "[PopOverViewController] Action, Receive CoreLocation Notification.");
+    // Kept for the next start, which refreshes there before the location service answers.
     SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, position->latitude);
     SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, position->longitude);
+    m_received = position;
     // The first position after none: the dashboard need not wait for the next period; nor a
     // move of more than 100 m, which makes the place's data due (at most once a minute).
     if (!isKnownPosition(*position))
         return;
     const bool first = m_dashboard.model().position() == DashboardModel::Position::Unknown;
     const QDateTime now = Clock::nowUtc();
-    const bool moved = m_dashboard.lastPosition() && rhythm::hasMoved(m_dashboard.lastPosition(), *position)
+    const bool moved = m_dashboard.place().position && rhythm::hasMoved(m_dashboard.place().position, *position)
                        && (!m_lastMoveRefresh.isValid() || m_lastMoveRefresh > now || m_lastMoveRefresh.secsTo(now) >= 60);
     if (first || moved) {
         if (moved)
             m_lastMoveRefresh = now;
         refreshIfIdle("receiveCoreLocation(_:)");
     }
+}
+
+std::optional<Coordinate> RefreshScheduler::position() const
+{
+    if (const auto fixed = PositionService::fixedPosition())
+        return fixed;
+    if (m_received && isKnownPosition(*m_received))
+        return m_received;
+    return PositionService::resolve();
 }
 
 } // namespace sorvel

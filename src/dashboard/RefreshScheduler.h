@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Coordinate.h"
+#include "dashboard/Dashboard.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,8 +11,6 @@
 #include <optional>
 
 namespace sorvel {
-
-class Dashboard;
 
 // When the dashboard refreshes: a timer at the period of the settings, once more on opening
 // when the data are older than ten minutes, after a wake-up from sleep or the network coming
@@ -48,6 +47,8 @@ public:
     // A refresh unless one is running (then a line says it was skipped). `trigger` names the
     // caller in that line.
     bool refreshIfIdle(const char *trigger);
+    // A refresh now, in place of one that runs (new settings, the demo started).
+    bool refreshNow(Dashboard::Ask ask);
     // The system woke from sleep or the network came back: one refresh when the data are older
     // than the refresh period (the timer, stopped during sleep, may be far from its turn).
     void catchUp(const char *trigger);
@@ -65,8 +66,12 @@ private:
     void registerNotification();
     void unregisterNotification();
     void startCycle();
+    // Where to refresh: the fixed position, else the location service's newest, else the one
+    // stored by the last run.
+    std::optional<Coordinate> position() const;
 
     Dashboard &m_dashboard;
+    std::optional<Coordinate> m_received; // the location service's newest position
     QPointer<QTimer> m_refreshTimer;
     QMetaObject::Connection m_observer;
     bool m_loaded = false;

@@ -1,4 +1,5 @@
 #include "dashboard/SnapshotJson.h"
+#include "dashboard/PlaceReads.h"
 
 #include "core/Language.h"
 
@@ -83,7 +84,7 @@ QJsonObject sectionsJson(const DashboardModel &model)
     QJsonObject rows;
     for (const HealthRow &row : healthRows()) {
         QJsonObject state = stateJson(model.row(row.prefix));
-        state.insert(QStringLiteral("shown"), Dashboard::isShown(row));
+        state.insert(QStringLiteral("shown"), isShown(row));
         rows.insert(row.prefix, state);
     }
     QJsonObject health = sections.value(QStringLiteral("health")).toObject();
@@ -109,7 +110,7 @@ static QJsonValue stationJson(const sections::AirSummary &air)
 // PM2.5 days, and each line's state; without a region, why.
 static QJsonObject forecastJson(const Dashboard &dashboard)
 {
-    const auto region = dashboard.forecastRegion();
+    const auto region = reads::forecastRegion(dashboard.place());
     QJsonObject out{{QStringLiteral("region"), region ? QJsonValue(region->daily) : QJsonValue(QJsonValue::Null)}};
     if (!region)
         out.insert(QStringLiteral("reason"), sections::noForecastRegion());
@@ -119,7 +120,7 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
     for (const QString &row : {sections::kWeeklyForecastRow, sections::kAdvisoriesRow})
         rows.insert(row, stateJson(dashboard.model().row(row)));
     out.insert(QStringLiteral("rows"), rows);
-    for (const sections::ForecastLine &line : dashboard.forecastLines()) {
+    for (const sections::ForecastLine &line : reads::forecastLines(dashboard.place())) {
         QJsonArray days;
         for (const sections::ForecastDay &day : line.days)
             days.append(QJsonObject{{QStringLiteral("day"), day.day.toString(Qt::ISODate)},
@@ -130,7 +131,7 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
                    QJsonObject{{QStringLiteral("caption"), line.caption}, {QStringLiteral("issued"), line.issued},
                                {QStringLiteral("overall"), line.overall}, {QStringLiteral("days"), days}});
     }
-    const QString week = dashboard.forecastWeekText();
+    const QString week = reads::forecastWeekText(dashboard.place());
     out.insert(QStringLiteral("week"), week.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(week));
     return out;
 }
@@ -139,17 +140,17 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
 // current weather comes from, and each forecast's state.
 static QJsonObject weatherForecastJson(const Dashboard &dashboard)
 {
-    const sections::WeatherOutlook &outlook = dashboard.weatherOutlook();
+    const sections::WeatherOutlook &outlook = dashboard.place().weather;
     QJsonObject rows;
     for (const QString &row : {sections::kNowcastRow, sections::kUltraShortRow, sections::kShortTermRow})
         rows.insert(row, stateJson(dashboard.model().row(row)));
     return QJsonObject{
         {QStringLiteral("grid"), outlook.grid ? QJsonValue(QJsonObject{{QStringLiteral("nx"), outlook.grid->nx}, {QStringLiteral("ny"), outlook.grid->ny}})
                                               : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("currentSource"), dashboard.weatherSource().isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(dashboard.weatherSource())},
-        {QStringLiteral("hourly"), sections::hourlyJson(dashboard.forecastHours())},
-        {QStringLiteral("daily"), sections::dailyJson(dashboard.weatherDays())},
-        {QStringLiteral("reasons"), QJsonArray::fromStringList(dashboard.weatherForecastReasons())},
+        {QStringLiteral("currentSource"), dashboard.place().weatherSource.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(dashboard.place().weatherSource)},
+        {QStringLiteral("hourly"), sections::hourlyJson(reads::forecastHours(dashboard.place()))},
+        {QStringLiteral("daily"), sections::dailyJson(reads::weatherDays(dashboard.place()))},
+        {QStringLiteral("reasons"), QJsonArray::fromStringList(reads::weatherForecastReasons(dashboard.model()))},
         {QStringLiteral("rows"), rows},
     };
 }
@@ -157,7 +158,7 @@ static QJsonObject weatherForecastJson(const Dashboard &dashboard)
 static QJsonArray advisoriesJson(const Dashboard &dashboard)
 {
     QJsonArray out;
-    for (const forecast::AlarmItem &advisory : dashboard.advisoriesInForce())
+    for (const forecast::AlarmItem &advisory : reads::advisoriesInForce(dashboard.place()))
         out.append(QJsonObject{{QStringLiteral("text"), sections::advisoryText(advisory, Clock::today())},
                                {QStringLiteral("district"), advisory.districtName},
                                {QStringLiteral("area"), advisory.moveName},

@@ -1,4 +1,5 @@
 #include "dashboard/TextPanel.h"
+#include "dashboard/PlaceReads.h"
 
 #include "core/Clock.h"
 #include "core/NumberText.h"
@@ -117,10 +118,10 @@ QString tableText(const CellTableModel &table, bool colour)
 QString outlookText(const Dashboard &dashboard, bool colour)
 {
     QString out;
-    for (const QString &line : sections::advisoryLines(dashboard.advisoriesInForce(), Clock::today()))
+    for (const QString &line : sections::advisoryLines(reads::advisoriesInForce(dashboard.place()), Clock::today()))
         out += QStringLiteral("  ") + terminalSafe(line) + QLatin1Char('\n');
-    const auto region = dashboard.forecastRegion();
-    const QList<sections::ForecastLine> lines = dashboard.forecastLines();
+    const auto region = reads::forecastRegion(dashboard.place());
+    const QList<sections::ForecastLine> lines = reads::forecastLines(dashboard.place());
     // The issue time is shown as received when it does not read as a date.
     out += QCoreApplication::translate("TextPanel", "  예보")
            + (region ? QStringLiteral(" (") + terminalSafe(region->daily) + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + terminalSafe(lines.first().issued)) + QLatin1Char(')') : QString())
@@ -135,9 +136,9 @@ QString outlookText(const Dashboard &dashboard, bool colour)
         rows << row;
     }
     out += alignedRows(rows);
-    if (const QString week = dashboard.forecastWeekText(); !week.isEmpty())
+    if (const QString week = reads::forecastWeekText(dashboard.place()); !week.isEmpty())
         out += QCoreApplication::translate("TextPanel", "    주간 초미세먼지  ") + terminalSafe(week) + QLatin1Char('\n');
-    for (const QString &reason : dashboard.outlookReasons())
+    for (const QString &reason : reads::outlookReasons(dashboard.model()))
         out += QStringLiteral("    ") + terminalSafe(reason) + QLatin1Char('\n');
     return out;
 }
@@ -194,14 +195,14 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
         out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "출처"), captionWidth) + terminalSafe(source) + QLatin1Char('\n');
     // What is coming: the next hours in one line, the three days in another, and why a part is missing.
     const QDate seoulToday = living::seoulDate(Clock::now());
-    if (const QString hours = sections::hoursLine(dashboard.weatherStrip(), 8, seoulToday); !hours.isEmpty())
+    if (const QString hours = sections::hoursLine(reads::weatherStrip(dashboard.place()), 8, seoulToday); !hours.isEmpty())
         out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "예보"), captionWidth) + terminalSafe(hours) + QLatin1Char('\n');
     QStringList days;
-    for (const sections::DayForecast &day : dashboard.weatherDays())
+    for (const sections::DayForecast &day : reads::weatherDays(dashboard.place()))
         days << sections::dayText(day, seoulToday);
     if (!days.isEmpty())
         out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "사흘"), captionWidth) + terminalSafe(days.join(QStringLiteral(" · "))) + QLatin1Char('\n');
-    for (const QString &reason : dashboard.weatherForecastReasons())
+    for (const QString &reason : reads::weatherForecastReasons(dashboard.model()))
         out += QStringLiteral("  ") + terminalSafe(reason) + QLatin1Char('\n');
 
     out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "보건기상지수") + reset + QLatin1Char('\n');

@@ -1,4 +1,5 @@
 #include "dashboard/WaybarLine.h"
+#include "dashboard/PlaceReads.h"
 
 #include "dashboard/Dashboard.h"
 #include "dashboard/AirSummary.h"
@@ -40,7 +41,7 @@ QJsonObject toWaybar(const Dashboard &dashboard)
     else
         text += QStringLiteral("PM10 -");
     // An advisory in force outranks the grade: a style can make it stand out.
-    const QList<forecast::AlarmItem> advisories = dashboard.advisoriesInForce();
+    const QList<forecast::AlarmItem> advisories = reads::advisoriesInForce(dashboard.place());
     const QString cssClass = advisories.isEmpty() ? gradeClass(air.worstGrade) : QStringLiteral("advisory");
     const int percentage = air.pm10 ? int(std::clamp<qint64>(*air.pm10 * 100 / 150, 0, 100)) : 0;
 
@@ -55,7 +56,7 @@ QJsonObject toWaybar(const Dashboard &dashboard)
                    + QCoreApplication::translate("WaybarLine", "), 습도 ") + model.shownText("weatherHumidityLabel") + QCoreApplication::translate("WaybarLine", ", 바람 ")
                    + model.shownText("weatherWindLabel");
     // The next six hours.
-    if (const QString hours = sections::hoursLine(dashboard.weatherStrip(), 6, living::seoulDate(Clock::now()));
+    if (const QString hours = sections::hoursLine(reads::weatherStrip(dashboard.place()), 6, living::seoulDate(Clock::now()));
         !hours.isEmpty())
         tooltip << hours;
     const auto &dust = dashboard.airTable();
@@ -73,7 +74,7 @@ QJsonObject toWaybar(const Dashboard &dashboard)
                        + QStringLiteral(" ") + pollutants.join(QStringLiteral(", "));
     }
     tooltip << sections::advisoryLines(advisories, Clock::today());
-    if (const QString tomorrow = sections::tomorrowText(dashboard.forecastLines()); !tomorrow.isEmpty())
+    if (const QString tomorrow = sections::tomorrowText(reads::forecastLines(dashboard.place())); !tomorrow.isEmpty())
         tooltip << QCoreApplication::translate("WaybarLine", "예보 ") + tomorrow;
     // Today's value of each health row that has one: the two indices on one line, the live
     // ones on the next (a row hidden in the settings, or a pollen out of season, is left out).

@@ -135,4 +135,15 @@ void PositionService::locationManagerDidFailWithError(const QString &localizedDe
     emit errorChanged(m_lastError);
 }
 
+std::optional<Coordinate> PositionService::resolve(const std::optional<Coordinate> &given)
+{
+    if (given)
+        return isKnownPosition(*given) ? given : std::nullopt;
+    if (const auto fixed = fixedPosition())
+        return fixed;
+    const Coordinate stored{SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY),
+                            SettingsStore::shared().doubleValue(SV_COORDINATE_LONGITUDE_KEY)};
+    return isKnownPosition(stored) ? std::optional<Coordinate>(stored) : std::nullopt;
+}
+
 } // namespace sorvel

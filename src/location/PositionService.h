@@ -47,6 +47,9 @@ public:
     // A fixed position as the settings hold it, or nothing when the text is not one.
     static std::optional<Coordinate> parseFixedPosition(const QString &text);
     static std::optional<Coordinate> fixedPosition();
+    // Where to refresh: the given position (when it is a place at all), else the fixed one,
+    // else the newest the location service stored; nothing when none is known.
+    static std::optional<Coordinate> resolve(const std::optional<Coordinate> &given = std::nullopt);
 
     // Seconds a source may take for a first fix before that counts as a failure.
     static constexpr int kFirstFixTimeoutMs = 30000;

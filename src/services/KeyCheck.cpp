@@ -58,7 +58,7 @@ const QList<Probe> &probes()
              return MsrstnAcctoRltmMesureDnsty::requestUrl(encodeQueryValue(QStringLiteral("중구")).value_or(QString()), portalKeyForUrl(key));
          }, false, net::BodyKind::Bytes}, // XML
         {"metal", QT_TRANSLATE_NOOP("KeyCheck", "대기중금속 측정정보"), &ServiceConfig::portalServiceKey,
-         [](const QString &key) { return MetalMeasuring::requestUrl(Clock::now(), false, portalKeyForUrl(key)); }},
+         [](const QString &key) { return MetalMeasuring::requestUrl(Clock::now(), MetalMeasuring::Metal::Lead, portalKeyForUrl(key)); }},
         {"water", QT_TRANSLATE_NOOP("KeyCheck", "K-water 정수장 목록"), &ServiceConfig::portalServiceKey,
          [](const QString &key) { return WaterFcltyList::requestUrl(portalKeyForUrl(key)); }},
         {"uv", QT_TRANSLATE_NOOP("KeyCheck", "기상청 자외선지수"), &ServiceConfig::portalServiceKey,

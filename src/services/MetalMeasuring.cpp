@@ -46,13 +46,13 @@ void decode(json::Reader &r, MetalMeasuring::MetalMeasuringResponse &out)
     out.metalService = r.record<MetalMeasuring::MetalMeasuringService>("MetalService");
 }
 
-QString MetalMeasuring::requestUrl(const QDateTime &date, bool metal, const QString &serviceKey, int pageNo)
+QString MetalMeasuring::requestUrl(const QDateTime &date, Metal metal, const QString &serviceKey, int pageNo)
 {
     return ServiceConfig::current().portalBaseUrl + QStringLiteral("/1480523/MetalMeasuringResultService/MetalService?")
            + QStringLiteral("serviceKey=") + serviceKey + QStringLiteral("&pageNo=") + QString::number(pageNo)
            + QStringLiteral("&numOfRows=") + QString::number(kRowsPerPage) + QStringLiteral("&resultType=JSON")
            + QStringLiteral("&date=") + formatDate(date, QStringLiteral("yyyyMMdd")) + QStringLiteral("&itemcode=")
-           + (metal ? QStringLiteral("90319") : QStringLiteral("90303")) + QStringLiteral("&timecode=RH02");
+           + (metal == Metal::Code90319 ? QStringLiteral("90319") : QStringLiteral("90303")) + QStringLiteral("&timecode=RH02");
 }
 
 std::optional<MetalMeasuring::MetalMeasuringResponse> MetalMeasuring::decodeReply(const QJsonValue &reply, QString *error)
@@ -71,7 +71,7 @@ constexpr services::LogLines kLines{"[MetalMeasuring] Error, Colud't Receive Met
 // connection limit), put together in page order once all are in.
 struct DayRead {
     QDateTime date;
-    bool metal = false;
+    MetalMeasuring::Metal metal = MetalMeasuring::Metal::Lead;
     QString key;
     int pages = 1;
     int outstanding = 0;
@@ -140,7 +140,7 @@ void readPage(const std::shared_ptr<DayRead> &state, int pageNo)
 
 } // namespace
 
-void MetalMeasuring::measuringMetalAir(const QDateTime &date, bool metal, services::Handler<MetalMeasuringResponse> handler)
+void MetalMeasuring::measuringMetalAir(const QDateTime &date, Metal metal, services::Handler<MetalMeasuringResponse> handler)
 {
     const auto key = services::requirePortalKey(kSite);
     if (!key)

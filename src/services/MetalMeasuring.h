@@ -73,15 +73,17 @@ public:
         MetalMeasuringService metalService;
     };
 
-    // The day that contains `date` in the user's time zone; metal false asks for lead (90303),
-    // true for 90319.
+    // The metal asked for, by its item code: lead (90303), what the dashboard shows; 90319, a code
+    // the service also knows, for which no metal is named and which nothing asks for.
+    enum class Metal { Lead, Code90319 };
+    // The day that contains `date` in the user's time zone.
     // The first page is asked for as always; when totalCount says there is more, the later pages
     // follow side by side (only pageNo changes) and the handler gets one record with the
     // items of every page, after one success line. A page that fails ends the call with that
     // page's error line and its failure: never half a day as the whole day.
-    static void measuringMetalAir(const QDateTime &date, bool metal, services::Handler<MetalMeasuringResponse> handler);
+    static void measuringMetalAir(const QDateTime &date, Metal metal, services::Handler<MetalMeasuringResponse> handler);
 
-    static QString requestUrl(const QDateTime &date, bool metal, const QString &serviceKey, int pageNo = 1);
+    static QString requestUrl(const QDateTime &date, Metal metal, const QString &serviceKey, int pageNo = 1);
     // Rows asked for per page, and the most pages one day may take (a reply claiming more is
     // refused as not fitting).
     static constexpr int kRowsPerPage = 100;

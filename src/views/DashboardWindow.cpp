@@ -1,4 +1,5 @@
 #include "views/DashboardWindow.h"
+#include "dashboard/PlaceReads.h"
 
 #include "ui_DashboardWindow.h"
 
@@ -423,15 +424,15 @@ void DashboardWindow::updateWeatherForecast()
     if (!m_weatherPanel)
         return;
     const QDate today = living::seoulDate(Clock::now());
-    const QList<sections::HourForecast> strip = m_dashboard.weatherStrip();
-    const std::optional<Coordinate> place = m_dashboard.lastPosition();
+    const QList<sections::HourForecast> strip = reads::weatherStrip(m_dashboard.place());
+    const std::optional<Coordinate> place = m_dashboard.place().position;
     m_weatherStrip->setHours(strip, today, place);
     m_weatherStrip->setVisible(!strip.isEmpty());
     while (QLayoutItem *item = m_weatherDays->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const QList<sections::DayForecast> days = m_dashboard.weatherDays();
+    const QList<sections::DayForecast> days = reads::weatherDays(m_dashboard.place());
     int row = 0;
     for (const sections::DayForecast &day : days) {
         auto *icon = new QLabel(m_weatherPanel);
@@ -455,7 +456,7 @@ void DashboardWindow::updateWeatherForecast()
         ++row;
     }
     m_weatherChartButton->setVisible(!strip.isEmpty() || !days.isEmpty());
-    const QStringList reasons = m_dashboard.weatherForecastReasons();
+    const QStringList reasons = reads::weatherForecastReasons(m_dashboard.model());
     m_weatherReasons->setText(reasons.join(QLatin1Char('\n')));
     m_weatherReasons->setVisible(!reasons.isEmpty());
     m_weatherPanel->setVisible(!m_guideShown && (!strip.isEmpty() || !days.isEmpty() || !reasons.isEmpty()));
@@ -500,7 +501,7 @@ void DashboardWindow::updateOutlook()
 {
     const QDate today = Clock::today();
     // The banner.
-    const QList<forecast::AlarmItem> inForce = m_dashboard.advisoriesInForce();
+    const QList<forecast::AlarmItem> inForce = reads::advisoriesInForce(m_dashboard.place());
     const QStringList advisories = sections::advisoryLines(inForce, today);
     QStringList details;
     for (qsizetype i = 0; i < inForce.size() && i < sections::kAdvisoriesListed; ++i) {
@@ -523,8 +524,8 @@ void DashboardWindow::updateOutlook()
         m_forecastGrid->addWidget(label, row, column, 1, span);
         return label;
     };
-    const auto region = m_dashboard.forecastRegion();
-    const QList<sections::ForecastLine> lines = m_dashboard.forecastLines();
+    const auto region = reads::forecastRegion(m_dashboard.place());
+    const QList<sections::ForecastLine> lines = reads::forecastLines(m_dashboard.place());
     int row = 0;
     QLabel *title = addLabel(tr("예보") + (region ? QStringLiteral(" · ") + region->daily : QString())
                                  + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + lines.first().issued),
@@ -546,10 +547,10 @@ void DashboardWindow::updateOutlook()
         }
         ++row;
     }
-    if (const QString week = m_dashboard.forecastWeekText(); !week.isEmpty())
+    if (const QString week = reads::forecastWeekText(m_dashboard.place()); !week.isEmpty())
         addLabel(tr("주간 초미세먼지  ") + week, row++, 0, -1);
     // Why a part is missing: each reason once.
-    const QStringList reasons = m_dashboard.outlookReasons();
+    const QStringList reasons = reads::outlookReasons(m_dashboard.model());
     if (!reasons.isEmpty()) {
         QLabel *why = addLabel(reasons.join(QLatin1Char('\n')), row++, 0, -1);
         why->setWordWrap(true);

@@ -1,4 +1,5 @@
 #include "views/TrayShell.h"
+#include "dashboard/PlaceReads.h"
 
 #include "core/CommonData.h"
 #include "core/Clock.h"
@@ -133,7 +134,7 @@ void TrayShell::makeDashboard()
     // The last known dashboard at once, marked as such, until the first refresh replaces it.
     // The demo keeps its own file, so that it never stands in for real data.
     const QString cache = m_demo ? cacheDir() + QStringLiteral("/dashboard-demo.json") : dashboard_cache::filePath();
-    controller.setCacheFile(cache);
+    m_cacheKeeper = new dashboard_cache::Keeper(controller, cache);
     // Today's requests per service, shared with the one-shot modes; the demo's are not the
     // providers' and are kept in memory only.
     services::quota::setStateFile(m_demo ? QString() : services::quota::defaultStateFile());
@@ -288,7 +289,7 @@ void TrayShell::sendAlerts()
         return;
     const auto readings = AlertPolicy::readings(m_dashboard->model(), m_dashboard->airSummary());
     const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), isDashboardShown());
-    const auto coming = m_alerts.outlookAlerts(m_dashboard->advisoriesInForce(), m_dashboard->forecastLines(), Clock::nowUtc(),
+    const auto coming = m_alerts.outlookAlerts(reads::advisoriesInForce(m_dashboard->place()), reads::forecastLines(m_dashboard->place()), Clock::nowUtc(),
                                                isDashboardShown(), SettingsStore::shared().booleanValue(SV_EVENING_FORECAST_KEY));
     if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY))
         return;
@@ -402,7 +403,7 @@ void TrayShell::openSettings()
             if (m_window)
                 m_window->updateGuide();
             SV_INFO("[PopOverViewController] Action, Refresh For The New Settings.");
-            m_dashboard->refresh(std::nullopt, ask);
+            m_scheduler->refreshNow(ask);
         };
         connect(m_settings, &SettingsDialog::keysSaved, this, [refresh] { refresh(Dashboard::Ask::Everything); });
         connect(m_settings, &SettingsDialog::positionApplied, this, [refresh] { refresh(Dashboard::Ask::Due); });
@@ -474,7 +475,7 @@ bool TrayShell::startDemo()
     m_demo = true;
     Dashboard &controller = *m_dashboard;
     controller.model().setDemo(true);
-    controller.setCacheFile(cacheDir() + QStringLiteral("/dashboard-demo.json"));
+    m_cacheKeeper->setPath(cacheDir() + QStringLiteral("/dashboard-demo.json"));
     services::quota::save();
     services::quota::setStateFile(QString());
     controller.setFallbackPosition(Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude});
@@ -484,7 +485,7 @@ bool TrayShell::startDemo()
     }
     updateToolTip();
     // Another provider: nothing that was received from the real one is current for it.
-    controller.refresh(std::nullopt, Dashboard::Ask::Everything);
+    m_scheduler->refreshNow(Dashboard::Ask::Everything);
     return true;
 }
 
@@ -537,8 +538,8 @@ void TrayShell::updateToolTip()
         lines << when.join(QStringLiteral(" · "));
     if (airNow.isStale(Clock::now()))
         lines << tr("⚠ 측정소의 새 측정이 3시간 넘게 없습니다");
-    lines << sections::advisoryLines(m_dashboard->advisoriesInForce(), Clock::today());
-    if (const QString tomorrow = sections::tomorrowText(m_dashboard->forecastLines()); !tomorrow.isEmpty())
+    lines << sections::advisoryLines(reads::advisoriesInForce(m_dashboard->place()), Clock::today());
+    if (const QString tomorrow = sections::tomorrowText(reads::forecastLines(m_dashboard->place())); !tomorrow.isEmpty())
         lines << tr("예보 ") + tomorrow;
     m_trayIcon->setToolTip(lines.join(QLatin1Char('\n')));
 }

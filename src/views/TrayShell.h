@@ -19,6 +19,9 @@ class QTimer;
 
 namespace sorvel {
 
+namespace dashboard_cache {
+class Keeper;
+}
 namespace demo {
 class DemoProvider;
 }
@@ -127,6 +130,7 @@ private:
     QSystemTrayIcon *m_trayIcon = nullptr;
     std::unique_ptr<Dashboard> m_dashboard;
     std::unique_ptr<RefreshScheduler> m_scheduler;
+    dashboard_cache::Keeper *m_cacheKeeper = nullptr; // a child of the dashboard
     DashboardWindow *m_window = nullptr;
     QMenu *m_menu = nullptr;
     QPointer<SettingsDialog> m_settings;

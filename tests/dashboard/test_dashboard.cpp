@@ -1,6 +1,8 @@
 // Whole refreshes against the fake provider server, read back from the dashboard model and the
 // three table data sources.
 #include "core/Clock.h"
+#include "support/DashboardTestAccess.h"
+#include "dashboard/PlaceReads.h"
 #include <QTimeZone>
 #include "core/CommonData.h"
 #include "core/SettingsStore.h"
@@ -122,7 +124,7 @@ protected:
 // address's province; a choice in the settings wins.
 TEST_F(DashboardTest, LeadStationByProvinceUntilOneIsChosen)
 {
-    controller.refresh(); // the fixture's address is in Seoul
+    controller.refresh(PositionService::resolve()); // the fixture's address is in Seoul
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(controller.metalStation(), MetalMeasuring::MeasuringStation::SeoulMetropolitan);
     EXPECT_EQ(cell(controller.metalTable(), "COL_STATION_NAME", 0).text, QStringLiteral("수도권측정소"));
@@ -143,7 +145,7 @@ TEST_F(DashboardTest, LeadStationByProvinceUntilOneIsChosen)
 TEST_F(DashboardTest, TextPanelNamesSectionsInKorean)
 {
     server.setReply(kWeatherPath, Reply::text("<html>down</html>", "text/html", 500));
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     const QString panel = text_panel::toText(controller, Coordinate{37.5665, 126.978}, false);
     EXPECT_TRUE(panel.contains(QStringLiteral("\n날씨: "))) << panel.toStdString();
@@ -188,7 +190,7 @@ TEST_F(DashboardTest, TextPanelDropsControlsFromEveryProviderField)
         };
         return QJsonDocument(spoil(QJsonDocument::fromJson(body).object()).toObject()).toJson();
     });
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     static const QRegularExpression ownColour(QStringLiteral("\x1b\\[[0-9;]*m"));
     for (const bool colour : {false, true}) {
@@ -206,7 +208,7 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
 {
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
     SettingsStore::shared().setInteger(SV_STATION_WATER_DEFAULT_KEY, 333);
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
 
     EXPECT_EQ(text("addressRoadLabel"), QStringLiteral("📍 도로명주소 - 서울특별시 중구 세종대로 110"));
@@ -273,7 +275,7 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
     EXPECT_EQ(cell(metal, "COL_METAL_VALUE", 1).text, QStringLiteral("12.346 ng/m3"));
     EXPECT_EQ(cell(metal, "COL_STATUS_IMAGE", 1).dot, DotImage(StatusDot::Unavailable)); // 12.35 >= avg
     EXPECT_EQ(cell(metal, "COL_STATION_NAME", 2).text, QStringLiteral("경기도측정소"));
-    const auto lead = controller.leadSeries();
+    const auto lead = controller.chart(Dashboard::ChartKind::HeavyMetal).lines.first().points;
     ASSERT_EQ(lead.size(), 2);
     EXPECT_EQ(lead[0].y(), 12.3456);
     EXPECT_EQ(transformTimeInterval(lead[0].x()), QStringLiteral("01:00"));
@@ -298,7 +300,7 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
 
 TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)
 {
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     ASSERT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
     ASSERT_EQ(controller.waterTable().rowCount(), 2);
@@ -307,7 +309,7 @@ TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)
     server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), Reply::misbehave(Misbehaviour::CloseConnection));
     server.setReply(kAddressPath, Reply::json(test::mutateJson(test::fixture(QStringLiteral("kakao/coord2address.json")),
                                                                QStringLiteral("documents[0].road_address"), QJsonValue(QJsonValue::Null))));
-    controller.refresh(std::nullopt, Dashboard::Ask::Everything); // within the minute: nothing would be due
+    controller.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // within the minute: nothing would be due
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
     EXPECT_EQ(controller.waterTable().rowCount(), 2);
@@ -326,7 +328,7 @@ TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)
 // failure and reason; the next success clears them.
 TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
 {
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     const QDateTime first = Clock::nowUtc();
     for (const QString &name : DashboardModel::sectionNames()) {
@@ -341,7 +343,7 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
     server.setReply(kMetalPath, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
     server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::json(test::fixture(QStringLiteral("kakao/error-403-disabled.json")), 403));
     server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"), Reply::xml(test::fixture(QStringLiteral("airkorea/service-error.xml"))));
-    controller.refresh(std::nullopt, Dashboard::Ask::Everything); // the address too, in the same place
+    controller.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // the address too, in the same place
     ASSERT_TRUE(test::settle());
 
     using Kind = services::Failure::Kind;
@@ -374,7 +376,7 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
 
     serveAll();
     services::quota::reset(); // as after midnight: the metal service's daily limit no longer holds
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     EXPECT_EQ(sections::statusLine(controller.model(), Clock::nowUtc()), QStringLiteral("갱신 중…"));
     ASSERT_TRUE(test::settle());
     for (const QString &name : DashboardModel::sectionNames()) {
@@ -390,7 +392,7 @@ TEST_F(DashboardTest, NoPositionSendsNothing)
     SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
     SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
     PositionService::shared().locationManagerDidFailWithError(QStringLiteral("No location service is available; set a fixed position in the settings."));
-    EXPECT_FALSE(controller.refresh());
+    EXPECT_FALSE(controller.refresh(PositionService::resolve()));
     EXPECT_FALSE(controller.refresh(Coordinate{}));
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(server.requests().isEmpty());
@@ -400,7 +402,7 @@ TEST_F(DashboardTest, NoPositionSendsNothing)
 
     // A fixed position abroad is used, with the warning.
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("48.8566,2.3522"));
-    EXPECT_TRUE(controller.refresh());
+    EXPECT_TRUE(controller.refresh(PositionService::resolve()));
     EXPECT_EQ(controller.model().position(), DashboardModel::Position::OutsideKorea);
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(server.requests().isEmpty());
@@ -412,8 +414,8 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sorvel/dashboard.json"));
-    controller.setCacheFile(path);
-    controller.refresh();
+    new dashboard_cache::Keeper(controller, path);
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(path); }));
     const auto cells = [](const CellTableModel &table) {
@@ -439,18 +441,18 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
     EXPECT_EQ(cells(next.airTable()), dust);
     EXPECT_EQ(cells(next.waterTable()), water);
     // What is coming comes back too, with the place it is read for.
-    ASSERT_FALSE(controller.airOutlook().daily.isEmpty());
-    EXPECT_EQ(sections::outlookToJson(next.airOutlook()), sections::outlookToJson(controller.airOutlook()));
-    ASSERT_TRUE(next.forecastRegion());
-    EXPECT_EQ(next.forecastRegion()->daily, controller.forecastRegion()->daily);
-    EXPECT_EQ(next.advisoriesInForce().size(), controller.advisoriesInForce().size());
+    ASSERT_FALSE(controller.place().outlook.daily.isEmpty());
+    EXPECT_EQ(sections::outlookToJson(next.place().outlook), sections::outlookToJson(controller.place().outlook));
+    ASSERT_TRUE(reads::forecastRegion(next.place()));
+    EXPECT_EQ(reads::forecastRegion(next.place())->daily, reads::forecastRegion(controller.place())->daily);
+    EXPECT_EQ(reads::advisoriesInForce(next.place()).size(), reads::advisoriesInForce(controller.place()).size());
     for (const QString &name : DashboardModel::sectionNames()) {
         EXPECT_TRUE(next.model().section(name).fromCache) << name.toStdString();
         EXPECT_TRUE(next.model().section(name).stale()) << name.toStdString();
     }
     EXPECT_EQ(sections::statusLine(next.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 3시간 전 · 저장된 자료"));
     // The first refresh replaces it.
-    next.refresh();
+    next.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(next.airTable().showsSnapshot());
     EXPECT_FALSE(next.model().section(QStringLiteral("weather")).fromCache);
@@ -483,9 +485,9 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
         EXPECT_FALSE(fresh.model().label(QStringLiteral("weatherTemperatureLabel")).text) << name;
     }
     // and the next refresh writes a good one over it.
-    next.setCacheFile(path);
+    new dashboard_cache::Keeper(next, path);
     Clock::setFixed(kFixturesNow.addSecs(4 * 3600));
-    next.refresh();
+    next.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(test::waitUntil([&] { Dashboard probe; return dashboard_cache::restore(probe, path); }));
 }
@@ -502,8 +504,8 @@ TEST_F(DashboardTest, AHostileReplyLeavesACacheTheNextStartReads)
     server.setReply(kKmaPath + QStringLiteral("getVilageFcst"),
                     Reply::json(test::mutateJson(test::fixture(QStringLiteral("kma/vilage-fcst.json")), QStringLiteral("response.body.items.item[9].fcstValue"),
                                                  QJsonValue(huge))));
-    controller.setCacheFile(path);
-    controller.refresh();
+    new dashboard_cache::Keeper(controller, path);
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(path); }));
     EXPECT_LE(QFileInfo(path).size(), dashboard_cache::kMaxBytes);
@@ -543,8 +545,8 @@ TEST_F(DashboardTest, CacheFromTheFutureAgesFromNow)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dashboard.json"));
-    controller.setCacheFile(path);
-    controller.refresh();
+    new dashboard_cache::Keeper(controller, path);
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -606,10 +608,10 @@ TEST_F(DashboardTest, CacheOnlyInARegularFileOfOurs)
         EXPECT_TRUE(log->errors().front().startsWith(QStringLiteral("[DashboardCache] Error, Ignoring The Cache File."))) << name;
 
         Dashboard cached;
-        cached.setCacheFile(path);
+        new dashboard_cache::Keeper(cached, path);
         for (int refresh = 0; refresh < 2; ++refresh) {
             log->clear();
-            cached.refresh();
+            cached.refresh(PositionService::resolve());
             ASSERT_TRUE(test::settle()) << name;
             Clock::setFixed(Clock::now().addSecs(3600));
             EXPECT_EQ(log->errors().filter(QStringLiteral("[DashboardCache] Error, Could't Save The Cache File.")).size(), refresh == 0 ? 1 : 0)
@@ -623,8 +625,8 @@ TEST_F(DashboardTest, CacheOnlyInARegularFileOfOurs)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                       | QFileDevice::ExeOther);
     Dashboard cached;
-    cached.setCacheFile(path);
-    cached.refresh();
+    new dashboard_cache::Keeper(cached, path);
+    cached.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     struct stat file{}, parent{};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &file), 0);
@@ -642,7 +644,7 @@ TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
     without.portalServiceKey.clear();
     without.kakaoRestKey.clear();
     ServiceConfig::setCurrent(without);
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     EXPECT_EQ(controller.model().notice(), QStringLiteral("서비스 키 없음: 공공데이터포털, 카카오 (설정에서 입력)"));
     ASSERT_TRUE(test::settle());
     for (const services::Failure &failure : controller.failures())
@@ -658,7 +660,7 @@ TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃")); // the weather key is there
 
     ServiceConfig::setCurrent(withKeys);
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(controller.model().notice(), QString());
     EXPECT_TRUE(controller.failures().isEmpty());
@@ -666,7 +668,7 @@ TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
 
 TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
 {
-    controller.measureAirMetal(false);
+    DashboardTestAccess::askLead(controller);
     ASSERT_TRUE(test::settle());
     const auto requests = server.requestsTo(kMetalPath);
     ASSERT_EQ(requests.size(), 2);
@@ -680,8 +682,8 @@ TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
     server.clearRequests();
     server.enqueueReply(kMetalPath, Reply::text("<html>Service Unavailable</html>", "text/html", 503));
     controller.metalTable().setItems({});
-    controller.requestMemory() = {}; // both days due again
-    controller.measureAirMetal(false);
+    DashboardTestAccess::requests(controller) = {}; // both days due again
+    DashboardTestAccess::askLead(controller);
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kMetalPath).size(), 2);
     const auto &table = controller.metalTable();
@@ -698,7 +700,7 @@ TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
     server.clearRequests();
     net::setTransferTimeout(300);
     server.setReply(kMetalPath, Reply::misbehave(Misbehaviour::Hang));
-    controller.measureAirMetal(false);
+    DashboardTestAccess::askLead(controller);
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kMetalPath).size(), 2);
     EXPECT_EQ(controller.metalTable().rowCount(), 3);
@@ -714,7 +716,7 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceAWeek)
     server.setReply(cold, Reply::text("<html>404 Not Found</html>", "text/html", 404));
     const auto refresh = [&] {
         server.clearRequests();
-        controller.refresh();
+        controller.refresh(PositionService::resolve());
         return test::settle();
     };
     ASSERT_TRUE(refresh());
@@ -756,7 +758,7 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceAWeek)
 TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
 {
     const QString uv = QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5");
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     const QDateTime first = Clock::nowUtc();
     const QString uvTomorrow = text("uvIndexTomorrowLabel");
@@ -765,7 +767,7 @@ TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
     Clock::setFixed(kFixturesNow.addSecs(3600));
     server.setReply(uv, Reply::text("<html>Service Unavailable</html>", "text/html", 503));
     server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx"), Reply::xml(test::fixture(QStringLiteral("portal/error-12.xml"))));
-    controller.refresh(std::nullopt, Dashboard::Ask::Everything); // no new issue is out within the hour
+    controller.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // no new issue is out within the hour
     ASSERT_TRUE(test::settle());
     const DashboardModel &model = controller.model();
     const auto row = model.row(QStringLiteral("uvIndex"));
@@ -782,13 +784,13 @@ TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
 
     // The area lookup is what the whole section needs: its failure is the section's.
     server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::text("<html>Bad Gateway</html>", "text/html", 502));
-    controller.refresh(std::nullopt, Dashboard::Ask::Everything); // the area too, in the same place
+    controller.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // the area too, in the same place
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(model.section(QStringLiteral("health")).failure);
     EXPECT_EQ(model.section(QStringLiteral("health")).failure->service, QStringLiteral("TransformAdministrative"));
 
     serveAll();
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(model.row(QStringLiteral("uvIndex")).failure);
     EXPECT_FALSE(model.section(QStringLiteral("health")).failure);
@@ -804,7 +806,7 @@ TEST_F(DashboardTest, HiddenHealthRowsAreNotAskedFor)
     const QString area = QStringLiteral("/v2/local/geo/coord2regioncode.json");
     SettingsStore::shared().setBoolean(SV_HEALTH_FOOD_POISONING_SHOWN_KEY, false);
     SettingsStore::shared().setBoolean(SV_HEALTH_COMMON_COLD_SHOWN_KEY, false);
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
     EXPECT_EQ(server.requestsTo(cold).size(), 0);
@@ -818,7 +820,7 @@ TEST_F(DashboardTest, HiddenHealthRowsAreNotAskedFor)
     for (const HealthRow &row : healthRows())
         SettingsStore::shared().setBoolean(row.shownKey, false);
     server.clearRequests();
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(area).size(), 0);
     EXPECT_EQ(server.requestsTo(uv).size(), 0);
@@ -843,8 +845,8 @@ TEST_F(DashboardTest, OverlappingRefreshesEndWithTheLaterReplies)
     const QByteArray weather = test::fixture(QStringLiteral("openweather/seoul.json"));
     server.enqueueReply(kWeatherPath, Reply::json(test::mutateJson(weather, QStringLiteral("main.temp"), QJsonValue(10.5))).delayedBy(400));
     server.enqueueReply(kWeatherPath, Reply::json(weather));
-    controller.refresh();
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("10.5 ℃"));
 }
@@ -1003,7 +1005,7 @@ TEST_F(DashboardTest, RefreshEndsOnceWhateverTheCallsEndIn)
                 server.setReply(path, fault.reply);
             const std::string where = std::string(fault.name) + (paths == &first ? " / first requests" : " / second requests");
             finished.clear();
-            ASSERT_TRUE(controller.refresh()) << where;
+            ASSERT_TRUE(controller.refresh(PositionService::resolve())) << where;
             if (fault.quit) {
                 ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(paths->first()).isEmpty(); }, 3000)) << where;
                 net::shutdown();
@@ -1029,13 +1031,13 @@ TEST_F(DashboardTest, ChainsWhoseFirstRequestFailsStartNothing)
     server.setReply(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList"),
                     Reply::xml("<response><header><resultCode>00</resultCode><resultMsg>OK</resultMsg></header><body><items/>"
                                "<numOfRows>10</numOfRows><pageNo>1</pageNo><totalCount>0</totalCount></body></response>"));
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList")).isEmpty());
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx")).isEmpty());
 
     // A station reply without stations: one error line, no real-time request.
-    controller.measureAirDust(451430.1, 198056.3);
+    DashboardTestAccess::askNearbyStations(controller, 451430.1, 198056.3);
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(log->errors().contains(QStringLiteral("[PopOverViewController] Error, Empty Measure Station Name.")));
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty")).isEmpty());
@@ -1053,7 +1055,7 @@ TEST_F(DashboardTest, AStationThatMeasuredStandsInForTheNearest)
     flagged.replace("<pm25Value>21</pm25Value>", "<pm25Value>-</pm25Value><pm25Flag>통신장애</pm25Flag>");
     server.enqueueReply(path, Reply::xml(flagged));
     server.enqueueReply(path, Reply::xml(test::fixture(QStringLiteral("airkorea/realtime.xml"))));
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     const auto asked = server.requestsTo(path);
     ASSERT_EQ(asked.size(), 2);
@@ -1072,7 +1074,7 @@ TEST_F(DashboardTest, AStationThatMeasuredStandsInForTheNearest)
 
     // A nearest station that measured: no second request, nothing stands in.
     server.clearRequests();
-    controller.refresh(std::nullopt, Dashboard::Ask::Everything);
+    controller.refresh(PositionService::resolve(), Dashboard::Ask::Everything);
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(path).size(), 1);
     EXPECT_TRUE(controller.airSummary().insteadOf.isEmpty());
@@ -1088,18 +1090,18 @@ TEST_F(DashboardTest, ForecastsOncePerIssue)
     const QString advisories = QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo");
     const QDateTime noon(QDate(2026, 12, 13), QTime(12, 0), QTimeZone("Asia/Seoul"));
     Clock::setFixed(noon);
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(daily).size(), 2); // PM10 and PM2.5; no ozone in December
     EXPECT_EQ(server.requestsTo(weekly).size(), 1);
     Clock::setFixed(noon.addSecs(3600));
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(daily).size(), 2);
     EXPECT_EQ(server.requestsTo(weekly).size(), 1);
     EXPECT_EQ(server.requestsTo(advisories).size(), 2);
     Clock::setFixed(noon.addSecs(5 * 3600 + 15 * 60)); // 17:15
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(daily).size(), 4);
     EXPECT_EQ(server.requestsTo(weekly).size(), 1);
@@ -1111,16 +1113,16 @@ TEST_F(DashboardTest, OutlookReasonsNameTheirParts)
 {
     const QString advisories = QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo");
     server.setReply(advisories, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
-    EXPECT_EQ(controller.outlookReasons(), QStringList{QStringLiteral("경보: 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다")});
+    EXPECT_EQ(reads::outlookReasons(controller.model()), QStringList{QStringLiteral("경보: 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다")});
     for (const char *path : {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth",
                              "/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth"})
         server.setReply(QString::fromLatin1(path), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
     Dashboard fresh;
-    fresh.refresh();
+    fresh.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
-    EXPECT_EQ(fresh.outlookReasons(), QStringList{QStringLiteral("예보·경보: 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다")});
+    EXPECT_EQ(reads::outlookReasons(fresh.model()), QStringList{QStringLiteral("예보·경보: 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다")});
 }
 
 // Both forecasts as one hourly list: an hour the two share takes the ultra-short one's values and
@@ -1265,15 +1267,15 @@ TEST_F(DashboardTest, TheWeatherForecastComesBackFromTheCache)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dashboard.json"));
     Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(7, 0), QTimeZone("Asia/Seoul")));
-    controller.setCacheFile(path);
+    new dashboard_cache::Keeper(controller, path);
     controller.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(QFile::exists(path));
     Dashboard next;
     ASSERT_TRUE(dashboard_cache::restore(next, path));
     const QDate today(2026, 12, 13);
-    EXPECT_EQ(sections::hoursLine(next.weatherStrip(), 12, today), sections::hoursLine(controller.weatherStrip(), 12, today));
-    EXPECT_EQ(sections::dailyJson(next.weatherDays()), sections::dailyJson(controller.weatherDays()));
+    EXPECT_EQ(sections::hoursLine(reads::weatherStrip(next.place()), 12, today), sections::hoursLine(reads::weatherStrip(controller.place()), 12, today));
+    EXPECT_EQ(sections::dailyJson(reads::weatherDays(next.place())), sections::dailyJson(reads::weatherDays(controller.place())));
     server.clearRequests();
     next.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
@@ -1343,7 +1345,7 @@ TEST_F(DashboardTest, AsksOnlyForWhatIsDue)
     // The station's newest hour is 15:00, as it is a quarter past.
     server.setReply(realtime, Reply::xml(test::fixture(QStringLiteral("airkorea/realtime.xml")).replace("2021-03-05 14:00", "2021-03-05 15:00")));
     const QDateTime start(QDate(2021, 3, 5), QTime(15, 16), Clock::seoulZone());
-    const auto refreshAt = [&](const QDateTime &at, std::optional<Coordinate> where = std::nullopt) {
+    const auto refreshAt = [&](const QDateTime &at, std::optional<Coordinate> where = PositionService::resolve()) {
         Clock::setFixed(at);
         server.clearRequests();
         controller.refresh(where);
@@ -1416,7 +1418,7 @@ TEST_F(DashboardTest, ADailyLimitPausesTheServiceUntilMidnight)
 {
     const QString water = QStringLiteral("/B500001/rwis/waterQuality/list");
     server.setReply(water, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     const QString line = QStringLiteral("오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다");
     EXPECT_EQ(sections::sectionLine(controller.model().section(QStringLiteral("water")), Clock::nowUtc()), line);
@@ -1424,14 +1426,14 @@ TEST_F(DashboardTest, ADailyLimitPausesTheServiceUntilMidnight)
     for (const QTime time : {QTime(16, 20), QTime(23, 59)}) {
         Clock::setFixed(QDateTime(QDate(2021, 3, 5), time));
         server.clearRequests();
-        controller.refresh(std::nullopt, Dashboard::Ask::Everything);
+        controller.refresh(PositionService::resolve(), Dashboard::Ask::Everything);
         ASSERT_TRUE(test::settle());
         EXPECT_TRUE(server.requestsTo(water).isEmpty()) << time.toString().toStdString();
         EXPECT_FALSE(server.requestsTo(kMetalPath).isEmpty()); // the other services as usual
         EXPECT_EQ(sections::sectionLine(controller.model().section(QStringLiteral("water")), Clock::nowUtc()), line);
     }
     Clock::setFixed(QDateTime(QDate(2021, 3, 6), QTime(0, 1)));
-    controller.refresh();
+    controller.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(water).size(), 1);
     EXPECT_FALSE(controller.model().section(QStringLiteral("water")).failure);

@@ -1,5 +1,6 @@
 // The sections' and tables' rules on single values.
 #include "dashboard/Dashboard.h"
+#include "support/DashboardTestAccess.h"
 #include "dashboard/AirOutlook.h"
 #include "dashboard/ForecastRegion.h"
 #include "dashboard/HealthRows.h"
@@ -79,18 +80,18 @@ TEST(Sections, HealthIndexDaysWithoutAWholeNumberAreADash)
     health::Response reply;
     reply.response.body.items.item = {{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("d"), QStringLiteral("60"),
                                        QStringLiteral("90"), QString()}};
-    controller.setHealthIndexInformation(reply, HealthRowId::FoodPoisoning);
+    DashboardTestAccess::showHealthIndex(controller, reply, HealthRowId::FoodPoisoning);
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTodayLabel")).text, QStringLiteral("[오늘] 주의"));
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTomorrowLabel")).text, QStringLiteral("[내일] 위험"));
     EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningAfterLabel")).text, QStringLiteral("[모레] -"));
     EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningAfterImageView")), std::optional<DotImage>(DotImage())); // set, with no dot
     EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningTomorrowImageView")), DotImage(StatusDot::Unavailable));
     reply.response.body.items.item[0].today = QStringLiteral("2.5");
-    controller.setHealthIndexInformation(reply, HealthRowId::CommonCold);
+    DashboardTestAccess::showHealthIndex(controller, reply, HealthRowId::CommonCold);
     EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] -"));
     // An empty list keeps what was shown.
     reply.response.body.items.item.clear();
-    controller.setHealthIndexInformation(reply, HealthRowId::CommonCold);
+    DashboardTestAccess::showHealthIndex(controller, reply, HealthRowId::CommonCold);
     EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] -"));
 }
 
@@ -104,7 +105,7 @@ TEST(Sections, WeatherTexts)
     weather.snow = OpenWeather::OpenWeatherRain{1.0, 2.5};
     weather.sys.sunrise = 1592166000;
     weather.weather = {{1, QStringLiteral("Rain"), QStringLiteral("비"), QStringLiteral("../x")}};
-    controller.setWeatherInformation(weather, sections::notMeasured());
+    DashboardTestAccess::showWeather(controller, weather, sections::notMeasured());
     const auto text = [&](const char *outlet) { return *controller.model().label(QString::fromLatin1(outlet)).text; };
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
     EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("3.6 m/s [S]"));
@@ -113,7 +114,7 @@ TEST(Sections, WeatherTexts)
     EXPECT_EQ(text("weatherSunRiseLabel"), QStringLiteral("05:20"));
     EXPECT_EQ(controller.model().weatherIcon(), std::nullopt); // an icon code that is not letters and digits
     weather.weather.clear();
-    controller.setWeatherInformation(weather, sections::notMeasured());
+    DashboardTestAccess::showWeather(controller, weather, sections::notMeasured());
     EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("N/A"));
 }
 
@@ -122,14 +123,14 @@ TEST(Sections, AddressLabelsHideButNeverUnhide)
     Dashboard controller;
     TransformRoadAddress::KakaoAKDocuments onlyLot;
     onlyLot.address = TransformRoadAddress::KakaoAKAddress{QStringLiteral("서울 중구 태평로1가 31"), {}, {}, {}, {}, {}, {}, {}};
-    controller.setAddressInformation({onlyLot});
+    DashboardTestAccess::showAddress(controller, {onlyLot});
     EXPECT_TRUE(controller.model().label(QStringLiteral("addressRoadLabel")).hidden);
     EXPECT_EQ(controller.model().label(QStringLiteral("addressAdminStrativeLabel")).text, QStringLiteral("📍 행정주소 - 서울 중구 태평로1가 31"));
     onlyLot.roadAddress = TransformRoadAddress::KakaoAKRoadAddress{QStringLiteral("세종대로 110"), {}, {}, {}, {}, {}, {}, {}, {}, {}};
-    controller.setAddressInformation({onlyLot});
+    DashboardTestAccess::showAddress(controller, {onlyLot});
     EXPECT_TRUE(controller.model().label(QStringLiteral("addressRoadLabel")).hidden);
     EXPECT_EQ(controller.model().label(QStringLiteral("addressRoadLabel")).text, QStringLiteral("📍 도로명주소 - 세종대로 110"));
-    controller.setAddressInformation({});
+    DashboardTestAccess::showAddress(controller, {});
     EXPECT_TRUE(controller.model().label(QStringLiteral("addressAdminStrativeLabel")).hidden);
 }
 
@@ -327,7 +328,7 @@ TEST(Tables, MetalLeadSeriesOfTheChosenStation)
     items.prepend(broken);
     table.setItems(items);
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
-    const auto series = dashboard.leadSeries();
+    const auto series = dashboard.chart(Dashboard::ChartKind::HeavyMetal).lines.first().points;
     ASSERT_EQ(series.size(), 3);
     EXPECT_EQ(series[0].y(), 32.0);
     EXPECT_EQ(series[1].y(), 33.0);

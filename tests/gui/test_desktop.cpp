@@ -1,6 +1,8 @@
 // The desktop around the dashboard: notifications over the session bus (each test runs under a
 // bus of its own), the autostart entry, and the dunst check run by scripts/notify-e2e.sh.
+#include "location/PositionService.h"
 #include "core/Clock.h"
+#include "dashboard/PlaceReads.h"
 #include "dashboard/ViewServices.h"
 #include "core/SettingsStore.h"
 #include "dashboard/AlertPolicy.h"
@@ -308,7 +310,7 @@ TEST_F(ShellAlerts, WithATrayOrWithout)
         EXPECT_TRUE(fake.service.calls.isEmpty()) << tray; // 보통: nothing to say
 
         setPm10Grade(3);
-        ASSERT_TRUE(shell.dashboard()->refresh(std::nullopt, Dashboard::Ask::Everything)) << tray;
+        ASSERT_TRUE(shell.dashboard()->refresh(PositionService::resolve(), Dashboard::Ask::Everything)) << tray;
         ASSERT_TRUE(test::waitUntil([&] { return !fake.service.calls.isEmpty(); }, 10000)) << tray;
         EXPECT_EQ(fake.service.calls[0].summary, QStringLiteral("미세먼지 (PM10) 나쁨")) << tray;
         fake.click(40);
@@ -338,7 +340,7 @@ TEST_F(ShellAlerts, AnAdvisoryIsToldOnce)
     ASSERT_EQ(fake.service.calls.size(), 1);
     EXPECT_TRUE(fake.service.calls[0].summary.startsWith(QStringLiteral("초미세먼지 주의보 발령 중 · 서울 · ")));
     EXPECT_TRUE(fake.service.calls[0].summary.endsWith(QStringLiteral("13:00부터")));
-    ASSERT_TRUE(shell.dashboard()->refresh(std::nullopt, Dashboard::Ask::Everything));
+    ASSERT_TRUE(shell.dashboard()->refresh(PositionService::resolve(), Dashboard::Ask::Everything));
     ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 10000));
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(fake.service.calls.size(), 1);
@@ -382,7 +384,7 @@ TEST_F(ShellAlerts, AFloodOfAdvisoriesIsOneNotice)
     EXPECT_EQ(fake.service.calls[0].hints.value(QStringLiteral("urgency")).toInt(), 2);
 
     Dashboard &dashboard = *shell.dashboard();
-    ASSERT_EQ(dashboard.advisoriesInForce().size(), 1000);
+    ASSERT_EQ(reads::advisoriesInForce(dashboard.place()).size(), 1000);
     // Three advisories and the line that counts the rest.
     const auto advisoryLines = [](const QString &text) { return text.count(QStringLiteral(" 발령 중")) + text.count(QStringLiteral("⚠ 외 ")); };
     const QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false);
@@ -398,7 +400,7 @@ TEST_F(ShellAlerts, AFloodOfAdvisoriesIsOneNotice)
     EXPECT_EQ(advisoryLines(banner->text()), 4);
     EXPECT_LT(view.sizeHint().height(), 1200);
 
-    ASSERT_TRUE(dashboard.refresh(std::nullopt, Dashboard::Ask::Everything));
+    ASSERT_TRUE(dashboard.refresh(PositionService::resolve(), Dashboard::Ask::Everything));
     ASSERT_TRUE(test::waitUntil([&] { return !dashboard.isRefreshing(); }, 10000));
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(fake.service.calls.size(), 1);

@@ -1,5 +1,7 @@
 // The desktop application under the offscreen platform.
 #include "views/TrayShell.h"
+#include "support/DashboardTestAccess.h"
+#include "dashboard/PlaceReads.h"
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
 #include "dashboard/Dashboard.h"
@@ -433,7 +435,7 @@ TEST_F(GuiTest, ProviderTextIsText)
     TransformRoadAddress::KakaoAKDocuments document;
     document.roadAddress = TransformRoadAddress::KakaoAKRoadAddress{hostile, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     document.address = TransformRoadAddress::KakaoAKAddress{hostile, {}, {}, {}, {}, {}, {}, {}};
-    dashboard.setAddressInformation({document});
+    DashboardTestAccess::showAddress(dashboard, {document});
     WaterTableModel::Item water;
     water.fcltyMngNm = hostile;
     dashboard.waterTable().setItems({water});
@@ -741,10 +743,13 @@ TEST_F(GuiTest, ForecastLinesAndAdvisoryBanner)
     Dashboard dashboard;
     DashboardWindow view(dashboard);
     view.show(); // a hidden window catches up when it is shown
-    dashboard.airOutlook().daily.insert(forecast::Pollutant::PM10,
+    PlaceState place = dashboard.wholePlace();
+    place.outlook.daily.insert(forecast::Pollutant::PM10,
         forecast::newestByDay(forecast::decodeDaily(parse("airkorea/forecast-daily.json"))->body.items, forecast::Pollutant::PM10));
-    dashboard.airOutlook().advisories = forecast::decodeAdvisories(parse("airkorea/advisories.json"))->body.items;
-    dashboard.setForecastPlace(QStringLiteral("서울특별시"), QStringLiteral("중구"));
+    place.outlook.advisories = forecast::decodeAdvisories(parse("airkorea/advisories.json"))->body.items;
+    place.province = QStringLiteral("서울특별시");
+    place.city = QStringLiteral("중구");
+    dashboard.showPlace(place);
     auto *banner = view.findChild<QLabel *>(QStringLiteral("advisoryBanner"));
     ASSERT_TRUE(banner);
     EXPECT_FALSE(banner->isHidden());
@@ -764,11 +769,11 @@ TEST_F(GuiTest, ForecastLinesAndAdvisoryBanner)
     ASSERT_TRUE(region);
     EXPECT_EQ(region->currentIndex(), 0); // by the address
     region->setCurrentIndex(region->findData(QStringLiteral("제주")));
-    EXPECT_EQ(dashboard.forecastRegion()->daily, QStringLiteral("제주"));
+    EXPECT_EQ(reads::forecastRegion(dashboard.place())->daily, QStringLiteral("제주"));
     EXPECT_TRUE(banner->isHidden());
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("내일 예보없음")));
     region->setCurrentIndex(0);
-    EXPECT_EQ(dashboard.forecastRegion()->daily, QStringLiteral("서울"));
+    EXPECT_EQ(reads::forecastRegion(dashboard.place())->daily, QStringLiteral("서울"));
     Clock::release();
 }
 
@@ -872,7 +877,7 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     Dashboard dashboard;
     DashboardWindow view(dashboard);
     view.show(); // a hidden window catches up when it is shown
-    dashboard.refresh();
+    dashboard.refresh(PositionService::resolve());
     EXPECT_EQ(view.statusLineLabel()->text(), QStringLiteral("갱신 중…"));
     EXPECT_FALSE(view.ui().reloadButton->isEnabled());
     ASSERT_TRUE(test::settle());
@@ -887,7 +892,7 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     // Three hours on, the weather service is down: its values stay, dimmed, with the reason.
     Clock::setFixed(start.addSecs(3 * 3600));
     server.setReply(QStringLiteral("/data/2.5/weather"), Reply::empty(503));
-    dashboard.refresh();
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(view.sectionLineLabel(QStringLiteral("weather"))->text(), QStringLiteral("서비스가 오류로 응답했습니다 · 3시간 전 자료"));
     EXPECT_TRUE(view.isSectionDimmed(QStringLiteral("weather")));
@@ -911,7 +916,7 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
     SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
     server.clearRequests();
-    EXPECT_FALSE(dashboard.refresh());
+    EXPECT_FALSE(dashboard.refresh(PositionService::resolve()));
     EXPECT_FALSE(view.positionBanner()->isHidden());
     EXPECT_TRUE(view.positionLabel()->text().startsWith(QStringLiteral("위치를 알 수 없습니다")));
     QSignalSpy settings(&view, &DashboardWindow::settingsRequested);

@@ -77,7 +77,7 @@ std::vector<Client> clients()
         {"MetalMeasuring", QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"),
          QStringLiteral("[MetalMeasuring] Error, Colud't Receive Metal Measuring Air API."),
          QStringLiteral("[MetalMeasuring] Error, Could't Serialization JSON."),
-         [](auto handled) { MetalMeasuring::measuringMetalAir(kDay, false, [handled](auto outcome) { countOutcome(outcome.ok(), handled); }); }},
+         [](auto handled) { MetalMeasuring::measuringMetalAir(kDay, MetalMeasuring::Metal::Lead, [handled](auto outcome) { countOutcome(outcome.ok(), handled); }); }},
         {"FoodPoisoning", QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx"),
          QStringLiteral("[FoodPoisoning] Error, Colud't Receive Food Poisoning API."),
          QStringLiteral("[FoodPoisoning] Error, Could't Serialization JSON."),

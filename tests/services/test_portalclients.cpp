@@ -92,14 +92,14 @@ TEST_F(PortalClients, MetalRequestsTheLocalDay)
 {
     using Response = MetalMeasuring::MetalMeasuringResponse;
     const Reply good = Reply::json(test::fixture(QStringLiteral("portal/metal.json")));
-    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, false, h); });
+    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, h); });
     EXPECT_EQ(queryAfterKey(kMetalPath), "&pageNo=1&numOfRows=100&resultType=JSON&date=20210305&itemcode=90303&timecode=RH02");
-    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, true, h); });
+    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Code90319, h); });
     EXPECT_EQ(queryAfterKey(kMetalPath), "&pageNo=1&numOfRows=100&resultType=JSON&date=20210305&itemcode=90319&timecode=RH02");
     // 23:30 in Seoul on 31 December is 14:30 UTC the same day; 00:30 on 1 January is still 31 December in UTC.
-    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(QDateTime(QDate(2021, 12, 31), QTime(23, 30)), false, h); });
+    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(QDateTime(QDate(2021, 12, 31), QTime(23, 30)), MetalMeasuring::Metal::Lead, h); });
     EXPECT_TRUE(queryAfterKey(kMetalPath).contains("&date=20211231&"));
-    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(QDateTime(QDate(2022, 1, 1), QTime(0, 30)), false, h); });
+    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(QDateTime(QDate(2022, 1, 1), QTime(0, 30)), MetalMeasuring::Metal::Lead, h); });
     EXPECT_TRUE(queryAfterKey(kMetalPath).contains("&date=20220101&"));
 }
 
@@ -107,7 +107,7 @@ TEST_F(PortalClients, MetalReply)
 {
     using Response = MetalMeasuring::MetalMeasuringResponse;
     const QByteArray good = test::fixture(QStringLiteral("portal/metal.json"));
-    const auto operation = [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, false, h); };
+    const auto operation = [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, h); };
     Outcome outcome;
     const auto reply = call<Response>(kMetalPath, Reply::json(good), operation, &outcome);
     ASSERT_TRUE(reply);
@@ -159,7 +159,7 @@ TEST_F(PortalClients, MetalPagesAfterTheFirstGoSideBySide)
         return Reply::json(query.contains("pageNo=3&") ? page3 : page1);
     });
     std::optional<services::Outcome<Response>> got;
-    MetalMeasuring::measuringMetalAir(kMarch5, false, [&got](services::Outcome<Response> day) { got = std::move(day); });
+    MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, [&got](services::Outcome<Response> day) { got = std::move(day); });
     ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kMetalPath).size() == 3; }));
     EXPECT_FALSE(got); // page 2 is still held: page 3 was asked beside it
     ASSERT_TRUE(test::waitUntil([&] { return got.has_value(); }));
@@ -177,7 +177,7 @@ TEST_F(PortalClients, MetalDayOverPages)
     using Response = MetalMeasuring::MetalMeasuringResponse;
     const QByteArray page1 = test::fixture(QStringLiteral("portal/metal-day-page1.json"));
     const QByteArray page2 = test::fixture(QStringLiteral("portal/metal-day-page2.json"));
-    const auto operation = [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, false, h); };
+    const auto operation = [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, h); };
 
     server.enqueueReply(kMetalPath, Reply::json(page1));
     Outcome outcome;
@@ -228,7 +228,7 @@ TEST_F(PortalClients, MetalDayOverPages)
         server.enqueueReply(kMetalPath, c.firstPage.value_or(Reply::json(page1)));
         bool failed = false;
         const auto got = call<Response>(kMetalPath, c.lastPage, [&failed](auto h) {
-            MetalMeasuring::measuringMetalAir(kMarch5, false, [h, &failed](services::Outcome<Response> day) {
+            MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, [h, &failed](services::Outcome<Response> day) {
                 failed = !day;
                 h(std::move(day));
             });
@@ -426,13 +426,13 @@ TEST_F(PortalClients, PortalKeyIsEncodedOnce)
         config.portalServiceKey = QString::fromLatin1(c.configured);
         ServiceConfig::setCurrent(config);
         server.clearRequests();
-        call<MetalMeasuring::MetalMeasuringResponse>(kMetalPath, Reply::json(good), [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, false, h); });
+        call<MetalMeasuring::MetalMeasuringResponse>(kMetalPath, Reply::json(good), [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, h); });
         ASSERT_EQ(server.requestsTo(kMetalPath).size(), 1) << c.configured;
         EXPECT_TRUE(server.requestsTo(kMetalPath).first().query.startsWith(QByteArray("serviceKey=") + c.onTheWire + "&")) << c.configured;
         // An error page that echoes the request shows no form of the key.
         Outcome outcome;
         call<MetalMeasuring::MetalMeasuringResponse>(kMetalPath, Reply::text(QByteArray("bad key ") + c.onTheWire + " / " + c.configured, "text/plain", 400),
-                                                     [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, false, h); }, &outcome);
+                                                     [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, h); }, &outcome);
         ASSERT_EQ(outcome.failures.size(), 1);
         EXPECT_EQ(outcome.failures.front().detail, QStringLiteral("HTTP 400: bad key [key] / [key]")) << c.configured;
     }

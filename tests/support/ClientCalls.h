@@ -40,7 +40,7 @@ protected:
     Outcome metal(const fake::FakeProviderServer::Reply &reply)
     {
         return exchange(kMetalPath, reply, [](auto handled) {
-            MetalMeasuring::measuringMetalAir(QDateTime(QDate(2026, 6, 15), QTime(14, 7)), false, test::onRecord([handled](auto) { handled(); }));
+            MetalMeasuring::measuringMetalAir(QDateTime(QDate(2026, 6, 15), QTime(14, 7)), MetalMeasuring::Metal::Lead, test::onRecord([handled](auto) { handled(); }));
         });
     }
 };

@@ -1,0 +1,152 @@
+// The health rows of a refresh: the area code of the position, then the health-weather indices
+// (food poisoning, colds) and the living indices (UV, the pollens in their seasons) for it.
+#include "dashboard/Dashboard.h"
+
+#include "core/Clock.h"
+#include "dashboard/DashboardSteps.h"
+#include "services/TransformAdministrative.h"
+
+#include <algorithm>
+
+namespace sorvel {
+
+using namespace steps;
+
+void Dashboard::askHealth(const std::shared_ptr<Run> &run, const Coordinate &here)
+{
+    // The area code serves only the health rows: not asked for when the settings hide them all.
+    applyHealthRowSettings();
+    const auto &rows = healthRows();
+    if (std::none_of(rows.begin(), rows.end(), [](const HealthRow &row) { return isShown(row); }))
+        return;
+    if (!m_askEverything && !m_place.areaCode.isEmpty() && !m_place.requests.dueHere(rhythm::key(rhythm::DataSet::AreaCode), here)) {
+        askHealthIndices(m_place.areaCode);
+        askLivingIndices(m_place.areaCode);
+        return;
+    }
+    m_asked << kHealth;
+    TransformAdministrative::getTransformAdministrativeAreaCode(
+        here.latitude, here.longitude,
+        ask<QList<TransformAdministrative::KakaoAKDocuments>>(run, sectionRequest(rhythm::DataSet::AreaCode, kHealth, here), [this](auto &documents) -> Applied {
+            if (documents.isEmpty())
+                return std::monostate{};
+            const QString code = documents.last().code;
+            const bool fresh = code != m_place.areaCode;
+            m_place.areaCode = code;
+            askHealthIndices(code, fresh);
+            askLivingIndices(code, fresh);
+            return Received{};
+        }));
+}
+
+void Dashboard::askHealthIndices(const QString &areaCode, bool fresh)
+{
+    const std::shared_ptr<Run> run = holdRun();
+    // An index whose service said this week that it is withdrawn is not asked again before a
+    // week is over, nor one the settings hide; the others once per issue (06 and 18).
+    const auto keyOf = [](HealthRowId index) { return rhythm::key(rhythm::DataSet::HealthIndex) + QLatin1Char('.') + healthRow(index).prefix; };
+    const auto asked = [this, fresh, keyOf](HealthRowId index) {
+        if (isHealthIndexWithdrawn(index) || !isShown(healthRow(index)))
+            return false;
+        if (!fresh && !asks(rhythm::DataSet::HealthIndex, keyOf(index)))
+            return false;
+        m_asked << kHealth;
+        return true;
+    };
+    const auto handler = [this, run, keyOf](HealthRowId index) {
+        Request request{keyOf(index), std::nullopt, [this, index](const services::Failure &failure) { healthIndexFailed(index, failure); }};
+        return ask<health::Response>(run, std::move(request), [this, index](auto &reply) {
+            showHealthIndex(reply, index);
+            return Applied{Received{}};
+        });
+    };
+    if (asked(HealthRowId::CommonCold))
+        CommonCold::getFoodPoisoningIdx(areaCode, Clock::now(), handler(HealthRowId::CommonCold));
+    if (asked(HealthRowId::FoodPoisoning))
+        FoodPoisoning::getFoodPoisoningIdx(areaCode, Clock::now(), handler(HealthRowId::FoodPoisoning));
+    finishRequest(run);
+}
+
+void Dashboard::healthIndexFailed(HealthRowId index, const services::Failure &failure)
+{
+    const QString prefix = healthRow(index).prefix;
+    if (!services::isWithdrawn(failure)) {
+        rowFailed(prefix, failure);
+        return;
+    }
+    // Not a fault of the moment: the row says it for each day, and the section is not stale.
+    keepFailure(failure);
+    m_place.withdrawnOn.insert(index, Clock::today()); // asked again in a week
+    sections::setHealthIndexWithdrawn(m_model, index);
+    m_model.rowSucceeded(prefix, Clock::nowUtc());
+}
+
+void Dashboard::showHealthIndex(const health::Response &reply, HealthRowId index)
+{
+    sections::setHealthIndexInformation(m_model, reply, index);
+    m_model.rowSucceeded(healthRow(index).prefix, Clock::nowUtc());
+    m_model.sectionSucceeded(kHealth, Clock::nowUtc());
+}
+
+void Dashboard::askLivingIndices(const QString &areaCode, bool fresh)
+{
+    const std::shared_ptr<Run> run = holdRun();
+    const QDate today = living::seoulDate(Clock::now());
+    for (const HealthRow &row : healthRows()) {
+        if (!row.live || !isShown(row))
+            continue;
+        // Pollen out of its season is not asked for; a service that said "out of season" (99)
+        // today is not asked again before tomorrow.
+        if (!row.inSeason(today) || m_place.outOfSeasonOn.value(row.id) == today) {
+            sections::setLivingIndexOutOfSeason(m_model, row);
+            continue;
+        }
+        // UV once per three-hour issue, each pollen once per issue (06 and 18).
+        const rhythm::DataSet set = *row.live == living::Index::UV ? rhythm::DataSet::Uv : rhythm::DataSet::Pollen;
+        const QString key = rhythm::key(set) + QLatin1Char('.') + row.prefix;
+        if (!fresh && !asks(set, key))
+            continue;
+        m_asked << kHealth;
+        living::request(*row.live, areaCode, Clock::now(), ask<living::Reply>(run, rowRequest(key, row.prefix), [this, &row](auto &reply) {
+            const QDate day = living::seoulDate(Clock::now());
+            m_model.rowSucceeded(row.prefix, Clock::nowUtc());
+            // The issue before the newest (the newest not out yet) stays due.
+            const QDateTime newest = living::latestIssue(*row.live, Clock::now());
+            const Received received{reply.issue.isValid() && reply.issue < newest ? reply.issue.toUTC() : Clock::nowUtc()};
+            if (reply.outOfSeason) {
+                m_place.outOfSeasonOn.insert(row.id, day);
+                sections::setLivingIndexOutOfSeason(m_model, row);
+                return Applied{received};
+            }
+            sections::setLivingIndexInformation(m_model, row, reply, day);
+            m_model.sectionSucceeded(kHealth, Clock::nowUtc());
+            return Applied{received};
+        }));
+    }
+    finishRequest(run);
+}
+
+bool Dashboard::isHealthIndexWithdrawn(HealthRowId index) const
+{
+    const QDate on = m_place.withdrawnOn.value(index);
+    const QDate today = Clock::today();
+    return on.isValid() && on <= today && on.daysTo(today) < kWithdrawnRetryDays;
+}
+
+bool Dashboard::applyHealthRowSettings()
+{
+    const QDate today = living::seoulDate(Clock::now());
+    bool missing = false;
+    for (const HealthRow &row : healthRows()) {
+        // A live row comes back only in its season (its reply unhides it too).
+        const bool visible = isShown(row) && (!row.live || (row.inSeason(today) && m_place.outOfSeasonOn.value(row.id) != today));
+        for (const HealthDay day : kHealthDays) {
+            const QString outlet = row.outlet(day, HealthPart::Text);
+            m_model.setHidden(outlet, !visible);
+            missing = missing || (visible && !m_model.label(outlet).text);
+        }
+    }
+    return missing;
+}
+
+} // namespace sorvel

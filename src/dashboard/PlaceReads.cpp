@@ -1,0 +1,120 @@
+#include "dashboard/PlaceReads.h"
+
+#include "core/Clock.h"
+#include "core/SettingsStore.h"
+#include "dashboard/StatusTexts.h"
+
+#include <QCoreApplication>
+
+namespace sorvel::reads {
+namespace {
+
+// The parts of a section whose rows failed, grouped by reason (with its age), in the parts' order,
+// and how many parts were asked at all.
+struct PartReasons {
+    QStringList reasons;
+    QHash<QString, QStringList> captions; // reason → the parts that failed for it
+    int asked = 0;
+};
+
+PartReasons reasonsByPart(const DashboardModel &model, const QList<std::pair<QString, QString>> &parts)
+{
+    PartReasons out;
+    for (const auto &[row, caption] : parts) {
+        const DashboardModel::SectionState state = model.row(row);
+        if (state.updatedAt.isValid() || state.failure)
+            ++out.asked;
+        const QString line = sections::sectionLine(state, Clock::nowUtc());
+        if (line.isEmpty())
+            continue;
+        if (!out.reasons.contains(line))
+            out.reasons << line;
+        out.captions[line] << caption;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place)
+{
+    if (const auto chosen = SettingsStore::shared().textValue(SV_FORECAST_REGION_KEY)) {
+        if (const auto region = sections::forecastRegionNamed(chosen->trimmed()))
+            return region;
+    }
+    if (place.position && !isInSouthKorea(*place.position))
+        return std::nullopt;
+    return sections::forecastRegion(place.province, place.city);
+}
+
+QList<sections::ForecastLine> forecastLines(const PlaceState &place)
+{
+    const auto region = forecastRegion(place);
+    return region ? sections::forecastLines(place.outlook, *region, Clock::today()) : QList<sections::ForecastLine>{};
+}
+
+QString forecastWeekText(const PlaceState &place)
+{
+    const auto region = forecastRegion(place);
+    return region ? sections::weekText(place.outlook, *region, Clock::today()) : QString();
+}
+
+QList<forecast::AlarmItem> advisoriesInForce(const PlaceState &place)
+{
+    const auto region = forecastRegion(place);
+    return region ? sections::advisoriesInForce(place.outlook, *region) : QList<forecast::AlarmItem>{};
+}
+
+QStringList outlookReasons(const DashboardModel &model)
+{
+    QList<std::pair<QString, QString>> parts; // row, caption
+    for (const forecast::Pollutant pollutant : forecast::kPollutants)
+        parts.append({sections::outlookRow(pollutant), sections::pollutantCaption(pollutant) + QCoreApplication::translate("Dashboard", " 예보")});
+    parts.append({sections::kWeeklyForecastRow, QCoreApplication::translate("Dashboard", "주간 예보")});
+    parts.append({sections::kAdvisoriesRow, QCoreApplication::translate("Dashboard", "경보")});
+    const auto [reasons, captions, asked] = reasonsByPart(model, parts);
+    // Every part failing alike is one line for them all; otherwise each reason names its parts.
+    if (reasons.size() == 1 && captions.value(reasons.first()).size() == asked)
+        return {QCoreApplication::translate("Dashboard", "예보·경보: ") + reasons.first()};
+    QStringList out;
+    for (const QString &reason : reasons)
+        out << captions.value(reason).join(QStringLiteral(", ")) + QStringLiteral(": ") + reason;
+    return out;
+}
+
+QList<sections::HourForecast> forecastHours(const PlaceState &place)
+{
+    const QDateTime now = Clock::now();
+    // From the current hour on: the hour under way is the current weather.
+    const QDateTime seoul = now.toTimeZone(Clock::seoulZone());
+    const QDateTime hour = QDateTime(seoul.date(), QTime(seoul.time().hour(), 0), Clock::seoulZone());
+    return sections::mergeHours(place.weather.ultraShort, place.weather.shortTerm, hour);
+}
+
+QList<sections::HourForecast> weatherStrip(const PlaceState &place)
+{
+    return sections::stripHours(forecastHours(place), Clock::now());
+}
+
+QList<sections::DayForecast> weatherDays(const PlaceState &place)
+{
+    return sections::threeDays(place.weather.days, living::seoulDate(Clock::now()));
+}
+
+QStringList weatherForecastReasons(const DashboardModel &model)
+{
+    const QList<std::pair<QString, QString>> parts{
+        {sections::kUltraShortRow, QCoreApplication::translate("Dashboard", "초단기예보")},
+        {sections::kShortTermRow, QCoreApplication::translate("Dashboard", "단기예보")},
+    };
+    const auto [reasons, captions, asked] = reasonsByPart(model, parts);
+    Q_UNUSED(asked);
+    QStringList out;
+    for (const QString &reason : reasons)
+        out << QCoreApplication::translate("Dashboard", "날씨 예보")
+                   + (captions.value(reason).size() == 2 ? QString() : QStringLiteral(" (") + captions.value(reason).join(QStringLiteral(", ")) + QLatin1Char(')'))
+                   + QStringLiteral(": ") + reason;
+    return out;
+}
+
+} // namespace sorvel::reads

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "dashboard/AirOutlook.h"
+#include "dashboard/DashboardModel.h"
+#include "dashboard/ForecastRegion.h"
+#include "dashboard/PlaceState.h"
+#include "dashboard/WeatherForecast.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+// What a place's state says of what is coming, as the window, the tray, the text panel, the
+// waybar line and the snapshot read it: the forecast region and its lines, the advisories in
+// force, the next hours and days, and why parts of them are missing.
+namespace sorvel::reads {
+
+// The forecast region: the one chosen in the settings, else the address's; nothing while
+// neither is known (or the place is outside Korea).
+std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place);
+// The region's forecast lines for today and the next two days, and its weekly PM2.5 days.
+QList<sections::ForecastLine> forecastLines(const PlaceState &place);
+QString forecastWeekText(const PlaceState &place);
+// The advisories in force in the region's district, the newest first.
+QList<forecast::AlarmItem> advisoriesInForce(const PlaceState &place);
+// Why parts of the outlook are missing or old, one line per reason with its age: "예보·경보:
+// …" when every part asked failed alike, else naming the parts ("경보: 활용 신청이 필요합니다").
+QStringList outlookReasons(const DashboardModel &model);
+
+// Both weather forecasts as one hourly list from now on; the strip of the next 24 hours; the
+// three days.
+QList<sections::HourForecast> forecastHours(const PlaceState &place);
+QList<sections::HourForecast> weatherStrip(const PlaceState &place);
+QList<sections::DayForecast> weatherDays(const PlaceState &place);
+// Why parts of the weather forecast are missing or old, one line per reason, naming the parts.
+QStringList weatherForecastReasons(const DashboardModel &model);
+
+} // namespace sorvel::reads

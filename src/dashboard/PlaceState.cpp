@@ -1,0 +1,345 @@
+#include "dashboard/PlaceState.h"
+
+#include "core/Clock.h"
+#include "dashboard/MetalTableModel.h"
+#include "dashboard/WaterTableModel.h"
+#include "services/XmlReader.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace sorvel {
+namespace {
+
+// What one text or table may hold when read back: enough for any real value.
+constexpr qsizetype kMaxText = 1000;
+constexpr qsizetype kMaxRows = 1000;
+
+QString textOf(const QJsonValue &value)
+{
+    return value.toString().left(kMaxText);
+}
+
+QList<QList<Cell>> tableFrom(const QJsonValue &value, const QStringList &columns)
+{
+    QList<QList<Cell>> rows;
+    const QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size() && i < kMaxRows; ++i) {
+        const QJsonObject row = array.at(i).toObject();
+        QList<Cell> cells;
+        for (const QString &column : columns) {
+            const QJsonObject json = row.value(column).toObject();
+            Cell cell;
+            cell.hasText = json.value(QLatin1String("text")).isString();
+            cell.text = textOf(json.value(QLatin1String("text")));
+            const auto dot = statusDotFromName(json.value(QLatin1String("image")).toString());
+            cell.hasImage = dot.has_value();
+            cell.dot = dot;
+            cell.reason = textOf(json.value(QLatin1String("reason")));
+            cells << cell;
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+// --- the records behind the tables, so that a restart shows (and grades, charts and sums up)
+// what was last received, as received ---------------------------------------------------------
+
+using AirItem = MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute;
+using AirKeys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
+
+// An hourly row as the element texts it was read from: a value that was not measured is left
+// out, and reads as not measured again.
+QJsonObject airItemJson(const AirItem &item)
+{
+    QJsonObject json;
+    const auto text = [&json](AirKeys key, const QString &value) { json.insert(MsrstnAcctoRltmMesureDnsty::xmlKeyName(key), value); };
+    const auto number = [&json, &item](AirKeys key, double value) {
+        if (item.isMeasured(key))
+            json.insert(MsrstnAcctoRltmMesureDnsty::xmlKeyName(key), QString::number(value, 'g', 12));
+    };
+    text(AirKeys::dataTime, item.dataTime);
+    text(AirKeys::mangName, item.mangName);
+    number(AirKeys::so2Value, item.so2Value);
+    number(AirKeys::coValue, item.coValue);
+    number(AirKeys::o3Value, item.o3Value);
+    number(AirKeys::no2Value, item.no2Value);
+    const std::pair<AirKeys, qint64> integers[] = {
+        {AirKeys::pm10Value, item.pm10Value}, {AirKeys::pm10Value24, item.pm10Value24}, {AirKeys::pm25Value, item.pm25Value},
+        {AirKeys::pm25Value24, item.pm25Value24}, {AirKeys::khaiValue, item.khaiValue}, {AirKeys::khaiGrade, item.khaiGrade},
+        {AirKeys::so2Grade, item.so2Grade}, {AirKeys::coGrade, item.coGrade}, {AirKeys::o3Grade, item.o3Grade},
+        {AirKeys::no2Grade, item.no2Grade}, {AirKeys::pm10Grade, item.pm10Grade}, {AirKeys::pm25Grade, item.pm25Grade},
+        {AirKeys::pm10Grade1h, item.pm10Grade1h}, {AirKeys::pm25Grade1h, item.pm25Grade1h},
+    };
+    for (const auto &[key, value] : integers)
+        number(key, double(value));
+    text(AirKeys::so2Flag, item.so2Flag);
+    text(AirKeys::coFlag, item.coFlag);
+    text(AirKeys::o3Flag, item.o3Flag);
+    text(AirKeys::no2Flag, item.no2Flag);
+    text(AirKeys::pm10Flag, item.pm10Flag);
+    text(AirKeys::pm25Flag, item.pm25Flag);
+    text(AirKeys::stationName, item.stationName);
+    text(AirKeys::sidoName, item.sidoName);
+    return json;
+}
+
+// Read back by the service's own row reader: only its elements, texts of bounded length.
+AirItem airItemFrom(const QJsonObject &json)
+{
+    xml::Element element{QStringLiteral("item"), {}, {}};
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const auto key = MsrstnAcctoRltmMesureDnsty::xmlKey(it.key());
+        if (key && it.value().isString() && int(*key) >= int(AirKeys::dataTime))
+            element.children.push_back(xml::Element{it.key(), textOf(it.value()), {}});
+    }
+    return MsrstnAcctoRltmMesureDnsty::deserialize(element);
+}
+
+QJsonObject metalItemJson(const MetalMeasuring::MetalMeasuringItem &item)
+{
+    return QJsonObject{{QStringLiteral("sDate"), item.sDate}, {QStringLiteral("stationCode"), item.stationCode},
+                       {QStringLiteral("itemCode"), item.itemCode}, {QStringLiteral("timeCode"), item.timeCode},
+                       {QStringLiteral("value"), item.value}};
+}
+
+MetalMeasuring::MetalMeasuringItem metalItemFrom(const QJsonObject &json)
+{
+    MetalMeasuring::MetalMeasuringItem item;
+    item.setSDate(textOf(json.value(QLatin1String("sDate"))));
+    item.stationCode = json.value(QLatin1String("stationCode")).toInteger();
+    item.itemCode = textOf(json.value(QLatin1String("itemCode")));
+    item.timeCode = textOf(json.value(QLatin1String("timeCode")));
+    item.value = json.value(QLatin1String("value")).toDouble();
+    return item;
+}
+
+QJsonObject waterItemJson(const WaterQualityList::WaterQualityListItem &item)
+{
+    return QJsonObject{{QStringLiteral("clUnit"), item.clUnit}, {QStringLiteral("clVal"), item.clVal},
+                       {QStringLiteral("fcltyAddr"), item.fcltyAddr}, {QStringLiteral("fcltyMngNm"), item.fcltyMngNm},
+                       {QStringLiteral("fcltyMngNo"), item.fcltyMngNo}, {QStringLiteral("liIndDivName"), item.liIndDivName},
+                       {QStringLiteral("no"), item.no}, {QStringLiteral("occrrncDt"), item.occrrncDt},
+                       {QStringLiteral("phUnit"), item.phUnit}, {QStringLiteral("phVal"), item.phVal},
+                       {QStringLiteral("tbUnit"), item.tbUnit}, {QStringLiteral("tbVal"), item.tbVal},
+                       {QStringLiteral("clReason"), item.clReason}, {QStringLiteral("phReason"), item.phReason},
+                       {QStringLiteral("tbReason"), item.tbReason}};
+}
+
+WaterQualityList::WaterQualityListItem waterItemFrom(const QJsonObject &json)
+{
+    WaterQualityList::WaterQualityListItem item;
+    const auto text = [&json](const char *key) { return textOf(json.value(QLatin1String(key))); };
+    item.clUnit = text("clUnit");
+    item.clVal = json.value(QLatin1String("clVal")).toDouble();
+    item.fcltyAddr = text("fcltyAddr");
+    item.fcltyMngNm = text("fcltyMngNm");
+    item.fcltyMngNo = json.value(QLatin1String("fcltyMngNo")).toInteger();
+    item.liIndDivName = text("liIndDivName");
+    item.no = json.value(QLatin1String("no")).toInteger();
+    item.occrrncDt = json.value(QLatin1String("occrrncDt")).toInteger();
+    item.phUnit = text("phUnit");
+    item.phVal = json.value(QLatin1String("phVal")).toDouble();
+    item.tbUnit = text("tbUnit");
+    item.tbVal = json.value(QLatin1String("tbVal")).toDouble();
+    item.clReason = text("clReason");
+    item.phReason = text("phReason");
+    item.tbReason = text("tbReason");
+    return item;
+}
+
+template<class Item, class ToJson> QJsonArray arrayOf(const QList<Item> &items, ToJson toJson)
+{
+    QJsonArray array;
+    for (const Item &item : items)
+        array.append(toJson(item));
+    return array;
+}
+
+template<class FromJson> auto listFrom(const QJsonValue &value, FromJson fromJson)
+{
+    QList<decltype(fromJson(QJsonObject()))> items;
+    const QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size() && i < kMaxRows; ++i)
+        items << fromJson(array.at(i).toObject());
+    return items;
+}
+
+QJsonObject stationJson(const AirTableModel::Station &station)
+{
+    return QJsonObject{{QStringLiteral("name"), station.name}, {QStringLiteral("distanceKm"), station.distanceKm}};
+}
+
+// A station's name goes into a request (as an encoded value): a short printable text only.
+std::optional<AirTableModel::Station> stationFrom(const QJsonValue &value)
+{
+    const QJsonObject json = value.toObject();
+    const QString name = json.value(QLatin1String("name")).toString();
+    if (name.isEmpty() || name.size() > 40 || std::any_of(name.begin(), name.end(), [](QChar c) { return !c.isPrint(); }))
+        return std::nullopt;
+    return AirTableModel::Station{name, json.value(QLatin1String("distanceKm")).toDouble(-1.0)};
+}
+
+QJsonObject requestsJson(const PlaceState &place)
+{
+    QJsonObject json = place.requests.toJson();
+    json.insert(QStringLiteral("areaCode"), place.areaCode);
+    json.insert(QStringLiteral("stations"), arrayOf(place.stations, stationJson));
+    json.insert(QStringLiteral("waterFacility"), place.waterFacility);
+    json.insert(QStringLiteral("weatherSource"), place.weatherSource);
+    json.insert(QStringLiteral("weatherFromObservation"), place.weatherFromObservation);
+    QJsonObject withdrawn;
+    for (auto it = place.withdrawnOn.begin(); it != place.withdrawnOn.end(); ++it)
+        withdrawn.insert(healthRow(it.key()).prefix, it.value().toString(Qt::ISODate));
+    json.insert(QStringLiteral("withdrawn"), withdrawn);
+    return json;
+}
+
+void readRequests(PlaceState &place, const QJsonObject &json)
+{
+    place.requests = rhythm::Memory::fromJson(json);
+    // The area code goes into the health requests (as an encoded value): digits only.
+    const QString code = json.value(QLatin1String("areaCode")).toString();
+    if (code.size() <= 20 && std::all_of(code.begin(), code.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+        place.areaCode = code;
+    for (const QJsonValue &value : json.value(QLatin1String("stations")).toArray()) {
+        if (const auto station = stationFrom(value); station && place.stations.size() < 3)
+            place.stations << *station;
+    }
+    place.waterFacility = json.value(QLatin1String("waterFacility")).toInteger(-1);
+    place.weatherSource = textOf(json.value(QLatin1String("weatherSource"))).left(80);
+    place.weatherFromObservation = json.value(QLatin1String("weatherFromObservation")).toBool();
+    const QJsonObject days = json.value(QLatin1String("withdrawn")).toObject();
+    for (const HealthRow &row : healthRows()) {
+        const QDate day = QDate::fromString(days.value(row.prefix).toString(), Qt::ISODate);
+        if (day.isValid())
+            place.withdrawnOn.insert(row.id, day);
+    }
+}
+
+QJsonObject recordsJson(const PlaceState::Records &records)
+{
+    QJsonObject averages;
+    for (auto it = records.metalAverages.begin(); it != records.metalAverages.end(); ++it)
+        averages.insert(QString::number(MetalMeasuring::rawValue(it.key())), it.value());
+    return QJsonObject{
+        {QStringLiteral("airStation"), stationJson(records.airStation)},
+        {QStringLiteral("air"), arrayOf(records.air, airItemJson)},
+        {QStringLiteral("standInStation"), stationJson(records.standInStation)},
+        {QStringLiteral("standIn"), arrayOf(records.standIn, airItemJson)},
+        {QStringLiteral("metal"), arrayOf(records.metal, metalItemJson)},
+        {QStringLiteral("metalAverages"), averages},
+        {QStringLiteral("water"), arrayOf(records.water, waterItemJson)},
+    };
+}
+
+// The records; an older file has none, and its tables' cells stand in for them.
+PlaceState::Records recordsFrom(const QJsonObject &json, const QJsonObject &tables)
+{
+    PlaceState::Records records;
+    if (json.isEmpty()) {
+        records.fromCells = true;
+        records.airCells = tableFrom(tables.value(QLatin1String("airDustMeasuringTableView")), AirTableModel().columnIdentifiers());
+        records.metalCells = tableFrom(tables.value(QLatin1String("airMetalMeasuingTableView")), MetalTableModel().columnIdentifiers());
+        records.waterCells = tableFrom(tables.value(QLatin1String("waterTableView")), WaterTableModel().columnIdentifiers());
+        return records;
+    }
+    if (const auto station = stationFrom(json.value(QLatin1String("airStation"))))
+        records.airStation = *station;
+    records.air = listFrom(json.value(QLatin1String("air")), airItemFrom);
+    if (const auto station = stationFrom(json.value(QLatin1String("standInStation"))))
+        records.standInStation = *station;
+    records.standIn = listFrom(json.value(QLatin1String("standIn")), airItemFrom);
+    const QJsonObject known = json.value(QLatin1String("metalAverages")).toObject();
+    for (auto it = known.begin(); it != known.end(); ++it) {
+        if (const auto station = MetalMeasuring::station(it.key().toLongLong()); station && it.value().isDouble())
+            records.metalAverages.insert(*station, it.value().toDouble());
+    }
+    records.metal = listFrom(json.value(QLatin1String("metal")), metalItemFrom);
+    records.water = listFrom(json.value(QLatin1String("water")), waterItemFrom);
+    return records;
+}
+
+// A time read back: a time ahead of now (a file from a machine whose clock ran ahead, or made
+// up) would read "방금" for ever, so it is taken as now, and ages from there.
+std::optional<QDateTime> timeFrom(const QJsonValue &value)
+{
+    const QDateTime at = QDateTime::fromString(value.toObject().value(QLatin1String("updatedAt")).toString(), Qt::ISODate);
+    if (!at.isValid())
+        return std::nullopt;
+    return std::min(at.toUTC(), Clock::nowUtc());
+}
+
+// What the dashboard showed, as its snapshot wrote it: each text and dot, and each section's
+// and row's time, marked as read from the cache.
+PlaceState::Shown shownFrom(const QJsonObject &root)
+{
+    PlaceState::Shown shown;
+    const QJsonObject labels = root.value(QLatin1String("labels")).toObject();
+    for (const QString &outlet : DashboardModel::labelOutlets()) {
+        const QJsonObject label = labels.value(outlet).toObject();
+        DashboardModel::Label read;
+        if (label.value(QLatin1String("text")).isString())
+            read.text = textOf(label.value(QLatin1String("text")));
+        read.hidden = label.value(QLatin1String("hidden")).toBool();
+        if (read.text || read.hidden)
+            shown.labels.insert(outlet, read);
+    }
+    const QJsonObject images = root.value(QLatin1String("images")).toObject();
+    for (const QString &outlet : DashboardModel::imageOutlets()) {
+        if (const auto dot = statusDotFromName(images.value(outlet).toString()))
+            shown.images.insert(outlet, *dot);
+    }
+    const QJsonObject sections = root.value(QLatin1String("sections")).toObject();
+    // Each row's time (the health rows, the outlook's and the forecast's parts), as the sections'.
+    const QJsonObject outlook = root.value(QLatin1String("airForecast")).toObject();
+    const QJsonObject weather = root.value(QLatin1String("weatherForecast")).toObject();
+    for (const QJsonObject &rows : {sections.value(QLatin1String("health")).toObject().value(QLatin1String("rows")).toObject(),
+                                    outlook.value(QLatin1String("rows")).toObject(), weather.value(QLatin1String("rows")).toObject()}) {
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            if (const auto at = timeFrom(it.value()); at && it.key().size() <= 64)
+                shown.rows.insert(it.key(), DashboardModel::SectionState{*at, std::nullopt, false});
+        }
+    }
+    for (const QString &name : DashboardModel::sectionNames()) {
+        if (const auto at = timeFrom(sections.value(name)))
+            shown.sections.insert(name, DashboardModel::SectionState{*at, std::nullopt, true});
+    }
+    return shown;
+}
+
+} // namespace
+
+QJsonObject PlaceState::toJson() const
+{
+    // What is coming, for every region, and the place it is read for.
+    QJsonObject outlookJson = sections::outlookToJson(outlook);
+    outlookJson.insert(QStringLiteral("province"), province);
+    outlookJson.insert(QStringLiteral("city"), city);
+    return QJsonObject{
+        {QStringLiteral("outlook"), outlookJson},
+        // The next hours and days, with the issues they are of and the grid square they are for.
+        {QStringLiteral("weatherOutlook"), sections::weatherOutlookToJson(weather)},
+        // What was asked when and where, and the records behind the tables.
+        {QStringLiteral("requests"), requestsJson(*this)},
+        {QStringLiteral("items"), recordsJson(records)},
+    };
+}
+
+PlaceState PlaceState::fromJson(const QJsonObject &root)
+{
+    PlaceState place;
+    place.shown = shownFrom(root);
+    place.records = recordsFrom(root.value(QLatin1String("items")).toObject(), root.value(QLatin1String("tables")).toObject());
+    readRequests(place, root.value(QLatin1String("requests")).toObject());
+    const QJsonObject outlook = root.value(QLatin1String("outlook")).toObject();
+    place.outlook = sections::outlookFromJson(outlook);
+    place.province = outlook.value(QLatin1String("province")).toString().left(kMaxText);
+    place.city = outlook.value(QLatin1String("city")).toString().left(kMaxText);
+    place.weather = sections::weatherOutlookFromJson(root.value(QLatin1String("weatherOutlook")).toObject());
+    return place;
+}
+
+} // namespace sorvel

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/Coordinate.h"
+#include "dashboard/AirOutlook.h"
+#include "dashboard/AirTableModel.h"
+#include "dashboard/DashboardModel.h"
+#include "dashboard/HealthRows.h"
+#include "dashboard/RequestRhythm.h"
+#include "dashboard/WeatherForecast.h"
+#include "services/MetalMeasuring.h"
+#include "services/MsrstnAcctoRltmMesureDnsty.h"
+#include "services/WaterQualityList.h"
+
+#include <QDate>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace sorvel {
+
+// Everything known about one place, as a value: what was asked when and where, the records
+// behind the tables, what is coming (forecasts, advisories, the next hours and days) and what
+// the dashboard shows of it (texts, dots, each section's and row's age). A Dashboard holds the
+// place it shows; place() copies it out and setPlace() puts one back, so a place can be kept,
+// saved, restored and switched to as a whole.
+struct PlaceState {
+    // --- what was asked, and the place's data sets it asks with --------------------------------
+    rhythm::Memory requests;
+    QString areaCode;                           // of the last place asked (digits only)
+    QList<AirTableModel::Station> stations;     // the nearest measuring stations, nearest first
+    qint64 waterFacility = -1;                  // the facility the water values are of
+    QHash<HealthRowId, QDate> withdrawnOn;      // the day an index's service said "withdrawn"
+    QHash<HealthRowId, QDate> outOfSeasonOn;    // the day a pollen's service said "out of season" (not kept)
+    std::optional<Coordinate> position;         // of the last refresh sent (not kept: the snapshot has it)
+
+    // --- the records behind the tables, as received ------------------------------------------
+    struct Records {
+        AirTableModel::Station airStation;
+        QList<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute> air;
+        AirTableModel::Station standInStation; // the next station, when the nearest measured no fine dust
+        QList<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute> standIn;
+        QList<MetalMeasuring::MetalMeasuringItem> metal;
+        QHash<MetalMeasuring::MeasuringStation, double> metalAverages;
+        QList<WaterQualityList::WaterQualityListItem> water;
+        // An older file has no records, only the tables' cells: those, per table.
+        bool fromCells = false;
+        QList<QList<Cell>> airCells, metalCells, waterCells;
+    } records;
+
+    // --- what is coming -----------------------------------------------------------------------
+    QString province; // the address's first part: "서울특별시" (the forecast region follows it)
+    QString city;     // the second: "고양시 일산동구"
+    sections::AirOutlook outlook;
+    sections::WeatherOutlook weather;
+    QString weatherSource;               // "OpenWeatherMap", or the observation's station
+    bool weatherFromObservation = false; // the current weather shows the observation
+
+    // --- what the dashboard shows -------------------------------------------------------------
+    struct Shown {
+        QHash<QString, DashboardModel::Label> labels;
+        QHash<QString, DotImage> images;
+        QHash<QString, DashboardModel::SectionState> sections;
+        QHash<QString, DashboardModel::SectionState> rows; // the health rows', the outlook's, the forecasts'
+    } shown;
+
+    // The place's own parts of the cache file: "requests", "items", "outlook" and
+    // "weatherOutlook". What it shows (labels, images, the sections' and rows' times, the tables'
+    // cells) is in the same file as the dashboard's snapshot writes it, and read back from there.
+    QJsonObject toJson() const;
+    // The place from a cache file's root object (today's version or the first), each section
+    // and row marked as read from the cache. Every text is bounded; the area code and the
+    // stations' names, which go into requests as encoded values, are checked.
+    static PlaceState fromJson(const QJsonObject &root);
+};
+
+} // namespace sorvel

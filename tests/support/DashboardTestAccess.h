@@ -1,0 +1,30 @@
+#pragma once
+
+// The steps of a refresh one at a time, for the tests that check one step's effect on the model
+// (a record writer, a reply's bookkeeping) without a whole refresh around it.
+
+#include "dashboard/Dashboard.h"
+
+namespace sorvel {
+
+class DashboardTestAccess
+{
+public:
+    static void showAddress(Dashboard &dashboard, const QList<TransformRoadAddress::KakaoAKDocuments> &documents)
+    {
+        dashboard.showAddress(documents);
+    }
+    static void showWeather(Dashboard &dashboard, const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
+    {
+        dashboard.showWeather(weather, notMeasured);
+    }
+    static void showHealthIndex(Dashboard &dashboard, const health::Response &reply, HealthRowId row)
+    {
+        dashboard.showHealthIndex(reply, row);
+    }
+    static void askNearbyStations(Dashboard &dashboard, double mapX, double mapY) { dashboard.askNearbyStations(mapX, mapY); }
+    static void askLead(Dashboard &dashboard) { dashboard.askLead(); }
+    static rhythm::Memory &requests(Dashboard &dashboard) { return dashboard.m_place.requests; }
+};
+
+} // namespace sorvel
