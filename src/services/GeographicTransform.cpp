@@ -51,7 +51,7 @@ std::optional<GeographicTransform::Geographic> GeographicTransform::decodeReply(
 void GeographicTransform::transformGeoGraphic(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante,
                                               services::Handler<Geographic> handler)
 {
-    static constexpr services::CallSite site{__FILE__, __LINE__, "transformGeoGraphic(input:output:coordiante:handler:)", "GeographicTransform"};
+    static constexpr services::CallSite site{__FILE__, __LINE__, "transformGeoGraphic(input:output:coordiante:handler:)", "GeographicTransform", services::Service::Kakao};
     // It writes no success line. Its receive line is an error like every other client's: when
     // it fails, the whole dust section stays empty.
     static constexpr services::LogLines lines{

@@ -87,7 +87,7 @@ std::optional<Response> decodeReply(const QJsonValue &reply, QString *error)
 void request(const Service &service, const QString &areaCode, const QDateTime &currentDate,
              services::Handler<Response> handler)
 {
-    const services::CallSite site{service.file, __LINE__, "getFoodPoisoningIdx(areaCode:currentDate:handler:)", service.file};
+    const services::CallSite site{service.file, __LINE__, "getFoodPoisoningIdx(areaCode:currentDate:handler:)", service.file, services::Service::Health};
     const services::LogLines lines{service.receiveLine, spdlog::level::err, service.decodingLine, nullptr};
     const auto key = services::requirePortalKey(site);
     if (!key)

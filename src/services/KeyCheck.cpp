@@ -34,8 +34,7 @@ constexpr double kSeoulTmX = 198245.054889;
 constexpr double kSeoulTmY = 451586.592695;
 
 struct Probe {
-    const char *id;
-    const char *title;
+    Service service;
     const QString ServiceConfig::*key;
     std::function<QString(const QString &key)> url; // the key as it goes into the request
     bool kakaoHeader = false;
@@ -46,43 +45,43 @@ struct Probe {
 const QList<Probe> &probes()
 {
     static const QList<Probe> list{
-        {"kakao", QT_TRANSLATE_NOOP("KeyCheck", "카카오 로컬 (좌표 변환)"), &ServiceConfig::kakaoRestKey,
+        {Service::Kakao, &ServiceConfig::kakaoRestKey,
          [](const QString &) { return GeographicTransform::requestUrl(CoordinateSystem::WGS84, CoordinateSystem::TM, kSeoul); }, true},
-        {"openweather", QT_TRANSLATE_NOOP("KeyCheck", "OpenWeatherMap (현재 날씨)"), &ServiceConfig::openWeatherAppId,
+        {Service::OpenWeather, &ServiceConfig::openWeatherAppId,
          [](const QString &key) { return OpenWeather::requestUrl(kSeoul.latitude, kSeoul.longitude, key); }},
-        {"airkorea", QT_TRANSLATE_NOOP("KeyCheck", "에어코리아 측정소 정보"), &ServiceConfig::portalServiceKey,
+        {Service::AirKorea, &ServiceConfig::portalServiceKey,
          [](const QString &key) { return MsrstnInfoInqireSvc::requestUrl(kSeoulTmX, kSeoulTmY, portalKeyForUrl(key)); }, false,
          net::BodyKind::Bytes}, // XML
-        {"airkorea-realtime", QT_TRANSLATE_NOOP("KeyCheck", "에어코리아 실시간 측정정보"), &ServiceConfig::portalServiceKey,
+        {Service::AirKoreaRealtime, &ServiceConfig::portalServiceKey,
          [](const QString &key) {
              return MsrstnAcctoRltmMesureDnsty::requestUrl(encodeQueryValue(QStringLiteral("중구")).value_or(QString()), portalKeyForUrl(key));
          }, false, net::BodyKind::Bytes}, // XML
-        {"metal", QT_TRANSLATE_NOOP("KeyCheck", "대기중금속 측정정보"), &ServiceConfig::portalServiceKey,
+        {Service::Metal, &ServiceConfig::portalServiceKey,
          [](const QString &key) { return MetalMeasuring::requestUrl(Clock::now(), MetalMeasuring::Metal::Lead, portalKeyForUrl(key)); }},
-        {"water", QT_TRANSLATE_NOOP("KeyCheck", "K-water 정수장 목록"), &ServiceConfig::portalServiceKey,
+        {Service::Water, &ServiceConfig::portalServiceKey,
          [](const QString &key) { return WaterFcltyList::requestUrl(portalKeyForUrl(key)); }},
-        {"uv", QT_TRANSLATE_NOOP("KeyCheck", "기상청 자외선지수"), &ServiceConfig::portalServiceKey,
+        {Service::Uv, &ServiceConfig::portalServiceKey,
          [](const QString &key) {
              const living::Index uv = living::Index::UV;
              return living::requestUrl(uv, QStringLiteral("1100000000"), living::latestIssue(uv, Clock::now()), portalKeyForUrl(key))
                  .value_or(QString());
          }},
-        {"pollen", QT_TRANSLATE_NOOP("KeyCheck", "기상청 꽃가루농도위험지수"), &ServiceConfig::portalServiceKey,
+        {Service::Pollen, &ServiceConfig::portalServiceKey,
          [](const QString &key) {
              const living::Index oak = living::Index::OakPollen;
              return living::requestUrl(oak, QStringLiteral("1100000000"), living::latestIssue(oak, Clock::now()), portalKeyForUrl(key))
                  .value_or(QString());
          }, false, net::BodyKind::Json, 99}, // 99: out of season, which the service says only to a key it takes
-        {"airkorea-forecast", QT_TRANSLATE_NOOP("KeyCheck", "에어코리아 미세먼지 예보"), &ServiceConfig::portalServiceKey,
+        {Service::AirKoreaForecast, &ServiceConfig::portalServiceKey,
          [](const QString &key) { return forecast::dailyUrl(Clock::today(), forecast::Pollutant::PM10, portalKeyForUrl(key)); }},
-        {"airkorea-advisory", QT_TRANSLATE_NOOP("KeyCheck", "에어코리아 미세먼지 경보"), &ServiceConfig::portalServiceKey,
+        {Service::AirKoreaAdvisory, &ServiceConfig::portalServiceKey,
          [](const QString &key) { return forecast::advisoryUrl(Clock::today().year(), portalKeyForUrl(key)); }},
-        {"kma-forecast", QT_TRANSLATE_NOOP("KeyCheck", "기상청 단기예보 (초단기실황·예보)"), &ServiceConfig::portalServiceKey,
+        {Service::KmaForecast, &ServiceConfig::portalServiceKey,
          [](const QString &key) {
              const kma::Operation nowcast = kma::Operation::Nowcast;
              return kma::requestUrl(nowcast, kma::GridPoint{60, 127}, kma::latestIssue(nowcast, Clock::now()), portalKeyForUrl(key));
          }},
-        {"health", QT_TRANSLATE_NOOP("KeyCheck", "기상청 보건기상지수 (식중독·감기)"), &ServiceConfig::portalServiceKey,
+        {Service::Health, &ServiceConfig::portalServiceKey,
          [](const QString &key) {
              return health::requestUrl(FoodPoisoning::service, QStringLiteral("1100000000"), Clock::now(), portalKeyForUrl(key))
                  .value_or(QString());
@@ -93,7 +92,7 @@ const QList<Probe> &probes()
 
 Failure failureOf(const Probe &probe, Failure::Kind kind, const QString &detail, const QString &code)
 {
-    Failure failure{kind, QStringLiteral("KeyCheck"), QString::fromLatin1(probe.id), maskKeys(detail), {}, Clock::nowUtc(), maskKeys(code), {}};
+    Failure failure{kind, QStringLiteral("KeyCheck"), serviceName(probe.service), maskKeys(detail), {}, Clock::nowUtc(), maskKeys(code), {}};
     failure.reason = reasonFor(failure);
     // The portal answers 20 (access denied) and 30 (key not registered) for a service this key
     // has not been granted: what the user does about it is apply for that service.
@@ -146,23 +145,6 @@ QJsonObject Outcome::toJson() const
     return json;
 }
 
-QString title(const QString &id)
-{
-    for (const Probe &probe : probes()) {
-        if (id == QLatin1String(probe.id))
-            return QCoreApplication::translate("KeyCheck", probe.title);
-    }
-    return id;
-}
-
-QStringList serviceIds()
-{
-    QStringList ids;
-    for (const Probe &probe : probes())
-        ids << QString::fromLatin1(probe.id);
-    return ids;
-}
-
 void run(std::function<void(QList<Outcome>)> done)
 {
     run(ServiceConfig::current(), std::move(done));
@@ -184,8 +166,9 @@ void run(const ServiceConfig &config, std::function<void(QList<Outcome>)> done)
     state->open = int(probes().size()) + 1; // held until every request is started
     for (const Probe &probe : probes()) {
         Outcome outcome;
-        outcome.id = QString::fromLatin1(probe.id);
-        outcome.title = QCoreApplication::translate("KeyCheck", probe.title);
+        outcome.service = probe.service;
+        outcome.id = serviceName(probe.service);
+        outcome.title = serviceTitle(probe.service);
         outcome.keyName = fieldName(probe.key);
         state->outcomes << outcome;
     }
@@ -208,7 +191,7 @@ void run(const ServiceConfig &config, std::function<void(QList<Outcome>)> done)
         net::Headers headers;
         if (probe.kakaoHeader)
             headers.append({"Authorization", QByteArray("KakaoAK ") + key.toUtf8()});
-        quota::count(QString::fromLatin1(probe.id)); // a probe counts against the day's requests as any other
+        quota::count(probe.service); // a probe counts against the day's requests as any other
         net::get(probe.url(key), headers, probe.body, [state, i, finishOne](net::Result result) {
             Outcome &outcome = state->outcomes[i];
             outcome.failure = judge(probes().at(i), result);
@@ -234,7 +217,7 @@ QJsonObject toJson(const QList<Outcome> &outcomes)
     for (const Outcome &o : outcomes) {
         QJsonObject json = o.toJson();
         json.insert(QStringLiteral("requestsToday"), counts.value(o.id));
-        json.insert(QStringLiteral("pausedToday"), quota::isPaused(o.id));
+        json.insert(QStringLiteral("pausedToday"), quota::isPaused(o.service));
         services.append(json);
     }
     return QJsonObject{{QStringLiteral("allWork"), allWork(outcomes)}, {QStringLiteral("services"), services}};

@@ -2,6 +2,7 @@
 
 #include "core/ServiceConfig.h"
 #include "services/Failure.h"
+#include "services/Service.h"
 
 #include <QList>
 #include <QObject>
@@ -16,7 +17,8 @@
 namespace sorvel::services::key_check {
 
 struct Outcome {
-    QString id;      // "kakao", "openweather", "airkorea", "airkorea-realtime", "metal", "water", "uv", "pollen", "health"
+    Service service = Service::Kakao;
+    QString id;      // its name: "kakao", "openweather", "airkorea", "airkorea-realtime", "metal", "water", "uv", "pollen", "health"
     QString title;   // "카카오 로컬 (좌표 변환)"
     QString keyName; // the setting it needs: "kakao_rest_key"
     bool works = false;
@@ -26,11 +28,7 @@ struct Outcome {
     QJsonObject toJson() const;
 };
 
-// The services checked, in the order shown, and the title of one.
-QStringList serviceIds();
-QString title(const QString &id);
-
-// Starts every check; `done` gets the outcomes, in the order of serviceIds(), once the last one
+// Starts every check; `done` gets the outcomes, in the order of kServices, once the last one
 // has ended (a hanging provider ends at the transfer deadline).
 void run(std::function<void(QList<Outcome>)> done);
 // The same with the keys of `config` (keys typed but not saved yet, say); the addresses are

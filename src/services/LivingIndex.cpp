@@ -152,7 +152,7 @@ void requestIssue(Index index, const QString &areaCode, const QDateTime &issue, 
                   services::Handler<Reply> handler)
 {
     const Operation &op = operation(index);
-    const services::CallSite site{__FILE__, __LINE__, "getLivingIndex(areaCode:currentDate:handler:)", op.service};
+    const services::CallSite site{__FILE__, __LINE__, "getLivingIndex(areaCode:currentDate:handler:)", op.service, index == Index::UV ? services::Service::Uv : services::Service::Pollen};
     const services::LogLines lines{op.receiveLine, spdlog::level::err, op.decodingLine, nullptr};
     const auto key = services::requirePortalKey(site);
     if (!key)

@@ -62,7 +62,7 @@ std::optional<MetalMeasuring::MetalMeasuringResponse> MetalMeasuring::decodeRepl
 
 namespace {
 
-constexpr services::CallSite kSite{__FILE__, __LINE__, "measuringMetalAir(date:metal:handler:)", "MetalMeasuring"};
+constexpr services::CallSite kSite{__FILE__, __LINE__, "measuringMetalAir(date:metal:handler:)", "MetalMeasuring", services::Service::Metal};
 // No success line per page: one is written when the whole day is in.
 constexpr services::LogLines kLines{"[MetalMeasuring] Error, Colud't Receive Metal Measuring Air API.",
                                     spdlog::level::err, "[MetalMeasuring] Error, Could't Serialization JSON.", nullptr};

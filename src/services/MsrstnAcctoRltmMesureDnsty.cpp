@@ -177,7 +177,7 @@ std::optional<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse> MsrstnAcctoRltmMe
 void MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(const QString &stationName,
                                                                services::Handler<MsrstnAcctoResponse> handler)
 {
-    static constexpr services::CallSite site{__FILE__, __LINE__, "getMsrstnAcctoRltmMesureDnsty(stationName:handler:)", "MsrstnAcctoRltmMesureDnsty"};
+    static constexpr services::CallSite site{__FILE__, __LINE__, "getMsrstnAcctoRltmMesureDnsty(stationName:handler:)", "MsrstnAcctoRltmMesureDnsty", services::Service::AirKoreaRealtime};
     static constexpr services::LogLines lines{
         "[MsrstnAcctoRltmMesureDnsty] Error, Colud't Receive MsrstnAcctoRltmMesureDnsty API.", spdlog::level::err,
         "[MsrstnAcctoRltmMesureDnsty] Error, Could't XML Decode.", nullptr};

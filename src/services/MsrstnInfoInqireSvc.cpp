@@ -26,7 +26,7 @@ std::optional<MsrstnInfoInqireSvc::MsrstnResponse> MsrstnInfoInqireSvc::decodeRe
 
 void MsrstnInfoInqireSvc::getNearbyMsrstnList(double tmX, double tmY, services::Handler<MsrstnResponse> handler)
 {
-    static constexpr services::CallSite site{__FILE__, __LINE__, "getNearbyMsrstnList(tmX:tmY:handler:)", "MsrstnInfoInqireSvc"};
+    static constexpr services::CallSite site{__FILE__, __LINE__, "getNearbyMsrstnList(tmX:tmY:handler:)", "MsrstnInfoInqireSvc", services::Service::AirKorea};
     static constexpr services::LogLines lines{"[MsrstnInfoInqireSvc] Error, Colud't Receive MsrstnInfoInqireSvc API.",
                                               spdlog::level::err, "[MsrstnInfoInqireSvc] Error, Could't XML Decode.",
                                               nullptr};

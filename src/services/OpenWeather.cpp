@@ -93,7 +93,7 @@ std::optional<OpenWeather::OpenWeatherResponse> OpenWeather::decodeReply(const Q
 
 void OpenWeather::getOpenWeather(double latitude, double longitude, services::Handler<OpenWeatherResponse> handler)
 {
-    static constexpr services::CallSite site{__FILE__, __LINE__, "getOpenWeather(latitude:longitude:handler:)", "OpenWeather"};
+    static constexpr services::CallSite site{__FILE__, __LINE__, "getOpenWeather(latitude:longitude:handler:)", "OpenWeather", services::Service::OpenWeather};
     static constexpr services::LogLines lines{"[OpenWeather] Error, Colud't Receive Open Weather API.",
                                               spdlog::level::err,
                                               "[OpenWeather] Error, Could't Serialization JSON.",

@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Paths.h"
-#include "services/LivingIndex.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -41,7 +40,7 @@ State &state()
 
 QDate seoulToday()
 {
-    return living::seoulDate(Clock::nowUtc());
+    return Clock::nowUtc().toTimeZone(Clock::seoulZone()).date();
 }
 
 // No service allows a day anywhere near this many requests: counts are kept at most this high,
@@ -92,41 +91,7 @@ State &current()
     return s;
 }
 
-const QHash<QString, QString> &services()
-{
-    // Client → the service its requests count against, in the key check's names.
-    static const QHash<QString, QString> table{
-        {QStringLiteral("TransformRoadAddress"), QStringLiteral("kakao")},
-        {QStringLiteral("TransformAdministrative"), QStringLiteral("kakao")},
-        {QStringLiteral("GeographicTransform"), QStringLiteral("kakao")},
-        {QStringLiteral("OpenWeather"), QStringLiteral("openweather")},
-        {QStringLiteral("MsrstnInfoInqireSvc"), QStringLiteral("airkorea")},
-        {QStringLiteral("MsrstnAcctoRltmMesureDnsty"), QStringLiteral("airkorea-realtime")},
-        {QStringLiteral("MetalMeasuring"), QStringLiteral("metal")},
-        {QStringLiteral("WaterFcltyList"), QStringLiteral("water")},
-        {QStringLiteral("WaterQualityList"), QStringLiteral("water")},
-        {QStringLiteral("UVIndex"), QStringLiteral("uv")},
-        {QStringLiteral("OakPollen"), QStringLiteral("pollen")},
-        {QStringLiteral("PinePollen"), QStringLiteral("pollen")},
-        {QStringLiteral("WeedsPollen"), QStringLiteral("pollen")},
-        {QStringLiteral("MinuDustFrcstDspth"), QStringLiteral("airkorea-forecast")},
-        {QStringLiteral("MinuDustWeekFrcstDspth"), QStringLiteral("airkorea-forecast")},
-        {QStringLiteral("UlfptcaAlarmInfo"), QStringLiteral("airkorea-advisory")},
-        {QStringLiteral("UltraSrtNcst"), QStringLiteral("kma-forecast")},
-        {QStringLiteral("UltraSrtFcst"), QStringLiteral("kma-forecast")},
-        {QStringLiteral("VilageFcst"), QStringLiteral("kma-forecast")},
-        {QStringLiteral("FoodPoisoning"), QStringLiteral("health")},
-        {QStringLiteral("CommonCold"), QStringLiteral("health")},
-    };
-    return table;
-}
-
 } // namespace
-
-QString serviceOf(const QString &client)
-{
-    return services().value(client, client);
-}
 
 QString defaultStateFile()
 {
@@ -141,10 +106,10 @@ void setStateFile(const QString &path)
     s.saved.clear();
 }
 
-void count(const QString &service)
+void count(Service service)
 {
     State &s = current();
-    int &n = s.unsaved[service];
+    int &n = s.unsaved[serviceName(service)];
     n = saturatedSum(n, 1);
     s.dirty = true;
 }
@@ -158,8 +123,9 @@ QMap<QString, int> today()
     return out;
 }
 
-void pauseUntilMidnight(const QString &service)
+void pauseUntilMidnight(Service which)
 {
+    const QString service = serviceName(which);
     State &s = current();
     if (s.paused.value(service) == s.day)
         return;
@@ -169,10 +135,10 @@ void pauseUntilMidnight(const QString &service)
     save();
 }
 
-bool isPaused(const QString &service)
+bool isPaused(Service service)
 {
     const State &s = current();
-    return s.paused.value(service) == s.day;
+    return s.paused.value(serviceName(service)) == s.day;
 }
 
 QString pausedReason()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/Failure.h"
+#include "services/Service.h"
 
 #include <QMap>
 #include <QString>
@@ -14,24 +15,20 @@
 // to one figure: each process adds what it sent to the file's figure when it saves.
 namespace sorvel::services::quota {
 
-// The service a client's requests count against: "MsrstnAcctoRltmMesureDnsty" →
-// "airkorea-realtime"; the client's own name for a client the table does not know.
-QString serviceOf(const QString &client);
-
 // Where the counts are kept: $XDG_STATE_HOME/sorvel/requests.json. Until setStateFile() names a
 // file (the demo and the tests name none), they are kept in memory only.
 QString defaultStateFile();
 void setStateFile(const QString &path);
 
 // One request sent to the service now.
-void count(const QString &service);
-// Today's requests by service (Asia/Seoul day): what the file held, plus what this process sent
-// since. Services not asked today are absent.
+void count(Service service);
+// Today's requests by service name (Asia/Seoul day): what the file held, plus what this process
+// sent since. Services not asked today are absent.
 QMap<QString, int> today();
 
 // The service answered 22 (daily limit): nothing is sent to it before midnight in Seoul.
-void pauseUntilMidnight(const QString &service);
-bool isPaused(const QString &service);
+void pauseUntilMidnight(Service service);
+bool isPaused(Service service);
 // What a section says while its service is paused.
 QString pausedReason();
 

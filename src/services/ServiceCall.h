@@ -7,6 +7,7 @@
 #include "services/JsonReader.h"
 #include "services/Outcome.h"
 #include "services/Quota.h"
+#include "services/Service.h"
 
 #include <QTimer>
 
@@ -21,10 +22,15 @@
 namespace sorvel::services {
 
 struct CallSite {
+    constexpr CallSite(const char *file_, int line_, const char *operation_, const char *client_, Service quota_)
+        : file(file_), line(line_), operation(operation_), service(client_), quota(quota_)
+    {
+    }
     const char *file;      // the client's source file
     int line;
     const char *operation; // the operation as the log names it, e.g. "getOpenWeather(latitude:longitude:handler:)"
     const char *service;   // the client's class, e.g. "OpenWeather"
+    Service quota;         // the service its requests count against
 };
 
 struct LogLines {
@@ -99,7 +105,7 @@ void fetch(const CallSite &site, const LogLines &lines, const QString &url, cons
            net::BodyKind kind, Decoder<Record> decode, Handler<Record> handler,
            std::function<QString(const Record &)> successLine = {}, bool retried = false)
 {
-    const QString service = quota::serviceOf(QString::fromLatin1(site.service));
+    const Service service = site.quota;
     if (quota::isPaused(service)) {
         if (handler)
             handler(pausedFailure(site));

@@ -145,7 +145,7 @@ namespace {
 void requestIssue(Operation operation, GridPoint point, const QDateTime &issue, bool firstTry, services::Handler<Reply> handler)
 {
     const Row &op = row(operation);
-    const services::CallSite site{__FILE__, __LINE__, op.function, op.service};
+    const services::CallSite site{__FILE__, __LINE__, op.function, op.service, services::Service::KmaForecast};
     const services::LogLines lines{op.receiveLine, spdlog::level::err, op.decodingLine, nullptr};
     const auto key = services::requirePortalKey(site);
     if (!key)

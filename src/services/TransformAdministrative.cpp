@@ -45,7 +45,7 @@ void TransformAdministrative::getTransformAdministrativeAreaCode(double latitude
                                                                  services::Handler<QList<KakaoAKDocuments>> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__,
-                                             "getTransformAdministrativeAreaCode(latitude:longitude:handler:)", "TransformAdministrative"};
+                                             "getTransformAdministrativeAreaCode(latitude:longitude:handler:)", "TransformAdministrative", services::Service::Kakao};
     static constexpr services::LogLines lines{
         "[TransformAdministrative] Error, Colud't Transform Administrative Area Code.", spdlog::level::err,
         "[TransformAdministrative] Error, Could't Serialization JSON.",

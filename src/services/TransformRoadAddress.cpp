@@ -66,7 +66,7 @@ void TransformRoadAddress::transformCoordinateToRoadAddress(CoordinateSystem inp
                                                             services::Handler<KakaoAKTransformRoadAddress> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__,
-                                             "transformCoordinateToRoadAddress(input:coordinate:handler:)", "TransformRoadAddress"};
+                                             "transformCoordinateToRoadAddress(input:coordinate:handler:)", "TransformRoadAddress", services::Service::Kakao};
     // The tag of this client's lines is spelt "TrasnformRoadAddress".
     static constexpr services::LogLines lines{
         "[TrasnformRoadAddress] Error, Colud't Convert Transform RoadAddress.", spdlog::level::err,

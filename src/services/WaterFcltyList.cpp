@@ -25,7 +25,7 @@ std::optional<WaterFcltyList::WaterFcltyListResponse> WaterFcltyList::decodeRepl
 
 void WaterFcltyList::getWaterFcltyList(services::Handler<WaterFcltyListResponse> handler)
 {
-    static constexpr services::CallSite site{__FILE__, __LINE__, "getWaterFcltyList(handler:)", "WaterFcltyList"};
+    static constexpr services::CallSite site{__FILE__, __LINE__, "getWaterFcltyList(handler:)", "WaterFcltyList", services::Service::Water};
     static constexpr services::LogLines lines{"[WaterFcltyList] Error, Colud't Receive WaterFcltyList API.",
                                               spdlog::level::err, "[WaterFcltyList] Error, Could't Serialization JSON.",
                                               nullptr};

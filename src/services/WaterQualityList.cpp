@@ -62,7 +62,7 @@ void WaterQualityList::getWaterQualityList(const QDateTime &beginDate, const QDa
                                            services::Handler<WaterQualityListResponse> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__,
-                                             "getWaterQualityList(beginDate:endDate:fcode:handler:)", "WaterQualityList"};
+                                             "getWaterQualityList(beginDate:endDate:fcode:handler:)", "WaterQualityList", services::Service::Water};
     static constexpr services::LogLines lines{"[WaterQualityList] Error, Colud't Receive WaterQualityList API.",
                                               spdlog::level::err,
                                               "[WaterQualityList] Error, Could't Serialization JSON.", nullptr};

@@ -26,11 +26,12 @@ QString requestRows()
 {
     const QMap<QString, int> counts = services::quota::today();
     QString rows;
-    for (const QString &id : services::key_check::serviceIds()) {
-        const bool paused = services::quota::isPaused(id);
+    for (const services::Service service : services::kServices) {
+        const QString id = services::serviceName(service);
+        const bool paused = services::quota::isPaused(service);
         if (!counts.contains(id) && !paused)
             continue;
-        rows += QStringLiteral("<tr><td>") + escaped(services::key_check::title(id)) + QStringLiteral("</td><td align=\"right\">")
+        rows += QStringLiteral("<tr><td>") + escaped(services::serviceTitle(service)) + QStringLiteral("</td><td align=\"right\">")
                 + QString::number(counts.value(id)) + QStringLiteral("</td><td>")
                 + (paused ? AboutDialog::tr("한도 초과 · 자정 이후 다시 요청") : QString()) + QStringLiteral("</td></tr>");
     }

@@ -208,7 +208,8 @@ void Screen::showPopOverStoryboard(QWidget *sender, const QString &identifier, c
 
 void Screen::downloadImage(const QString &url, QLabel *imageView, std::function<void(const QImage &)> shown)
 {
-    static constexpr services::CallSite site{__FILE__, __LINE__, "downloadImage(url:imageView:)", "BaseViewController"};
+    static constexpr services::CallSite site{__FILE__, __LINE__, "downloadImage(url:imageView:)", "BaseViewController",
+                                                    services::Service::OpenWeather}; // its icons
     static constexpr const char *invalidLine = "[BaseViewController] Error, Invalid Download NSImage Data.";
     QPointer<QLabel> view(imageView);
     net::get(url, {}, net::BodyKind::Bytes, [view, shown = std::move(shown)](net::Result result) {

@@ -815,8 +815,8 @@ TEST_F(GuiTest, AboutClosesInKoreanAndCountsTodaysRequests)
 {
     EXPECT_TRUE(AboutDialog::text().contains(QStringLiteral("오늘은 아직 요청하지 않았습니다")));
     for (int i = 0; i < 3; ++i)
-        services::quota::count(QStringLiteral("airkorea-realtime"));
-    services::quota::pauseUntilMidnight(QStringLiteral("metal"));
+        services::quota::count(services::Service::AirKoreaRealtime);
+    services::quota::pauseUntilMidnight(services::Service::Metal);
     AboutDialog about;
     const auto *buttons = about.findChild<QDialogButtonBox *>();
     ASSERT_TRUE(buttons);

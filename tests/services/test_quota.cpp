@@ -67,8 +67,8 @@ TEST_F(QuotaTest, TooManyRequestsIsAskedOnceMore)
 TEST_F(QuotaTest, DailyLimitPausesTheServiceUntilMidnightInSeoul)
 {
     nearby(Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
-    ASSERT_TRUE(services::quota::isPaused(QStringLiteral("airkorea")));
-    EXPECT_FALSE(services::quota::isPaused(QStringLiteral("metal")));
+    ASSERT_TRUE(services::quota::isPaused(services::Service::AirKorea));
+    EXPECT_FALSE(services::quota::isPaused(services::Service::Metal));
 
     // The rest of the day nothing is sent, and the outcome says when it is asked again.
     const auto ask = [this] {
@@ -113,17 +113,17 @@ TEST_F(QuotaTest, CountsAddUpAcrossProcessesAndStartAgainEachDay)
     // One process (the tray) sends three requests and saves; another (`--waybar`) two more.
     process();
     for (int i = 0; i < 3; ++i)
-        services::quota::count(QStringLiteral("airkorea-realtime"));
+        services::quota::count(services::Service::AirKoreaRealtime);
     services::quota::save();
     process();
     EXPECT_EQ(services::quota::today().value(QStringLiteral("airkorea-realtime")), 3);
-    services::quota::count(QStringLiteral("airkorea-realtime"));
-    services::quota::count(QStringLiteral("kakao"));
-    services::quota::pauseUntilMidnight(QStringLiteral("metal")); // saved at once
+    services::quota::count(services::Service::AirKoreaRealtime);
+    services::quota::count(services::Service::Kakao);
+    services::quota::pauseUntilMidnight(services::Service::Metal); // saved at once
     services::quota::save();
     process();
     EXPECT_EQ(services::quota::today(), (QMap<QString, int>{{QStringLiteral("airkorea-realtime"), 4}, {QStringLiteral("kakao"), 1}}));
-    EXPECT_TRUE(services::quota::isPaused(QStringLiteral("metal")));
+    EXPECT_TRUE(services::quota::isPaused(services::Service::Metal));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
@@ -133,7 +133,7 @@ TEST_F(QuotaTest, CountsAddUpAcrossProcessesAndStartAgainEachDay)
     Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(0, 1), Clock::seoulZone()));
     process();
     EXPECT_TRUE(services::quota::today().isEmpty());
-    EXPECT_FALSE(services::quota::isPaused(QStringLiteral("metal")));
+    EXPECT_FALSE(services::quota::isPaused(services::Service::Metal));
 
     // A file that is not ours to read is ignored, not trusted.
     QFile::remove(file);
@@ -158,7 +158,7 @@ TEST_F(QuotaTest, CountsAddUpAcrossProcessesAndStartAgainEachDay)
     EXPECT_FALSE(services::quota::today().contains(QStringLiteral("metal")));
     EXPECT_EQ(services::quota::today().value(QStringLiteral("uv")), 7);
     for (int i = 0; i < 3; ++i)
-        services::quota::count(QStringLiteral("kakao"));
+        services::quota::count(services::Service::Kakao);
     EXPECT_EQ(services::quota::today().value(QStringLiteral("kakao")), most);
     services::quota::save();
     process();
