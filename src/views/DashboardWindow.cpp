@@ -39,6 +39,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "views/AirOutlookPanels.h"
+#include "views/FirstStartGuide.h"
+#include "views/HealthPanel.h"
+#include "views/WeatherForecastPanel.h"
 #include "views/WeatherStrip.h"
 
 namespace sorvel {
@@ -67,7 +71,8 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
         m_ui->settingsButton->setText(tr("설정"));
     else
         m_ui->settingsButton->setIcon(settingsIcon);
-    buildHealthRows();
+    m_health = new HealthPanel(m_dashboard, m_ui->healthBox, m_ui->healthGrid,
+                               {{QStringLiteral("foodPoisoning"), m_ui->captionFoodPoisoning}, {QStringLiteral("commonCold"), m_ui->captionCommonCold}});
     m_ui->weatherStateImageView->setBackgroundColor(Qt::white);
 
     setUpDashboardTable(m_ui->airDustMeasuringTableView, &m_dashboard.airTable());
@@ -79,8 +84,7 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
     m_detailCharts.insert(m_ui->airMetalChartButton, Dashboard::ChartKind::HeavyMetal);
     m_detailCharts.insert(m_ui->airDustChartButton, Dashboard::ChartKind::AirPollution);
     QList<QAbstractButton *> detailButtons{m_ui->airMetalChartButton, m_ui->airDustChartButton};
-    for (const HealthRowView &row : std::as_const(m_healthRows))
-        detailButtons << row.info;
+    detailButtons << m_health->detailButtons().keys();
     for (QAbstractButton *button : detailButtons)
         connect(button, &QAbstractButton::clicked, this, [this, button] { showAdditionInfoAction(button); });
     // A long address is cut to the width there is, with the whole of it as the tooltip.
@@ -101,6 +105,36 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
 
 DashboardWindow::~DashboardWindow() = default;
 
+const QHash<QAbstractButton *, HealthRowId> &DashboardWindow::detailRows() const
+{
+    return m_health->detailButtons();
+}
+
+QLabel *DashboardWindow::healthRowLineLabel(const QString &prefix) const
+{
+    return m_health->reasonLine(prefix);
+}
+
+WeatherStrip *DashboardWindow::weatherStrip() const
+{
+    return m_weatherPanel->strip();
+}
+
+QWidget *DashboardWindow::weatherForecastPanel() const
+{
+    return m_weatherPanel;
+}
+
+QLabel *DashboardWindow::weatherForecastReasons() const
+{
+    return m_weatherPanel->reasons();
+}
+
+QFrame *DashboardWindow::firstStartGuide() const
+{
+    return m_guide;
+}
+
 void DashboardWindow::buildShortcuts()
 {
     const auto add = [this](const QKeySequence &keys, auto slot) {
@@ -119,126 +153,7 @@ void DashboardWindow::buildShortcuts()
     add(QKeySequence(Qt::Key_F1), [this] { emit aboutRequested(); });
 }
 
-void DashboardWindow::buildHealthRows()
-{
-    // Each row of the health section, then under it the line that says why its index failed.
-    // The first two rows come from the form; the live ones are made here.
-    QGridLayout *grid = m_ui->healthGrid;
-    const QHash<QString, QLabel *> formCaptions{{QStringLiteral("foodPoisoning"), m_ui->captionFoodPoisoning},
-                                                {QStringLiteral("commonCold"), m_ui->captionCommonCold}};
-    int gridRow = 0;
-    for (const HealthRow &row : healthRows()) {
-        HealthRowView view;
-        view.caption = formCaptions.value(row.prefix);
-        if (!view.caption) {
-            view.caption = new QLabel(row.caption, m_ui->healthBox);
-            view.caption->setObjectName(row.prefix + QStringLiteral("Caption"));
-            view.caption->setForegroundRole(QPalette::PlaceholderText);
-        }
-        QList<QWidget *> cells{view.caption};
-        for (const HealthDay day : kHealthDays) {
-            for (const HealthPart part : {HealthPart::Dot, HealthPart::Text}) {
-                const QString name = row.outlet(day, part);
-                auto *label = m_ui->healthBox->findChild<QLabel *>(name);
-                if (!label) {
-                    label = new QLabel(m_ui->healthBox);
-                    label->setObjectName(name);
-                }
-                if (part == HealthPart::Dot)
-                    label->setFixedSize(16, 16);
-                else
-                    view.labels << label;
-                cells << label;
-            }
-        }
-        view.info = m_ui->healthBox->findChild<QToolButton *>(row.prefix + QStringLiteral("InfoButton"));
-        if (!view.info) {
-            view.info = new QToolButton(m_ui->healthBox);
-            view.info->setObjectName(row.prefix + QStringLiteral("InfoButton"));
-            //: The button beside a health row that opens the explanation of its levels.
-            view.info->setText(tr("설명"));
-        }
-        view.info->setToolTip(row.caption + tr(" 단계별 설명"));
-        m_detailRows.insert(view.info, row.id);
-        cells << view.info;
-        view.reason = new QLabel(m_ui->healthBox);
-        view.reason->setObjectName(row.prefix + QStringLiteral("ReasonLabel"));
-        view.reason->setWordWrap(true);
-        view.reason->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
-        view.reason->hide();
-        for (int column = 0; column < cells.size(); ++column) {
-            grid->removeWidget(cells[column]);
-            grid->addWidget(cells[column], gridRow, column);
-        }
-        grid->addWidget(view.reason, gridRow + 1, 1, 1, -1);
-        view.cells = cells;
-        gridRow += 2;
-        m_healthRows.insert(row.prefix, view);
-    }
-}
-
-void DashboardWindow::updateHealthRows()
-{
-    const DashboardModel &model = m_dashboard.model();
-    const QDateTime now = Clock::nowUtc();
-    const QString shared = healthLines().sharedReason;
-    for (const HealthRow &row : healthRows()) {
-        const HealthRowView &view = m_healthRows[row.prefix];
-        const auto today = model.label(row.outlet(HealthDay::Today, HealthPart::Text));
-        // Hidden by the settings, out of season, or the whole section has nothing to show.
-        const bool shown = !today.hidden && !isSectionHidden(row.prefix) && !m_guideShown;
-        for (QWidget *cell : view.cells)
-            cell->setVisible(shown);
-        const DashboardModel::SectionState state = model.row(row.prefix);
-        const bool saidOnce = state.failure && !shared.isEmpty() && state.failure->reason == shared;
-        const QString line = saidOnce ? QString() : sections::sectionLine(state, now);
-        view.reason->setText(line);
-        view.reason->setToolTip(plainToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString()));
-        view.reason->setVisible(shown && !line.isEmpty());
-        // Old values of a row whose last attempt failed are shown greyed, as a section's are.
-        const bool dimmed = (state.stale() && state.updatedAt.isValid()) || m_dimmed.contains(QStringLiteral("health"));
-        for (QLabel *label : view.labels)
-            label->setEnabled(!dimmed);
-    }
-}
-
-DashboardWindow::HealthLines DashboardWindow::healthLines() const
-{
-    const DashboardModel &model = m_dashboard.model();
-    const QDateTime now = Clock::nowUtc();
-    const DashboardModel::SectionState section = model.section(QStringLiteral("health"));
-    if (section.failure)
-        return {sections::sectionLine(section, now), section.failure->reason};
-    // The rows shown that failed, by reason, in the table's order.
-    QList<const HealthRow *> shown;
-    QHash<QString, QList<const HealthRow *>> byReason;
-    QString shared;
-    for (const HealthRow &row : healthRows()) {
-        if (model.label(row.outlet(HealthDay::Today, HealthPart::Text)).hidden)
-            continue;
-        shown << &row;
-        const DashboardModel::SectionState state = model.row(row.prefix);
-        if (!state.failure)
-            continue;
-        QList<const HealthRow *> &rows = byReason[state.failure->reason];
-        rows << &row;
-        if (rows.size() >= 2 && (shared.isEmpty() || rows.size() > byReason.value(shared).size()))
-            shared = state.failure->reason;
-    }
-    if (shared.isEmpty())
-        return {};
-    const QList<const HealthRow *> &failed = byReason.value(shared);
-    const QString line = sections::sectionLine(model.row(failed.first()->prefix), now);
-    if (failed.size() == shown.size())
-        return {line, shared};
-    // Some rows failed alike, others did not: the line names them.
-    QStringList captions;
-    for (const HealthRow *row : failed)
-        captions << row->shortCaption;
-    return {captions.join(QStringLiteral(", ")) + QStringLiteral(": ") + line, shared};
-}
-
-void DashboardWindow::buildStateViews()
+void DashboardWindow::buildHeader()
 {
     // Next to the title: when the data were fetched and how old they are, or that a refresh runs.
     m_statusLine = new QLabel(this);
@@ -260,7 +175,10 @@ void DashboardWindow::buildStateViews()
     connect(m_positionButton, &QPushButton::clicked, this, &DashboardWindow::settingsRequested);
     m_ui->rootLayout->insertWidget(1, m_positionBanner);
     m_positionBanner->hide();
+}
 
+void DashboardWindow::buildSectionLines()
+{
     const auto makeLine = [this](const QString &name) {
         auto *line = new QLabel(this);
         line->setObjectName(name + QStringLiteral("SectionLine"));
@@ -295,6 +213,12 @@ void DashboardWindow::buildStateViews()
             layout->insertWidget(0, view.line);
         m_sectionViews.insert(QString::fromLatin1(name), view);
     }
+}
+
+void DashboardWindow::buildStateViews()
+{
+    buildHeader();
+    buildSectionLines();
     // What the lead table's dots mean, above it.
     auto *leadLegend = new QLabel(tr("점: 어제 평균 대비 — ● 0 (초록) · ● 평균 미만 (노랑) · ● 평균 이상 (빨강) · ○ 어제 자료 없음 · 대기환경기준 연간 500 ng/㎥"), this);
     leadLegend->setObjectName(QStringLiteral("metalLegendLabel"));
@@ -372,41 +296,13 @@ void DashboardWindow::bringUpToDate()
 
 void DashboardWindow::buildWeatherForecastViews()
 {
-    m_weatherPanel = new QWidget(this);
-    m_weatherPanel->setObjectName(QStringLiteral("weatherForecastPanel"));
-    auto *outer = new QVBoxLayout(m_weatherPanel);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(2);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    m_weatherStrip = new WeatherStrip(m_weatherPanel);
-    row->addWidget(m_weatherStrip, 1);
-    auto *daysBox = new QVBoxLayout;
-    daysBox->setSpacing(2);
-    m_weatherDays = new QGridLayout;
-    m_weatherDays->setHorizontalSpacing(6);
-    m_weatherDays->setVerticalSpacing(1);
-    daysBox->addLayout(m_weatherDays);
-    m_weatherChartButton = new QToolButton(m_weatherPanel);
-    m_weatherChartButton->setObjectName(QStringLiteral("weatherChartButton"));
-    m_weatherChartButton->setText(tr("3일 예보 차트"));
-    m_weatherChartButton->setToolTip(tr("사흘 동안의 시간별 기온과 강수확률"));
-    daysBox->addWidget(m_weatherChartButton, 0, Qt::AlignRight);
-    daysBox->addStretch(1);
-    row->addLayout(daysBox);
-    outer->addLayout(row);
-    m_weatherReasons = new QLabel(m_weatherPanel);
-    m_weatherReasons->setObjectName(QStringLiteral("weatherForecastReasons"));
-    m_weatherReasons->setTextFormat(Qt::PlainText);
-    m_weatherReasons->setWordWrap(true);
-    m_weatherReasons->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
-    m_weatherReasons->hide();
-    outer->addWidget(m_weatherReasons);
+    m_weatherPanel = new WeatherForecastPanel(m_dashboard, this);
     // Under the current weather and its line.
     const int line = m_ui->rootLayout->indexOf(m_sectionViews.value(QStringLiteral("weather")).line);
     m_ui->rootLayout->insertWidget(line >= 0 ? line + 1 : m_ui->rootLayout->indexOf(m_ui->weatherStatusStackView) + 1, m_weatherPanel);
-    m_detailCharts.insert(m_weatherChartButton, Dashboard::ChartKind::WeatherForecast);
-    connect(m_weatherChartButton, &QAbstractButton::clicked, this, [this] { showAdditionInfoAction(m_weatherChartButton); });
+    QToolButton *chartButton = m_weatherPanel->chartButton();
+    m_detailCharts.insert(chartButton, Dashboard::ChartKind::WeatherForecast);
+    connect(chartButton, &QAbstractButton::clicked, this, [this, chartButton] { showAdditionInfoAction(chartButton); });
     connect(&m_dashboard, &Dashboard::weatherForecastChanged, this, [this] {
         if (!waitsWhileHidden())
             updateWeatherForecast();
@@ -421,71 +317,21 @@ void DashboardWindow::buildWeatherForecastViews()
 
 void DashboardWindow::updateWeatherForecast()
 {
-    if (!m_weatherPanel)
-        return;
-    const QDate today = living::seoulDate(Clock::now());
-    const QList<sections::HourForecast> strip = reads::weatherStrip(m_dashboard.place());
-    const std::optional<Coordinate> place = m_dashboard.place().position;
-    m_weatherStrip->setHours(strip, today, place);
-    m_weatherStrip->setVisible(!strip.isEmpty());
-    while (QLayoutItem *item = m_weatherDays->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const QList<sections::DayForecast> days = reads::weatherDays(m_dashboard.place());
-    int row = 0;
-    for (const sections::DayForecast &day : days) {
-        auto *icon = new QLabel(m_weatherPanel);
-        const QString resource = sections::iconResource(sections::iconName(day.sky, day.rainType, false));
-        if (!resource.isEmpty())
-            icon->setPixmap(QIcon(resource).pixmap(QSize(18, 18), devicePixelRatioF()));
-        auto *name = new QLabel(sections::dayLabel(day.day, today), m_weatherPanel);
-        name->setForegroundRole(QPalette::PlaceholderText);
-        auto *range = new QLabel(sections::degreesText(day.minimum) + QStringLiteral(" / ") + sections::degreesText(day.maximum), m_weatherPanel);
-        auto *rain = new QLabel(day.probability ? QStringLiteral("☂ ") + QString::number(*day.probability) + QLatin1Char('%') : QString(), m_weatherPanel);
-        rain->setForegroundRole(QPalette::PlaceholderText);
-        const QString tip = sections::dayText(day, today);
-        for (QLabel *label : {icon, name, range, rain}) {
-            label->setTextFormat(Qt::PlainText);
-            label->setToolTip(tip);
-        }
-        m_weatherDays->addWidget(name, row, 0);
-        m_weatherDays->addWidget(icon, row, 1);
-        m_weatherDays->addWidget(range, row, 2);
-        m_weatherDays->addWidget(rain, row, 3);
-        ++row;
-    }
-    m_weatherChartButton->setVisible(!strip.isEmpty() || !days.isEmpty());
-    const QStringList reasons = reads::weatherForecastReasons(m_dashboard.model());
-    m_weatherReasons->setText(reasons.join(QLatin1Char('\n')));
-    m_weatherReasons->setVisible(!reasons.isEmpty());
-    m_weatherPanel->setVisible(!m_guideShown && (!strip.isEmpty() || !days.isEmpty() || !reasons.isEmpty()));
+    if (m_weatherPanel)
+        m_weatherPanel->updatePanel(m_guideShown);
 }
 
 void DashboardWindow::buildOutlookViews()
 {
-    // The advisories in force: red, under the header, above everything else.
-    m_advisoryBanner = new QLabel(this);
-    m_advisoryBanner->setObjectName(QStringLiteral("advisoryBanner"));
-    m_advisoryBanner->setTextFormat(Qt::PlainText);
-    m_advisoryBanner->setWordWrap(true);
-    m_advisoryBanner->setStyleSheet(QStringLiteral("QLabel { background: #c62828; color: white; font-weight: bold; padding: 4px 8px; border-radius: 4px; }"));
+    m_advisoryBanner = new AdvisoryBanner(m_dashboard, this);
     m_ui->rootLayout->insertWidget(1, m_advisoryBanner);
-    m_advisoryBanner->hide();
-
-    // The forecast: a line per pollutant with the region's grade for each day, under the station.
-    m_forecastPanel = new QWidget(this);
-    m_forecastPanel->setObjectName(QStringLiteral("airForecastPanel"));
-    m_forecastGrid = new QGridLayout(m_forecastPanel);
-    m_forecastGrid->setContentsMargins(0, 0, 0, 2);
-    m_forecastGrid->setHorizontalSpacing(10);
-    m_forecastGrid->setVerticalSpacing(2);
-    // Above the section's line: when the table is hidden, the line (top-aligned) takes the room.
+    // The forecast, under the station; above the section's line: when the table is hidden, the
+    // line (top-aligned) takes the room.
+    m_forecastPanel = new AirForecastPanel(m_dashboard, this);
     if (auto *layout = qobject_cast<QVBoxLayout *>(m_ui->airDustTab->layout())) {
         const int line = layout->indexOf(m_sectionViews.value(QStringLiteral("air")).line);
         layout->insertWidget(line >= 0 ? line : std::max(0, layout->indexOf(m_ui->airDustMeasuringTableView)), m_forecastPanel);
     }
-    m_forecastPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     connect(&m_dashboard, &Dashboard::outlookChanged, this, [this] {
         if (!waitsWhileHidden())
             updateOutlook();
@@ -499,103 +345,21 @@ void DashboardWindow::buildOutlookViews()
 
 void DashboardWindow::updateOutlook()
 {
-    const QDate today = Clock::today();
-    // The banner.
-    const QList<forecast::AlarmItem> inForce = reads::advisoriesInForce(m_dashboard.place());
-    const QStringList advisories = sections::advisoryLines(inForce, today);
-    QStringList details;
-    for (qsizetype i = 0; i < inForce.size() && i < sections::kAdvisoriesListed; ++i) {
-        const forecast::AlarmItem &advisory = inForce.at(i);
-        details << (advisory.districtName + QLatin1Char(' ') + advisory.moveName).trimmed()
-                       + (advisory.issueVal.isEmpty() ? QString() : tr(" · 발령 농도 ") + advisory.issueVal + QStringLiteral(" ㎍/㎥"));
-    }
-    m_advisoryBanner->setText(advisories.join(QLatin1Char('\n')));
-    m_advisoryBanner->setToolTip(plainToolTip(details.join(QLatin1Char('\n'))));
-    m_advisoryBanner->setVisible(!advisories.isEmpty() && !m_guideShown);
-
-    // The forecast lines, rebuilt: a handful of labels.
-    while (QLayoutItem *item = m_forecastGrid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const auto addLabel = [this](const QString &text, int row, int column, int span = 1) {
-        auto *label = new QLabel(text, m_forecastPanel);
-        label->setTextFormat(Qt::PlainText);
-        m_forecastGrid->addWidget(label, row, column, 1, span);
-        return label;
-    };
-    const auto region = reads::forecastRegion(m_dashboard.place());
-    const QList<sections::ForecastLine> lines = reads::forecastLines(m_dashboard.place());
-    int row = 0;
-    QLabel *title = addLabel(tr("예보") + (region ? QStringLiteral(" · ") + region->daily : QString())
-                                 + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + lines.first().issued),
-                             row++, 0, -1);
-    title->setForegroundRole(QPalette::PlaceholderText);
-    if (!region)
-        addLabel(sections::noForecastRegion(), row++, 0, -1)->setWordWrap(true);
-    for (const sections::ForecastLine &line : lines) {
-        QLabel *caption = addLabel(line.caption, row, 0);
-        caption->setToolTip(plainToolTip(line.overall));
-        int column = 1;
-        for (const sections::ForecastDay &day : line.days) {
-            auto *dot = new QLabel(m_forecastPanel);
-            if (day.dot)
-                dot->setPixmap(dotIcon(*day.dot, DotScale::AirGrade).pixmap(QSize(14, 14), devicePixelRatioF()));
-            dot->setToolTip(plainToolTip(airGradeLegend()));
-            m_forecastGrid->addWidget(dot, row, column++);
-            addLabel(day.label + QLatin1Char(' ') + day.grade, row, column++)->setToolTip(plainToolTip(line.overall));
-        }
-        ++row;
-    }
-    if (const QString week = reads::forecastWeekText(m_dashboard.place()); !week.isEmpty())
-        addLabel(tr("주간 초미세먼지  ") + week, row++, 0, -1);
-    // Why a part is missing: each reason once.
-    const QStringList reasons = reads::outlookReasons(m_dashboard.model());
-    if (!reasons.isEmpty()) {
-        QLabel *why = addLabel(reasons.join(QLatin1Char('\n')), row++, 0, -1);
-        why->setWordWrap(true);
-        why->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
-    }
-    m_forecastGrid->setColumnStretch(7, 1);
-    m_forecastPanel->setVisible(!m_guideShown && (row > 1 || !region));
+    m_advisoryBanner->updatePanel(m_guideShown);
+    m_forecastPanel->updatePanel(m_guideShown);
 }
 
 void DashboardWindow::buildGuide()
 {
-    m_guide = new QFrame(this);
-    m_guide->setObjectName(QStringLiteral("firstStartGuide"));
-    m_guide->setFrameShape(QFrame::StyledPanel);
-    auto *layout = new QVBoxLayout(m_guide);
-    auto *text = new QLabel(m_guide);
-    text->setObjectName(QStringLiteral("firstStartGuideText"));
-    text->setWordWrap(true);
-    text->setTextFormat(Qt::RichText);
-    text->setOpenExternalLinks(true); // fixed https pages of the three providers
-    text->setText(tr("<h3>처음 오셨군요. 서비스 키 두 가지면 됩니다.</h3>"
-        "<ol>"
-        "<li><b>공공데이터포털</b> — <a href=\"https://www.data.go.kr\">www.data.go.kr</a>에 가입하고 다음 서비스를 "
-        "<b>활용 신청</b>한 뒤 일반 인증키를 복사하세요: 에어코리아 대기오염정보, 에어코리아 측정소정보, 대기중금속 측정정보, "
-        "기상청 단기예보, 기상청 생활기상지수·보건기상지수, K-water 수돗물 수질정보. 인코딩·디코딩 어느 키든 됩니다.</li>"
-        "<li><b>카카오</b> — <a href=\"https://developers.kakao.com\">developers.kakao.com</a>에서 애플리케이션을 만들고 "
-        "<b>REST API 키</b>를 복사한 뒤, 앱의 <b>카카오맵(지도/로컬) 사용 설정을 켜세요</b>. 꺼져 있으면 주소와 위치 변환이 거부됩니다.</li>"
-        "<li><b>OpenWeatherMap</b> (선택) — <a href=\"https://home.openweathermap.org/api_keys\">home.openweathermap.org/api_keys</a>의 "
-        "API key가 있으면 현재 날씨를 OpenWeatherMap에서, 없으면 기상청 초단기실황에서 가져옵니다.</li>"
-        "</ol>"
-        "<p>키는 설정의 <b>서비스 키</b>에 넣고 <b>키 확인</b>으로 서비스마다 되는지 볼 수 있습니다.</p>"));
-    layout->addWidget(text);
-    auto *buttons = new QHBoxLayout;
-    auto *settings = new QPushButton(tr("설정 열기"), m_guide);
-    settings->setObjectName(QStringLiteral("guideSettingsButton"));
-    auto *demo = new QPushButton(tr("데모 데이터 보기"), m_guide);
-    demo->setObjectName(QStringLiteral("guideDemoButton"));
-    buttons->addStretch(1);
-    buttons->addWidget(demo);
-    buttons->addWidget(settings);
-    layout->addLayout(buttons);
-    connect(settings, &QPushButton::clicked, this, &DashboardWindow::settingsRequested);
-    connect(demo, &QPushButton::clicked, this, &DashboardWindow::demoRequested);
+    m_guide = new FirstStartGuide(this);
+    connect(m_guide, &FirstStartGuide::settingsRequested, this, &DashboardWindow::settingsRequested);
+    connect(m_guide, &FirstStartGuide::demoRequested, this, &DashboardWindow::demoRequested);
     m_ui->rootLayout->insertWidget(2, m_guide, 0, Qt::AlignTop);
-    m_guide->hide();
+}
+
+void DashboardWindow::updateHealthRows()
+{
+    m_health->updateRows(m_hiddenSections.contains(QStringLiteral("health")) || m_guideShown, m_dimmed.contains(QStringLiteral("health")));
 }
 
 void DashboardWindow::updateGuide()
@@ -665,7 +429,7 @@ void DashboardWindow::updateSection(const QString &name)
         return;
     const SectionView &view = *it;
     const DashboardModel::SectionState state = m_dashboard.model().section(name);
-    const QString line = name == QLatin1String("health") ? healthLines().section : sections::sectionLine(state, Clock::nowUtc());
+    const QString line = name == QLatin1String("health") ? m_health->lines().section : sections::sectionLine(state, Clock::nowUtc());
     view.line->setText(line);
     view.line->setVisible(!line.isEmpty() && !m_guideShown);
     view.line->setToolTip(plainToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString()));
@@ -995,25 +759,21 @@ void DashboardWindow::closeEvent(QCloseEvent *event)
 void DashboardWindow::showAdditionInfoAction(QWidget *sender)
 {
     auto *button = qobject_cast<QAbstractButton *>(sender);
-    const auto row = m_detailRows.constFind(button);
+    const auto row = m_health->detailButtons().constFind(button);
     const auto chart = m_detailCharts.constFind(button);
-    if (!button || (row == m_detailRows.cend() && chart == m_detailCharts.cend())) {
+    if (!button || (row == m_health->detailButtons().cend() && chart == m_detailCharts.cend())) {
         SV_ERROR("[PopOverViewController] Error, Invaild NSButton Tag.");
         return;
     }
     QPointer<DashboardWindow> self(this);
-    if (row != m_detailRows.cend()) {
-        showPopOverStoryboard(sender, QStringLiteral("AdditionInformationViewController"), QStringLiteral("Main"),
-                              [id = *row](Screen *screen) {
-                                  if (auto *info = qobject_cast<IndexDetailDialog *>(screen))
-                                      info->setAdditionInformation(id);
-                              });
+    if (row != m_health->detailButtons().cend()) {
+        auto *info = new IndexDetailDialog;
+        presentNextTo(sender, info, [id = *row, info](Screen *) { info->setAdditionInformation(id); });
         return;
     }
-    showPopOverStoryboard(sender, QStringLiteral("AdditionChartViewController"), QStringLiteral("Main"),
-                          [self, kind = *chart](Screen *screen) {
-                              auto *dialog = qobject_cast<ChartDialog *>(screen);
-                              if (!self || !dialog)
+    auto *dialog = new ChartDialog;
+    presentNextTo(sender, dialog, [self, dialog, kind = *chart](Screen *) {
+                              if (!self)
                                   return;
                               const sections::Chart contents = self->m_dashboard.chart(kind);
                               const bool dust = kind == Dashboard::ChartKind::AirPollution;

@@ -28,7 +28,12 @@ class QGridLayout;
 
 namespace sorvel {
 
+class AdvisoryBanner;
+class AirForecastPanel;
 class CellTableModel;
+class FirstStartGuide;
+class HealthPanel;
+class WeatherForecastPanel;
 class WeatherStrip;
 
 // The dashboard's view: the form "PopOverViewController" bound to the dashboard logic. Labels,
@@ -50,7 +55,7 @@ public:
     // button explains, next to it; a widget that is no detail button opens nothing.
     void showAdditionInfoAction(QWidget *sender);
     // The detail buttons, each with the health row or the chart it opens.
-    const QHash<QAbstractButton *, HealthRowId> &detailRows() const { return m_detailRows; }
+    const QHash<QAbstractButton *, HealthRowId> &detailRows() const;
     const QHash<QAbstractButton *, Dashboard::ChartKind> &detailCharts() const { return m_detailCharts; }
     // A one-line notice under the header (missing keys and the like); empty hides it.
     void setNotice(const QString &text);
@@ -60,20 +65,20 @@ public:
     QLabel *statusLineLabel() const { return m_statusLine; }
     QLabel *sectionLineLabel(const QString &section) const;
     // A health row's reason line (nullptr for an unknown prefix).
-    QLabel *healthRowLineLabel(const QString &prefix) const { return m_healthRows.value(prefix).reason; }
+    QLabel *healthRowLineLabel(const QString &prefix) const;
     QFrame *positionBanner() const { return m_positionBanner; }
     QLabel *positionLabel() const { return m_positionLabel; }
     QPushButton *positionButton() const { return m_positionButton; }
     // The next hours and the three days (tests read them).
-    WeatherStrip *weatherStrip() const { return m_weatherStrip; }
-    QWidget *weatherForecastPanel() const { return m_weatherPanel; }
-    QLabel *weatherForecastReasons() const { return m_weatherReasons; }
+    WeatherStrip *weatherStrip() const;
+    QWidget *weatherForecastPanel() const;
+    QLabel *weatherForecastReasons() const;
     // Whether the section's values are shown dimmed (old, the last attempt failed).
     bool isSectionDimmed(const QString &section) const { return m_dimmed.contains(section); }
 
     // The first-start guide: shown instead of the sections while no key at all is configured and
     // the data are not the demo's.
-    QFrame *firstStartGuide() const { return m_guide; }
+    QFrame *firstStartGuide() const;
     bool isGuideShown() const { return m_guideShown; }
     void updateGuide();
     // The size the window opens at: the dashboard's, at least 720 × 560; the guide alone is no
@@ -122,17 +127,11 @@ private:
     void applyAppearance();
     void buildGuide();
     void buildStateViews();
-    void buildHealthRows();
+    void buildHeader();
+    void buildSectionLines();
     // F5 and Ctrl+R refresh, Ctrl+, opens the settings, Ctrl+Q quits, F1 tells about Sorvel.
     void buildShortcuts();
     void updateHealthRows();
-    // A failure that more than one health row shares, or the section's own, is said once on the
-    // section's line; a row says only a reason of its own.
-    struct HealthLines {
-        QString section;     // the section's line
-        QString sharedReason; // the rows failing for this reason say nothing of their own
-    };
-    HealthLines healthLines() const;
     void updateStatusLine();
     void updateSection(const QString &name);
     void updatePosition();
@@ -153,19 +152,8 @@ private:
         QString tabTitle;
     };
 
-    // One row of the health section: its caption, dots, texts and "설명" button, and its
-    // reason line.
-    struct HealthRowView {
-        QLabel *caption = nullptr;
-        QList<QWidget *> cells;
-        QList<QLabel *> labels; // the day texts
-        QToolButton *info = nullptr;
-        QLabel *reason = nullptr;
-    };
-
     std::unique_ptr<Ui::DashboardWindow> m_ui;
-    QHash<QString, HealthRowView> m_healthRows;
-    QHash<QAbstractButton *, HealthRowId> m_detailRows;
+    HealthPanel *m_health = nullptr;
     QHash<QAbstractButton *, Dashboard::ChartKind> m_detailCharts;
     QSet<QLabel *> m_elided; // the address lines
     QSet<QTableView *> m_unsizedTables; // reset while the window was hidden: sized when it is shown
@@ -176,21 +164,16 @@ private:
     QPointer<RefreshScheduler> m_scheduler;
     QLabel *m_statusLine = nullptr;
     QFrame *m_positionBanner = nullptr;
-    QLabel *m_advisoryBanner = nullptr;   // the advisories in force, under the header
-    QWidget *m_forecastPanel = nullptr;   // the region's forecast, in the air tab
-    QGridLayout *m_forecastGrid = nullptr;
-    QWidget *m_weatherPanel = nullptr;    // the next hours and days, under the current weather
-    WeatherStrip *m_weatherStrip = nullptr;
-    QGridLayout *m_weatherDays = nullptr;
-    QLabel *m_weatherReasons = nullptr;
-    QToolButton *m_weatherChartButton = nullptr;
+    AdvisoryBanner *m_advisoryBanner = nullptr;      // the advisories in force, under the header
+    AirForecastPanel *m_forecastPanel = nullptr;     // the region's forecast, in the air tab
+    WeatherForecastPanel *m_weatherPanel = nullptr;  // the next hours and days, under the current weather
     QLabel *m_positionLabel = nullptr;
     QPushButton *m_positionButton = nullptr;
     QHash<QString, SectionView> m_sectionViews;
     QSet<QString> m_hiddenSections; // never had data and failed: the reason instead of dashes
     QSet<QString> m_dimmed;
     QTimer *m_ageTimer = nullptr; // the ages move on while the dashboard is shown
-    QFrame *m_guide = nullptr;
+    FirstStartGuide *m_guide = nullptr;
     bool m_guideShown = false;
 };
 

@@ -391,9 +391,7 @@ void TrayShell::openDashboard()
 void TrayShell::openSettings()
 {
     if (!m_settings) {
-        m_settings = qobject_cast<SettingsDialog *>(screens::make(QStringLiteral("Main"), QStringLiteral("SettingViewController")));
-        if (!m_settings)
-            return;
+        m_settings = new SettingsDialog;
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
         // New keys: everything again (what failed for the old keys, and what they now unlock). A
         // new position, station or facility: what depends on it (it is due at once).

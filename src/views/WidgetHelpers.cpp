@@ -3,10 +3,6 @@
 #include "core/Log.h"
 #include "services/HttpClient.h"
 #include "services/ServiceCall.h"
-#include "views/ChartDialog.h"
-#include "views/IndexDetailDialog.h"
-#include "views/DashboardWindow.h"
-#include "views/SettingsDialog.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -69,19 +65,6 @@ void Screen::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_closeButton)
         m_closeButton->move(width() - m_closeButton->width() - 6, 6);
-}
-
-Screen *screens::make(const QString &storyboardName, const QString &identifier)
-{
-    if (storyboardName != QLatin1String("Main"))
-        return nullptr;
-    if (identifier == QLatin1String("AdditionInformationViewController"))
-        return new IndexDetailDialog;
-    if (identifier == QLatin1String("AdditionChartViewController"))
-        return new ChartDialog;
-    if (identifier == QLatin1String("SettingViewController"))
-        return new SettingsDialog;
-    return nullptr;
 }
 
 void Screen::setUpTable(QTableView *table, QAbstractItemModel *model)
@@ -166,16 +149,10 @@ void Screen::placeNextTo(QWidget *window, const QRect &anchor, Edge edge)
     window->move(at);
 }
 
-void Screen::showPopOverStoryboard(QWidget *sender, const QString &identifier, const QString &storyboardName,
-                                               std::function<void(Screen *)> handler)
+void Screen::presentNextTo(QWidget *sender, Screen *screen, std::function<void(Screen *)> handler)
 {
-    Screen *controller = screens::make(storyboardName, identifier);
-    if (!controller) {
-        SV_ERROR("[BaseViewController] Error, Could't Action InstantiateController.");
-        return;
-    }
     QPointer<QWidget> anchor(sender);
-    QPointer<Screen> presented(controller);
+    QPointer<Screen> presented(screen);
     QMetaObject::invokeMethod(
         qApp,
         [anchor, presented, handler = std::move(handler)] {

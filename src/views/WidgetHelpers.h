@@ -22,12 +22,10 @@ class Screen : public QWidget
 public:
     explicit Screen(QWidget *parent = nullptr);
 
-    // Makes the controller `identifier` of the interface file `storyboardName`, presents it
-    // next to `sender` (on its right-hand edge) as a transient popover that closes on a click
-    // outside it, and then hands it to `handler`. Deferred to the event loop; an identifier
-    // that names no controller logs an error and presents nothing.
-    static void showPopOverStoryboard(QWidget *sender, const QString &identifier, const QString &storyboardName,
-                                      std::function<void(Screen *)> handler);
+    // Presents `screen` next to `sender` (on its right-hand edge) as a transient popover that
+    // closes on a click outside it (under Wayland a dialog of the sender's window), after
+    // `handler` has filled it. Deferred to the event loop; the screen ends when it closes.
+    static void presentNextTo(QWidget *sender, Screen *screen, std::function<void(Screen *)> handler = {});
 
     // GET of `url`; the decoded image replaces the view's image (a body that is no image clears
     // it); no body at all keeps the old image and logs an error.
@@ -71,11 +69,5 @@ private:
 
 // Registers the icons compiled into the program (the resource file lives in a static library).
 void initResources();
-
-// The screens a detail button or the menu opens, by the identifier of their form: the index
-// detail, the chart and the settings. Only the form file "Main" exists; nothing for others.
-namespace screens {
-Screen *make(const QString &storyboardName, const QString &identifier);
-} // namespace screens
 
 } // namespace sorvel

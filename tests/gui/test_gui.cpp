@@ -1511,15 +1511,6 @@ TEST_F(GuiTest, DownloadImage)
     EXPECT_EQ(fresh.cornerRadius(), 8.0);
 }
 
-TEST_F(GuiTest, UnknownControllersAreRefused)
-{
-    Screen::showPopOverStoryboard(nullptr, QStringLiteral("NoSuchViewController"), QStringLiteral("Main"),
-                                              [](Screen *) { ADD_FAILURE() << "handler called"; });
-    QCoreApplication::processEvents();
-    EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[BaseViewController] Error, Could't Action InstantiateController.")});
-    EXPECT_EQ(screens::make(QStringLiteral("Other"), QStringLiteral("PopOverViewController")), nullptr);
-}
-
 // Without an OpenWeatherMap key the current weather is the weather service's observation and
 // says so; under it the next hours' strip and the three days; the chart button opens their chart.
 TEST_F(GuiTest, WeatherFromTheObservationWithTheNextHoursAndDays)

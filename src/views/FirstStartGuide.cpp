@@ -1,0 +1,48 @@
+#include "views/FirstStartGuide.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sorvel {
+
+FirstStartGuide::FirstStartGuide(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("firstStartGuide"));
+    setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(this);
+    auto *text = new QLabel(this);
+    text->setObjectName(QStringLiteral("firstStartGuideText"));
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::RichText);
+    text->setOpenExternalLinks(true); // fixed https pages of the three providers
+    text->setText(QCoreApplication::translate("DashboardWindow", "<h3>처음 오셨군요. 서비스 키 두 가지면 됩니다.</h3>"
+        "<ol>"
+        "<li><b>공공데이터포털</b> — <a href=\"https://www.data.go.kr\">www.data.go.kr</a>에 가입하고 다음 서비스를 "
+        "<b>활용 신청</b>한 뒤 일반 인증키를 복사하세요: 에어코리아 대기오염정보, 에어코리아 측정소정보, 대기중금속 측정정보, "
+        "기상청 단기예보, 기상청 생활기상지수·보건기상지수, K-water 수돗물 수질정보. 인코딩·디코딩 어느 키든 됩니다.</li>"
+        "<li><b>카카오</b> — <a href=\"https://developers.kakao.com\">developers.kakao.com</a>에서 애플리케이션을 만들고 "
+        "<b>REST API 키</b>를 복사한 뒤, 앱의 <b>카카오맵(지도/로컬) 사용 설정을 켜세요</b>. 꺼져 있으면 주소와 위치 변환이 거부됩니다.</li>"
+        "<li><b>OpenWeatherMap</b> (선택) — <a href=\"https://home.openweathermap.org/api_keys\">home.openweathermap.org/api_keys</a>의 "
+        "API key가 있으면 현재 날씨를 OpenWeatherMap에서, 없으면 기상청 초단기실황에서 가져옵니다.</li>"
+        "</ol>"
+        "<p>키는 설정의 <b>서비스 키</b>에 넣고 <b>키 확인</b>으로 서비스마다 되는지 볼 수 있습니다.</p>"));
+    layout->addWidget(text);
+    auto *buttons = new QHBoxLayout;
+    auto *settings = new QPushButton(QCoreApplication::translate("DashboardWindow", "설정 열기"), this);
+    settings->setObjectName(QStringLiteral("guideSettingsButton"));
+    auto *demo = new QPushButton(QCoreApplication::translate("DashboardWindow", "데모 데이터 보기"), this);
+    demo->setObjectName(QStringLiteral("guideDemoButton"));
+    buttons->addStretch(1);
+    buttons->addWidget(demo);
+    buttons->addWidget(settings);
+    layout->addLayout(buttons);
+    connect(settings, &QPushButton::clicked, this, &FirstStartGuide::settingsRequested);
+    connect(demo, &QPushButton::clicked, this, &FirstStartGuide::demoRequested);
+    hide();
+}
+
+} // namespace sorvel

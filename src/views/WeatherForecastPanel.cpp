@@ -1,0 +1,93 @@
+#include "views/WeatherForecastPanel.h"
+
+#include "core/Clock.h"
+#include "dashboard/Dashboard.h"
+#include "dashboard/PlaceReads.h"
+#include "views/WeatherStrip.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sorvel {
+
+WeatherForecastPanel::WeatherForecastPanel(const Dashboard &dashboard, QWidget *parent)
+    : QWidget(parent)
+    , m_dashboard(dashboard)
+{
+    setObjectName(QStringLiteral("weatherForecastPanel"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_strip = new WeatherStrip(this);
+    row->addWidget(m_strip, 1);
+    auto *daysBox = new QVBoxLayout;
+    daysBox->setSpacing(2);
+    m_days = new QGridLayout;
+    m_days->setHorizontalSpacing(6);
+    m_days->setVerticalSpacing(1);
+    daysBox->addLayout(m_days);
+    m_chartButton = new QToolButton(this);
+    m_chartButton->setObjectName(QStringLiteral("weatherChartButton"));
+    m_chartButton->setText(QCoreApplication::translate("DashboardWindow", "3일 예보 차트"));
+    m_chartButton->setToolTip(QCoreApplication::translate("DashboardWindow", "사흘 동안의 시간별 기온과 강수확률"));
+    daysBox->addWidget(m_chartButton, 0, Qt::AlignRight);
+    daysBox->addStretch(1);
+    row->addLayout(daysBox);
+    outer->addLayout(row);
+    m_reasons = new QLabel(this);
+    m_reasons->setObjectName(QStringLiteral("weatherForecastReasons"));
+    m_reasons->setTextFormat(Qt::PlainText);
+    m_reasons->setWordWrap(true);
+    m_reasons->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
+    m_reasons->hide();
+    outer->addWidget(m_reasons);
+}
+
+void WeatherForecastPanel::updatePanel(bool guideShown)
+{
+    const QDate today = living::seoulDate(Clock::now());
+    const QList<sections::HourForecast> strip = reads::weatherStrip(m_dashboard.place());
+    m_strip->setHours(strip, today, m_dashboard.place().position);
+    m_strip->setVisible(!strip.isEmpty());
+    while (QLayoutItem *item = m_days->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QList<sections::DayForecast> days = reads::weatherDays(m_dashboard.place());
+    int row = 0;
+    for (const sections::DayForecast &day : days) {
+        auto *icon = new QLabel(this);
+        const QString resource = sections::iconResource(sections::iconName(day.sky, day.rainType, false));
+        if (!resource.isEmpty())
+            icon->setPixmap(QIcon(resource).pixmap(QSize(18, 18), devicePixelRatioF()));
+        auto *name = new QLabel(sections::dayLabel(day.day, today), this);
+        name->setForegroundRole(QPalette::PlaceholderText);
+        auto *range = new QLabel(sections::degreesText(day.minimum) + QStringLiteral(" / ") + sections::degreesText(day.maximum), this);
+        auto *rain = new QLabel(day.probability ? QStringLiteral("☂ ") + QString::number(*day.probability) + QLatin1Char('%') : QString(), this);
+        rain->setForegroundRole(QPalette::PlaceholderText);
+        const QString tip = sections::dayText(day, today);
+        for (QLabel *label : {icon, name, range, rain}) {
+            label->setTextFormat(Qt::PlainText);
+            label->setToolTip(tip);
+        }
+        m_days->addWidget(name, row, 0);
+        m_days->addWidget(icon, row, 1);
+        m_days->addWidget(range, row, 2);
+        m_days->addWidget(rain, row, 3);
+        ++row;
+    }
+    m_chartButton->setVisible(!strip.isEmpty() || !days.isEmpty());
+    const QStringList reasons = reads::weatherForecastReasons(m_dashboard.model());
+    m_reasons->setText(reasons.join(QLatin1Char('\n')));
+    m_reasons->setVisible(!reasons.isEmpty());
+    setVisible(!guideShown && (!strip.isEmpty() || !days.isEmpty() || !reasons.isEmpty()));
+}
+
+} // namespace sorvel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+class QToolButton;
+
+namespace sorvel {
+
+class Dashboard;
+class WeatherStrip;
+
+// The next hours and days under the current weather: the strip of the next 24 hours, the three
+// days (icon, low and high, chance of rain), the chart button, and why parts are missing.
+class WeatherForecastPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WeatherForecastPanel(const Dashboard &dashboard, QWidget *parent = nullptr);
+
+    // Shows what the dashboard's place says now; nothing at all while the first-start guide is.
+    void updatePanel(bool guideShown);
+
+    WeatherStrip *strip() const { return m_strip; }
+    QLabel *reasons() const { return m_reasons; }
+    QToolButton *chartButton() const { return m_chartButton; }
+
+private:
+    const Dashboard &m_dashboard;
+    WeatherStrip *m_strip = nullptr;
+    QGridLayout *m_days = nullptr;
+    QLabel *m_reasons = nullptr;
+    QToolButton *m_chartButton = nullptr;
+};
+
+} // namespace sorvel
