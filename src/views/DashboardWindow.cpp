@@ -1,49 +1,32 @@
 #include "views/DashboardWindow.h"
-#include "dashboard/PlaceReads.h"
 
 #include "ui_DashboardWindow.h"
 
-#include "core/Log.h"
-#include "dashboard/ViewServices.h"
-#include "views/ChartDialog.h"
-#include "views/IndexDetailDialog.h"
-#include "views/DotDecorationModel.h"
-#include "dashboard/AirTableModel.h"
-#include "dashboard/MetalTableModel.h"
-#include "views/StatusDotIcon.h"
-#include "dashboard/WaterTableModel.h"
-
 #include "core/Clock.h"
-#include "core/Paths.h"
+#include "core/Log.h"
 #include "core/ServiceConfig.h"
 #include "dashboard/HealthRows.h"
+#include "dashboard/MetalTableModel.h"
 #include "dashboard/StatusTexts.h"
+#include "views/AirOutlookPanels.h"
+#include "views/ChartDialog.h"
+#include "views/DotDecorationModel.h"
+#include "views/FirstStartGuide.h"
+#include "views/HealthPanel.h"
+#include "views/IndexDetailDialog.h"
+#include "views/MeasurementTabs.h"
+#include "views/PositionBanner.h"
+#include "views/StatusDotIcon.h"
+#include "views/WeatherForecastPanel.h"
+#include "views/WeatherPicture.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QIcon>
-#include <QImageReader>
-#include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include "views/AirOutlookPanels.h"
-#include "views/FirstStartGuide.h"
-#include "views/HealthPanel.h"
-#include "views/WeatherForecastPanel.h"
-#include "views/WeatherStrip.h"
 
 namespace sorvel {
 
@@ -74,10 +57,6 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
     m_health = new HealthPanel(m_dashboard, m_ui->healthBox, m_ui->healthGrid,
                                {{QStringLiteral("foodPoisoning"), m_ui->captionFoodPoisoning}, {QStringLiteral("commonCold"), m_ui->captionCommonCold}});
     m_ui->weatherStateImageView->setBackgroundColor(Qt::white);
-
-    setUpDashboardTable(m_ui->airDustMeasuringTableView, &m_dashboard.airTable());
-    setUpDashboardTable(m_ui->airMetalMeasuingTableView, &m_dashboard.metalTable());
-    setUpDashboardTable(m_ui->waterTableView, &m_dashboard.waterTable());
 
     connect(m_ui->reloadButton, &QToolButton::clicked, this, [this] { m_dashboard.reload(); });
     connect(m_ui->settingsButton, &QToolButton::clicked, this, &DashboardWindow::settingsRequested);
@@ -130,6 +109,21 @@ QLabel *DashboardWindow::weatherForecastReasons() const
     return m_weatherPanel->reasons();
 }
 
+QFrame *DashboardWindow::positionBanner() const
+{
+    return m_positionBanner;
+}
+
+QLabel *DashboardWindow::positionLabel() const
+{
+    return m_positionBanner->label();
+}
+
+QPushButton *DashboardWindow::positionButton() const
+{
+    return m_positionBanner->button();
+}
+
 QFrame *DashboardWindow::firstStartGuide() const
 {
     return m_guide;
@@ -162,19 +156,9 @@ void DashboardWindow::buildHeader()
     m_ui->headerLayout->insertWidget(2, m_statusLine);
 
     // Under the header: no position (with the way to set one), or a fixed one abroad.
-    m_positionBanner = new QFrame(this);
-    m_positionBanner->setObjectName(QStringLiteral("positionBanner"));
-    auto *bannerLayout = new QHBoxLayout(m_positionBanner);
-    bannerLayout->setContentsMargins(0, 0, 0, 0);
-    m_positionLabel = new QLabel(m_positionBanner);
-    m_positionLabel->setWordWrap(true);
-    m_positionLabel->setStyleSheet(QStringLiteral("QLabel { color: #d9534f; }"));
-    m_positionButton = new QPushButton(tr("위치 설정…"), m_positionBanner);
-    bannerLayout->addWidget(m_positionLabel, 1);
-    bannerLayout->addWidget(m_positionButton);
-    connect(m_positionButton, &QPushButton::clicked, this, &DashboardWindow::settingsRequested);
+    m_positionBanner = new PositionBanner(this);
+    connect(m_positionBanner, &PositionBanner::settingsRequested, this, &DashboardWindow::settingsRequested);
     m_ui->rootLayout->insertWidget(1, m_positionBanner);
-    m_positionBanner->hide();
 }
 
 void DashboardWindow::buildSectionLines()
@@ -219,26 +203,12 @@ void DashboardWindow::buildStateViews()
 {
     buildHeader();
     buildSectionLines();
-    // What the lead table's dots mean, above it.
-    auto *leadLegend = new QLabel(tr("점: 어제 평균 대비 — ● 0 (초록) · ● 평균 미만 (노랑) · ● 평균 이상 (빨강) · ○ 어제 자료 없음 · 대기환경기준 연간 500 ng/㎥"), this);
-    leadLegend->setObjectName(QStringLiteral("metalLegendLabel"));
-    leadLegend->setTextFormat(Qt::PlainText);
-    leadLegend->setWordWrap(true);
-    leadLegend->setForegroundRole(QPalette::PlaceholderText);
-    if (auto *layout = qobject_cast<QVBoxLayout *>(m_ui->airMetalTab->layout()))
-        layout->insertWidget(0, leadLegend);
-    // The air table's station and its distance, above the table.
-    auto *station = new QLabel(this);
-    station->setObjectName(QStringLiteral("airStationLabel"));
-    station->setTextFormat(Qt::PlainText);
-    station->setForegroundRole(QPalette::PlaceholderText);
-    station->hide();
-    if (auto *layout = qobject_cast<QVBoxLayout *>(m_ui->airDustTab->layout()))
-        layout->insertWidget(0, station);
-    m_airStation = station;
+    m_tabs = new MeasurementTabs(m_dashboard, this,
+                                 {m_ui->airDustTab, m_ui->airDustMeasuringTableView, m_ui->airMetalTab, m_ui->airMetalMeasuingTableView,
+                                  m_ui->waterTableView});
     connect(&m_dashboard.airTable(), &QAbstractItemModel::modelReset, this, [this] {
         if (!waitsWhileHidden())
-            updateAirStation();
+            m_tabs->updateAirStation();
     });
 
     buildOutlookViews();
@@ -253,20 +223,6 @@ void DashboardWindow::buildStateViews()
             updateSection(name);
         updateWeatherForecast(); // the hours move on
     });
-}
-
-void DashboardWindow::updateAirStation()
-{
-    // The table's own station (the nearest), whatever stands in for it at a glance.
-    const sections::AirSummary air = sections::airSummary(m_dashboard.airTable());
-    QStringList parts{air.stationText(), air.measuredText()};
-    parts.removeAll(QString());
-    QString text = parts.join(QStringLiteral(" · "));
-    // A station that stopped reporting is marked, however fresh the refresh.
-    if (air.isStale(Clock::now()))
-        text += tr("  ⚠ 3시간 넘게 새 측정 없음");
-    m_airStation->setText(text);
-    m_airStation->setVisible(!text.isEmpty());
 }
 
 bool DashboardWindow::waitsWhileHidden()
@@ -289,7 +245,7 @@ void DashboardWindow::bringUpToDate()
         updateLabel(outlet);
     for (const QString &outlet : DashboardModel::imageOutlets())
         updateImage(outlet);
-    updateAirStation();
+    m_tabs->updateAirStation();
     updateWeatherForecast();
     updateOutlook();
 }
@@ -466,62 +422,7 @@ void DashboardWindow::updateSection(const QString &name)
 
 void DashboardWindow::updatePosition()
 {
-    const DashboardModel &model = m_dashboard.model();
-    if (m_guideShown) {
-        m_positionBanner->hide();
-        return;
-    }
-    switch (model.position()) {
-    case DashboardModel::Position::Known:
-        m_positionBanner->hide();
-        return;
-    case DashboardModel::Position::Unknown: {
-        QString text = sections::unknownPosition();
-        if (!model.positionProblem().isEmpty())
-            text += QStringLiteral(" — ") + model.positionProblem();
-        m_positionLabel->setText(text);
-        m_positionButton->setVisible(true);
-        break;
-    }
-    case DashboardModel::Position::OutsideKorea:
-        m_positionLabel->setText(sections::outsideKorea());
-        m_positionButton->setVisible(true);
-        break;
-    }
-    m_positionBanner->show();
-}
-
-void DashboardWindow::setUpDashboardTable(QTableView *view, CellTableModel *source)
-{
-    auto *model = new DotDecorationModel(this);
-    model->setSourceModel(source);
-    // The air table's dots are grades, coloured as Korean air apps colour them.
-    if (source == &m_dashboard.airTable())
-        model->setScale(DotScale::AirGrade);
-    setUpTable(view, model);
-    // Rows and columns are sized to their contents when the window is seen: at a reset while it
-    // is shown, else when it is shown next. A hidden dashboard does no layout work at a refresh
-    // (sizing asks every cell of every row for its text).
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setWordWrap(false);
-    view->setFocusPolicy(Qt::NoFocus);
-    connect(model, &QAbstractItemModel::modelReset, view, [this, view] {
-        if (isVisible())
-            sizeTable(view);
-        else
-            m_unsizedTables.insert(view);
-        view->scrollToTop();
-    });
-    m_unsizedTables.insert(view);
-}
-
-void DashboardWindow::sizeTable(QTableView *view)
-{
-    view->resizeColumnsToContents();
-    view->resizeRowsToContents();
+    m_positionBanner->updatePanel(m_dashboard.model(), m_guideShown);
 }
 
 void DashboardWindow::bindModel()
@@ -570,50 +471,14 @@ void DashboardWindow::bindModel()
     });
     bringUpToDate();
     // The last picture at once (a start from the cache, or offline), then the current one.
-    showKeptWeatherIcon();
+    WeatherPicture(m_ui->weatherStateImageView, m_dashboard.model().isDemo()).showKept();
     if (const auto icon = model.weatherIcon())
         showWeatherIcon(*icon);
 }
 
 void DashboardWindow::showWeatherIcon(const QString &address)
 {
-    // Our own icons (the weather service's observation) are drawn here; OpenWeatherMap's are
-    // downloaded, and kept for the next start.
-    if (address.startsWith(QLatin1String(":/weather/"))) {
-        m_ui->weatherStateImageView->setPixmap(QIcon(address).pixmap(QSize(56, 56), devicePixelRatioF()));
-        return;
-    }
-    downloadImage(address, m_ui->weatherStateImageView, [this](const QImage &image) { keepWeatherIcon(image); });
-}
-
-QString DashboardWindow::weatherIconFile() const
-{
-    // The picture, never its address: nothing read back from this file reaches a request.
-    return cacheDir() + (m_dashboard.model().isDemo() ? QStringLiteral("/weather-icon-demo.png") : QStringLiteral("/weather-icon.png"));
-}
-
-void DashboardWindow::keepWeatherIcon(const QImage &image)
-{
-    const QString path = weatherIconFile();
-    if (pathKind(path) == PathKind::Other || !makePrivateFolder(cacheDir()))
-        return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        SV_ERROR(QStringLiteral("[PopOverViewController] Error, Could not keep the weather icon in %1.").arg(path));
-    else
-        makePrivateFile(path);
-}
-
-void DashboardWindow::showKeptWeatherIcon()
-{
-    const QString path = weatherIconFile();
-    if (pathKind(path) != PathKind::RegularFile || QFileInfo(path).size() > 256 * 1024)
-        return;
-    QImageReader reader(path, "PNG");
-    reader.setAllocationLimit(16); // MB
-    QImage image;
-    if (reader.read(&image) && !image.isNull())
-        m_ui->weatherStateImageView->setPixmap(QPixmap::fromImage(image));
+    WeatherPicture(m_ui->weatherStateImageView, m_dashboard.model().isDemo()).show(address);
 }
 
 void DashboardWindow::updateLabel(const QString &outlet)
@@ -665,20 +530,10 @@ void DashboardWindow::updateImage(const QString &outlet)
         view->setToolTip(QString());
         return;
     }
-    // A health day's level in its scale's colours, the legend in the dot's tooltip; anything
-    // else (a withdrawn index's ring) in the status colours.
-    for (const HealthRow &row : healthRows()) {
-        for (const HealthDay day : kHealthDays) {
-            if (row.outlet(day, HealthPart::Dot) != outlet)
-                continue;
-            const int step = row.stepOf(m_dashboard.model().label(row.outlet(day, HealthPart::Text)).text.value_or(QString()));
-            if (step >= 0) {
-                view->setPixmap(stepIcon(row.colours, step).pixmap(QSize(16, 16), devicePixelRatioF()));
-                view->setToolTip(plainToolTip(scaleLegend(row.colours, row.levelNames())));
-                return;
-            }
-        }
-    }
+    // A health day's level in its scale's colours; anything else (a withdrawn index's ring) in
+    // the status colours.
+    if (m_health->showLevelDot(outlet, view))
+        return;
     view->setPixmap(statusDotIcon(**dot).pixmap(QSize(16, 16), devicePixelRatioF()));
     view->setToolTip(QString());
 }
@@ -728,8 +583,7 @@ void DashboardWindow::setVisible(bool visible)
 
 void DashboardWindow::showEvent(QShowEvent *event)
 {
-    for (QTableView *view : std::exchange(m_unsizedTables, {}))
-        sizeTable(view);
+    m_tabs->sizeWaitingTables();
     Screen::showEvent(event);
     updateDemoBadge();
     updateGuide();

@@ -33,6 +33,8 @@ class AirForecastPanel;
 class CellTableModel;
 class FirstStartGuide;
 class HealthPanel;
+class MeasurementTabs;
+class PositionBanner;
 class WeatherForecastPanel;
 class WeatherStrip;
 
@@ -66,9 +68,9 @@ public:
     QLabel *sectionLineLabel(const QString &section) const;
     // A health row's reason line (nullptr for an unknown prefix).
     QLabel *healthRowLineLabel(const QString &prefix) const;
-    QFrame *positionBanner() const { return m_positionBanner; }
-    QLabel *positionLabel() const { return m_positionLabel; }
-    QPushButton *positionButton() const { return m_positionButton; }
+    QFrame *positionBanner() const;
+    QLabel *positionLabel() const;
+    QPushButton *positionButton() const;
     // The next hours and the three days (tests read them).
     WeatherStrip *weatherStrip() const;
     QWidget *weatherForecastPanel() const;
@@ -101,29 +103,22 @@ signals:
 protected:
     void setVisible(bool visible) override;
     void showEvent(QShowEvent *event) override;
-    // Sizes a table's rows and columns to their contents.
-    static void sizeTable(QTableView *view);
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    // The weather's picture kept in the cache folder, for a start before the first refresh.
-    QString weatherIconFile() const;
+    // The weather's picture (kept in the cache folder for a start before the first refresh).
     void showWeatherIcon(const QString &address);
-    void keepWeatherIcon(const QImage &image);
-    void showKeptWeatherIcon();
     void bindModel();
     // True, and the window marked out of date, while it is hidden: the caller then leaves the
     // change for bringUpToDate(), which the next show runs once.
     bool waitsWhileHidden();
     void bringUpToDate();
-    void updateAirStation();
     void updateLabel(const QString &outlet);
     void updateImage(const QString &outlet);
     void setElidedText(QLabel *label, const QString &text);
-    void setUpDashboardTable(QTableView *view, CellTableModel *source);
     void applyAppearance();
     void buildGuide();
     void buildStateViews();
@@ -156,19 +151,16 @@ private:
     HealthPanel *m_health = nullptr;
     QHash<QAbstractButton *, Dashboard::ChartKind> m_detailCharts;
     QSet<QLabel *> m_elided; // the address lines
-    QSet<QTableView *> m_unsizedTables; // reset while the window was hidden: sized when it is shown
     bool m_outOfDate = false;      // the model changed while the window was hidden
     bool m_weatherIconDue = false; // a new weather picture came while it was hidden
-    QLabel *m_airStation = nullptr;
+    MeasurementTabs *m_tabs = nullptr;
     Dashboard &m_dashboard;
     QPointer<RefreshScheduler> m_scheduler;
     QLabel *m_statusLine = nullptr;
-    QFrame *m_positionBanner = nullptr;
+    PositionBanner *m_positionBanner = nullptr;
     AdvisoryBanner *m_advisoryBanner = nullptr;      // the advisories in force, under the header
     AirForecastPanel *m_forecastPanel = nullptr;     // the region's forecast, in the air tab
     WeatherForecastPanel *m_weatherPanel = nullptr;  // the next hours and days, under the current weather
-    QLabel *m_positionLabel = nullptr;
-    QPushButton *m_positionButton = nullptr;
     QHash<QString, SectionView> m_sectionViews;
     QSet<QString> m_hiddenSections; // never had data and failed: the reason instead of dashes
     QSet<QString> m_dimmed;

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/StatusTexts.h"
+#include "views/StatusDotIcon.h"
 #include "views/WidgetHelpers.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,23 @@ void HealthPanel::updateRows(bool sectionHidden, bool sectionDimmed)
         for (QLabel *label : view.labels)
             label->setEnabled(!dimmed);
     }
+}
+
+bool HealthPanel::showLevelDot(const QString &outlet, QLabel *view) const
+{
+    for (const HealthRow &row : healthRows()) {
+        for (const HealthDay day : kHealthDays) {
+            if (row.outlet(day, HealthPart::Dot) != outlet)
+                continue;
+            const int step = row.stepOf(m_dashboard.model().label(row.outlet(day, HealthPart::Text)).text.value_or(QString()));
+            if (step < 0)
+                return false;
+            view->setPixmap(stepIcon(row.colours, step).pixmap(QSize(16, 16), view->devicePixelRatioF()));
+            view->setToolTip(Screen::plainToolTip(scaleLegend(row.colours, row.levelNames())));
+            return true;
+        }
+    }
+    return false;
 }
 
 HealthPanel::Lines HealthPanel::lines() const

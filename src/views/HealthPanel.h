@@ -40,6 +40,9 @@ public:
 
     // Each row's "설명" button, with the row it explains.
     const QHash<QAbstractButton *, HealthRowId> &detailButtons() const { return m_detailButtons; }
+    // When `outlet` is a health day's dot whose text names a level: the level in its scale's
+    // colours on `view`, the scale's legend as its tooltip, and true.
+    bool showLevelDot(const QString &outlet, QLabel *view) const;
     // A row's reason line (nullptr for an unknown prefix).
     QLabel *reasonLine(const QString &prefix) const { return m_rows.value(prefix).reason; }
 

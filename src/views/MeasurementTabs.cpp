@@ -1,0 +1,98 @@
+#include "views/MeasurementTabs.h"
+
+#include "core/Clock.h"
+#include "dashboard/Dashboard.h"
+#include "views/DotDecorationModel.h"
+#include "views/WidgetHelpers.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace sorvel {
+namespace {
+
+void sizeTable(QTableView *view)
+{
+    view->resizeColumnsToContents();
+    view->resizeRowsToContents();
+}
+
+QLabel *addAbove(QWidget *tab, QLabel *label)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    if (auto *layout = qobject_cast<QVBoxLayout *>(tab->layout()))
+        layout->insertWidget(0, label);
+    return label;
+}
+
+} // namespace
+
+MeasurementTabs::MeasurementTabs(Dashboard &dashboard, QWidget *window, const Tabs &tabs)
+    : QObject(window)
+    , m_dashboard(dashboard)
+    , m_window(window)
+{
+    bindTable(tabs.air, &dashboard.airTable(), true);
+    bindTable(tabs.lead, &dashboard.metalTable(), false);
+    bindTable(tabs.water, &dashboard.waterTable(), false);
+    // What the lead table's dots mean, above it.
+    QLabel *legend = addAbove(tabs.leadTab, new QLabel(QCoreApplication::translate(
+        "DashboardWindow", "점: 어제 평균 대비 — ● 0 (초록) · ● 평균 미만 (노랑) · ● 평균 이상 (빨강) · ○ 어제 자료 없음 · 대기환경기준 연간 500 ng/㎥"),
+        window));
+    legend->setObjectName(QStringLiteral("metalLegendLabel"));
+    legend->setWordWrap(true);
+    // The air table's station and its distance, above the table.
+    m_airStation = addAbove(tabs.airTab, new QLabel(window));
+    m_airStation->setObjectName(QStringLiteral("airStationLabel"));
+    m_airStation->hide();
+}
+
+void MeasurementTabs::bindTable(QTableView *view, CellTableModel *source, bool airGrades)
+{
+    auto *model = new DotDecorationModel(view);
+    model->setSourceModel(source);
+    // The air table's dots are grades, coloured as Korean air apps colour them.
+    if (airGrades)
+        model->setScale(DotScale::AirGrade);
+    Screen::setUpTable(view, model);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setWordWrap(false);
+    view->setFocusPolicy(Qt::NoFocus);
+    connect(model, &QAbstractItemModel::modelReset, view, [this, view] {
+        if (m_window->isVisible())
+            sizeTable(view);
+        else
+            m_unsized.insert(view);
+        view->scrollToTop();
+    });
+    m_unsized.insert(view);
+}
+
+void MeasurementTabs::sizeWaitingTables()
+{
+    for (QTableView *view : std::exchange(m_unsized, {}))
+        sizeTable(view);
+}
+
+void MeasurementTabs::updateAirStation()
+{
+    // The table's own station (the nearest), whatever stands in for it at a glance.
+    const sections::AirSummary air = sections::airSummary(m_dashboard.airTable());
+    QStringList parts{air.stationText(), air.measuredText()};
+    parts.removeAll(QString());
+    QString text = parts.join(QStringLiteral(" · "));
+    // A station that stopped reporting is marked, however fresh the refresh.
+    if (air.isStale(Clock::now()))
+        text += QCoreApplication::translate("DashboardWindow", "  ⚠ 3시간 넘게 새 측정 없음");
+    m_airStation->setText(text);
+    m_airStation->setVisible(!text.isEmpty());
+}
+
+} // namespace sorvel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QPushButton;
+
+namespace sorvel {
+
+class DashboardModel;
+
+// Under the header: no position (with the location service's reason and the way to set one),
+// or a fixed one abroad; hidden while the position is known.
+class PositionBanner : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit PositionBanner(QWidget *parent = nullptr);
+    void updatePanel(const DashboardModel &model, bool guideShown);
+
+    QLabel *label() const { return m_label; }
+    QPushButton *button() const { return m_button; }
+
+signals:
+    void settingsRequested();
+
+private:
+    QLabel *m_label = nullptr;
+    QPushButton *m_button = nullptr;
+};
+
+} // namespace sorvel
