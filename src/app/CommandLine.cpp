@@ -211,14 +211,13 @@ int runHeadless(int argc, char **argv, const Options &options)
     setUpHeadless();
     language::install(language::chosen());
 
-    std::optional<demo::DemoProvider> demoProvider;
+    std::unique_ptr<demo::DemoProvider> demoProvider;
     if (options.demo) {
-        demoProvider.emplace();
-        if (!demoProvider->start()) {
+        demoProvider = demo::DemoProvider::startAndUse();
+        if (!demoProvider) {
             print(stderr, QStringLiteral("sorvel: the demo provider could not listen on 127.0.0.1\n"));
             return 1;
         }
-        ServiceConfig::setCurrent(demoProvider->configuration());
     }
 
     // The position as the dashboard resolves it (given, fixed, stored); the demo's own place when

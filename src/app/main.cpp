@@ -89,7 +89,7 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     sorvel::TrayShell delegate(options.demo);
     QObject::connect(&instance, &sorvel::SingleInstance::showRequested, &delegate, &sorvel::TrayShell::openDashboard);
     QObject::connect(&delegate, &sorvel::TrayShell::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    std::optional<sorvel::demo::DemoProvider> demoProvider;
+    std::unique_ptr<sorvel::demo::DemoProvider> demoProvider;
     bool demoFailed = false;
     delegate.setAfterLogging([&] {
         const sorvel::ServiceConfig config = sorvel::ServiceConfig::load(configFile);
@@ -107,12 +107,11 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
         sorvel::log::forgetStartLines();
         if (!options.demo)
             return;
-        demoProvider.emplace();
-        if (!demoProvider->start()) {
+        demoProvider = sorvel::demo::DemoProvider::startAndUse();
+        if (!demoProvider) {
             demoFailed = true;
             return;
         }
-        sorvel::ServiceConfig::setCurrent(demoProvider->configuration());
         // A first start has no position yet: the demo begins in Seoul.
         sorvel::SettingsStore &store = sorvel::SettingsStore::shared();
         if (store.doubleValue(SV_COORDINATE_LATITUDE_KEY) == 0.0 && store.doubleValue(SV_COORDINATE_LONGITUDE_KEY) == 0.0

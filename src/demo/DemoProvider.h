@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <memory>
+
 namespace sorvel::demo {
 
 // The embedded demo provider: the fake provider server on 127.0.0.1 answering every service
@@ -14,6 +16,10 @@ class DemoProvider
 {
 public:
     DemoProvider();
+
+    // The one way the application starts the demo: a provider listening on 127.0.0.1 whose
+    // configuration is the current one (every client asks it); nothing when it cannot listen.
+    static std::unique_ptr<DemoProvider> startAndUse();
 
     bool start();
     QString baseUrl() const { return m_server.baseUrl(); }

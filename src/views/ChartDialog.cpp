@@ -155,6 +155,17 @@ void ChartDialog::setChartInformation(bool isAirDust)
     m_ui->referenceLabel->setText(tr("※ 한국환경공단 (Korea Environment Corporation, 韓國環境公團)"));
 }
 
+void ChartDialog::showChart(const sections::Chart &contents, bool isAirDust, const QString &station)
+{
+    setChartInformation(isAirDust);
+    const QList<QColor> colours = isAirDust ? QList<QColor>{Qt::blue, QColor(0xff, 0x95, 0x00)} : QList<QColor>{Qt::red};
+    const QString suffix = station.isEmpty() ? QString() : QStringLiteral(" · ") + station;
+    for (qsizetype i = 0; i < contents.lines.size(); ++i) {
+        const auto &line = contents.lines[i];
+        setLineChart(line, line.title + suffix, colours.value(i, Qt::gray), i > 0);
+    }
+}
+
 QList<std::pair<double, QString>> ChartDialog::timeAxisTicks(double minimum, double maximum, int count)
 {
     // Whole local hours, every 1, 2, 3, 4, 6 or 12 hours, at most `count` of them, inside the range.
@@ -183,6 +194,64 @@ QList<std::pair<double, QString>> ChartDialog::timeAxisTicks(double minimum, dou
     }
     return ticks;
 }
+
+namespace {
+
+// Where a chart's points lie: their first and last time (an hour wide at least), their lowest
+// and highest value.
+struct Extent {
+    double minX = 0, maxX = 1, minY = 0, maxY = 0;
+};
+
+Extent extentOf(const QList<QPointF> &values)
+{
+    Extent extent;
+    if (values.isEmpty())
+        return extent;
+    extent.minX = values.first().x();
+    extent.maxX = values.last().x();
+    extent.maxY = std::max_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); })->y();
+    extent.minY = std::min_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); })->y();
+    if (extent.maxX <= extent.minX)
+        extent.maxX = extent.minX + 3600;
+    return extent;
+}
+
+// The time axis below and the value axis on the left, attached to every series of the chart.
+void addAxes(QChart *chart, const Extent &extent, double standard, const QString &boxUnit)
+{
+    auto *axisX = new QCategoryAxis;
+    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisX->setRange(extent.minX, extent.maxX);
+    axisX->setStartValue(extent.minX);
+    for (const auto &[x, text] : ChartDialog::timeAxisTicks(extent.minX, extent.maxX)) {
+        if (x > extent.minX)
+            axisX->append(text, x);
+    }
+    // Values on the left, in the chart's unit, from zero (or a little below the lowest point,
+    // for temperatures under zero) up to a little above the highest point or the standard,
+    // whichever is higher; a probability from 0 to 100 %.
+    auto *axisY = new QValueAxis;
+    const double top = std::max(extent.maxY, standard);
+    const double bottom = std::min(0.0, extent.minY);
+    if (boxUnit == QLatin1String("%")) {
+        axisY->setRange(0, 100);
+    } else {
+        const double span = top - bottom;
+        axisY->setRange(bottom < 0 ? bottom - span * 0.1 : 0.0, top > 0 ? top + std::max(span, 1.0) * 0.15 : 1.0);
+        axisY->applyNiceNumbers();
+    }
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    axisY->setTitleText(boxUnit);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    for (QAbstractSeries *series : chart->series()) {
+        series->attachAxis(axisX);
+        series->attachAxis(axisY);
+    }
+}
+
+} // namespace
 
 void ChartDialog::setLineChart(const sections::ChartLine &line, const QString &boxTitle, const QColor &color, bool isBottom)
 {
@@ -226,15 +295,8 @@ void ChartDialog::setLineChart(const sections::ChartLine &line, const QString &b
     for (const QPointF &p : values)
         circles->append(p);
 
-    double minX = 0, maxX = 1, maxY = 0, minY = 0;
-    if (!values.isEmpty()) {
-        minX = values.first().x();
-        maxX = values.last().x();
-        maxY = std::max_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); })->y();
-        minY = std::min_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); })->y();
-        if (maxX <= minX)
-            maxX = minX + 3600;
-    }
+    const Extent extent = extentOf(values);
+    const double minX = extent.minX, maxX = extent.maxX;
     // The standard, dashed across the whole chart, with its label in the legend.
     auto *standard = new QLineSeries;
     standard->setName(line.standard.label);
@@ -254,35 +316,7 @@ void ChartDialog::setLineChart(const sections::ChartLine &line, const QString &b
     if (values.isEmpty())
         chart->setTitle(tr("자료 없음"));
 
-    auto *axisX = new QCategoryAxis;
-    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axisX->setRange(minX, maxX);
-    axisX->setStartValue(minX);
-    for (const auto &[x, text] : timeAxisTicks(minX, maxX)) {
-        if (x > minX)
-            axisX->append(text, x);
-    }
-    // Values on the left, in the chart's unit, from zero (or a little below the lowest point,
-    // for temperatures under zero) up to a little above the highest point or the standard,
-    // whichever is higher; a probability from 0 to 100 %.
-    auto *axisY = new QValueAxis;
-    const double top = std::max(maxY, line.standard.value);
-    const double bottom = std::min(0.0, minY);
-    if (boxUnit == QLatin1String("%")) {
-        axisY->setRange(0, 100);
-    } else {
-        const double span = top - bottom;
-        axisY->setRange(bottom < 0 ? bottom - span * 0.1 : 0.0, top > 0 ? top + std::max(span, 1.0) * 0.15 : 1.0);
-        axisY->applyNiceNumbers();
-    }
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
-    axisY->setTitleText(boxUnit);
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    for (QAbstractSeries *series : chart->series()) {
-        series->attachAxis(axisX);
-        series->attachAxis(axisY);
-    }
+    addAxes(chart, extent, line.standard.value, boxUnit);
     QChart *old = view->chart();
     view->setChart(chart);
     delete old;

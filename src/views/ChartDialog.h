@@ -29,6 +29,9 @@ public:
     ~ChartDialog() override;
 
     void setChartInformation(bool isAirDust);
+    // A chart's lines, each in its box (the first above): the fine dust's (PM10 in blue, PM2.5
+    // in orange) or lead's (in red, its box naming `station`).
+    void showChart(const sections::Chart &contents, bool isAirDust, const QString &station);
     // The weather forecast's chart: the temperature above, the probability of rain below.
     void setForecastInformation();
     // One line's chart, in the top or bottom box titled `boxTitle`.

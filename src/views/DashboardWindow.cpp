@@ -627,23 +627,13 @@ void DashboardWindow::showAdditionInfoAction(QWidget *sender)
     }
     auto *dialog = new ChartDialog;
     presentNextTo(sender, dialog, [self, dialog, kind = *chart](Screen *) {
-                              if (!self)
-                                  return;
-                              const sections::Chart contents = self->m_dashboard.chart(kind);
-                              const bool dust = kind == Dashboard::ChartKind::AirPollution;
-                              dialog->setChartInformation(dust);
-                              // Lead in red; PM10 in blue and PM2.5 in orange.
-                              const QList<QColor> colours = dust ? QList<QColor>{Qt::blue, QColor(0xff, 0x95, 0x00)}
-                                                                 : QList<QColor>{Qt::red};
-                              // The lead chart names the station it draws: the one the settings show.
-                              const QString station = dust ? QString()
-                                                           : QStringLiteral(" · ")
-                                                                 + MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(self->m_dashboard.metalStation()));
-                              for (qsizetype i = 0; i < contents.lines.size(); ++i) {
-                                  const auto &line = contents.lines[i];
-                                  dialog->setLineChart(line, line.title + station, colours.value(i, Qt::gray), i > 0);
-                              }
-                          });
+        if (!self)
+            return;
+        const bool dust = kind == Dashboard::ChartKind::AirPollution;
+        // The lead chart names the station it draws: the one the settings show.
+        const QString station = dust ? QString() : MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(self->m_dashboard.metalStation()));
+        dialog->showChart(self->m_dashboard.chart(kind), dust, station);
+    });
 }
 
 } // namespace sorvel

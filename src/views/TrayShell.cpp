@@ -462,13 +462,12 @@ bool TrayShell::startDemo()
 {
     if (m_demo || !m_dashboard)
         return m_demo;
-    auto provider = std::make_unique<demo::DemoProvider>();
-    if (!provider->start()) {
+    auto provider = demo::DemoProvider::startAndUse();
+    if (!provider) {
         SV_ERROR("[AppDelegate] Error, The demo provider could not listen on 127.0.0.1.");
         return false;
     }
     SV_INFO("[AppDelegate] Action, Start The Demo Data.");
-    ServiceConfig::setCurrent(provider->configuration());
     m_demoProvider = std::move(provider);
     m_demo = true;
     Dashboard &controller = *m_dashboard;
