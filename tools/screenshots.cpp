@@ -71,6 +71,277 @@ bool save(QWidget *widget, const QString &folder, const QString &name)
     return ok;
 }
 
+void shootFailed(const QString &folder, bool &ok)
+{
+    // Old and missing data: the dust table's service never answered (its reason instead of
+    // the table), and two hours later the weather service is down (old values, dimmed) and
+    // the UV index answers no more (its row says so).
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
+    sorvel::ServiceConfig broken = demoConfig;
+    broken.airKoreaBaseUrl = QStringLiteral("http://127.0.0.1:1");
+    sorvel::ServiceConfig::setCurrent(broken);
+    const QDateTime start = sorvel::Clock::now();
+    sorvel::Clock::setFixed(start);
+    sorvel::Dashboard popoverData;
+    sorvel::DashboardWindow popover(popoverData);
+    popoverData.refresh(sorvel::Coordinate{37.5665, 126.978});
+    settle();
+    broken.openWeatherBaseUrl = QStringLiteral("http://127.0.0.1:1");
+    broken.uvIndexPath = QStringLiteral("/1360000/LivingWthrIdxServiceV9/getUVIdxV9"); // not served: the UV row fails alone
+    sorvel::ServiceConfig::setCurrent(broken);
+    sorvel::Clock::setFixed(start.addSecs(2 * 3600 + 300));
+    popoverData.refresh(sorvel::Coordinate{37.5665, 126.978}, sorvel::Dashboard::Ask::Everything);
+    popover.resize(720, 600);
+    ok &= save(&popover, folder, QStringLiteral("popover-failed-light"));
+    sorvel::Clock::release();
+    sorvel::ServiceConfig::setCurrent(demoConfig);
+}
+
+void shootFromCache(const QString &folder, bool &ok)
+{
+    // Start-up from the cache: the last dashboard, three hours old, before the first refresh
+    // (grabbed without showing it, so that no refresh has started).
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QTemporaryDir cacheDir;
+    const QString cache = cacheDir.filePath(QStringLiteral("dashboard.json"));
+    const QDateTime start = sorvel::Clock::now();
+    sorvel::Clock::setFixed(start);
+    {
+        sorvel::Dashboard fetched;
+        fetched.model().setDemo(true);
+        fetched.refresh(sorvel::Coordinate{37.5665, 126.978});
+        settle();
+        sorvel::dashboard_cache::save(fetched, cache);
+    }
+    sorvel::Clock::setFixed(start.addSecs(3 * 3600 + 600));
+    sorvel::Dashboard restoredData;
+    sorvel::DashboardWindow restored(restoredData);
+    restoredData.model().setDemo(true);
+    sorvel::dashboard_cache::restore(restoredData, cache);
+    restored.resize(720, 560);
+    ok &= save(&restored, folder, QStringLiteral("popover-from-cache-light"));
+    sorvel::Clock::release();
+}
+
+void shootNowhere(const QString &folder, bool &ok)
+{
+    // No position at all: nothing is asked for, and the dashboard says so.
+    sorvel::SettingsStore &store = sorvel::SettingsStore::shared();
+    store.setText(SV_LOCATION_FIXED_KEY, QString());
+    store.setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
+    store.setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
+    sorvel::PositionService::shared().locationManagerDidFailWithError(
+        QStringLiteral("No location service is available; set a fixed position in the settings."));
+    sorvel::Dashboard nowhereData;
+    sorvel::DashboardWindow nowhere(nowhereData);
+    nowhereData.refresh(sorvel::PositionService::resolve());
+    nowhere.resize(720, 600);
+    ok &= save(&nowhere, folder, QStringLiteral("popover-no-position-light"));
+    store.setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
+}
+
+void shootFacilityFailed(const QString &folder, bool &ok)
+{
+    // The facility list when its service cannot be reached: the reason under the list.
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    const sorvel::ServiceConfig demo = sorvel::ServiceConfig::current();
+    sorvel::ServiceConfig unreachable = demo;
+    unreachable.portalBaseUrl = QStringLiteral("http://127.0.0.1:1");
+    sorvel::ServiceConfig::setCurrent(unreachable);
+    sorvel::SettingsDialog settingsScreen;
+    ok &= save(&settingsScreen, folder, QStringLiteral("settings-facility-failed-light"));
+    sorvel::ServiceConfig::setCurrent(demo);
+}
+
+void shootDetails(const QString &folder, const QString &suffix, bool &ok)
+{
+    using IndexType = sorvel::HealthRowId;
+    const std::pair<IndexType, const char *> details[] = {
+        {IndexType::FoodPoisoning, "detail-food-poisoning"},
+        {IndexType::CommonCold, "detail-common-cold"},
+        {IndexType::UVIndex, "detail-uv-index"},
+        {IndexType::OakPollen, "detail-oak-pollen"},
+    };
+    for (const auto &[type, name] : details) {
+        sorvel::IndexDetailDialog info;
+        info.setAdditionInformation(type);
+        ok &= save(&info, folder, QLatin1String(name) + suffix);
+    }
+}
+
+void shootCharts(const QString &folder, const QString &suffix, bool &ok, const sorvel::Dashboard &popoverData)
+{
+    sorvel::ChartDialog dust;
+    dust.setChartInformation(true);
+    const sorvel::sections::Chart air = popoverData.chart(sorvel::Dashboard::ChartKind::AirPollution);
+    dust.setLineChart(air.lines[0], air.lines[0].title, Qt::blue, false);
+    dust.setLineChart(air.lines[1], air.lines[1].title, QColor(0xff, 0x95, 0x00), true);
+    dust.resize(640, 640);
+    ok &= save(&dust, folder, QStringLiteral("chart-air") + suffix);
+    // The same with the pointer on a point: its time and value in a tooltip, painted into
+    // the picture where it shows (a tooltip is a window of its own).
+    if (const auto points = dust.drawnValues(false); points.size() > 2) {
+        dust.hoverPoint(points[points.size() / 2], true, false);
+        settle();
+        QPixmap picture = dust.grab();
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->inherits("QTipLabel")) {
+                QPainter painter(&picture);
+                painter.drawPixmap(w->pos() - dust.mapToGlobal(QPoint(0, 0)), w->grab());
+            }
+        }
+        const bool saved = picture.save(folder + QStringLiteral("/chart-air-hover") + suffix + QStringLiteral(".png"));
+        std::fprintf(stderr, "%s chart-air-hover%s\n", saved ? "wrote" : "FAILED", qPrintable(suffix));
+        ok &= saved;
+        dust.hoverPoint({}, false, false);
+    }
+
+    sorvel::ChartDialog metal;
+    metal.setChartInformation(false);
+    const sorvel::sections::Chart lead = popoverData.chart(sorvel::Dashboard::ChartKind::HeavyMetal);
+    metal.setLineChart(lead.lines[0], lead.lines[0].title, Qt::red, false);
+    metal.resize(640, 520);
+    ok &= save(&metal, folder, QStringLiteral("chart-lead") + suffix);
+
+    // The weather forecast: three days' temperature and probability of rain, a point hovered.
+    sorvel::ChartDialog weather;
+    weather.setForecastInformation();
+    const sorvel::sections::Chart forecast = popoverData.chart(sorvel::Dashboard::ChartKind::WeatherForecast);
+    weather.setLineChart(forecast.lines[0], forecast.lines[0].title, QColor(0xe0, 0x6c, 0x00), false);
+    weather.setLineChart(forecast.lines[1], forecast.lines[1].title, QColor(0x1f, 0x6f, 0xd0), true);
+    weather.resize(640, 560);
+    ok &= save(&weather, folder, QStringLiteral("chart-weather") + suffix);
+}
+
+void shootWeatherStrip(const QString &folder, const QString &suffix, bool &ok, sorvel::DashboardWindow &popover)
+{
+    // The current weather with the next hours and the three days, cut from the dashboard.
+    if (QWidget *panel = popover.weatherForecastPanel()) {
+        popover.ui().tablesTabWidget->setCurrentIndex(0);
+        popover.show();
+        settle();
+        const QRect top = popover.ui().weatherStatusStackView->geometry().united(panel->geometry()).adjusted(-8, -6, 8, 6);
+        const bool saved = popover.grab(top).save(folder + QStringLiteral("/weather-strip") + suffix + QStringLiteral(".png"));
+        std::fprintf(stderr, "%s weather-strip%s\n", saved ? "wrote" : "FAILED", qPrintable(suffix));
+        ok &= saved;
+    }
+}
+
+void shootSettings(const QString &folder, const QString &suffix, bool &ok)
+{
+    sorvel::SettingsDialog settingsScreen;
+    ok &= save(&settingsScreen, folder, QStringLiteral("settings") + suffix);
+    const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
+
+    // The first start: no key at all, the guide in place of the sections.
+    {
+        sorvel::ServiceConfig noKeys;
+        sorvel::ServiceConfig::setCurrent(noKeys);
+        sorvel::Dashboard firstData;
+        sorvel::DashboardWindow first(firstData);
+        first.updateGuide();
+        first.resize(first.preferredSize());
+        ok &= save(&first, folder, QStringLiteral("first-start") + suffix);
+        first.hide();
+        sorvel::ServiceConfig::setCurrent(demoConfig);
+    }
+
+    // The key check's list: the demo server's made-up keys checked as if they were real
+    // (it serves no UV index, so that line fails).
+    sorvel::ServiceConfig checked = demoConfig;
+    checked.demo = false;
+    sorvel::ServiceConfig::setCurrent(checked);
+    sorvel::SettingsDialog checking;
+    checking.show();
+    checking.checkKeys();
+    settle();
+    ok &= save(&checking, folder, QStringLiteral("settings-key-check") + suffix);
+    sorvel::ServiceConfig::setCurrent(demoConfig);
+}
+
+void shootSpring(const QString &folder, const QString &suffix, bool &ok)
+{
+    // In spring, when the oak and pine pollens are in season: every live row is there.
+    sorvel::Clock::setFixed(QDateTime(QDate(2026, 4, 20), QTime(14, 7), QTimeZone("Asia/Seoul")));
+    sorvel::Dashboard springData;
+    sorvel::DashboardWindow spring(springData);
+    springData.model().setDemo(true);
+    springData.refresh(sorvel::Coordinate{37.5665, 126.978});
+    spring.resize(720, 620);
+    ok &= save(&spring, folder, QStringLiteral("popover-health-spring") + suffix);
+    sorvel::Clock::release();
+}
+
+// The tray icon at 22 px with no badge and each grade's badge, on a light and a dark panel
+// (drawn three times as large beside it, to be seen in the documentation).
+void shootTrayBadges(const QString &folder, bool &ok)
+{
+    for (const bool dark : {false, true}) {
+        const QIcon base(QStringLiteral(":/icons/%1.svg").arg(sorvel::TrayShell::statusBarIconName(dark)));
+        const std::optional<sorvel::StatusDot> badges[] = {std::nullopt, sorvel::StatusDot::Available, sorvel::StatusDot::None,
+                                                           sorvel::StatusDot::PartiallyAvailable, sorvel::StatusDot::Unavailable};
+        const int side = 22, gap = 10, count = int(std::size(badges));
+        QImage strip(QSize(count * (side + gap) + gap + count * (3 * side + gap), 3 * side + 2 * gap), QImage::Format_ARGB32);
+        strip.fill(dark ? QColor(0x20, 0x22, 0x25) : QColor(0xf4, 0xf4, 0xf4));
+        QPainter painter(&strip);
+        for (int i = 0; i < count; ++i) {
+            const QIcon icon = sorvel::trayBadgeIcon(base, badges[i], dark);
+            painter.drawPixmap(gap + i * (side + gap), gap + side, icon.pixmap(side, side));
+            const QPixmap large = icon.pixmap(side, side).scaled(3 * side, 3 * side, Qt::KeepAspectRatio, Qt::FastTransformation);
+            painter.drawPixmap(count * (side + gap) + gap + i * (3 * side + gap), gap, large);
+        }
+        painter.end();
+        const QString name = QStringLiteral("tray-badges-") + (dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const bool saved = strip.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "FAILED", qPrintable(name));
+        ok &= saved;
+    }
+}
+
+// The dashboard and its screens in one palette.
+void shootThemed(const QString &folder, bool dark, bool &ok)
+{
+    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+    sorvel::Dashboard popoverData;
+
+    sorvel::DashboardWindow popover(popoverData);
+    popoverData.model().setDemo(true);
+    popoverData.refresh(sorvel::Coordinate{37.5665, 126.978});
+    popover.resize(720, 560);
+    ok &= save(&popover, folder, QStringLiteral("popover") + suffix);
+    // An advisory in force in the user's province, on a small screen's 1024 x 600 (the
+    // window as tall as a 600-pixel screen leaves it, less a panel).
+    {
+        sorvel::forecast::AlarmItem advisory;
+        advisory.districtName = QStringLiteral("서울");
+        advisory.moveName = QStringLiteral("서울 전체");
+        advisory.itemCode = QStringLiteral("PM25");
+        advisory.issueGbn = QStringLiteral("주의보");
+        advisory.issueDate = sorvel::Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+        advisory.issueTime = QStringLiteral("13:00");
+        advisory.issueVal = QStringLiteral("82");
+        sorvel::PlaceState place = popoverData.wholePlace();
+        place.outlook.advisories.append(advisory);
+        popoverData.showPlace(place);
+        popover.resize(720, 560);
+        ok &= save(&popover, folder, QStringLiteral("popover-advisory") + suffix);
+        place.outlook.advisories.removeLast();
+        popoverData.showPlace(place);
+        popover.resize(720, 560);
+    }
+    popover.ui().tablesTabWidget->setCurrentIndex(1);
+    ok &= save(&popover, folder, QStringLiteral("popover-metal") + suffix);
+    popover.ui().tablesTabWidget->setCurrentIndex(2);
+    ok &= save(&popover, folder, QStringLiteral("popover-water") + suffix);
+    shootDetails(folder, suffix, ok);
+    shootCharts(folder, suffix, ok, popoverData);
+    shootWeatherStrip(folder, suffix, ok, popover);
+    shootSettings(folder, suffix, ok);
+    shootSpring(folder, suffix, ok);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -93,250 +364,18 @@ int main(int argc, char **argv)
     // The desktop's language, as Sorvel takes it (LANG=en_US.UTF-8 for the English pictures).
     sorvel::language::install(sorvel::language::chosen());
 
-    sorvel::demo::DemoProvider demo;
-    if (!demo.start())
+    const auto demo = sorvel::demo::DemoProvider::startAndUse();
+    if (!demo)
         return 1;
-    sorvel::ServiceConfig::setCurrent(demo.configuration());
 
     bool ok = true;
-    for (const bool dark : {false, true}) {
-        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
-        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-
-        sorvel::Dashboard popoverData;
-
-        sorvel::DashboardWindow popover(popoverData);
-        popoverData.model().setDemo(true);
-        popoverData.refresh(sorvel::Coordinate{37.5665, 126.978});
-        popover.resize(720, 560);
-        ok &= save(&popover, folder, QStringLiteral("popover") + suffix);
-        // An advisory in force in the user's province, on a small screen's 1024 x 600 (the
-        // window as tall as a 600-pixel screen leaves it, less a panel).
-        {
-            sorvel::forecast::AlarmItem advisory;
-            advisory.districtName = QStringLiteral("서울");
-            advisory.moveName = QStringLiteral("서울 전체");
-            advisory.itemCode = QStringLiteral("PM25");
-            advisory.issueGbn = QStringLiteral("주의보");
-            advisory.issueDate = sorvel::Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
-            advisory.issueTime = QStringLiteral("13:00");
-            advisory.issueVal = QStringLiteral("82");
-            sorvel::PlaceState place = popoverData.wholePlace();
-            place.outlook.advisories.append(advisory);
-            popoverData.showPlace(place);
-            popover.resize(720, 560);
-            ok &= save(&popover, folder, QStringLiteral("popover-advisory") + suffix);
-            place.outlook.advisories.removeLast();
-            popoverData.showPlace(place);
-            popover.resize(720, 560);
-        }
-        popover.ui().tablesTabWidget->setCurrentIndex(1);
-        ok &= save(&popover, folder, QStringLiteral("popover-metal") + suffix);
-        popover.ui().tablesTabWidget->setCurrentIndex(2);
-        ok &= save(&popover, folder, QStringLiteral("popover-water") + suffix);
-
-        using IndexType = sorvel::HealthRowId;
-        const std::pair<IndexType, const char *> details[] = {
-            {IndexType::FoodPoisoning, "detail-food-poisoning"},
-            {IndexType::CommonCold, "detail-common-cold"},
-            {IndexType::UVIndex, "detail-uv-index"},
-            {IndexType::OakPollen, "detail-oak-pollen"},
-        };
-        for (const auto &[type, name] : details) {
-            sorvel::IndexDetailDialog info;
-            info.setAdditionInformation(type);
-            ok &= save(&info, folder, QLatin1String(name) + suffix);
-        }
-
-        sorvel::ChartDialog dust;
-        dust.setChartInformation(true);
-        const sorvel::sections::Chart air = popoverData.chart(sorvel::Dashboard::ChartKind::AirPollution);
-        dust.setLineChart(air.lines[0], air.lines[0].title, Qt::blue, false);
-        dust.setLineChart(air.lines[1], air.lines[1].title, QColor(0xff, 0x95, 0x00), true);
-        dust.resize(640, 640);
-        ok &= save(&dust, folder, QStringLiteral("chart-air") + suffix);
-        // The same with the pointer on a point: its time and value in a tooltip, painted into
-        // the picture where it shows (a tooltip is a window of its own).
-        if (const auto points = dust.drawnValues(false); points.size() > 2) {
-            dust.hoverPoint(points[points.size() / 2], true, false);
-            settle();
-            QPixmap picture = dust.grab();
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->isVisible() && w->inherits("QTipLabel")) {
-                    QPainter painter(&picture);
-                    painter.drawPixmap(w->pos() - dust.mapToGlobal(QPoint(0, 0)), w->grab());
-                }
-            }
-            const bool saved = picture.save(folder + QStringLiteral("/chart-air-hover") + suffix + QStringLiteral(".png"));
-            std::fprintf(stderr, "%s chart-air-hover%s\n", saved ? "wrote" : "FAILED", qPrintable(suffix));
-            ok &= saved;
-            dust.hoverPoint({}, false, false);
-        }
-
-        sorvel::ChartDialog metal;
-        metal.setChartInformation(false);
-        const sorvel::sections::Chart lead = popoverData.chart(sorvel::Dashboard::ChartKind::HeavyMetal);
-        metal.setLineChart(lead.lines[0], lead.lines[0].title, Qt::red, false);
-        metal.resize(640, 520);
-        ok &= save(&metal, folder, QStringLiteral("chart-lead") + suffix);
-
-        // The weather forecast: three days' temperature and probability of rain, a point hovered.
-        sorvel::ChartDialog weather;
-        weather.setForecastInformation();
-        const sorvel::sections::Chart forecast = popoverData.chart(sorvel::Dashboard::ChartKind::WeatherForecast);
-        weather.setLineChart(forecast.lines[0], forecast.lines[0].title, QColor(0xe0, 0x6c, 0x00), false);
-        weather.setLineChart(forecast.lines[1], forecast.lines[1].title, QColor(0x1f, 0x6f, 0xd0), true);
-        weather.resize(640, 560);
-        ok &= save(&weather, folder, QStringLiteral("chart-weather") + suffix);
-        // The current weather with the next hours and the three days, cut from the dashboard.
-        if (QWidget *panel = popover.weatherForecastPanel()) {
-            popover.ui().tablesTabWidget->setCurrentIndex(0);
-            popover.show();
-            settle();
-            const QRect top = popover.ui().weatherStatusStackView->geometry().united(panel->geometry()).adjusted(-8, -6, 8, 6);
-            const bool saved = popover.grab(top).save(folder + QStringLiteral("/weather-strip") + suffix + QStringLiteral(".png"));
-            std::fprintf(stderr, "%s weather-strip%s\n", saved ? "wrote" : "FAILED", qPrintable(suffix));
-            ok &= saved;
-        }
-
-        sorvel::SettingsDialog settingsScreen;
-        ok &= save(&settingsScreen, folder, QStringLiteral("settings") + suffix);
-        const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
-
-        // The first start: no key at all, the guide in place of the sections.
-        {
-            sorvel::ServiceConfig noKeys;
-            sorvel::ServiceConfig::setCurrent(noKeys);
-            sorvel::Dashboard firstData;
-            sorvel::DashboardWindow first(firstData);
-            first.updateGuide();
-            first.resize(first.preferredSize());
-            ok &= save(&first, folder, QStringLiteral("first-start") + suffix);
-            first.hide();
-            sorvel::ServiceConfig::setCurrent(demoConfig);
-        }
-
-        // The key check's list: the demo server's made-up keys checked as if they were real
-        // (it serves no UV index, so that line fails).
-        sorvel::ServiceConfig checked = demoConfig;
-        checked.demo = false;
-        sorvel::ServiceConfig::setCurrent(checked);
-        sorvel::SettingsDialog checking;
-        checking.show();
-        checking.checkKeys();
-        settle();
-        ok &= save(&checking, folder, QStringLiteral("settings-key-check") + suffix);
-        sorvel::ServiceConfig::setCurrent(demoConfig);
-
-        {
-            // In spring, when the oak and pine pollens are in season: every live row is there.
-            sorvel::Clock::setFixed(QDateTime(QDate(2026, 4, 20), QTime(14, 7), QTimeZone("Asia/Seoul")));
-            sorvel::Dashboard springData;
-            sorvel::DashboardWindow spring(springData);
-            springData.model().setDemo(true);
-            springData.refresh(sorvel::Coordinate{37.5665, 126.978});
-            spring.resize(720, 620);
-            ok &= save(&spring, folder, QStringLiteral("popover-health-spring") + suffix);
-            sorvel::Clock::release();
-        }
-    }
-    {
-        // Old and missing data: the dust table's service never answered (its reason instead of
-        // the table), and two hours later the weather service is down (old values, dimmed) and
-        // the UV index answers no more (its row says so).
-        QApplication::setPalette(QApplication::style()->standardPalette());
-        const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
-        sorvel::ServiceConfig broken = demoConfig;
-        broken.airKoreaBaseUrl = QStringLiteral("http://127.0.0.1:1");
-        sorvel::ServiceConfig::setCurrent(broken);
-        const QDateTime start = sorvel::Clock::now();
-        sorvel::Clock::setFixed(start);
-        sorvel::Dashboard popoverData;
-        sorvel::DashboardWindow popover(popoverData);
-        popoverData.refresh(sorvel::Coordinate{37.5665, 126.978});
-        settle();
-        broken.openWeatherBaseUrl = QStringLiteral("http://127.0.0.1:1");
-        broken.uvIndexPath = QStringLiteral("/1360000/LivingWthrIdxServiceV9/getUVIdxV9"); // not served: the UV row fails alone
-        sorvel::ServiceConfig::setCurrent(broken);
-        sorvel::Clock::setFixed(start.addSecs(2 * 3600 + 300));
-        popoverData.refresh(sorvel::Coordinate{37.5665, 126.978}, sorvel::Dashboard::Ask::Everything);
-        popover.resize(720, 600);
-        ok &= save(&popover, folder, QStringLiteral("popover-failed-light"));
-        sorvel::Clock::release();
-        sorvel::ServiceConfig::setCurrent(demoConfig);
-    }
-    {
-        // Start-up from the cache: the last dashboard, three hours old, before the first refresh
-        // (grabbed without showing it, so that no refresh has started).
-        QApplication::setPalette(QApplication::style()->standardPalette());
-        QTemporaryDir cacheDir;
-        const QString cache = cacheDir.filePath(QStringLiteral("dashboard.json"));
-        const QDateTime start = sorvel::Clock::now();
-        sorvel::Clock::setFixed(start);
-        {
-            sorvel::Dashboard fetched;
-            fetched.model().setDemo(true);
-            fetched.refresh(sorvel::Coordinate{37.5665, 126.978});
-            settle();
-            sorvel::dashboard_cache::save(fetched, cache);
-        }
-        sorvel::Clock::setFixed(start.addSecs(3 * 3600 + 600));
-        sorvel::Dashboard restoredData;
-        sorvel::DashboardWindow restored(restoredData);
-        restoredData.model().setDemo(true);
-        sorvel::dashboard_cache::restore(restoredData, cache);
-        restored.resize(720, 560);
-        ok &= save(&restored, folder, QStringLiteral("popover-from-cache-light"));
-        sorvel::Clock::release();
-    }
-    {
-        // No position at all: nothing is asked for, and the dashboard says so.
-        sorvel::SettingsStore &store = sorvel::SettingsStore::shared();
-        store.setText(SV_LOCATION_FIXED_KEY, QString());
-        store.setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
-        store.setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
-        sorvel::PositionService::shared().locationManagerDidFailWithError(
-            QStringLiteral("No location service is available; set a fixed position in the settings."));
-        sorvel::Dashboard nowhereData;
-        sorvel::DashboardWindow nowhere(nowhereData);
-        nowhereData.refresh(sorvel::PositionService::resolve());
-        nowhere.resize(720, 600);
-        ok &= save(&nowhere, folder, QStringLiteral("popover-no-position-light"));
-        store.setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
-    }
-    {
-        // The facility list when its service cannot be reached: the reason under the list.
-        QApplication::setPalette(QApplication::style()->standardPalette());
-        const sorvel::ServiceConfig demo = sorvel::ServiceConfig::current();
-        sorvel::ServiceConfig unreachable = demo;
-        unreachable.portalBaseUrl = QStringLiteral("http://127.0.0.1:1");
-        sorvel::ServiceConfig::setCurrent(unreachable);
-        sorvel::SettingsDialog settingsScreen;
-        ok &= save(&settingsScreen, folder, QStringLiteral("settings-facility-failed-light"));
-        sorvel::ServiceConfig::setCurrent(demo);
-    }
-    // The tray icon at 22 px with no badge and each grade's badge, on a light and a dark panel
-    // (drawn three times as large beside it, to be seen in the documentation).
-    for (const bool dark : {false, true}) {
-        const QIcon base(QStringLiteral(":/icons/%1.svg").arg(sorvel::TrayShell::statusBarIconName(dark)));
-        const std::optional<sorvel::StatusDot> badges[] = {std::nullopt, sorvel::StatusDot::Available, sorvel::StatusDot::None,
-                                                           sorvel::StatusDot::PartiallyAvailable, sorvel::StatusDot::Unavailable};
-        const int side = 22, gap = 10, count = int(std::size(badges));
-        QImage strip(QSize(count * (side + gap) + gap + count * (3 * side + gap), 3 * side + 2 * gap), QImage::Format_ARGB32);
-        strip.fill(dark ? QColor(0x20, 0x22, 0x25) : QColor(0xf4, 0xf4, 0xf4));
-        QPainter painter(&strip);
-        for (int i = 0; i < count; ++i) {
-            const QIcon icon = sorvel::trayBadgeIcon(base, badges[i], dark);
-            painter.drawPixmap(gap + i * (side + gap), gap + side, icon.pixmap(side, side));
-            const QPixmap large = icon.pixmap(side, side).scaled(3 * side, 3 * side, Qt::KeepAspectRatio, Qt::FastTransformation);
-            painter.drawPixmap(count * (side + gap) + gap + i * (3 * side + gap), gap, large);
-        }
-        painter.end();
-        const QString name = QStringLiteral("tray-badges-") + (dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        const bool saved = strip.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-        std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "FAILED", qPrintable(name));
-        ok &= saved;
-    }
+    for (const bool dark : {false, true})
+        shootThemed(folder, dark, ok);
+    shootFailed(folder, ok);
+    shootFromCache(folder, ok);
+    shootNowhere(folder, ok);
+    shootFacilityFailed(folder, ok);
+    shootTrayBadges(folder, ok);
     sorvel::net::shutdown();
     sorvel::log::shutdown();
     return ok ? 0 : 1;

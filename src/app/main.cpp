@@ -32,6 +32,54 @@ bool hasDisplay()
            || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// One resident Sorvel per user and display: true when a running one took the start over (its
+// dashboard opens); else `instance` listens for later starts where it can.
+bool handedOverToRunning(sorvel::SingleInstance &instance)
+{
+    const QString socket = sorvel::SingleInstance::socketPath();
+    const auto handedOver = [&socket] {
+        switch (sorvel::SingleInstance::handOver(socket)) {
+        case sorvel::SingleInstance::HandOver::NoInstance:
+            return false;
+        case sorvel::SingleInstance::HandOver::Opened:
+            printTo(stderr, QStringLiteral("sorvel: already running; its dashboard was opened.\n"));
+            return true;
+        case sorvel::SingleInstance::HandOver::Asked:
+            printTo(stderr, QStringLiteral("sorvel: already running; it is busy and opens its dashboard when it can.\n"));
+            return true;
+        }
+        return false;
+    };
+    if (!socket.isEmpty() && handedOver())
+        return true;
+    QString instanceError;
+    if (socket.isEmpty()) {
+        printTo(stderr, QStringLiteral("sorvel: no private runtime folder; a second start will not find this one.\n"));
+    } else if (!instance.listen(socket, &instanceError)) {
+        if (instanceError.isEmpty() && handedOver())
+            return true;
+        // Without the socket Sorvel still runs; only the hand-over of a later start is lost.
+        printTo(stderr, QStringLiteral("sorvel: cannot listen on %1 (%2); a second start will not find this one.\n")
+                            .arg(socket, instanceError));
+    }
+
+    return false;
+}
+
+// The remote log collector, when one is configured; it sends the lines since the log's set-up first.
+void startLogCollector(const sorvel::ServiceConfig &config)
+{
+    sorvel::log_collector::Options collector;
+    collector.address = config.logCollector;
+    collector.caFile = config.logCollectorCa;
+    collector.certFile = config.logCollectorCert;
+    collector.keyFile = config.logCollectorKey;
+    collector.installId = sorvel::getInstallUUID();
+    collector.applicationId = config.applicationId;
+    sorvel::log_collector::start(collector);
+    sorvel::log::forgetStartLines();
+}
+
 // The resident application: the tray icon and the dashboard, until the user quits or the
 // session ends it.
 int runResident(int argc, char **argv, const sorvel::cli::Options &options)
@@ -55,56 +103,23 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     });
 
     // One resident Sorvel per user and display: a later start opens the running one's dashboard.
-    const QString socket = sorvel::SingleInstance::socketPath();
-    const auto handedOver = [&socket] {
-        switch (sorvel::SingleInstance::handOver(socket)) {
-        case sorvel::SingleInstance::HandOver::NoInstance:
-            return false;
-        case sorvel::SingleInstance::HandOver::Opened:
-            printTo(stderr, QStringLiteral("sorvel: already running; its dashboard was opened.\n"));
-            return true;
-        case sorvel::SingleInstance::HandOver::Asked:
-            printTo(stderr, QStringLiteral("sorvel: already running; it is busy and opens its dashboard when it can.\n"));
-            return true;
-        }
-        return false;
-    };
-    if (!socket.isEmpty() && handedOver())
-        return 0;
     sorvel::SingleInstance instance;
-    QString instanceError;
-    if (socket.isEmpty()) {
-        printTo(stderr, QStringLiteral("sorvel: no private runtime folder; a second start will not find this one.\n"));
-    } else if (!instance.listen(socket, &instanceError)) {
-        if (instanceError.isEmpty() && handedOver())
-            return 0;
-        // Without the socket Sorvel still runs; only the hand-over of a later start is lost.
-        printTo(stderr, QStringLiteral("sorvel: cannot listen on %1 (%2); a second start will not find this one.\n")
-                            .arg(socket, instanceError));
-    }
+    if (handedOverToRunning(instance))
+        return 0;
 
     const QString configFile = sorvel::ServiceConfig::defaultFilePath();
     sorvel::ServiceConfig::writeTemplateIfMissing(configFile);
 
-    sorvel::TrayShell delegate(options.demo);
-    QObject::connect(&instance, &sorvel::SingleInstance::showRequested, &delegate, &sorvel::TrayShell::openDashboard);
-    QObject::connect(&delegate, &sorvel::TrayShell::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    sorvel::TrayShell shell(options.demo);
+    QObject::connect(&instance, &sorvel::SingleInstance::showRequested, &shell, &sorvel::TrayShell::openDashboard);
+    QObject::connect(&shell, &sorvel::TrayShell::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     std::unique_ptr<sorvel::demo::DemoProvider> demoProvider;
     bool demoFailed = false;
-    delegate.setAfterLogging([&] {
+    shell.setAfterLogging([&] {
         const sorvel::ServiceConfig config = sorvel::ServiceConfig::load(configFile);
         QGuiApplication::setDesktopFileName(config.applicationId);
         sorvel::ServiceConfig::setCurrent(config);
-        // The remote log collector, when one is configured.
-        sorvel::log_collector::Options collector;
-        collector.address = config.logCollector;
-        collector.caFile = config.logCollectorCa;
-        collector.certFile = config.logCollectorCert;
-        collector.keyFile = config.logCollectorKey;
-        collector.installId = sorvel::getInstallUUID();
-        collector.applicationId = config.applicationId;
-        sorvel::log_collector::start(collector); // sends the lines since the log's set-up first
-        sorvel::log::forgetStartLines();
+        startLogCollector(config);
         if (!options.demo)
             return;
         demoProvider = sorvel::demo::DemoProvider::startAndUse();
@@ -120,7 +135,7 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
             store.setDouble(SV_COORDINATE_LONGITUDE_KEY, sorvel::demo::DemoProvider::kDefaultLongitude);
         }
     });
-    delegate.launch();
+    shell.launch();
     if (demoFailed) {
         printTo(stderr, QStringLiteral("sorvel: the demo provider could not listen on 127.0.0.1\n"));
         return 1;

@@ -60,6 +60,7 @@ PlaceState Dashboard::wholePlace() const
     for (const QString &name : DashboardModel::sectionNames())
         shown.sections.insert(name, m_model.section(name));
     shown.rows = m_model.rows();
+    shown.weatherIcon = m_model.weatherIcon();
     return place;
 }
 
@@ -73,6 +74,8 @@ void Dashboard::showPlace(PlaceState place)
     }
     for (auto it = place.shown.images.cbegin(); it != place.shown.images.cend(); ++it)
         m_model.setImage(it.key(), *it);
+    if (place.shown.weatherIcon)
+        m_model.setWeatherIcon(*place.shown.weatherIcon);
     PlaceState::Records &records = place.records;
     if (records.fromCells) {
         m_air.setSnapshot(records.airCells);
@@ -161,7 +164,7 @@ void Dashboard::remember(const Request &request, const Applied &applied)
 
 bool Dashboard::isOlderThan(qint64 seconds) const
 {
-    const QDateTime last = m_model.lastUpdate();
+    const QDateTime last = sections::lastUpdate(m_model);
     const QDateTime now = Clock::nowUtc();
     return !last.isValid() || last.secsTo(now) > seconds || last > now.addSecs(60);
 }

@@ -150,16 +150,6 @@ void DashboardModel::rowFailed(const QString &prefix, const services::Failure &f
     emit rowChanged(prefix);
 }
 
-QDateTime DashboardModel::lastUpdate() const
-{
-    QDateTime newest;
-    for (const SectionState &state : m_sections) {
-        if (state.updatedAt.isValid() && (!newest.isValid() || state.updatedAt > newest))
-            newest = state.updatedAt;
-    }
-    return newest;
-}
-
 void DashboardModel::setRefreshing(bool refreshing)
 {
     if (m_refreshing == refreshing)

@@ -35,7 +35,6 @@ public:
     Label label(const QString &outlet) const { return m_labels.value(outlet); }
     // The text a reader sees: empty when the outlet is hidden or was never set.
     QString shownText(const QString &outlet) const;
-    QString shownText(const char *outlet) const { return shownText(QString::fromLatin1(outlet)); }
     std::optional<DotImage> image(const QString &outlet) const; // nothing until first set
     std::optional<QString> weatherIcon() const { return m_weatherIcon; }
 
@@ -73,8 +72,6 @@ public:
     const QHash<QString, SectionState> &rows() const { return m_rows; }
     void rowSucceeded(const QString &prefix, const QDateTime &at);
     void rowFailed(const QString &prefix, const services::Failure &failure);
-    // The newest success of any section (invalid when none).
-    QDateTime lastUpdate() const;
 
     // Whether a refresh is running (its replies still coming).
     bool isRefreshing() const { return m_refreshing; }

@@ -7,6 +7,17 @@
 
 namespace sorvel::sections {
 
+QDateTime lastUpdate(const DashboardModel &model)
+{
+    QDateTime newest;
+    for (const QString &name : DashboardModel::sectionNames()) {
+        const QDateTime at = model.section(name).updatedAt;
+        if (at.isValid() && (!newest.isValid() || at > newest))
+            newest = at;
+    }
+    return newest;
+}
+
 QString unknownPosition()
 {
     return QCoreApplication::translate("StatusTexts", "위치를 알 수 없습니다");
@@ -39,7 +50,7 @@ QString statusLine(const DashboardModel &model, const QDateTime &now)
 {
     if (model.isRefreshing())
         return QCoreApplication::translate("StatusTexts", "갱신 중…");
-    const QDateTime last = model.lastUpdate();
+    const QDateTime last = sections::lastUpdate(model);
     if (!last.isValid())
         return {};
     QString line = formatDate(last, QStringLiteral("HH:mm")) + QCoreApplication::translate("StatusTexts", " 갱신 · ") + ageText(last, now);

@@ -11,6 +11,9 @@
 // reason line, the missing-key notice and the position texts.
 namespace sorvel::sections {
 
+// The newest success of any section (invalid when none).
+QDateTime lastUpdate(const DashboardModel &model);
+
 // How old a moment is, for people: "방금" (under a minute, or ahead of now after the clock went
 // back), "3분 전", "2시간 전", "4일 전".
 QString ageText(const QDateTime &at, const QDateTime &now);

@@ -143,6 +143,72 @@ QString outlookText(const Dashboard &dashboard, bool colour)
     return out;
 }
 
+// The current weather, caption by caption, then the next hours and the three days.
+static QString weatherText(const Dashboard &dashboard, const QString &bold, const QString &reset)
+{
+    const DashboardModel &model = dashboard.model();
+    QString out;
+    out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "날씨") + reset + QLatin1Char('\n');
+    const std::pair<const char *, const char *> weather[] = {
+        {QT_TRANSLATE_NOOP("TextPanel", "상태"), "weatherStateLabel"},       {QT_TRANSLATE_NOOP("TextPanel", "기온"), "weatherTemperatureLabel"}, {QT_TRANSLATE_NOOP("TextPanel", "최저"), "weatherMinTemperatureLabel"},
+        {QT_TRANSLATE_NOOP("TextPanel", "최고"), "weatherMaxTemperatureLabel"}, {QT_TRANSLATE_NOOP("TextPanel", "일출"), "weatherSunRiseLabel"},   {QT_TRANSLATE_NOOP("TextPanel", "일몰"), "weatherSunSetLabel"},
+        {QT_TRANSLATE_NOOP("TextPanel", "습도"), "weatherHumidityLabel"},    {QT_TRANSLATE_NOOP("TextPanel", "바람"), "weatherWindLabel"},        {QT_TRANSLATE_NOOP("TextPanel", "강우"), "weatherRainLabel"},
+        {QT_TRANSLATE_NOOP("TextPanel", "강설"), "weatherSnowLabel"},
+    };
+    // The captions in one column, as wide as the widest in the language shown, and a blank.
+    int captionWidth = 0;
+    for (const auto &[name, outlet] : weather)
+        captionWidth = std::max(captionWidth, displayWidth(QCoreApplication::translate("TextPanel", name)));
+    for (const char *name : {QT_TRANSLATE_NOOP("TextPanel", "출처"), QT_TRANSLATE_NOOP("TextPanel", "예보"), QT_TRANSLATE_NOOP("TextPanel", "사흘")})
+        captionWidth = std::max(captionWidth, displayWidth(QCoreApplication::translate("TextPanel", name)));
+    captionWidth = std::max(captionWidth + 2, 6);
+    for (const auto &[name, outlet] : weather)
+        out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", name), captionWidth) + terminalSafe(model.shownText(outlet)) + QLatin1Char('\n');
+    if (const QString source = model.shownText(QStringLiteral("weatherSourceLabel")); !source.isEmpty())
+        out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "출처"), captionWidth) + terminalSafe(source) + QLatin1Char('\n');
+    // What is coming: the next hours in one line, the three days in another, and why a part is missing.
+    const QDate seoulToday = living::seoulDate(Clock::now());
+    if (const QString hours = sections::hoursLine(reads::weatherStrip(dashboard.place()), 8, seoulToday); !hours.isEmpty())
+        out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "예보"), captionWidth) + terminalSafe(hours) + QLatin1Char('\n');
+    QStringList days;
+    for (const sections::DayForecast &day : reads::weatherDays(dashboard.place()))
+        days << sections::dayText(day, seoulToday);
+    if (!days.isEmpty())
+        out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "사흘"), captionWidth) + terminalSafe(days.join(QStringLiteral(" · "))) + QLatin1Char('\n');
+    for (const QString &reason : reads::weatherForecastReasons(dashboard.model()))
+        out += QStringLiteral("  ") + terminalSafe(reason) + QLatin1Char('\n');
+
+    return out;
+}
+
+// The health rows shown, each with its three days, and why a row's last attempt failed.
+static QString healthText(const DashboardModel &model, bool colour, const QString &bold, const QString &reset)
+{
+    QString out;
+    out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "보건기상지수") + reset + QLatin1Char('\n');
+    QList<QStringList> health;
+    QString reasons; // why a row's last attempt failed, under the rows
+    for (const HealthRow &healthRow : healthRows()) {
+        const auto today = model.label(healthRow.outlet(HealthDay::Today, HealthPart::Text));
+        if (today.hidden)
+            continue; // hidden in the settings, or out of season
+        if (const QString reason = sections::sectionLine(model.row(healthRow.prefix), Clock::nowUtc()); !reason.isEmpty())
+            reasons += QStringLiteral("  ") + healthRow.shortCaption + QStringLiteral(": ") + terminalSafe(reason) + QLatin1Char('\n');
+        if (!today.text)
+            continue; // never given
+        QStringList row{healthRow.shortCaption};
+        for (const HealthDay day : kHealthDays) {
+            const auto dot = model.image(healthRow.outlet(day, HealthPart::Dot)).value_or(std::nullopt);
+            const QString text = model.label(healthRow.outlet(day, HealthPart::Text)).text.value_or(QString());
+            row << cellText(Cell{text, dot.has_value(), dot}, colour);
+        }
+        health << row;
+    }
+    out += alignedRows(health) + reasons;
+
+    return out;
+}
+
 QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool colour)
 {
     const DashboardModel &model = dashboard.model();
@@ -175,57 +241,8 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
             out += text + QLatin1Char('\n');
     }
 
-    out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "날씨") + reset + QLatin1Char('\n');
-    const std::pair<const char *, const char *> weather[] = {
-        {QT_TRANSLATE_NOOP("TextPanel", "상태"), "weatherStateLabel"},       {QT_TRANSLATE_NOOP("TextPanel", "기온"), "weatherTemperatureLabel"}, {QT_TRANSLATE_NOOP("TextPanel", "최저"), "weatherMinTemperatureLabel"},
-        {QT_TRANSLATE_NOOP("TextPanel", "최고"), "weatherMaxTemperatureLabel"}, {QT_TRANSLATE_NOOP("TextPanel", "일출"), "weatherSunRiseLabel"},   {QT_TRANSLATE_NOOP("TextPanel", "일몰"), "weatherSunSetLabel"},
-        {QT_TRANSLATE_NOOP("TextPanel", "습도"), "weatherHumidityLabel"},    {QT_TRANSLATE_NOOP("TextPanel", "바람"), "weatherWindLabel"},        {QT_TRANSLATE_NOOP("TextPanel", "강우"), "weatherRainLabel"},
-        {QT_TRANSLATE_NOOP("TextPanel", "강설"), "weatherSnowLabel"},
-    };
-    // The captions in one column, as wide as the widest in the language shown, and a blank.
-    int captionWidth = 0;
-    for (const auto &[name, outlet] : weather)
-        captionWidth = std::max(captionWidth, displayWidth(QCoreApplication::translate("TextPanel", name)));
-    for (const char *name : {QT_TRANSLATE_NOOP("TextPanel", "출처"), QT_TRANSLATE_NOOP("TextPanel", "예보"), QT_TRANSLATE_NOOP("TextPanel", "사흘")})
-        captionWidth = std::max(captionWidth, displayWidth(QCoreApplication::translate("TextPanel", name)));
-    captionWidth = std::max(captionWidth + 2, 6);
-    for (const auto &[name, outlet] : weather)
-        out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", name), captionWidth) + terminalSafe(model.shownText(outlet)) + QLatin1Char('\n');
-    if (const QString source = model.shownText("weatherSourceLabel"); !source.isEmpty())
-        out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "출처"), captionWidth) + terminalSafe(source) + QLatin1Char('\n');
-    // What is coming: the next hours in one line, the three days in another, and why a part is missing.
-    const QDate seoulToday = living::seoulDate(Clock::now());
-    if (const QString hours = sections::hoursLine(reads::weatherStrip(dashboard.place()), 8, seoulToday); !hours.isEmpty())
-        out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "예보"), captionWidth) + terminalSafe(hours) + QLatin1Char('\n');
-    QStringList days;
-    for (const sections::DayForecast &day : reads::weatherDays(dashboard.place()))
-        days << sections::dayText(day, seoulToday);
-    if (!days.isEmpty())
-        out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "사흘"), captionWidth) + terminalSafe(days.join(QStringLiteral(" · "))) + QLatin1Char('\n');
-    for (const QString &reason : reads::weatherForecastReasons(dashboard.model()))
-        out += QStringLiteral("  ") + terminalSafe(reason) + QLatin1Char('\n');
-
-    out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "보건기상지수") + reset + QLatin1Char('\n');
-    QList<QStringList> health;
-    QString reasons; // why a row's last attempt failed, under the rows
-    for (const HealthRow &healthRow : healthRows()) {
-        const auto today = model.label(healthRow.outlet(HealthDay::Today, HealthPart::Text));
-        if (today.hidden)
-            continue; // hidden in the settings, or out of season
-        if (const QString reason = sections::sectionLine(model.row(healthRow.prefix), Clock::nowUtc()); !reason.isEmpty())
-            reasons += QStringLiteral("  ") + healthRow.shortCaption + QStringLiteral(": ") + terminalSafe(reason) + QLatin1Char('\n');
-        if (!today.text)
-            continue; // never given
-        QStringList row{healthRow.shortCaption};
-        for (const HealthDay day : kHealthDays) {
-            const auto dot = model.image(healthRow.outlet(day, HealthPart::Dot)).value_or(std::nullopt);
-            const QString text = model.label(healthRow.outlet(day, HealthPart::Text)).text.value_or(QString());
-            row << cellText(Cell{text, dot.has_value(), dot}, colour);
-        }
-        health << row;
-    }
-    out += alignedRows(health) + reasons;
-
+    out += weatherText(dashboard, bold, reset);
+    out += healthText(model, colour, bold, reset);
     out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "대기오염 (측정소 실시간)") + reset + QLatin1Char('\n');
     // The air at a glance, as the tray and the waybar line give it.
     const sections::AirSummary summary = dashboard.airSummary();

@@ -51,10 +51,10 @@ QJsonObject toWaybar(const Dashboard &dashboard)
         if (!t.isEmpty())
             tooltip << t;
     }
-    tooltip << model.shownText("weatherStateLabel") + QStringLiteral(" ") + temperature + QStringLiteral(" (")
-                   + model.shownText("weatherMinTemperatureLabel") + QStringLiteral(" / ") + model.shownText("weatherMaxTemperatureLabel")
-                   + QCoreApplication::translate("WaybarLine", "), 습도 ") + model.shownText("weatherHumidityLabel") + QCoreApplication::translate("WaybarLine", ", 바람 ")
-                   + model.shownText("weatherWindLabel");
+    tooltip << model.shownText(QStringLiteral("weatherStateLabel")) + QStringLiteral(" ") + temperature + QStringLiteral(" (")
+                   + model.shownText(QStringLiteral("weatherMinTemperatureLabel")) + QStringLiteral(" / ") + model.shownText(QStringLiteral("weatherMaxTemperatureLabel"))
+                   + QCoreApplication::translate("WaybarLine", "), 습도 ") + model.shownText(QStringLiteral("weatherHumidityLabel")) + QCoreApplication::translate("WaybarLine", ", 바람 ")
+                   + model.shownText(QStringLiteral("weatherWindLabel"));
     // The next six hours.
     if (const QString hours = sections::hoursLine(reads::weatherStrip(dashboard.place()), 6, living::seoulDate(Clock::now()));
         !hours.isEmpty())

@@ -130,6 +130,22 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     connect(m_ui->reloadWaterButton, &QToolButton::clicked, this, &SettingsDialog::reloadAction);
     connect(m_ui->donateButton, &QPushButton::clicked, this, &SettingsDialog::donateAction);
 
+    buildPositionChoice();
+    buildKeyFields();
+    buildHealthRowSwitches();
+    buildForecastRegionChoice();
+    buildLanguageChoice();
+    buildDesktopSwitches();
+    // As tall as the contents need, within the screen; on a small one (1024×600) it scrolls.
+    const int contentsHeight = m_ui->scrollContents->sizeHint().height();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    resize(560, screen ? std::min(contentsHeight, screen->availableGeometry().height() - 40) : contentsHeight);
+}
+
+SettingsDialog::~SettingsDialog() = default;
+
+void SettingsDialog::buildPositionChoice()
+{
     // Position source.
     const auto fixed = PositionService::parseFixedPosition(m_settings.fixedPosition);
     m_ui->fixedLocationRadio->setChecked(fixed.has_value());
@@ -147,6 +163,10 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     connect(m_ui->applyLocationButton, &QPushButton::clicked, this, &SettingsDialog::applyLocation);
     connect(m_ui->automaticLocationRadio, &QRadioButton::clicked, this, &SettingsDialog::applyLocation);
 
+}
+
+void SettingsDialog::buildKeyFields()
+{
     // Keys: never shown; a configured key is only said to be there.
     const ServiceConfig config = ServiceConfig::current();
     const std::tuple<QLineEdit *, QString, const char *> keys[] = {
@@ -176,17 +196,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
         m_ui->checkKeysButton->setEnabled(false);
         m_ui->keyCheckHintLabel->setText(tr("데모 모드에서는 키를 확인하지 않습니다."));
     }
-    buildHealthRowSwitches();
-    buildForecastRegionChoice();
-    buildLanguageChoice();
-    buildDesktopSwitches();
-    // As tall as the contents need, within the screen; on a small one (1024×600) it scrolls.
-    const int contentsHeight = m_ui->scrollContents->sizeHint().height();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    resize(560, screen ? std::min(contentsHeight, screen->availableGeometry().height() - 40) : contentsHeight);
 }
-
-SettingsDialog::~SettingsDialog() = default;
 
 void SettingsDialog::showEvent(QShowEvent *event)
 {

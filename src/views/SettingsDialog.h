@@ -113,6 +113,8 @@ private:
     // transfer limit): meanwhile the list keeps what it had, waits, and says so; a failure is
     // shown with its reason and the reload button is offered again.
     void requestWaterFacilities(bool isSelect);
+    void buildPositionChoice();
+    void buildKeyFields();
     void buildHealthRowSwitches();
     void buildForecastRegionChoice();
     void buildLanguageChoice();

@@ -522,7 +522,7 @@ void TrayShell::updateToolTip()
                      + (airNow.khaiGrade > 0 ? QStringLiteral(" (") + sections::gradeName(airNow.khaiGrade) + QLatin1Char(')') : QString());
     // When the air was measured and when Sorvel last asked: an hour-old measurement refreshed
     // a minute ago is still an hour old.
-    const QDateTime last = model.lastUpdate();
+    const QDateTime last = sections::lastUpdate(model);
     QStringList when;
     if (const QString measured = airNow.measuredText(); !measured.isEmpty())
         when << measured;
