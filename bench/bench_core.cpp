@@ -2,7 +2,8 @@
 // and of a log call: to the console alone, and with the remote collector attached while the
 // collector is away (the call never waits for it: it also writes the line as a syslog message
 // and queues it, a few microseconds more).
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/Log.h"
 #include "core/NumberText.h"
 #include "remotelog/LogCollector.h"

@@ -1,7 +1,8 @@
 // The coordinate reader of the settings and of --at, and the query encoders.
 #include "FuzzSupport.h"
 
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/Coordinate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

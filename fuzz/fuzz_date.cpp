@@ -1,7 +1,8 @@
 // The date reader and re-formatter with the three patterns the replies use.
 #include "FuzzSupport.h"
 
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

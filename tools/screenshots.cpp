@@ -131,7 +131,7 @@ void shootNowhere(const QString &folder, bool &ok)
     store.setText(SV_LOCATION_FIXED_KEY, QString());
     store.setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
     store.setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
-    sorvel::PositionService::shared().locationManagerDidFailWithError(
+    sorvel::PositionService::shared().receiveFailure(
         QStringLiteral("No location service is available; set a fixed position in the settings."));
     sorvel::Dashboard nowhereData;
     sorvel::DashboardWindow nowhere(nowhereData);

@@ -2,7 +2,8 @@
 
 #include "core/Language.h"
 
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"

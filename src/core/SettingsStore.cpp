@@ -3,6 +3,8 @@
 #include "core/Log.h"
 #include "core/Paths.h"
 
+#include <QUuid>
+#include <QMutex>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -224,6 +226,22 @@ void SettingsStore::setBoolean(const char *key, bool value)
 void SettingsStore::setText(const char *key, const QString &value)
 {
     write(key, QVariant(value));
+}
+
+QString getInstallUUID()
+{
+    // Kept for the run: when the settings cannot be written, every reading would otherwise
+    // make a new one (the store says once that it cannot write).
+    static QMutex mutex;
+    static QString made;
+    QMutexLocker lock(&mutex);
+    SettingsStore &store = SettingsStore::shared();
+    if (auto stored = store.textValue(SV_UUID_KEY); stored && !stored->isEmpty())
+        return *stored;
+    if (made.isEmpty())
+        made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    store.setText(SV_UUID_KEY, made);
+    return made;
 }
 
 } // namespace sorvel

@@ -131,4 +131,8 @@ private:
     mutable bool m_refused = false; // too large to be read
 };
 
+// The per-install identifier: a random UUID in upper case (36 characters), made and stored
+// under SV_UUID_KEY the first time it is asked for and returned unchanged ever after.
+QString getInstallUUID();
+
 } // namespace sorvel

@@ -1,6 +1,7 @@
 #include "dashboard/AirSummary.h"
 
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 
 #include "dashboard/Levels.h"
 

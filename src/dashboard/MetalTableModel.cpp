@@ -1,6 +1,8 @@
 #include "dashboard/MetalTableModel.h"
 
-#include "core/CommonData.h"
+#include "core/SettingsStore.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/Log.h"
 #include "core/NumberText.h"
 
@@ -140,14 +142,14 @@ QString MetalTableModel::getMeasureStation(qint64 stationCode)
     return names[stationCode - 1];
 }
 
-QString MetalTableModel::transformUnitOfTime(const QString &dateStr)
+QString MetalTableModel::timeOfDayText(const QString &dateStr)
 {
     Item item;
     item.setSDate(dateStr);
-    return transformUnitOfTime(item.measuredAt);
+    return timeOfDayText(item.measuredAt);
 }
 
-QString MetalTableModel::transformUnitOfTime(const QDateTime &moment)
+QString MetalTableModel::timeOfDayText(const QDateTime &moment)
 {
     if (!moment.isValid()) {
         SV_ERROR("[MetalMeasuingDelegate] Error, Could't transform DateFormat.");
@@ -161,7 +163,7 @@ QList<QPointF> MetalTableModel::stationSeries(MeasuringStation station) const
     QList<QPointF> points;
     for (const Item &item : m_items) {
         if (item.stationCode == MetalMeasuring::rawValue(station))
-            points.append(QPointF(sorvel::transformUnitOfTime(item), item.value));
+            points.append(QPointF(sorvel::measuredSeconds(item), item.value));
     }
     std::reverse(points.begin(), points.end());
     return points;
@@ -178,7 +180,7 @@ Cell MetalTableModel::makeCell(int column, int row) const
     case MetalValue:
         return Cell{fixedText(item.value, 3) + QStringLiteral(" ng/m3"), false, std::nullopt};
     case MeasureDate:
-        return Cell{transformUnitOfTime(item.measuredAt), false, std::nullopt};
+        return Cell{timeOfDayText(item.measuredAt), false, std::nullopt};
     }
     return {};
 }
@@ -186,6 +188,16 @@ Cell MetalTableModel::makeCell(int column, int row) const
 void MetalTableModel::reportUnknownColumn() const
 {
     SV_ERROR("[MetalMeasuingDelegate] Error, Could't Get NSTableColumn Identifier.");
+}
+
+MetalMeasuring::MeasuringStation getMeasureMetalStationCode()
+{
+    const qint64 code = SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY);
+    if (const auto station = MetalMeasuring::station(code))
+        return *station;
+    SV_LOG_SITE(spdlog::level::err, __FILE__, __LINE__, "getMeasureMetalStationCode()",
+                "[BaseViewController] Error, Empty Measure Air Metal Station Code.");
+    return *MetalMeasuring::station(qint64(settingDefault(SV_STATION_AIR_DEFAULT_KEY)));
 }
 
 } // namespace sorvel

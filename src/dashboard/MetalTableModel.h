@@ -45,9 +45,9 @@ public:
     DotImage getMeasureStatusImage(double value, qint64 stationCode) const;
     static QString getMeasureStation(qint64 stationCode);
     // "yyyyMMddkkmmSS" -> "HH:mm"; "N/A" and an error line when it does not fit.
-    static QString transformUnitOfTime(const QString &dateStr);
+    static QString timeOfDayText(const QString &dateStr);
     // The same from a moment read before: "HH:mm", or "N/A" and the error line when invalid.
-    static QString transformUnitOfTime(const QDateTime &moment);
+    static QString timeOfDayText(const QDateTime &moment);
 
     // The chart series of one station: (seconds since 1970, value) of its items, in the reverse
     // of the table's order.
@@ -64,5 +64,9 @@ private:
     // A missing average is said once per set of rows (a repaint asks for every dot again).
     mutable bool m_missingAverageSaid = false;
 };
+
+// The heavy-metal station chosen in the settings; GyeonggiDoProvince (7), with an error line,
+// when none or an invalid one is stored.
+MetalMeasuring::MeasuringStation getMeasureMetalStationCode();
 
 } // namespace sorvel

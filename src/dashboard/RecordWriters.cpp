@@ -1,7 +1,8 @@
 #include "dashboard/RecordWriters.h"
 
 #include "core/Clock.h"
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/NumberText.h"
 #include "core/ServiceConfig.h"
 #include "services/XmlReader.h"

@@ -1,7 +1,8 @@
 #include "dashboard/RefreshScheduler.h"
 
 #include "core/Clock.h"
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/Log.h"
 #include "core/SettingsStore.h"
 #include "dashboard/Dashboard.h"
@@ -32,7 +33,7 @@ void RefreshScheduler::registerNotification()
 {
     if (m_observer)
         return;
-    m_observer = connect(&PositionService::shared(), &PositionService::positionUpdated, this, &RefreshScheduler::receiveCoreLocation);
+    m_observer = connect(&PositionService::shared(), &PositionService::positionUpdated, this, &RefreshScheduler::positionReceived);
     logAt("viewDidLoad()", spdlog::level::info, "[PopOverViewController] Success, Register NotificationCenter.");
 }
 
@@ -47,7 +48,7 @@ void RefreshScheduler::startCycle()
 {
     registerNotification();
     PositionService::shared().start();
-    setRefreshDispatchTimer();
+    restartTimer();
     m_running = true;
 }
 
@@ -147,7 +148,7 @@ int RefreshScheduler::refreshPeriodMs()
     return int(minutes * 60.0 * 1000.0);
 }
 
-void RefreshScheduler::setRefreshDispatchTimer()
+void RefreshScheduler::restartTimer()
 {
     if (m_refreshTimer) {
         m_refreshTimer->stop();
@@ -170,7 +171,7 @@ void RefreshScheduler::setRefreshDispatchTimer()
     fire();
 }
 
-void RefreshScheduler::receiveCoreLocation(const std::optional<Coordinate> &position)
+void RefreshScheduler::positionReceived(const std::optional<Coordinate> &position)
 {
     if (!position) {
         logAt("receiveCoreLocation(_:)", spdlog::level::err, "[PopOverViewController] Error, Empty Notification UserInfo Dictionary.");

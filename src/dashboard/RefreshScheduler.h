@@ -41,7 +41,7 @@ public:
     static constexpr double kMinimumRefreshMinutes = 5.0;
     static constexpr double kMaximumRefreshMinutes = 24.0 * 60.0;
     // Makes the timer anew at the period of the settings.
-    void setRefreshDispatchTimer();
+    void restartTimer();
     const QTimer *refreshTimer() const { return m_refreshTimer; }
 
     // A refresh unless one is running (then a line says it was skipped). `trigger` names the
@@ -58,7 +58,7 @@ public:
 
     // A position update from the location service: stored as the position of the next refresh;
     // the first position after none refreshes at once.
-    void receiveCoreLocation(const std::optional<Coordinate> &position);
+    void positionReceived(const std::optional<Coordinate> &position);
     // Whether position updates are followed (while the dashboard is open, or before it closed).
     bool isFollowingPosition() const { return bool(m_observer); }
 

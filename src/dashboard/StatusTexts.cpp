@@ -1,6 +1,7 @@
 #include "dashboard/StatusTexts.h"
 
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 
 #include <QCoreApplication>
 #include <algorithm>

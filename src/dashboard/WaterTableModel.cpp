@@ -2,7 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/Log.h"
 #include "core/NumberText.h"
 

@@ -1,7 +1,8 @@
 #include "demo/DemoData.h"
 
 #include "core/Clock.h"
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/NumberText.h"
 
 #include <QBuffer>

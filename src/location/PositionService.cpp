@@ -80,11 +80,11 @@ void PositionService::attach(QGeoPositionInfoSource *source)
         QList<Coordinate> locations;
         if (info.isValid())
             locations.append({info.coordinate().latitude(), info.coordinate().longitude()});
-        locationManagerDidUpdateLocations(locations);
+        receivePositions(locations);
     });
     connect(source, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error error) {
         if (m_updating)
-            locationManagerDidFailWithError(describe(error));
+            receiveFailure(describe(error));
     });
 }
 
@@ -93,13 +93,13 @@ void PositionService::start()
     SV_INFO("[CocoaLocation] Action, Starting get CoreLocation.");
     m_updating = true;
     if (const auto fixed = fixedPosition()) {
-        locationManagerDidUpdateLocations({*fixed});
+        receivePositions({*fixed});
         return;
     }
     if (!m_source) {
         QGeoPositionInfoSource *source = m_factory ? m_factory(this) : defaultSource(this);
         if (!source) {
-            locationManagerDidFailWithError(QStringLiteral("No location service is available; set a fixed position in the settings."));
+            receiveFailure(QStringLiteral("No location service is available; set a fixed position in the settings."));
             return;
         }
         attach(source);
@@ -118,7 +118,7 @@ void PositionService::stop()
         m_source->stopUpdates();
 }
 
-void PositionService::locationManagerDidUpdateLocations(const QList<Coordinate> &locations)
+void PositionService::receivePositions(const QList<Coordinate> &locations)
 {
     SV_INFO("[CocoaLocation] Action, Update CoreLocation.");
     if (!locations.isEmpty() && !m_lastError.isEmpty()) {
@@ -128,7 +128,7 @@ void PositionService::locationManagerDidUpdateLocations(const QList<Coordinate> 
     emit positionUpdated(locations.isEmpty() ? std::nullopt : std::optional<Coordinate>(locations.last()));
 }
 
-void PositionService::locationManagerDidFailWithError(const QString &localizedDescription)
+void PositionService::receiveFailure(const QString &localizedDescription)
 {
     SV_ERROR(localizedDescription);
     m_lastError = localizedDescription;

@@ -32,8 +32,8 @@ public:
     bool isUpdating() const { return m_updating; }
 
     // The two callbacks of the position source; public so that any source can drive them.
-    void locationManagerDidUpdateLocations(const QList<Coordinate> &locations);
-    void locationManagerDidFailWithError(const QString &localizedDescription);
+    void receivePositions(const QList<Coordinate> &locations);
+    void receiveFailure(const QString &localizedDescription);
 
     // The last failure of the position source, until a position comes; empty when none.
     QString lastError() const { return m_lastError; }

@@ -1,6 +1,7 @@
 #include "services/HealthWeatherIndex.h"
 
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/ServiceConfig.h"
 #include "services/ServiceCall.h"
 

@@ -1,6 +1,7 @@
 #include "services/MetalMeasuring.h"
 
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/ServiceConfig.h"
 #include "services/ServiceCall.h"
 
@@ -159,14 +160,14 @@ void MetalMeasuring::MetalMeasuringItem::setSDate(const QString &text)
     measuredAt = readDate(text, QStringLiteral("yyyyMMddkkmmSS")).value_or(QDateTime());
 }
 
-double transformUnitOfTime(const QString &dateStr)
+double measuredSeconds(const QString &dateStr)
 {
     MetalMeasuring::MetalMeasuringItem item;
     item.setSDate(dateStr);
-    return transformUnitOfTime(item);
+    return measuredSeconds(item);
 }
 
-double transformUnitOfTime(const MetalMeasuring::MetalMeasuringItem &item)
+double measuredSeconds(const MetalMeasuring::MetalMeasuringItem &item)
 {
     if (item.measuredAt.isValid())
         return double(item.measuredAt.toMSecsSinceEpoch()) / 1000.0;

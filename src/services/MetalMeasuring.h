@@ -93,8 +93,8 @@ public:
 
 // Seconds since 1970 (UTC, fractions kept) of a measurement time written "yyyyMMddkkmmSS" in
 // the user's time zone; 0 and an error line when the text does not fit the whole pattern.
-double transformUnitOfTime(const QString &dateStr);
+double measuredSeconds(const QString &dateStr);
 // The same for a decoded row, from the moment read when it was decoded.
-double transformUnitOfTime(const MetalMeasuring::MetalMeasuringItem &item);
+double measuredSeconds(const MetalMeasuring::MetalMeasuringItem &item);
 
 } // namespace sorvel

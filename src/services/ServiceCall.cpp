@@ -1,6 +1,7 @@
 #include "services/ServiceCall.h"
 
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/ServiceConfig.h"
 #include "services/XmlReader.h"
 

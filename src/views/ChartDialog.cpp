@@ -2,9 +2,11 @@
 
 #include "ui_ChartDialog.h"
 
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/NumberText.h"
-#include "dashboard/ViewServices.h"
+#include "core/DateText.h"
+#include "dashboard/MetalTableModel.h"
 #include "views/IndexDetailDialog.h"
 
 #include <QAreaSeries>

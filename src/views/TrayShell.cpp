@@ -1,7 +1,8 @@
 #include "views/TrayShell.h"
 #include "dashboard/PlaceReads.h"
 
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Paths.h"

@@ -1,4 +1,5 @@
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/SettingsStore.h"
 #include "core/UserSettings.h"
 #include "core/ServiceConfig.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -243,4 +246,14 @@ TEST(UserSettings, SavesOnlyWhatChanged)
     EXPECT_EQ(store.doubleValue(SV_REFRESH_TIME_KEY), 0.002);
     EXPECT_FALSE(store.textValue(SV_LOCATION_FIXED_KEY).has_value());
     EXPECT_EQ(UserSettings::load(), edited);
+}
+
+TEST(InstallUUID, MadeOnceUpperCaseAndKept)
+{
+    test::TemporarySettings settings;
+    const QString first = getInstallUUID();
+    static const QRegularExpression shape(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"));
+    EXPECT_TRUE(shape.match(first).hasMatch()) << first.toStdString();
+    EXPECT_EQ(getInstallUUID(), first);
 }

@@ -4,7 +4,8 @@
 #include "support/DashboardTestAccess.h"
 #include "dashboard/PlaceReads.h"
 #include <QTimeZone>
-#include "core/CommonData.h"
+#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "core/SettingsStore.h"
 #include "dashboard/DashboardCache.h"
 #include "dashboard/SnapshotJson.h"
@@ -17,7 +18,8 @@
 #include "dashboard/RefreshScheduler.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/StatusTexts.h"
-#include "dashboard/ViewServices.h"
+#include "core/DateText.h"
+#include "dashboard/MetalTableModel.h"
 #include "location/PositionService.h"
 #include "services/Failure.h"
 #include "services/HttpClient.h"
@@ -391,7 +393,7 @@ TEST_F(DashboardTest, NoPositionSendsNothing)
 {
     SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
     SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
-    PositionService::shared().locationManagerDidFailWithError(QStringLiteral("No location service is available; set a fixed position in the settings."));
+    PositionService::shared().receiveFailure(QStringLiteral("No location service is available; set a fixed position in the settings."));
     EXPECT_FALSE(controller.refresh(PositionService::resolve()));
     EXPECT_FALSE(controller.refresh(Coordinate{}));
     ASSERT_TRUE(test::settle());
@@ -856,7 +858,7 @@ TEST_F(DashboardTest, NotifiedCoordinateIsWhatTheReloadUses)
     scheduler.start();
     ASSERT_TRUE(test::settle());
     server.clearRequests();
-    PositionService::shared().locationManagerDidUpdateLocations({{35.1796, 129.0756}});
+    PositionService::shared().receivePositions({{35.1796, 129.0756}});
     EXPECT_TRUE(server.requests().isEmpty()); // a location only updates the stored coordinate
     controller.reload();
     ASSERT_TRUE(test::settle());
@@ -866,7 +868,7 @@ TEST_F(DashboardTest, NotifiedCoordinateIsWhatTheReloadUses)
 
     // An update without a coordinate changes nothing.
     log->clear();
-    PositionService::shared().locationManagerDidUpdateLocations({});
+    PositionService::shared().receivePositions({});
     EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[PopOverViewController] Error, Empty Notification UserInfo Dictionary.")});
     EXPECT_EQ(SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY), 35.1796);
 }

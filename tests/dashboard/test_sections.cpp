@@ -8,7 +8,8 @@
 #include "dashboard/RecordWriters.h"
 #include "dashboard/StatusTexts.h"
 #include "dashboard/AirSummary.h"
-#include "dashboard/ViewServices.h"
+#include "core/DateText.h"
+#include "dashboard/MetalTableModel.h"
 #include "location/PositionService.h"
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
@@ -292,7 +293,7 @@ TEST(Tables, MetalGrading)
                                          QStringLiteral("[MetalMeasuingDelegate] Error, Invaild Measuring Station."),
                                          QStringLiteral("[MetalMeasuingDelegate] Error, Could't transform DateFormat."),
                                          QStringLiteral("[MetalMeasuingDelegate] Error, Could't Get NSTableColumn Identifier.")}));
-    EXPECT_EQ(MetalTableModel::transformUnitOfTime(QStringLiteral("20210305143000")), QStringLiteral("14:30"));
+    EXPECT_EQ(MetalTableModel::timeOfDayText(QStringLiteral("20210305143000")), QStringLiteral("14:30"));
 
     // The three stations the service added are named, averaged and graded like the first eight.
     const std::pair<qint64, const char *> added[] = {{9, "전북권측정소"}, {10, "강원권측정소"}, {11, "충북권측정소"}};
@@ -428,7 +429,7 @@ TEST(Tables, CellsAreMadeOncePerSetOfRows)
     EXPECT_EQ(log.errors().count(unreadable), 2);
 }
 
-TEST(ViewServices, StationChoiceAndTimeOfDay)
+TEST(MetalStation, StationChoiceAndTimeOfDay)
 {
     test::TemporarySettings settings;
     test::LogCapture log;
@@ -472,14 +473,14 @@ TEST(Location, UpdatesBecomeOnePositionEach)
     auto &location = PositionService::shared();
     const auto connection = QObject::connect(&location, &PositionService::positionUpdated,
                                              [&](const std::optional<Coordinate> &position) { received << position; });
-    location.locationManagerDidUpdateLocations({{1, 2}, {3, 4}, {37.5, 127.0}});
-    location.locationManagerDidUpdateLocations({});
+    location.receivePositions({{1, 2}, {3, 4}, {37.5, 127.0}});
+    location.receivePositions({});
     ASSERT_EQ(received.size(), 2);
     EXPECT_EQ(received[0], (Coordinate{37.5, 127.0}));
     EXPECT_FALSE(received[1].has_value());
 
     log.clear();
-    location.locationManagerDidFailWithError(QStringLiteral("Location services are off."));
+    location.receiveFailure(QStringLiteral("Location services are off."));
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.errors(), QStringList{QStringLiteral("Location services are off.")});
     EXPECT_EQ(received.size(), 2);

@@ -257,13 +257,13 @@ TEST_F(PortalClients, MeasuringStationsAndTimeUnit)
     EXPECT_EQ(MetalMeasuring::station(11), MetalMeasuring::MeasuringStation::ChungbukProvince);
     EXPECT_EQ(MetalMeasuring::station(7), MetalMeasuring::MeasuringStation::GyeonggiDoProvince);
 
-    EXPECT_EQ(transformUnitOfTime(QStringLiteral("20210305143000")),
+    EXPECT_EQ(measuredSeconds(QStringLiteral("20210305143000")),
               double(QDateTime(QDate(2021, 3, 5), QTime(5, 30), Qt::UTC).toSecsSinceEpoch()));
-    EXPECT_EQ(transformUnitOfTime(QStringLiteral("20210305143025")),
+    EXPECT_EQ(measuredSeconds(QStringLiteral("20210305143025")),
               double(QDateTime(QDate(2021, 3, 5), QTime(5, 30), Qt::UTC).toSecsSinceEpoch()) + 0.25);
     for (const QString &bad : {QStringLiteral("2021030514"), QString()}) {
         log->clear();
-        EXPECT_EQ(transformUnitOfTime(bad), 0.0);
+        EXPECT_EQ(measuredSeconds(bad), 0.0);
         EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[MetalMeasuingDelegate] Error, Could't transform DateFormat.")});
     }
 }

@@ -1,24 +1,23 @@
-#include "core/CommonData.h"
+#include "core/DateText.h"
 
 #include "core/Clock.h"
 #include "core/Log.h"
-#include "core/SettingsStore.h"
 
 #include <QMutex>
-#include <QUrl>
-#include <QUuid>
 
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace sorvel {
 namespace {
+
 
 icu::UnicodeString toIcu(const QString &s)
 {
@@ -185,55 +184,7 @@ QString formatUDate(UDate date, const QString &pattern)
     return fromIcu(out);
 }
 
-// Punctuation that the URL host-allowed set keeps besides the unreserved characters of RFC 3986
-// (ASCII letters, digits and -._~, which QUrl::toPercentEncoding always keeps).
-constexpr char kHostAllowedPunctuation[] = "!$&'()*+,:;=[]";
-
-// QUrl encodes each UTF-8 byte of everything else as %XX with upper-case digits. A lone
-// UTF-16 surrogate has no UTF-8 form and would silently become U+FFFD: refused instead.
-std::optional<QString> percentEncode(const QString &text, const QByteArray &alsoAllowed)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate()) {
-            SV_ERROR("[CommonData] Error, Could't Encode URL Parameters.");
-            return std::nullopt;
-        }
-    }
-    return QString::fromLatin1(QUrl::toPercentEncoding(text, alsoAllowed));
-}
-
 } // namespace
-
-QString getInstallUUID()
-{
-    // Kept for the run: when the settings cannot be written, every reading would otherwise
-    // make a new one (the store says once that it cannot write).
-    static QMutex mutex;
-    static QString made;
-    QMutexLocker lock(&mutex);
-    SettingsStore &store = SettingsStore::shared();
-    if (auto stored = store.textValue(SV_UUID_KEY); stored && !stored->isEmpty())
-        return *stored;
-    if (made.isEmpty())
-        made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    store.setText(SV_UUID_KEY, made);
-    return made;
-}
-
-std::optional<QString> encodeURLString(const QString &text)
-{
-    return percentEncode(text, QByteArray(kHostAllowedPunctuation));
-}
-
-std::optional<QString> encodeQueryValue(const QString &text)
-{
-    return percentEncode(text, {});
-}
 
 QString transformDateStringToDateString(const QString &dateStr, const QString &formatStr)
 {
@@ -260,6 +211,11 @@ std::optional<QDateTime> readDate(const QString &text, const QString &pattern)
 QString formatDate(const QDateTime &moment, const QString &pattern)
 {
     return formatUDate(static_cast<UDate>(moment.toMSecsSinceEpoch()), pattern);
+}
+
+QString transformTimeInterval(double value)
+{
+    return formatDate(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(value * 1000.0))), QStringLiteral("HH:mm"));
 }
 
 } // namespace sorvel
