@@ -49,9 +49,9 @@ void settle()
 
 void BM_FullRefresh(benchmark::State &state)
 {
-    sorvel::Dashboard controller;
+    sorvel::Dashboard dashboard;
     for (auto _ : state) {
-        controller.refresh(sorvel::PositionService::resolve(), sorvel::Dashboard::Ask::Everything); // a whole refresh each time
+        dashboard.refresh(sorvel::PositionService::resolve(), sorvel::Dashboard::Ask::Everything); // a whole refresh each time
         settle();
     }
     state.counters["requests"] = double(g_env->server.requests().size()) / double(state.iterations());
@@ -71,9 +71,9 @@ void BM_DemoRefresh(benchmark::State &state)
     }
     const sorvel::ServiceConfig before = sorvel::ServiceConfig::current();
     sorvel::ServiceConfig::setCurrent(provider.configuration());
-    sorvel::Dashboard controller;
+    sorvel::Dashboard dashboard;
     for (auto _ : state) {
-        controller.refresh(sorvel::PositionService::resolve(), sorvel::Dashboard::Ask::Everything);
+        dashboard.refresh(sorvel::PositionService::resolve(), sorvel::Dashboard::Ask::Everything);
         settle();
     }
     sorvel::ServiceConfig::setCurrent(before);

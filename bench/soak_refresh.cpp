@@ -52,13 +52,13 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     sorvel::SettingsStore::shared().setFilePath(settings.filePath(QStringLiteral("sorvel.conf")));
 
-    sorvel::Dashboard controller;
+    sorvel::Dashboard dashboard;
     const sorvel::Coordinate seoul{37.5665, 126.978};
     long atThousand = 0;
     QElapsedTimer clock;
     clock.start();
     for (int i = 1; i <= total; ++i) {
-        controller.refresh(seoul, sorvel::Dashboard::Ask::Everything); // a whole refresh each time
+        dashboard.refresh(seoul, sorvel::Dashboard::Ask::Everything); // a whole refresh each time
         if (!sorvel::net::waitForPendingRequests(60000)) {
             std::fprintf(stderr, "refresh %d did not settle\n", i);
             return 1;

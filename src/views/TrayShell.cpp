@@ -46,7 +46,7 @@ TrayShell::TrayShell(bool demo, QObject *parent)
     , m_trayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
 {
     initResources();
-    // Made with the delegate: the popover (empty until start-up gives it its content) and the
+    // Made with the shell: the popover (empty until start-up gives it its content) and the
     // status item.
     m_trayIcon = new QSystemTrayIcon(this);
 }
@@ -130,16 +130,16 @@ void TrayShell::makeDashboard()
     // The data and when they refresh: the shell owns both; the window shows the dashboard.
     m_dashboard = std::make_unique<Dashboard>();
     m_scheduler = std::make_unique<RefreshScheduler>(*m_dashboard);
-    Dashboard &controller = *m_dashboard;
-    controller.model().setDemo(m_demo);
+    Dashboard &dashboard = *m_dashboard;
+    dashboard.model().setDemo(m_demo);
     // The last known dashboard at once, marked as such, until the first refresh replaces it.
     // The demo keeps its own file, so that it never stands in for real data.
     const QString cache = m_demo ? cacheDir() + QStringLiteral("/dashboard-demo.json") : dashboard_cache::filePath();
-    m_cacheKeeper = new dashboard_cache::Keeper(controller, cache);
+    m_cacheKeeper = new dashboard_cache::Keeper(dashboard, cache);
     // Today's requests per service, shared with the one-shot modes; the demo's are not the
     // providers' and are kept in memory only.
     services::quota::setStateFile(m_demo ? QString() : services::quota::defaultStateFile());
-    dashboard_cache::restore(controller, cache);
+    dashboard_cache::restore(dashboard, cache);
 }
 
 DashboardWindow *TrayShell::dashboardWindow()
@@ -471,12 +471,12 @@ bool TrayShell::startDemo()
     SV_INFO("[AppDelegate] Action, Start The Demo Data.");
     m_demoProvider = std::move(provider);
     m_demo = true;
-    Dashboard &controller = *m_dashboard;
-    controller.model().setDemo(true);
+    Dashboard &dashboard = *m_dashboard;
+    dashboard.model().setDemo(true);
     m_cacheKeeper->setPath(cacheDir() + QStringLiteral("/dashboard-demo.json"));
     services::quota::save();
     services::quota::setStateFile(QString());
-    controller.setFallbackPosition(Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude});
+    dashboard.setFallbackPosition(Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude});
     if (m_window) {
         m_window->updateDemoBadge();
         m_window->updateGuide();

@@ -59,12 +59,12 @@ TEST(GoldenDashboard, DemoAtAFixedMomentAndPlace)
     ASSERT_TRUE(provider.start());
     ServiceConfig::setCurrent(provider.configuration());
     const Coordinate seoul{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude};
-    Dashboard controller;
-    controller.model().setDemo(true);
-    const QStringList errors = refreshOnce(controller, seoul, 10000);
-    QByteArray actual = QJsonDocument(snapshot::toJson(controller, seoul, errors)).toJson(QJsonDocument::Indented);
+    Dashboard dashboard;
+    dashboard.model().setDemo(true);
+    const QStringList errors = refreshOnce(dashboard, seoul, 10000);
+    QByteArray actual = QJsonDocument(snapshot::toJson(dashboard, seoul, errors)).toJson(QJsonDocument::Indented);
     // The newest hour first, one hour apart, midnight (the service's "24:00") in its place.
-    const auto &dust = controller.airTable();
+    const auto &dust = dashboard.airTable();
     ASSERT_GT(dust.rowCount(), 2);
     EXPECT_EQ(dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text, QStringLiteral("06-15 14:00"));
     for (int row = 1; row < dust.rowCount(); ++row)

@@ -110,14 +110,14 @@ protected:
     }
     static inline const QString kKmaPath = QStringLiteral("/1360000/VilageFcstInfoService_2.0/");
 
-    QString text(const char *outlet) const { return controller.model().label(QString::fromLatin1(outlet)).text.value_or(QStringLiteral("<unset>")); }
+    QString text(const char *outlet) const { return dashboard.model().label(QString::fromLatin1(outlet)).text.value_or(QStringLiteral("<unset>")); }
     Cell cell(const CellTableModel &table, const char *column, int row) const
     {
         return table.cell(QString::fromLatin1(column), row).value_or(Cell{QStringLiteral("<none>"), false, std::nullopt});
     }
 
-    Dashboard controller;
-    RefreshScheduler scheduler{controller};
+    Dashboard dashboard;
+    RefreshScheduler scheduler{dashboard};
 };
 
 } // namespace
@@ -126,12 +126,12 @@ protected:
 // address's province; a choice in the settings wins.
 TEST_F(DashboardTest, LeadStationByProvinceUntilOneIsChosen)
 {
-    controller.refresh(PositionService::resolve()); // the fixture's address is in Seoul
+    dashboard.refresh(PositionService::resolve()); // the fixture's address is in Seoul
     ASSERT_TRUE(test::settle());
-    EXPECT_EQ(controller.metalStation(), MetalMeasuring::MeasuringStation::SeoulMetropolitan);
-    EXPECT_EQ(cell(controller.metalTable(), "COL_STATION_NAME", 0).text, QStringLiteral("수도권측정소"));
+    EXPECT_EQ(dashboard.metalStation(), MetalMeasuring::MeasuringStation::SeoulMetropolitan);
+    EXPECT_EQ(cell(dashboard.metalTable(), "COL_STATION_NAME", 0).text, QStringLiteral("수도권측정소"));
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 7);
-    EXPECT_EQ(controller.metalStation(), MetalMeasuring::MeasuringStation::GyeonggiDoProvince);
+    EXPECT_EQ(dashboard.metalStation(), MetalMeasuring::MeasuringStation::GyeonggiDoProvince);
 
     using Station = MetalMeasuring::MeasuringStation;
     const std::pair<const char *, std::optional<Station>> regions[] = {
@@ -147,9 +147,9 @@ TEST_F(DashboardTest, LeadStationByProvinceUntilOneIsChosen)
 TEST_F(DashboardTest, TextPanelNamesSectionsInKorean)
 {
     server.setReply(kWeatherPath, Reply::text("<html>down</html>", "text/html", 500));
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
-    const QString panel = text_panel::toText(controller, Coordinate{37.5665, 126.978}, false);
+    const QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false);
     EXPECT_TRUE(panel.contains(QStringLiteral("\n날씨: "))) << panel.toStdString();
     EXPECT_FALSE(panel.contains(QStringLiteral("weather: "))) << panel.toStdString();
 }
@@ -192,11 +192,11 @@ TEST_F(DashboardTest, TextPanelDropsControlsFromEveryProviderField)
         };
         return QJsonDocument(spoil(QJsonDocument::fromJson(body).object()).toObject()).toJson();
     });
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     static const QRegularExpression ownColour(QStringLiteral("\x1b\\[[0-9;]*m"));
     for (const bool colour : {false, true}) {
-        QString panel = text_panel::toText(controller, Coordinate{37.5665, 126.978}, colour);
+        QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, colour);
         EXPECT_TRUE(panel.contains(QStringLiteral("]0;owned"))) << "provider texts are shown, without their controls";
         panel.remove(ownColour);
         for (const QChar c : panel) {
@@ -210,13 +210,13 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
 {
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
     SettingsStore::shared().setInteger(SV_STATION_WATER_DEFAULT_KEY, 333);
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
 
     EXPECT_EQ(text("addressRoadLabel"), QStringLiteral("📍 도로명주소 - 서울특별시 중구 세종대로 110"));
     EXPECT_EQ(text("addressAdminStrativeLabel"), QStringLiteral("📍 행정주소 - 서울 중구 태평로1가 31"));
     EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("박무")); // the last weather entry
-    EXPECT_EQ(controller.model().weatherIcon(), server.baseUrl() + QStringLiteral("/img/wn/50d@2x.png"));
+    EXPECT_EQ(dashboard.model().weatherIcon(), server.baseUrl() + QStringLiteral("/img/wn/50d@2x.png"));
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
     EXPECT_EQ(text("weatherMinTemperatureLabel"), QStringLiteral("19.66˚"));
     EXPECT_EQ(text("weatherMaxTemperatureLabel"), QStringLiteral("22.78˚"));
@@ -231,25 +231,25 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
     EXPECT_EQ(text("foodPoisoningAfterLabel"), QStringLiteral("[모레] 경고"));
     EXPECT_EQ(text("commonColdTodayLabel"), QStringLiteral("[오늘] 높음"));
     EXPECT_EQ(text("commonColdTomorrowLabel"), QStringLiteral("[내일] 매우높음"));
-    EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningTodayImageView")), DotImage(StatusDot::None));
-    EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningAfterImageView")), DotImage(StatusDot::PartiallyAvailable));
-    EXPECT_EQ(controller.model().image(QStringLiteral("commonColdTomorrowImageView")), DotImage(StatusDot::Unavailable));
+    EXPECT_EQ(dashboard.model().image(QStringLiteral("foodPoisoningTodayImageView")), DotImage(StatusDot::None));
+    EXPECT_EQ(dashboard.model().image(QStringLiteral("foodPoisoningAfterImageView")), DotImage(StatusDot::PartiallyAvailable));
+    EXPECT_EQ(dashboard.model().image(QStringLiteral("commonColdTomorrowImageView")), DotImage(StatusDot::Unavailable));
     // The live indices: oak and pine in season on 5 March, weeds not (hidden); the UV issue of
     // the fixture lies in another year, so no step falls on these days.
     EXPECT_EQ(text("oakPollenTodayLabel"), QStringLiteral("[오늘] 보통"));
     EXPECT_EQ(text("pinePollenAfterLabel"), QStringLiteral("[모레] 매우높음"));
-    EXPECT_EQ(controller.model().image(QStringLiteral("oakPollenTomorrowImageView")), DotImage(StatusDot::PartiallyAvailable));
+    EXPECT_EQ(dashboard.model().image(QStringLiteral("oakPollenTomorrowImageView")), DotImage(StatusDot::PartiallyAvailable));
     EXPECT_EQ(text("uvIndexTodayLabel"), QStringLiteral("[오늘] -"));
     for (const QString &outlet : DashboardModel::labelOutlets())
-        EXPECT_EQ(controller.model().label(outlet).hidden, outlet.startsWith(QLatin1String("weedsPollen"))) << outlet.toStdString();
+        EXPECT_EQ(dashboard.model().label(outlet).hidden, outlet.startsWith(QLatin1String("weedsPollen"))) << outlet.toStdString();
 
     // The dust table: the real-time rows of the first station, in the reply's order.
-    const auto &dust = controller.airTable();
+    const auto &dust = dashboard.airTable();
     ASSERT_EQ(dust.rowCount(), 3);
     // The station they come from, named wherever the air is shown.
-    EXPECT_EQ(controller.airSummary().stationText(), QStringLiteral("중구 측정소 · 0.8 km"));
-    EXPECT_TRUE(text_panel::toText(controller, Coordinate{37.5665, 126.978}, false).contains(QStringLiteral("중구 측정소 · 0.8 km")));
-    EXPECT_EQ(snapshot::toJson(controller, Coordinate{37.5665, 126.978}, {}).value(QStringLiteral("airStation")).toObject().value(QStringLiteral("text")).toString(),
+    EXPECT_EQ(dashboard.airSummary().stationText(), QStringLiteral("중구 측정소 · 0.8 km"));
+    EXPECT_TRUE(text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false).contains(QStringLiteral("중구 측정소 · 0.8 km")));
+    EXPECT_EQ(snapshot::toJson(dashboard, Coordinate{37.5665, 126.978}, {}).value(QStringLiteral("airStation")).toObject().value(QStringLiteral("text")).toString(),
               QStringLiteral("중구 측정소 · 0.8 km"));
     const QString today = Clock::today().toString(QStringLiteral("MM-dd"));
     EXPECT_EQ(cell(dust, "COL_MEASURE_DATE", 0).text, today + QStringLiteral(" 14:00"));
@@ -269,7 +269,7 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
 
     // The metal table: today's items reversed, the chosen station's first, graded against the
     // previous day's averages.
-    const auto &metal = controller.metalTable();
+    const auto &metal = dashboard.metalTable();
     ASSERT_EQ(metal.rowCount(), 3);
     EXPECT_EQ(cell(metal, "COL_STATION_NAME", 0).text, QStringLiteral("수도권측정소"));
     EXPECT_EQ(cell(metal, "COL_MEASURE_DATE", 0).text, QStringLiteral("02:00"));
@@ -277,13 +277,13 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
     EXPECT_EQ(cell(metal, "COL_METAL_VALUE", 1).text, QStringLiteral("12.346 ng/m3"));
     EXPECT_EQ(cell(metal, "COL_STATUS_IMAGE", 1).dot, DotImage(StatusDot::Unavailable)); // 12.35 >= avg
     EXPECT_EQ(cell(metal, "COL_STATION_NAME", 2).text, QStringLiteral("경기도측정소"));
-    const auto lead = controller.chart(Dashboard::ChartKind::HeavyMetal).lines.first().points;
+    const auto lead = dashboard.chart(Dashboard::ChartKind::HeavyMetal).lines.first().points;
     ASSERT_EQ(lead.size(), 2);
     EXPECT_EQ(lead[0].y(), 12.3456);
     EXPECT_EQ(transformTimeInterval(lead[0].x()), QStringLiteral("01:00"));
 
     // The water table.
-    const auto &water = controller.waterTable();
+    const auto &water = dashboard.waterTable();
     ASSERT_EQ(water.rowCount(), 2);
     EXPECT_EQ(cell(water, "COL_WATER_CL", 0).text, QStringLiteral("0.540 mg/L"));
     EXPECT_EQ(cell(water, "COL_WATER_CL", 0).dot, DotImage(StatusDot::Available));
@@ -302,25 +302,25 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
 
 TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)
 {
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     ASSERT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
-    ASSERT_EQ(controller.waterTable().rowCount(), 2);
+    ASSERT_EQ(dashboard.waterTable().rowCount(), 2);
 
     server.setReply(kWeatherPath, Reply::text("<html>Internal Server Error</html>", "text/html", 500));
     server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), Reply::misbehave(Misbehaviour::CloseConnection));
     server.setReply(kAddressPath, Reply::json(test::mutateJson(test::fixture(QStringLiteral("kakao/coord2address.json")),
                                                                QStringLiteral("documents[0].road_address"), QJsonValue(QJsonValue::Null))));
-    controller.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // within the minute: nothing would be due
+    dashboard.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // within the minute: nothing would be due
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
-    EXPECT_EQ(controller.waterTable().rowCount(), 2);
-    EXPECT_TRUE(controller.model().label(QStringLiteral("addressRoadLabel")).hidden);
+    EXPECT_EQ(dashboard.waterTable().rowCount(), 2);
+    EXPECT_TRUE(dashboard.model().label(QStringLiteral("addressRoadLabel")).hidden);
     EXPECT_TRUE(log->errors().contains(QStringLiteral("[OpenWeather] Error, Colud't Receive Open Weather API.")));
     EXPECT_TRUE(log->errors().contains(QStringLiteral("[WaterQualityList] Error, Colud't Receive WaterQualityList API.")));
-    // The controller knows why: one record per failed call of this refresh.
+    // The dashboard knows why: one record per failed call of this refresh.
     QStringList why;
-    for (const services::Failure &failure : controller.failures())
+    for (const services::Failure &failure : dashboard.failures())
         why << services::Failure::kindName(failure.kind) + QLatin1Char(' ') + failure.service;
     why.sort();
     EXPECT_EQ(why, (QStringList{QStringLiteral("httpStatus OpenWeather"), QStringLiteral("transport WaterQualityList")}));
@@ -330,12 +330,12 @@ TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)
 // failure and reason; the next success clears them.
 TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
 {
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     const QDateTime first = Clock::nowUtc();
     for (const QString &name : DashboardModel::sectionNames()) {
-        EXPECT_EQ(controller.model().section(name).updatedAt, first) << name.toStdString();
-        EXPECT_FALSE(controller.model().section(name).stale()) << name.toStdString();
+        EXPECT_EQ(dashboard.model().section(name).updatedAt, first) << name.toStdString();
+        EXPECT_FALSE(dashboard.model().section(name).stale()) << name.toStdString();
     }
 
     Clock::setFixed(kFixturesNow.addSecs(2 * 3600 + 60));
@@ -345,7 +345,7 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
     server.setReply(kMetalPath, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
     server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::json(test::fixture(QStringLiteral("kakao/error-403-disabled.json")), 403));
     server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"), Reply::xml(test::fixture(QStringLiteral("airkorea/service-error.xml"))));
-    controller.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // the address too, in the same place
+    dashboard.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // the address too, in the same place
     ASSERT_TRUE(test::settle());
 
     using Kind = services::Failure::Kind;
@@ -362,7 +362,7 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
         {"air", Kind::Provider, "서비스 키가 등록되지 않았습니다"},
     };
     for (const auto &e : expected) {
-        const auto state = controller.model().section(QString::fromLatin1(e.section));
+        const auto state = dashboard.model().section(QString::fromLatin1(e.section));
         ASSERT_TRUE(state.failure) << e.section;
         EXPECT_EQ(state.failure->kind, e.kind) << e.section;
         EXPECT_EQ(state.failure->reason, QString::fromUtf8(e.reason)) << e.section;
@@ -372,20 +372,20 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
     }
     // The values stay.
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
-    EXPECT_EQ(controller.waterTable().rowCount(), 2);
-    EXPECT_EQ(controller.metalTable().rowCount(), 3);
-    EXPECT_EQ(sections::statusLine(controller.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 2시간 전"));
+    EXPECT_EQ(dashboard.waterTable().rowCount(), 2);
+    EXPECT_EQ(dashboard.metalTable().rowCount(), 3);
+    EXPECT_EQ(sections::statusLine(dashboard.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 2시간 전"));
 
     serveAll();
     services::quota::reset(); // as after midnight: the metal service's daily limit no longer holds
-    controller.refresh(PositionService::resolve());
-    EXPECT_EQ(sections::statusLine(controller.model(), Clock::nowUtc()), QStringLiteral("갱신 중…"));
+    dashboard.refresh(PositionService::resolve());
+    EXPECT_EQ(sections::statusLine(dashboard.model(), Clock::nowUtc()), QStringLiteral("갱신 중…"));
     ASSERT_TRUE(test::settle());
     for (const QString &name : DashboardModel::sectionNames()) {
-        EXPECT_FALSE(controller.model().section(name).failure) << name.toStdString();
-        EXPECT_EQ(controller.model().section(name).updatedAt, Clock::nowUtc()) << name.toStdString();
+        EXPECT_FALSE(dashboard.model().section(name).failure) << name.toStdString();
+        EXPECT_EQ(dashboard.model().section(name).updatedAt, Clock::nowUtc()) << name.toStdString();
     }
-    EXPECT_EQ(sections::statusLine(controller.model(), Clock::nowUtc()), QStringLiteral("16:08 갱신 · 방금"));
+    EXPECT_EQ(sections::statusLine(dashboard.model(), Clock::nowUtc()), QStringLiteral("16:08 갱신 · 방금"));
 }
 
 // Without a stored, fixed or given position nothing is asked for, and the dashboard says so.
@@ -394,18 +394,18 @@ TEST_F(DashboardTest, NoPositionSendsNothing)
     SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
     SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
     PositionService::shared().receiveFailure(QStringLiteral("No location service is available; set a fixed position in the settings."));
-    EXPECT_FALSE(controller.refresh(PositionService::resolve()));
-    EXPECT_FALSE(controller.refresh(Coordinate{}));
+    EXPECT_FALSE(dashboard.refresh(PositionService::resolve()));
+    EXPECT_FALSE(dashboard.refresh(Coordinate{}));
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(controller.model().position(), DashboardModel::Position::Unknown);
-    EXPECT_TRUE(controller.model().positionProblem().contains(QStringLiteral("No location service")));
-    EXPECT_FALSE(controller.model().isRefreshing());
+    EXPECT_EQ(dashboard.model().position(), DashboardModel::Position::Unknown);
+    EXPECT_TRUE(dashboard.model().positionProblem().contains(QStringLiteral("No location service")));
+    EXPECT_FALSE(dashboard.model().isRefreshing());
 
     // A fixed position abroad is used, with the warning.
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("48.8566,2.3522"));
-    EXPECT_TRUE(controller.refresh(PositionService::resolve()));
-    EXPECT_EQ(controller.model().position(), DashboardModel::Position::OutsideKorea);
+    EXPECT_TRUE(dashboard.refresh(PositionService::resolve()));
+    EXPECT_EQ(dashboard.model().position(), DashboardModel::Position::OutsideKorea);
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(server.requests().isEmpty());
 }
@@ -416,8 +416,8 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sorvel/dashboard.json"));
-    new dashboard_cache::Keeper(controller, path);
-    controller.refresh(PositionService::resolve());
+    new dashboard_cache::Keeper(dashboard, path);
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(path); }));
     const auto cells = [](const CellTableModel &table) {
@@ -427,8 +427,8 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
                 out << table.cell(column, row)->text + QLatin1Char('/') + (table.cell(column, row)->dot ? statusDotName(*table.cell(column, row)->dot) : QString());
         return out;
     };
-    const QStringList dust = cells(controller.airTable());
-    const QStringList water = cells(controller.waterTable());
+    const QStringList dust = cells(dashboard.airTable());
+    const QStringList water = cells(dashboard.waterTable());
     ASSERT_FALSE(dust.isEmpty());
 
     // The next start, three hours later.
@@ -438,16 +438,16 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
     ASSERT_TRUE(dashboard_cache::restore(next, path));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(next.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0 ℃"));
-    EXPECT_EQ(next.model().image(QStringLiteral("commonColdTomorrowImageView")), controller.model().image(QStringLiteral("commonColdTomorrowImageView")));
+    EXPECT_EQ(next.model().image(QStringLiteral("commonColdTomorrowImageView")), dashboard.model().image(QStringLiteral("commonColdTomorrowImageView")));
     EXPECT_EQ(next.model().weatherIcon(), std::nullopt); // no address is taken from the file
     EXPECT_EQ(cells(next.airTable()), dust);
     EXPECT_EQ(cells(next.waterTable()), water);
     // What is coming comes back too, with the place it is read for.
-    ASSERT_FALSE(controller.place().outlook.daily.isEmpty());
-    EXPECT_EQ(sections::outlookToJson(next.place().outlook), sections::outlookToJson(controller.place().outlook));
+    ASSERT_FALSE(dashboard.place().outlook.daily.isEmpty());
+    EXPECT_EQ(sections::outlookToJson(next.place().outlook), sections::outlookToJson(dashboard.place().outlook));
     ASSERT_TRUE(reads::forecastRegion(next.place()));
-    EXPECT_EQ(reads::forecastRegion(next.place())->daily, reads::forecastRegion(controller.place())->daily);
-    EXPECT_EQ(reads::advisoriesInForce(next.place()).size(), reads::advisoriesInForce(controller.place()).size());
+    EXPECT_EQ(reads::forecastRegion(next.place())->daily, reads::forecastRegion(dashboard.place())->daily);
+    EXPECT_EQ(reads::advisoriesInForce(next.place()).size(), reads::advisoriesInForce(dashboard.place()).size());
     for (const QString &name : DashboardModel::sectionNames()) {
         EXPECT_TRUE(next.model().section(name).fromCache) << name.toStdString();
         EXPECT_TRUE(next.model().section(name).stale()) << name.toStdString();
@@ -506,8 +506,8 @@ TEST_F(DashboardTest, AHostileReplyLeavesACacheTheNextStartReads)
     server.setReply(kKmaPath + QStringLiteral("getVilageFcst"),
                     Reply::json(test::mutateJson(test::fixture(QStringLiteral("kma/vilage-fcst.json")), QStringLiteral("response.body.items.item[9].fcstValue"),
                                                  QJsonValue(huge))));
-    new dashboard_cache::Keeper(controller, path);
-    controller.refresh(PositionService::resolve());
+    new dashboard_cache::Keeper(dashboard, path);
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(path); }));
     EXPECT_LE(QFileInfo(path).size(), dashboard_cache::kMaxBytes);
@@ -517,10 +517,10 @@ TEST_F(DashboardTest, AHostileReplyLeavesACacheTheNextStartReads)
     // Records set past any decoder: the file still fits, with one line that says so.
     WaterTableModel::Item water;
     water.fcltyMngNm = QString(2000, QLatin1Char('x'));
-    controller.waterTable().setItems(QList<WaterTableModel::Item>(1500, water));
+    dashboard.waterTable().setItems(QList<WaterTableModel::Item>(1500, water));
     log->clear();
     for (int save = 0; save < 2; ++save)
-        EXPECT_EQ(dashboard_cache::save(controller, path), dashboard_cache::SaveResult::Saved);
+        EXPECT_EQ(dashboard_cache::save(dashboard, path), dashboard_cache::SaveResult::Saved);
     EXPECT_LE(QFileInfo(path).size(), dashboard_cache::kMaxBytes);
     const QStringList said = log->errors().filter(QStringLiteral("[DashboardCache]"));
     ASSERT_EQ(said.size(), 1);
@@ -547,8 +547,8 @@ TEST_F(DashboardTest, CacheFromTheFutureAgesFromNow)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dashboard.json"));
-    new dashboard_cache::Keeper(controller, path);
-    controller.refresh(PositionService::resolve());
+    new dashboard_cache::Keeper(dashboard, path);
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -646,13 +646,13 @@ TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
     without.portalServiceKey.clear();
     without.kakaoRestKey.clear();
     ServiceConfig::setCurrent(without);
-    controller.refresh(PositionService::resolve());
-    EXPECT_EQ(controller.model().notice(), QStringLiteral("서비스 키 없음: 공공데이터포털, 카카오 (설정에서 입력)"));
+    dashboard.refresh(PositionService::resolve());
+    EXPECT_EQ(dashboard.model().notice(), QStringLiteral("서비스 키 없음: 공공데이터포털, 카카오 (설정에서 입력)"));
     ASSERT_TRUE(test::settle());
-    for (const services::Failure &failure : controller.failures())
+    for (const services::Failure &failure : dashboard.failures())
         EXPECT_EQ(failure.kind, services::Failure::Kind::MissingKey) << failure.service.toStdString();
     // Each missing key is named once in the log, though several requests needed it.
-    EXPECT_GT(controller.failures().size(), 4);
+    EXPECT_GT(dashboard.failures().size(), 4);
     QStringList keyLines;
     for (const QString &line : log->errors()) {
         if (line.startsWith(QStringLiteral("[ServiceConfig] Error, The service key")))
@@ -662,15 +662,15 @@ TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃")); // the weather key is there
 
     ServiceConfig::setCurrent(withKeys);
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
-    EXPECT_EQ(controller.model().notice(), QString());
-    EXPECT_TRUE(controller.failures().isEmpty());
+    EXPECT_EQ(dashboard.model().notice(), QString());
+    EXPECT_TRUE(dashboard.failures().isEmpty());
 }
 
 TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
 {
-    DashboardTestAccess::askLead(controller);
+    DashboardTestAccess::askLead(dashboard);
     ASSERT_TRUE(test::settle());
     const auto requests = server.requestsTo(kMetalPath);
     ASSERT_EQ(requests.size(), 2);
@@ -683,12 +683,12 @@ TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
     // failure is on record.
     server.clearRequests();
     server.enqueueReply(kMetalPath, Reply::text("<html>Service Unavailable</html>", "text/html", 503));
-    controller.metalTable().setItems({});
-    DashboardTestAccess::requests(controller) = {}; // both days due again
-    DashboardTestAccess::askLead(controller);
+    dashboard.metalTable().setItems({});
+    DashboardTestAccess::requests(dashboard) = {}; // both days due again
+    DashboardTestAccess::askLead(dashboard);
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kMetalPath).size(), 2);
-    const auto &table = controller.metalTable();
+    const auto &table = dashboard.metalTable();
     ASSERT_EQ(table.rowCount(), 3);
     log->clear();
     for (int row = 0; row < table.rowCount(); ++row)
@@ -702,10 +702,10 @@ TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
     server.clearRequests();
     net::setTransferTimeout(300);
     server.setReply(kMetalPath, Reply::misbehave(Misbehaviour::Hang));
-    DashboardTestAccess::askLead(controller);
+    DashboardTestAccess::askLead(dashboard);
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kMetalPath).size(), 2);
-    EXPECT_EQ(controller.metalTable().rowCount(), 3);
+    EXPECT_EQ(dashboard.metalTable().rowCount(), 3);
 }
 
 // The weather service withdrew both indices: the portal answers code 12 or 404. The rows say so
@@ -718,7 +718,7 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceAWeek)
     server.setReply(cold, Reply::text("<html>404 Not Found</html>", "text/html", 404));
     const auto refresh = [&] {
         server.clearRequests();
-        controller.refresh(PositionService::resolve());
+        dashboard.refresh(PositionService::resolve());
         return test::settle();
     };
     ASSERT_TRUE(refresh());
@@ -727,11 +727,11 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceAWeek)
         // Said once in the row: on today's place, the other days blank.
         EXPECT_EQ(text((prefix + QStringLiteral("TodayLabel")).toLatin1().constData()), QStringLiteral("[오늘] 제공 종료"));
         EXPECT_EQ(text((prefix + QStringLiteral("AfterLabel")).toLatin1().constData()), QString());
-        EXPECT_EQ(controller.model().image(prefix + QStringLiteral("TodayImageView")), DotImage(StatusDot::None)) << index;
+        EXPECT_EQ(dashboard.model().image(prefix + QStringLiteral("TodayImageView")), DotImage(StatusDot::None)) << index;
         for (const char *day : {"Tomorrow", "After"})
-            EXPECT_EQ(controller.model().image(prefix + QLatin1String(day) + QStringLiteral("ImageView")), std::optional<DotImage>(DotImage())) << index << day;
+            EXPECT_EQ(dashboard.model().image(prefix + QLatin1String(day) + QStringLiteral("ImageView")), std::optional<DotImage>(DotImage())) << index << day;
     }
-    EXPECT_TRUE(controller.isHealthIndexWithdrawn(HealthRowId::FoodPoisoning));
+    EXPECT_TRUE(dashboard.isHealthIndexWithdrawn(HealthRowId::FoodPoisoning));
 
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
@@ -749,7 +749,7 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceAWeek)
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 1);
     EXPECT_EQ(server.requestsTo(cold).size(), 1);
-    EXPECT_FALSE(controller.isHealthIndexWithdrawn(HealthRowId::CommonCold));
+    EXPECT_FALSE(dashboard.isHealthIndexWithdrawn(HealthRowId::CommonCold));
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
     EXPECT_EQ(server.requestsTo(cold).size(), 1);
@@ -760,7 +760,7 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceAWeek)
 TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
 {
     const QString uv = QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5");
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     const QDateTime first = Clock::nowUtc();
     const QString uvTomorrow = text("uvIndexTomorrowLabel");
@@ -769,9 +769,9 @@ TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
     Clock::setFixed(kFixturesNow.addSecs(3600));
     server.setReply(uv, Reply::text("<html>Service Unavailable</html>", "text/html", 503));
     server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx"), Reply::xml(test::fixture(QStringLiteral("portal/error-12.xml"))));
-    controller.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // no new issue is out within the hour
+    dashboard.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // no new issue is out within the hour
     ASSERT_TRUE(test::settle());
-    const DashboardModel &model = controller.model();
+    const DashboardModel &model = dashboard.model();
     const auto row = model.row(QStringLiteral("uvIndex"));
     ASSERT_TRUE(row.failure);
     EXPECT_EQ(row.failure->service, QStringLiteral("UVIndex"));
@@ -786,13 +786,13 @@ TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
 
     // The area lookup is what the whole section needs: its failure is the section's.
     server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::text("<html>Bad Gateway</html>", "text/html", 502));
-    controller.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // the area too, in the same place
+    dashboard.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // the area too, in the same place
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(model.section(QStringLiteral("health")).failure);
     EXPECT_EQ(model.section(QStringLiteral("health")).failure->service, QStringLiteral("TransformAdministrative"));
 
     serveAll();
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(model.row(QStringLiteral("uvIndex")).failure);
     EXPECT_FALSE(model.section(QStringLiteral("health")).failure);
@@ -808,21 +808,21 @@ TEST_F(DashboardTest, HiddenHealthRowsAreNotAskedFor)
     const QString area = QStringLiteral("/v2/local/geo/coord2regioncode.json");
     SettingsStore::shared().setBoolean(SV_HEALTH_FOOD_POISONING_SHOWN_KEY, false);
     SettingsStore::shared().setBoolean(SV_HEALTH_COMMON_COLD_SHOWN_KEY, false);
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
     EXPECT_EQ(server.requestsTo(cold).size(), 0);
     EXPECT_EQ(server.requestsTo(uv).size(), 1);
-    const DashboardModel &model = controller.model();
+    const DashboardModel &model = dashboard.model();
     EXPECT_TRUE(model.label(QStringLiteral("foodPoisoningTodayLabel")).hidden);
     EXPECT_TRUE(model.label(QStringLiteral("commonColdAfterLabel")).hidden);
     EXPECT_FALSE(model.label(QStringLiteral("uvIndexTodayLabel")).hidden);
-    EXPECT_FALSE(text_panel::toText(controller, Coordinate{37.5665, 126.978}, false).contains(QStringLiteral("식중독")));
+    EXPECT_FALSE(text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false).contains(QStringLiteral("식중독")));
 
     for (const HealthRow &row : healthRows())
         SettingsStore::shared().setBoolean(row.shownKey, false);
     server.clearRequests();
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(area).size(), 0);
     EXPECT_EQ(server.requestsTo(uv).size(), 0);
@@ -847,8 +847,8 @@ TEST_F(DashboardTest, OverlappingRefreshesEndWithTheLaterReplies)
     const QByteArray weather = test::fixture(QStringLiteral("openweather/seoul.json"));
     server.enqueueReply(kWeatherPath, Reply::json(test::mutateJson(weather, QStringLiteral("main.temp"), QJsonValue(10.5))).delayedBy(400));
     server.enqueueReply(kWeatherPath, Reply::json(weather));
-    controller.refresh(PositionService::resolve());
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("10.5 ℃"));
 }
@@ -860,7 +860,7 @@ TEST_F(DashboardTest, NotifiedCoordinateIsWhatTheReloadUses)
     server.clearRequests();
     PositionService::shared().receivePositions({{35.1796, 129.0756}});
     EXPECT_TRUE(server.requests().isEmpty()); // a location only updates the stored coordinate
-    controller.reload();
+    dashboard.reload();
     ASSERT_TRUE(test::settle());
     for (const QString &path : {kAddressPath, QStringLiteral("/v2/local/geo/transcoord.json"), QStringLiteral("/v2/local/geo/coord2regioncode.json")})
         EXPECT_TRUE(server.requestsTo(path).first().query.startsWith("x=129.0756&y=35.1796")) << path.toStdString();
@@ -941,18 +941,18 @@ TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
     timer->setTimerType(Qt::PreciseTimer); // the real one is coarse: whole seconds
     timer->setInterval(50);
     ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() == 1; }, 2000));
-    EXPECT_TRUE(controller.isRefreshing());
+    EXPECT_TRUE(dashboard.isRefreshing());
     const QString skipped = QStringLiteral("[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.");
     EXPECT_TRUE(test::waitUntil([&] { return log->messages().count(skipped) >= 3; }, 1200));
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
     // Once that refresh is over (the next ones find nothing due), a quarter of an hour later: the
     // weather is due again, and the timer's next refresh asks for it.
-    ASSERT_TRUE(test::waitUntil([&] { return !controller.isRefreshing(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return !dashboard.isRefreshing(); }, 5000));
     Clock::setFixed(kFixturesNow.addSecs(16 * 60));
     ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() >= 2; }, 15000));
     scheduler.dashboardClosed();
     ASSERT_TRUE(test::settle());
-    EXPECT_FALSE(controller.isRefreshing());
+    EXPECT_FALSE(dashboard.isRefreshing());
 }
 
 TEST_F(DashboardTest, RefreshPeriodIsStoredMinutes)
@@ -999,7 +999,7 @@ TEST_F(DashboardTest, RefreshEndsOnceWhateverTheCallsEndIn)
         {"transport", Reply::misbehave(Misbehaviour::CloseConnection)},
         {"abort at quit", Reply::misbehave(Misbehaviour::Hang), true},
     };
-    QSignalSpy finished(&controller, &Dashboard::refreshFinished);
+    QSignalSpy finished(&dashboard, &Dashboard::refreshFinished);
     for (const Fault &fault : faults) {
         for (const QStringList *paths : {&first, &second}) {
             serveAll();
@@ -1007,7 +1007,7 @@ TEST_F(DashboardTest, RefreshEndsOnceWhateverTheCallsEndIn)
                 server.setReply(path, fault.reply);
             const std::string where = std::string(fault.name) + (paths == &first ? " / first requests" : " / second requests");
             finished.clear();
-            ASSERT_TRUE(controller.refresh(PositionService::resolve())) << where;
+            ASSERT_TRUE(dashboard.refresh(PositionService::resolve())) << where;
             if (fault.quit) {
                 ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(paths->first()).isEmpty(); }, 3000)) << where;
                 net::shutdown();
@@ -1015,11 +1015,11 @@ TEST_F(DashboardTest, RefreshEndsOnceWhateverTheCallsEndIn)
             ASSERT_TRUE(test::waitUntil([&] { return !finished.isEmpty(); }, 8000)) << where;
             ASSERT_TRUE(test::settle()) << where;
             EXPECT_EQ(finished.size(), 1) << where;
-            EXPECT_FALSE(controller.isRefreshing()) << where;
-            EXPECT_FALSE(controller.model().isRefreshing()) << where;
+            EXPECT_FALSE(dashboard.isRefreshing()) << where;
+            EXPECT_FALSE(dashboard.model().isRefreshing()) << where;
             const auto report = finished.first().first().value<RefreshReport>();
             EXPECT_FALSE(report.failures.isEmpty()) << where;
-            EXPECT_EQ(report.failures.size(), controller.failures().size()) << where;
+            EXPECT_EQ(report.failures.size(), dashboard.failures().size()) << where;
         }
     }
     EXPECT_TRUE(elsewhere.requests().isEmpty());
@@ -1033,13 +1033,13 @@ TEST_F(DashboardTest, ChainsWhoseFirstRequestFailsStartNothing)
     server.setReply(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList"),
                     Reply::xml("<response><header><resultCode>00</resultCode><resultMsg>OK</resultMsg></header><body><items/>"
                                "<numOfRows>10</numOfRows><pageNo>1</pageNo><totalCount>0</totalCount></body></response>"));
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList")).isEmpty());
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx")).isEmpty());
 
     // A station reply without stations: one error line, no real-time request.
-    DashboardTestAccess::askNearbyStations(controller, 451430.1, 198056.3);
+    DashboardTestAccess::askNearbyStations(dashboard, 451430.1, 198056.3);
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(log->errors().contains(QStringLiteral("[PopOverViewController] Error, Empty Measure Station Name.")));
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty")).isEmpty());
@@ -1057,30 +1057,30 @@ TEST_F(DashboardTest, AStationThatMeasuredStandsInForTheNearest)
     flagged.replace("<pm25Value>21</pm25Value>", "<pm25Value>-</pm25Value><pm25Flag>통신장애</pm25Flag>");
     server.enqueueReply(path, Reply::xml(flagged));
     server.enqueueReply(path, Reply::xml(test::fixture(QStringLiteral("airkorea/realtime.xml"))));
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     const auto asked = server.requestsTo(path);
     ASSERT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked[1].query.contains("stationName=%EC%A2%85%EB%A1%9C%EA%B5%AC")) << asked[1].query.constData(); // 종로구
 
-    EXPECT_EQ(controller.airTable().station().name, QStringLiteral("중구"));
-    EXPECT_EQ(cell(controller.airTable(), "COL_MEASURE_DUST", 0).text, QStringLiteral("-"));
-    const sections::AirSummary air = controller.airSummary();
+    EXPECT_EQ(dashboard.airTable().station().name, QStringLiteral("중구"));
+    EXPECT_EQ(cell(dashboard.airTable(), "COL_MEASURE_DUST", 0).text, QStringLiteral("-"));
+    const sections::AirSummary air = dashboard.airSummary();
     EXPECT_EQ(air.pm10, 42);
     EXPECT_EQ(air.pm25, 21);
     EXPECT_EQ(air.stationText(), QStringLiteral("중구 측정소 대신 종로구 측정소 · 2.1 km"));
-    const QJsonObject waybar = waybar::toWaybar(controller);
+    const QJsonObject waybar = waybar::toWaybar(dashboard);
     EXPECT_TRUE(waybar.value(QStringLiteral("text")).toString().contains(QStringLiteral("PM10 42"))) << waybar.value(QStringLiteral("text")).toString().toStdString();
     EXPECT_TRUE(waybar.value(QStringLiteral("tooltip")).toString().contains(QStringLiteral("PM10 42 · PM2.5 21 (보통) · 중구 측정소 대신 종로구 측정소")));
-    EXPECT_TRUE(controller.failures().isEmpty());
+    EXPECT_TRUE(dashboard.failures().isEmpty());
 
     // A nearest station that measured: no second request, nothing stands in.
     server.clearRequests();
-    controller.refresh(PositionService::resolve(), Dashboard::Ask::Everything);
+    dashboard.refresh(PositionService::resolve(), Dashboard::Ask::Everything);
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(path).size(), 1);
-    EXPECT_TRUE(controller.airSummary().insteadOf.isEmpty());
-    EXPECT_EQ(controller.airSummary().stationText(), QStringLiteral("중구 측정소 · 0.8 km"));
+    EXPECT_TRUE(dashboard.airSummary().insteadOf.isEmpty());
+    EXPECT_EQ(dashboard.airSummary().stationText(), QStringLiteral("중구 측정소 · 0.8 km"));
 }
 
 // A second refresh within the same forecast issue asks for the advisories again, not for the
@@ -1092,18 +1092,18 @@ TEST_F(DashboardTest, ForecastsOncePerIssue)
     const QString advisories = QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo");
     const QDateTime noon(QDate(2026, 12, 13), QTime(12, 0), QTimeZone("Asia/Seoul"));
     Clock::setFixed(noon);
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(daily).size(), 2); // PM10 and PM2.5; no ozone in December
     EXPECT_EQ(server.requestsTo(weekly).size(), 1);
     Clock::setFixed(noon.addSecs(3600));
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(daily).size(), 2);
     EXPECT_EQ(server.requestsTo(weekly).size(), 1);
     EXPECT_EQ(server.requestsTo(advisories).size(), 2);
     Clock::setFixed(noon.addSecs(5 * 3600 + 15 * 60)); // 17:15
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(daily).size(), 4);
     EXPECT_EQ(server.requestsTo(weekly).size(), 1);
@@ -1115,9 +1115,9 @@ TEST_F(DashboardTest, OutlookReasonsNameTheirParts)
 {
     const QString advisories = QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo");
     server.setReply(advisories, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
-    EXPECT_EQ(reads::outlookReasons(controller.model()), QStringList{QStringLiteral("경보: 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다")});
+    EXPECT_EQ(reads::outlookReasons(dashboard.model()), QStringList{QStringLiteral("경보: 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다")});
     for (const char *path : {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth",
                              "/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth"})
         server.setReply(QString::fromLatin1(path), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
@@ -1195,22 +1195,22 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     ServiceConfig config = ServiceConfig::current();
     config.openWeatherAppId.clear();
     ServiceConfig::setCurrent(config);
-    controller.refresh(Coordinate{37.5665, 126.978});
+    dashboard.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(server.requestsTo(kWeatherPath).isEmpty());
-    EXPECT_TRUE(controller.model().notice().isEmpty()) << controller.model().notice().toStdString();
-    EXPECT_FALSE(controller.model().section(QStringLiteral("weather")).failure);
+    EXPECT_TRUE(dashboard.model().notice().isEmpty()) << dashboard.model().notice().toStdString();
+    EXPECT_FALSE(dashboard.model().section(QStringLiteral("weather")).failure);
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("-3.4 ℃"));
     EXPECT_EQ(text("weatherHumidityLabel"), QStringLiteral("81.0%"));
     EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("1.8 m/s [WNW]"));
     EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("구름많음")); // the sky of the ultra-short forecast's first hour
     EXPECT_EQ(text("weatherMinTemperatureLabel"), QStringLiteral("-6.0˚"));
     EXPECT_EQ(text("weatherSourceLabel"), QStringLiteral("기상청 관측 · 06시"));
-    EXPECT_EQ(controller.model().weatherIcon(), QStringLiteral(":/weather/partly-cloudy-night.svg")); // 06:00 in December is before sunrise
+    EXPECT_EQ(dashboard.model().weatherIcon(), QStringLiteral(":/weather/partly-cloudy-night.svg")); // 06:00 in December is before sunrise
     EXPECT_EQ(server.requestsTo(nowcast).first().query.mid(server.requestsTo(nowcast).first().query.indexOf('&')),
               "&pageNo=1&numOfRows=20&dataType=JSON&base_date=20261213&base_time=0600&nx=60&ny=127");
 
-    const QJsonObject json = snapshot::toJson(controller, Coordinate{37.5665, 126.978}, {});
+    const QJsonObject json = snapshot::toJson(dashboard, Coordinate{37.5665, 126.978}, {});
     const QJsonObject forecast = json.value(QStringLiteral("weatherForecast")).toObject();
     EXPECT_EQ(forecast.value(QStringLiteral("currentSource")).toString(), QStringLiteral("기상청 관측 · 06시"));
     const QJsonArray hourly = forecast.value(QStringLiteral("hourly")).toArray();
@@ -1224,21 +1224,21 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     ASSERT_EQ(daily.size(), 3);
     EXPECT_EQ(daily.at(1).toObject().value(QStringLiteral("minimum")).toDouble(), -7.0);
     EXPECT_EQ(daily.at(1).toObject().value(QStringLiteral("probability")).toInt(), 80);
-    const QString panel = text_panel::toText(controller, Coordinate{37.5665, 126.978}, false);
+    const QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false);
     EXPECT_TRUE(panel.contains(QStringLiteral("  출처  기상청 관측 · 06시"))) << panel.toStdString();
     EXPECT_TRUE(panel.contains(QStringLiteral("  예보  08시 구름많음 -1° 20% · 09시 비 0° 0% ~1mm"))) << panel.toStdString();
     EXPECT_TRUE(panel.contains(QStringLiteral("  사흘  오늘 "))) << panel.toStdString();
 
     // 07:09: no issue is newer than the ones received.
     Clock::setFixed(seven.addSecs(9 * 60));
-    controller.refresh(Coordinate{37.5665, 126.978});
+    dashboard.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(nowcast).size(), 1);
     EXPECT_EQ(server.requestsTo(ultra).size(), 1);
     EXPECT_EQ(server.requestsTo(shortTerm).size(), 1);
     // 08:15: the observation of 08 and the short-term issue of 08 are out; the ultra-short 0730 too.
     Clock::setFixed(seven.addSecs(75 * 60));
-    controller.refresh(Coordinate{37.5665, 126.978});
+    dashboard.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(nowcast).size(), 2);
     EXPECT_EQ(server.requestsTo(ultra).size(), 2);
@@ -1249,15 +1249,15 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     config.openWeatherAppId = QStringLiteral("made-up-appid");
     ServiceConfig::setCurrent(config);
     server.setReply(kWeatherPath, Reply::text("<html>down</html>", "text/html", 500));
-    controller.refresh(Coordinate{37.5665, 126.978});
+    dashboard.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
-    EXPECT_FALSE(controller.model().section(QStringLiteral("weather")).failure);
+    EXPECT_FALSE(dashboard.model().section(QStringLiteral("weather")).failure);
     EXPECT_EQ(text("weatherSourceLabel"), QStringLiteral("기상청 관측 · 06시"));
     Clock::setFixed(seven.addSecs(5 * 3600));
     server.setReply(nowcast, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
-    controller.refresh(Coordinate{37.5665, 126.978});
+    dashboard.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
-    const auto weather = controller.model().section(QStringLiteral("weather"));
+    const auto weather = dashboard.model().section(QStringLiteral("weather"));
     ASSERT_TRUE(weather.failure);
     EXPECT_EQ(weather.failure->service, QStringLiteral("OpenWeather"));
 }
@@ -1269,15 +1269,15 @@ TEST_F(DashboardTest, TheWeatherForecastComesBackFromTheCache)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dashboard.json"));
     Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(7, 0), QTimeZone("Asia/Seoul")));
-    new dashboard_cache::Keeper(controller, path);
-    controller.refresh(Coordinate{37.5665, 126.978});
+    new dashboard_cache::Keeper(dashboard, path);
+    dashboard.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(QFile::exists(path));
     Dashboard next;
     ASSERT_TRUE(dashboard_cache::restore(next, path));
     const QDate today(2026, 12, 13);
-    EXPECT_EQ(sections::hoursLine(reads::weatherStrip(next.place()), 12, today), sections::hoursLine(reads::weatherStrip(controller.place()), 12, today));
-    EXPECT_EQ(sections::dailyJson(reads::weatherDays(next.place())), sections::dailyJson(reads::weatherDays(controller.place())));
+    EXPECT_EQ(sections::hoursLine(reads::weatherStrip(next.place()), 12, today), sections::hoursLine(reads::weatherStrip(dashboard.place()), 12, today));
+    EXPECT_EQ(sections::dailyJson(reads::weatherDays(next.place())), sections::dailyJson(reads::weatherDays(dashboard.place())));
     server.clearRequests();
     next.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
@@ -1350,7 +1350,7 @@ TEST_F(DashboardTest, AsksOnlyForWhatIsDue)
     const auto refreshAt = [&](const QDateTime &at, std::optional<Coordinate> where = PositionService::resolve()) {
         Clock::setFixed(at);
         server.clearRequests();
-        controller.refresh(where);
+        dashboard.refresh(where);
         EXPECT_TRUE(test::settle());
         QStringList paths;
         for (const auto &request : server.requests())
@@ -1364,7 +1364,7 @@ TEST_F(DashboardTest, AsksOnlyForWhatIsDue)
 
     // Sixteen minutes later: only the weather.
     EXPECT_EQ(refreshAt(start.addSecs(16 * 60)), QStringList{kWeatherPath});
-    const DashboardModel &model = controller.model();
+    const DashboardModel &model = dashboard.model();
     EXPECT_EQ(model.section(QStringLiteral("address")).updatedAt, start.toUTC());
     EXPECT_FALSE(model.section(QStringLiteral("address")).stale());
     EXPECT_EQ(model.section(QStringLiteral("weather")).updatedAt, start.addSecs(16 * 60).toUTC());
@@ -1393,8 +1393,8 @@ TEST_F(DashboardTest, AsksOnlyForWhatIsDue)
     // A start in the same place a minute later: the cache's dashboard, and nothing asked.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("dashboard.json"));
-    ASSERT_EQ(dashboard_cache::save(controller, file), dashboard_cache::SaveResult::Saved);
-    const QJsonObject before = snapshot::toJson(controller, there, {});
+    ASSERT_EQ(dashboard_cache::save(dashboard, file), dashboard_cache::SaveResult::Saved);
+    const QJsonObject before = snapshot::toJson(dashboard, there, {});
     Dashboard restarted;
     ASSERT_TRUE(dashboard_cache::restore(restarted, file));
     EXPECT_TRUE(restarted.model().section(QStringLiteral("air")).stale()); // from the cache, until confirmed
@@ -1405,7 +1405,7 @@ TEST_F(DashboardTest, AsksOnlyForWhatIsDue)
     EXPECT_TRUE(server.requests().isEmpty()) << server.requests().first().path.toStdString();
     for (const QString &name : DashboardModel::sectionNames()) {
         EXPECT_FALSE(restarted.model().section(name).stale()) << name.toStdString();
-        EXPECT_EQ(restarted.model().section(name).updatedAt, controller.model().section(name).updatedAt) << name.toStdString();
+        EXPECT_EQ(restarted.model().section(name).updatedAt, dashboard.model().section(name).updatedAt) << name.toStdString();
     }
     // The same dashboard: tables, charts, the glance, from the records kept.
     const QJsonObject after = snapshot::toJson(restarted, there, {});
@@ -1420,23 +1420,23 @@ TEST_F(DashboardTest, ADailyLimitPausesTheServiceUntilMidnight)
 {
     const QString water = QStringLiteral("/B500001/rwis/waterQuality/list");
     server.setReply(water, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     const QString line = QStringLiteral("오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다");
-    EXPECT_EQ(sections::sectionLine(controller.model().section(QStringLiteral("water")), Clock::nowUtc()), line);
+    EXPECT_EQ(sections::sectionLine(dashboard.model().section(QStringLiteral("water")), Clock::nowUtc()), line);
     serveAll();
     for (const QTime time : {QTime(16, 20), QTime(23, 59)}) {
         Clock::setFixed(QDateTime(QDate(2021, 3, 5), time));
         server.clearRequests();
-        controller.refresh(PositionService::resolve(), Dashboard::Ask::Everything);
+        dashboard.refresh(PositionService::resolve(), Dashboard::Ask::Everything);
         ASSERT_TRUE(test::settle());
         EXPECT_TRUE(server.requestsTo(water).isEmpty()) << time.toString().toStdString();
         EXPECT_FALSE(server.requestsTo(kMetalPath).isEmpty()); // the other services as usual
-        EXPECT_EQ(sections::sectionLine(controller.model().section(QStringLiteral("water")), Clock::nowUtc()), line);
+        EXPECT_EQ(sections::sectionLine(dashboard.model().section(QStringLiteral("water")), Clock::nowUtc()), line);
     }
     Clock::setFixed(QDateTime(QDate(2021, 3, 6), QTime(0, 1)));
-    controller.refresh(PositionService::resolve());
+    dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(water).size(), 1);
-    EXPECT_FALSE(controller.model().section(QStringLiteral("water")).failure);
+    EXPECT_FALSE(dashboard.model().section(QStringLiteral("water")).failure);
 }

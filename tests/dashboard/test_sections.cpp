@@ -77,28 +77,28 @@ TEST(Sections, HealthLevels)
 // A day whose value is missing or not a whole number is "-" with no dot, never the lowest level.
 TEST(Sections, HealthIndexDaysWithoutAWholeNumberAreADash)
 {
-    Dashboard controller;
+    Dashboard dashboard;
     health::Response reply;
     reply.response.body.items.item = {{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("d"), QStringLiteral("60"),
                                        QStringLiteral("90"), QString()}};
-    DashboardTestAccess::showHealthIndex(controller, reply, HealthRowId::FoodPoisoning);
-    EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTodayLabel")).text, QStringLiteral("[오늘] 주의"));
-    EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningTomorrowLabel")).text, QStringLiteral("[내일] 위험"));
-    EXPECT_EQ(controller.model().label(QStringLiteral("foodPoisoningAfterLabel")).text, QStringLiteral("[모레] -"));
-    EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningAfterImageView")), std::optional<DotImage>(DotImage())); // set, with no dot
-    EXPECT_EQ(controller.model().image(QStringLiteral("foodPoisoningTomorrowImageView")), DotImage(StatusDot::Unavailable));
+    DashboardTestAccess::showHealthIndex(dashboard, reply, HealthRowId::FoodPoisoning);
+    EXPECT_EQ(dashboard.model().label(QStringLiteral("foodPoisoningTodayLabel")).text, QStringLiteral("[오늘] 주의"));
+    EXPECT_EQ(dashboard.model().label(QStringLiteral("foodPoisoningTomorrowLabel")).text, QStringLiteral("[내일] 위험"));
+    EXPECT_EQ(dashboard.model().label(QStringLiteral("foodPoisoningAfterLabel")).text, QStringLiteral("[모레] -"));
+    EXPECT_EQ(dashboard.model().image(QStringLiteral("foodPoisoningAfterImageView")), std::optional<DotImage>(DotImage())); // set, with no dot
+    EXPECT_EQ(dashboard.model().image(QStringLiteral("foodPoisoningTomorrowImageView")), DotImage(StatusDot::Unavailable));
     reply.response.body.items.item[0].today = QStringLiteral("2.5");
-    DashboardTestAccess::showHealthIndex(controller, reply, HealthRowId::CommonCold);
-    EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] -"));
+    DashboardTestAccess::showHealthIndex(dashboard, reply, HealthRowId::CommonCold);
+    EXPECT_EQ(dashboard.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] -"));
     // An empty list keeps what was shown.
     reply.response.body.items.item.clear();
-    DashboardTestAccess::showHealthIndex(controller, reply, HealthRowId::CommonCold);
-    EXPECT_EQ(controller.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] -"));
+    DashboardTestAccess::showHealthIndex(dashboard, reply, HealthRowId::CommonCold);
+    EXPECT_EQ(dashboard.model().label(QStringLiteral("commonColdTodayLabel")).text, QStringLiteral("[오늘] -"));
 }
 
 TEST(Sections, WeatherTexts)
 {
-    Dashboard controller;
+    Dashboard dashboard;
     OpenWeather::OpenWeatherResponse weather;
     weather.main.temp = 21;
     weather.wind = {3.6, 200};
@@ -106,33 +106,33 @@ TEST(Sections, WeatherTexts)
     weather.snow = OpenWeather::OpenWeatherRain{1.0, 2.5};
     weather.sys.sunrise = 1592166000;
     weather.weather = {{1, QStringLiteral("Rain"), QStringLiteral("비"), QStringLiteral("../x")}};
-    DashboardTestAccess::showWeather(controller, weather, sections::notMeasured());
-    const auto text = [&](const char *outlet) { return *controller.model().label(QString::fromLatin1(outlet)).text; };
+    DashboardTestAccess::showWeather(dashboard, weather, sections::notMeasured());
+    const auto text = [&](const char *outlet) { return *dashboard.model().label(QString::fromLatin1(outlet)).text; };
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
     EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("3.6 m/s [S]"));
     EXPECT_EQ(text("weatherRainLabel"), QStringLiteral("해당 정보가 측정되지 않았습니다."));
     EXPECT_EQ(text("weatherSnowLabel"), QStringLiteral("1H - 1.0mm, 3H - 2.5mm"));
     EXPECT_EQ(text("weatherSunRiseLabel"), QStringLiteral("05:20"));
-    EXPECT_EQ(controller.model().weatherIcon(), std::nullopt); // an icon code that is not letters and digits
+    EXPECT_EQ(dashboard.model().weatherIcon(), std::nullopt); // an icon code that is not letters and digits
     weather.weather.clear();
-    DashboardTestAccess::showWeather(controller, weather, sections::notMeasured());
+    DashboardTestAccess::showWeather(dashboard, weather, sections::notMeasured());
     EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("N/A"));
 }
 
 TEST(Sections, AddressLabelsHideButNeverUnhide)
 {
-    Dashboard controller;
+    Dashboard dashboard;
     TransformRoadAddress::KakaoAKDocuments onlyLot;
     onlyLot.address = TransformRoadAddress::KakaoAKAddress{QStringLiteral("서울 중구 태평로1가 31"), {}, {}, {}, {}, {}, {}, {}};
-    DashboardTestAccess::showAddress(controller, {onlyLot});
-    EXPECT_TRUE(controller.model().label(QStringLiteral("addressRoadLabel")).hidden);
-    EXPECT_EQ(controller.model().label(QStringLiteral("addressAdminStrativeLabel")).text, QStringLiteral("📍 행정주소 - 서울 중구 태평로1가 31"));
+    DashboardTestAccess::showAddress(dashboard, {onlyLot});
+    EXPECT_TRUE(dashboard.model().label(QStringLiteral("addressRoadLabel")).hidden);
+    EXPECT_EQ(dashboard.model().label(QStringLiteral("addressAdminStrativeLabel")).text, QStringLiteral("📍 행정주소 - 서울 중구 태평로1가 31"));
     onlyLot.roadAddress = TransformRoadAddress::KakaoAKRoadAddress{QStringLiteral("세종대로 110"), {}, {}, {}, {}, {}, {}, {}, {}, {}};
-    DashboardTestAccess::showAddress(controller, {onlyLot});
-    EXPECT_TRUE(controller.model().label(QStringLiteral("addressRoadLabel")).hidden);
-    EXPECT_EQ(controller.model().label(QStringLiteral("addressRoadLabel")).text, QStringLiteral("📍 도로명주소 - 세종대로 110"));
-    DashboardTestAccess::showAddress(controller, {});
-    EXPECT_TRUE(controller.model().label(QStringLiteral("addressAdminStrativeLabel")).hidden);
+    DashboardTestAccess::showAddress(dashboard, {onlyLot});
+    EXPECT_TRUE(dashboard.model().label(QStringLiteral("addressRoadLabel")).hidden);
+    EXPECT_EQ(dashboard.model().label(QStringLiteral("addressRoadLabel")).text, QStringLiteral("📍 도로명주소 - 세종대로 110"));
+    DashboardTestAccess::showAddress(dashboard, {});
+    EXPECT_TRUE(dashboard.model().label(QStringLiteral("addressAdminStrativeLabel")).hidden);
 }
 
 TEST(Tables, DustGradesAndTexts)

@@ -734,17 +734,17 @@ TEST(Screens, EveryWindowFitsTheScreen)
 
     // The dashboard opened from an icon at the top right, and the same without a tray.
     {
-        TrayShell delegate;
-        delegate.setTrayAvailability([] { return true; });
-        QSignalSpy launched(&delegate, &TrayShell::launched);
-        delegate.launch();
+        TrayShell shell;
+        shell.setTrayAvailability([] { return true; });
+        QSignalSpy launched(&shell, &TrayShell::launched);
+        shell.launch();
         ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
-        delegate.toggleDashboard();
-        ASSERT_TRUE(delegate.isDashboardShown());
-        EXPECT_TRUE(inside(delegate.dashboardWindow()));
-        EXPECT_GT(delegate.dashboardWindow()->frameGeometry().top(), available.top()); // below the icon's strip
+        shell.toggleDashboard();
+        ASSERT_TRUE(shell.isDashboardShown());
+        EXPECT_TRUE(inside(shell.dashboardWindow()));
+        EXPECT_GT(shell.dashboardWindow()->frameGeometry().top(), available.top()); // below the icon's strip
 
-        DashboardWindow &view = *delegate.dashboardWindow();
+        DashboardWindow &view = *shell.dashboardWindow();
         // Each health row's "설명" screen, and the two chart screens.
         QList<QAbstractButton *> detailButtons = view.detailRows().keys();
         ASSERT_EQ(detailButtons.size(), 6);
@@ -767,13 +767,13 @@ TEST(Screens, EveryWindowFitsTheScreen)
                 }
             }
         }
-        delegate.openSettings();
+        shell.openSettings();
         QTest::qWait(300);
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && qobject_cast<SettingsDialog *>(w))
                 EXPECT_TRUE(inside(w));
         }
-        delegate.openAbout();
+        shell.openAbout();
         QTest::qWait(300);
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && qobject_cast<AboutDialog *>(w)) {
@@ -803,12 +803,12 @@ TEST(Wayland, DashboardIsAWindowAndItsScreensAreItsDialogs)
         GTEST_SKIP() << "run by scripts/wayland-e2e.sh, on weston";
     ASSERT_TRUE(Screen::isWayland()) << QGuiApplication::platformName().toStdString();
     test::TemporarySettings settings;
-    TrayShell delegate;
-    delegate.setTrayRetry(1, 10);
-    QSignalSpy launched(&delegate, &TrayShell::launched);
-    delegate.launch();
+    TrayShell shell;
+    shell.setTrayRetry(1, 10);
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
     ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
-    DashboardWindow *view = delegate.dashboardWindow();
+    DashboardWindow *view = shell.dashboardWindow();
     ASSERT_TRUE(view && view->isVisible());
     EXPECT_EQ(view->windowType(), Qt::Window);
     view->showAdditionInfoAction(view->findChild<QToolButton *>(QStringLiteral("uvIndexInfoButton")));
@@ -823,7 +823,7 @@ TEST(Wayland, DashboardIsAWindowAndItsScreensAreItsDialogs)
     EXPECT_EQ(info->parentWidget(), view);
     info->close();
     if (const QString folder = qEnvironmentVariable("SORVEL_SCREENSHOT_DIR"); !folder.isEmpty()) {
-        ASSERT_TRUE(delegate.startDemo());
+        ASSERT_TRUE(shell.startDemo());
         QTest::qWait(2500); // the demo's replies
         EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/wayland-dashboard.png")));
     }

@@ -137,10 +137,10 @@ TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
         if (stored != 0.0)
             SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, stored);
         log->clear();
-        TrayShell delegate;
-        delegate.setTrayAvailability([] { return true; });
-        QSignalSpy launched(&delegate, &TrayShell::launched);
-        delegate.launch();
+        TrayShell shell;
+        shell.setTrayAvailability([] { return true; });
+        QSignalSpy launched(&shell, &TrayShell::launched);
+        shell.launch();
         ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
         EXPECT_EQ(SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY), expected);
         const QStringList lines = log->messages();
@@ -148,12 +148,12 @@ TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
         EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Set NSStatusBar Button Image and Action.")));
         EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Set ContentViewController into NSPopOver.")));
         // The dashboard runs; its window is made when it is first opened.
-        ASSERT_TRUE(delegate.dashboard());
-        EXPECT_FALSE(delegate.isDashboardWindowMade());
-        EXPECT_FALSE(delegate.isDashboardShown());
-        delegate.openDashboard();
-        EXPECT_TRUE(delegate.isDashboardWindowMade());
-        EXPECT_TRUE(delegate.isDashboardShown());
+        ASSERT_TRUE(shell.dashboard());
+        EXPECT_FALSE(shell.isDashboardWindowMade());
+        EXPECT_FALSE(shell.isDashboardShown());
+        shell.openDashboard();
+        EXPECT_TRUE(shell.isDashboardWindowMade());
+        EXPECT_TRUE(shell.isDashboardShown());
         test::settle();
     }
 }
@@ -164,31 +164,31 @@ TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
 TEST_F(GuiTest, DashboardAskedForWhileStartingAndClosingWithoutATray)
 {
     {
-        TrayShell delegate;
-        delegate.setTrayAvailability([] { return true; });
-        QSignalSpy launched(&delegate, &TrayShell::launched);
-        QSignalSpy quit(&delegate, &TrayShell::quitRequested);
-        delegate.launch();
-        delegate.openDashboard();
+        TrayShell shell;
+        shell.setTrayAvailability([] { return true; });
+        QSignalSpy launched(&shell, &TrayShell::launched);
+        QSignalSpy quit(&shell, &TrayShell::quitRequested);
+        shell.launch();
+        shell.openDashboard();
         ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
-        EXPECT_TRUE(delegate.isDashboardShown());
-        delegate.toggleDashboard(); // the click that closes it
-        EXPECT_FALSE(delegate.isDashboardShown());
-        delegate.openDashboard();
-        EXPECT_TRUE(delegate.isDashboardShown());
-        delegate.dashboardWindow()->close();
+        EXPECT_TRUE(shell.isDashboardShown());
+        shell.toggleDashboard(); // the click that closes it
+        EXPECT_FALSE(shell.isDashboardShown());
+        shell.openDashboard();
+        EXPECT_TRUE(shell.isDashboardShown());
+        shell.dashboardWindow()->close();
         EXPECT_EQ(quit.size(), 0);
         test::settle();
     }
-    TrayShell delegate;
-    delegate.setTrayAvailability([] { return false; });
-    delegate.setTrayRetry(1, 10);
-    QSignalSpy launched(&delegate, &TrayShell::launched);
-    QSignalSpy quit(&delegate, &TrayShell::quitRequested);
-    delegate.launch();
+    TrayShell shell;
+    shell.setTrayAvailability([] { return false; });
+    shell.setTrayRetry(1, 10);
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    QSignalSpy quit(&shell, &TrayShell::quitRequested);
+    shell.launch();
     ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
-    ASSERT_TRUE(delegate.isDashboardShown());
-    delegate.dashboardWindow()->close();
+    ASSERT_TRUE(shell.isDashboardShown());
+    shell.dashboardWindow()->close();
     EXPECT_EQ(quit.size(), 1);
     test::settle();
 }
@@ -281,18 +281,18 @@ TEST_F(GuiTest, QtsOwnTextsFollowTheLocale)
 
 TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
 {
-    TrayShell delegate;
-    delegate.setTrayAvailability([] { return true; });
-    QSignalSpy launched(&delegate, &TrayShell::launched);
-    delegate.launch();
+    TrayShell shell;
+    shell.setTrayAvailability([] { return true; });
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
     ASSERT_TRUE(launched.wait(2000));
     test::settle();
     log->clear();
-    delegate.toggleDashboard();
-    EXPECT_TRUE(delegate.isDashboardShown());
+    shell.toggleDashboard();
+    EXPECT_TRUE(shell.isDashboardShown());
     QTest::qWait(350);
-    delegate.toggleDashboard();
-    EXPECT_FALSE(delegate.isDashboardShown());
+    shell.toggleDashboard();
+    EXPECT_FALSE(shell.isDashboardShown());
     const QStringList lines = log->messages().filter(QStringLiteral("[AppDelegate]"));
     EXPECT_EQ(lines, (QStringList{QStringLiteral("[AppDelegate] Action, Show PopOverViewController."),
                                   QStringLiteral("[AppDelegate] Action, Close PopOverViewController.")}));
@@ -302,9 +302,9 @@ TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
 // grade's colour, legible at 16 to 24 px on light and dark panels; none when nothing was measured.
 TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
 {
-    TrayShell delegate;
-    ASSERT_TRUE(launchWithTray(delegate));
-    EXPECT_EQ(delegate.trayBadge(), std::nullopt);
+    TrayShell shell;
+    ASSERT_TRUE(launchWithTray(shell));
+    EXPECT_EQ(shell.trayBadge(), std::nullopt);
 
     const auto row = [](qint64 pm10Grade, qint64 pm25Grade, bool pm10Measured) { return airRow(pm10Grade, pm25Grade, pm10Measured, true); };
     const struct {
@@ -313,8 +313,8 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
     } grades[] = {{1, 1, StatusDot::Available}, {2, 1, StatusDot::None}, {1, 3, StatusDot::PartiallyAvailable}, {4, 2, StatusDot::Unavailable}};
     for (const auto &g : grades) {
         // The newest hour counts; an older, worse one does not.
-        delegate.dashboard()->airTable().setItems({row(g.pm10, g.pm25, true), row(4, 4, true)});
-        EXPECT_EQ(delegate.trayBadge(), int(g.badge)) << g.pm10 << g.pm25;
+        shell.dashboard()->airTable().setItems({row(g.pm10, g.pm25, true), row(4, 4, true)});
+        EXPECT_EQ(shell.trayBadge(), int(g.badge)) << g.pm10 << g.pm25;
         for (const bool dark : {false, true}) {
             const QIcon icon = trayBadgeIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(TrayShell::statusBarIconName(dark))), g.badge, dark);
             for (const int side : {16, 22, 24}) {
@@ -326,11 +326,11 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
         }
     }
     // PM10 not measured in the newest hour: its PM2.5 grade alone.
-    delegate.dashboard()->airTable().setItems({row(4, 2, false)});
-    EXPECT_EQ(delegate.trayBadge(), int(StatusDot::None));
-    EXPECT_TRUE(delegate.trayIcon()->toolTip().contains(QStringLiteral("PM2.5 20 (보통)"))) << delegate.trayIcon()->toolTip().toStdString();
-    delegate.dashboard()->airTable().setItems({});
-    EXPECT_EQ(delegate.trayBadge(), std::nullopt);
+    shell.dashboard()->airTable().setItems({row(4, 2, false)});
+    EXPECT_EQ(shell.trayBadge(), int(StatusDot::None));
+    EXPECT_TRUE(shell.trayIcon()->toolTip().contains(QStringLiteral("PM2.5 20 (보통)"))) << shell.trayIcon()->toolTip().toStdString();
+    shell.dashboard()->airTable().setItems({});
+    EXPECT_EQ(shell.trayBadge(), std::nullopt);
 }
 
 // At a start with a saved dashboard the badge and the tooltip show its air at once, marked as
@@ -348,15 +348,15 @@ TEST_F(GuiTest, TheBadgeComesFromTheSavedDashboardAtStart)
         saved.model().sectionSucceeded(QStringLiteral("air"), Clock::nowUtc());
         ASSERT_EQ(dashboard_cache::save(saved, dashboard_cache::filePath()), dashboard_cache::SaveResult::Saved);
     }
-    TrayShell delegate;
-    ASSERT_TRUE(launchWithTray(delegate));
-    EXPECT_EQ(delegate.trayBadge(), int(StatusDot::PartiallyAvailable));
-    const QString tip = delegate.trayIcon()->toolTip();
+    TrayShell shell;
+    ASSERT_TRUE(launchWithTray(shell));
+    EXPECT_EQ(shell.trayBadge(), int(StatusDot::PartiallyAvailable));
+    const QString tip = shell.trayIcon()->toolTip();
     EXPECT_TRUE(tip.contains(QStringLiteral("중구 측정소"))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("저장된 자료"))) << tip.toStdString();
-    EXPECT_FALSE(delegate.isDashboardWindowMade()); // none of it needs the window
+    EXPECT_FALSE(shell.isDashboardWindowMade()); // none of it needs the window
     // Made late, the window shows the same saved air as one made at start would.
-    DashboardWindow *view = delegate.dashboardWindow();
+    DashboardWindow *view = shell.dashboardWindow();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->ui().airDustMeasuringTableView->model()->rowCount(), 1);
     test::settle();
@@ -368,9 +368,9 @@ TEST_F(GuiTest, TheBadgeComesFromTheSavedDashboardAtStart)
 TEST_F(GuiTest, TooltipTellsMeasurementFromRefresh)
 {
     Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(7, 0)));
-    TrayShell delegate;
-    ASSERT_TRUE(launchWithTray(delegate));
-    Dashboard &dashboard = *delegate.dashboard();
+    TrayShell shell;
+    ASSERT_TRUE(launchWithTray(shell));
+    Dashboard &dashboard = *shell.dashboard();
     const struct {
         const char *dataTime;
         bool stale;
@@ -379,7 +379,7 @@ TEST_F(GuiTest, TooltipTellsMeasurementFromRefresh)
         AirTableModel::Item item = airRow(2, 2, true, true);
         item.setDataTime(QString::fromLatin1(c.dataTime));
         dashboard.airTable().setItems({item});
-        const QString tip = delegate.trayIcon()->toolTip();
+        const QString tip = shell.trayIcon()->toolTip();
         const QString hour = QString::fromLatin1(c.dataTime).right(5) == QLatin1String("24:00") ? QStringLiteral("00:00") : QString::fromLatin1(c.dataTime).right(5);
         EXPECT_TRUE(tip.contains(hour + QStringLiteral(" 측정"))) << c.dataTime << ": " << tip.toStdString();
         EXPECT_EQ(tip.contains(QStringLiteral("3시간 넘게")), c.stale) << c.dataTime << ": " << tip.toStdString();
@@ -392,8 +392,8 @@ TEST_F(GuiTest, TooltipTellsMeasurementFromRefresh)
 // an older, worse one.
 TEST_F(GuiTest, EveryAirGradeReadsTheSameHour)
 {
-    TrayShell delegate;
-    ASSERT_TRUE(launchWithTray(delegate));
+    TrayShell shell;
+    ASSERT_TRUE(launchWithTray(shell));
     const auto row = airRow;
     const struct {
         const char *name;
@@ -407,19 +407,19 @@ TEST_F(GuiTest, EveryAirGradeReadsTheSameHour)
         {"an hour with nothing measured is passed over", {row(4, 4, false, false), row(1, 1, true, true), row(4, 4, true, true)}, 1, "good"},
     };
     const QStringList names{QStringLiteral("좋음"), QStringLiteral("보통"), QStringLiteral("나쁨"), QStringLiteral("매우나쁨")};
-    Dashboard &dashboard = *delegate.dashboard();
+    Dashboard &dashboard = *shell.dashboard();
     for (const auto &c : cases) {
         dashboard.airTable().setItems(c.rows);
         const QString inParens = QLatin1Char('(') + names.at(int(c.grade) - 1) + QLatin1Char(')');
-        EXPECT_EQ(delegate.trayBadge(), int(*sections::gradeDot(c.grade))) << c.name;
-        EXPECT_TRUE(delegate.trayIcon()->toolTip().contains(inParens)) << c.name << ": " << delegate.trayIcon()->toolTip().toStdString();
+        EXPECT_EQ(shell.trayBadge(), int(*sections::gradeDot(c.grade))) << c.name;
+        EXPECT_TRUE(shell.trayIcon()->toolTip().contains(inParens)) << c.name << ": " << shell.trayIcon()->toolTip().toStdString();
         EXPECT_EQ(waybar::toWaybar(dashboard).value(QStringLiteral("class")).toString(), QLatin1String(c.cssClass)) << c.name;
         const QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false);
         EXPECT_TRUE(panel.contains(inParens)) << c.name << ": " << panel.toStdString();
         for (const QString &other : names) {
             if (other != names.at(int(c.grade) - 1)) {
                 EXPECT_FALSE(panel.contains(QLatin1Char('(') + other + QLatin1Char(')'))) << c.name;
-                EXPECT_FALSE(delegate.trayIcon()->toolTip().contains(QLatin1Char('(') + other + QLatin1Char(')'))) << c.name;
+                EXPECT_FALSE(shell.trayIcon()->toolTip().contains(QLatin1Char('(') + other + QLatin1Char(')'))) << c.name;
             }
         }
     }
@@ -542,13 +542,13 @@ TEST_F(GuiTest, FirstStartGuideUntilAKeyIsThere)
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QString());
     SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
     SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
-    TrayShell delegate;
-    delegate.setTrayAvailability([] { return false; });
-    delegate.setTrayRetry(1, 10);
-    QSignalSpy launched(&delegate, &TrayShell::launched);
-    delegate.launch();
+    TrayShell shell;
+    shell.setTrayAvailability([] { return false; });
+    shell.setTrayRetry(1, 10);
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
     ASSERT_TRUE(launched.wait(2000) || launched.size() == 1);
-    DashboardWindow *view = delegate.dashboardWindow();
+    DashboardWindow *view = shell.dashboardWindow();
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->isGuideShown());
     view->firstStartGuide()->findChild<QPushButton *>(QStringLiteral("guideDemoButton"))->click();
@@ -563,16 +563,16 @@ TEST_F(GuiTest, FirstStartGuideUntilAKeyIsThere)
 
 TEST_F(GuiTest, WithoutATrayTheDashboardIsAWindow)
 {
-    TrayShell delegate;
-    delegate.setTrayAvailability([] { return false; });
-    delegate.setTrayRetry(3, 10);
-    QSignalSpy launched(&delegate, &TrayShell::launched);
-    delegate.launch();
+    TrayShell shell;
+    shell.setTrayAvailability([] { return false; });
+    shell.setTrayRetry(3, 10);
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
     ASSERT_TRUE(launched.wait(2000));
     EXPECT_TRUE(log->errors().contains(QStringLiteral("[AppDelegate] Fail, Could't get NSStatusBar Item.")));
-    ASSERT_TRUE(delegate.dashboardWindow());
-    EXPECT_TRUE(delegate.dashboardWindow()->isVisible());
-    EXPECT_FALSE(delegate.dashboardWindow()->windowFlags().testFlag(Qt::Popup));
+    ASSERT_TRUE(shell.dashboardWindow());
+    EXPECT_TRUE(shell.dashboardWindow()->isVisible());
+    EXPECT_FALSE(shell.dashboardWindow()->windowFlags().testFlag(Qt::Popup));
 }
 
 TEST_F(GuiTest, StatusIconFollowsTheAppearanceOnce)
