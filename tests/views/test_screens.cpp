@@ -1,0 +1,252 @@
+// The screens the dashboard opens: the index details and the charts; the image download.
+#include "views/GuiTest.h"
+
+TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
+{
+    Dashboard dashboard;
+    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
+    MetalTableModel::Item a, b, c;
+    a.stationCode = 3; a.value = 5.0; a.setSDate(QStringLiteral("20210305020000"));
+    b.stationCode = 1; b.value = 9.0; b.setSDate(QStringLiteral("20210305020000"));
+    c.stationCode = 3; c.value = 7.0; c.setSDate(QStringLiteral("20210305040000"));
+    dashboard.metalTable().setItems({c, b, a});
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QList<AirTableModel::Item> rows;
+    for (const int hour : {13, 12}) {
+        AirTableModel::Item row;
+        row.setDataTime(today + QStringLiteral(" %1:00").arg(hour));
+        row.pm10Value = hour * 2;
+        row.pm25Value = hour;
+        row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value, true);
+        row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm25Value, true);
+        rows << row;
+    }
+    dashboard.airTable().setItems(rows);
+
+    DashboardWindow view(dashboard);
+    view.show();
+    auto &ui = view.ui();
+    const auto press = [&](QAbstractButton *button) {
+        closeTopLevels();
+        button->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+
+    press(ui.foodPoisoningInfoButton);
+    auto infos = topLevel<IndexDetailDialog>();
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_EQ(infos[0]->ui().titleLabel->text(), QStringLiteral("식중독지수"));
+    const auto &steps = infos[0]->addtionData().items();
+    ASSERT_EQ(steps.size(), 4);
+    EXPECT_EQ(steps[0].stepValue, QStringLiteral("위험"));
+    EXPECT_EQ(steps[0].indexRangeValue, QStringLiteral("86 이상"));
+    EXPECT_EQ(steps[0].stepImage, DotImage(StatusDot::Unavailable));
+    EXPECT_EQ(steps[1].indexRangeValue, QStringLiteral("71 이상 86 미만"));
+    EXPECT_EQ(steps[2].stepImage, DotImage(StatusDot::None));
+    EXPECT_EQ(steps[3].stepValue, QStringLiteral("관심"));
+    EXPECT_TRUE(steps[0].respondValue.startsWith(QStringLiteral("\uF8FF ")));
+    EXPECT_EQ(steps[0].respondValue.count(QLatin1Char('\n')), 2);
+    EXPECT_FALSE(steps[0].respondValue.endsWith(QLatin1Char('\n')));
+    QCoreApplication::processEvents();
+    // At most as wide as the screen; the advice takes the width left and wraps.
+    const auto fitsItsScreen = [](IndexDetailDialog *info) {
+        const QRect available = info->screen()->availableGeometry();
+        QTableView *table = info->ui().stepInformationTableView;
+        const QHeaderView *header = table->horizontalHeader();
+        return info->frameGeometry().width() <= available.width() && info->frameGeometry().height() <= available.height()
+               && header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2) <= table->viewport()->width()
+               && header->sectionSize(2) > 200 && !table->horizontalScrollBar()->isVisible();
+    };
+    EXPECT_TRUE(fitsItsScreen(infos[0]));
+
+    press(ui.commonColdInfoButton);
+    infos = topLevel<IndexDetailDialog>();
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_EQ(infos[0]->ui().titleLabel->text(), QStringLiteral("감기가능지수"));
+    QStringList names;
+    for (const auto &step : infos[0]->addtionData().items()) {
+        names << step.stepValue;
+        EXPECT_EQ(step.indexRangeValue, QStringLiteral("N/A"));
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("매우위험"), QStringLiteral("높음"), QStringLiteral("보통"), QStringLiteral("낮음")}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fitsItsScreen(infos[0]));
+
+    // The live rows' screens: each level with the range, dot and name the dashboard's row gives
+    // for the values in that range.
+    const auto uvButton = view.findChild<QToolButton *>(QStringLiteral("uvIndexInfoButton"));
+    ASSERT_TRUE(uvButton);
+    press(uvButton);
+    infos = topLevel<IndexDetailDialog>();
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_EQ(infos[0]->ui().titleLabel->text(), QStringLiteral("자외선지수"));
+    const std::pair<qint64, const char *> uvSteps[] = {{11, "11 이상"}, {8, "8 이상 11 미만"}, {6, "6 이상 8 미만"}, {3, "3 이상 6 미만"}, {0, "3 미만"}};
+    ASSERT_EQ(infos[0]->addtionData().items().size(), qsizetype(std::size(uvSteps)));
+    for (std::size_t i = 0; i < std::size(uvSteps); ++i) {
+        const auto &step = infos[0]->addtionData().items()[qsizetype(i)];
+        const auto [name, dot] = sections::uvLevel(uvSteps[i].first);
+        EXPECT_EQ(step.stepValue, name) << i;
+        EXPECT_EQ(step.stepImage, DotImage(dot)) << i;
+        EXPECT_EQ(step.indexRangeValue, QString::fromUtf8(uvSteps[i].second)) << i;
+        EXPECT_TRUE(step.respondValue.startsWith(QStringLiteral("\uF8FF "))) << i;
+    }
+    for (const char *pollen : {"oakPollen", "pinePollen", "weedsPollen"}) {
+        const auto button = view.findChild<QToolButton *>(QLatin1String(pollen) + QStringLiteral("InfoButton"));
+        ASSERT_TRUE(button) << pollen;
+        press(button);
+        infos = topLevel<IndexDetailDialog>();
+        ASSERT_EQ(infos.size(), 1) << pollen;
+        EXPECT_TRUE(infos[0]->ui().titleLabel->text().startsWith(QStringLiteral("꽃가루농도위험지수 ("))) << pollen;
+        const auto &items = infos[0]->addtionData().items();
+        ASSERT_EQ(items.size(), 4) << pollen;
+        for (const auto &step : items) {
+            const auto [name, dot] = sections::pollenLevel(step.indexRangeValue.toLongLong());
+            EXPECT_EQ(step.stepValue, name) << pollen;
+            EXPECT_EQ(step.stepImage, DotImage(dot)) << pollen;
+        }
+    }
+    EXPECT_TRUE(infos[0]->ui().informationLabel->text().contains(QStringLiteral("8월부터 10월까지")));
+
+    press(ui.airMetalChartButton);
+    auto charts = topLevel<ChartDialog>();
+    ASSERT_EQ(charts.size(), 1);
+    EXPECT_EQ(charts[0]->ui().titleLabel->text(), QStringLiteral("중금속 대기정보 - 납 [Lead, Pb]"));
+    EXPECT_EQ(charts[0]->ui().topChartBox->title(), QStringLiteral("납 (Pb) · ng/㎥ · ") + MetalTableModel::getMeasureStation(3));
+    ASSERT_EQ(charts[0]->drawnValues(false).size(), 2);
+    EXPECT_EQ(charts[0]->drawnValues(false)[0].y(), 5.0); // station 3 only, reversed
+    EXPECT_EQ(charts[0]->drawnValues(false)[1].y(), 7.0);
+    EXPECT_FALSE(charts[0]->ui().bottomChartBox->isVisible()); // the lower box is left alone
+    EXPECT_TRUE(charts[0]->ui().bottomChartBox->title().isEmpty());
+
+    press(ui.airDustChartButton);
+    charts = topLevel<ChartDialog>();
+    ASSERT_EQ(charts.size(), 1);
+    EXPECT_EQ(charts[0]->ui().titleLabel->text(), QStringLiteral("대기오염 측정정보"));
+    // Its window is named after it, and a close button sits in its corner.
+    EXPECT_EQ(charts[0]->windowTitle(), QStringLiteral("대기오염 측정정보"));
+    ASSERT_TRUE(charts[0]->closeButton());
+    EXPECT_TRUE(charts[0]->closeButton()->isVisible());
+    EXPECT_GT(charts[0]->closeButton()->x(), charts[0]->width() / 2);
+    EXPECT_TRUE(charts[0]->ui().bottomChartBox->isVisible());
+    EXPECT_EQ(charts[0]->drawnValues(false), dashboard.airTable().getTodayMeasureValues(true));
+    EXPECT_EQ(charts[0]->drawnValues(true), dashboard.airTable().getTodayMeasureValues(false));
+    EXPECT_EQ(charts[0]->drawnValues(false).first().y(), 24.0);
+    EXPECT_EQ(charts[0]->ui().bottomChartView->chart()->series().size(), 3);
+    EXPECT_EQ(charts[0]->ui().topChartBox->title(), QStringLiteral("미세먼지 (PM10) · ㎍/㎥"));
+    EXPECT_EQ(charts[0]->ui().bottomChartBox->title(), QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"));
+    // Hovering a point says its time and value (scripts/screens-e2e.sh moves a real pointer).
+    const QPointF first = charts[0]->drawnValues(false).first();
+    charts[0]->hoverPoint(first, true, false);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), transformTimeInterval(first.x()) + QStringLiteral(" · 24 ㎍/㎥"));
+    charts[0]->hoverPoint(first, false, false);
+    EXPECT_EQ(ChartDialog::hoverText(QPointF(first.x(), 5.25), QStringLiteral("ng/m3")),
+              transformTimeInterval(first.x()) + QStringLiteral(" · 5.250 ng/m3"));
+
+    // Any other tag: one line, nothing opens.
+    closeTopLevels();
+    log->clear();
+    QPushButton stray;
+    view.showAdditionInfoAction(&stray);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[PopOverViewController] Error, Invaild NSButton Tag.")});
+    EXPECT_TRUE(topLevel<IndexDetailDialog>().isEmpty());
+    EXPECT_TRUE(topLevel<ChartDialog>().isEmpty());
+}
+
+TEST_F(GuiTest, ChartAxisShowsTimesOfDay)
+{
+    const QDateTime start(QDate(2021, 3, 5), QTime(0, 0));
+    const auto ticks = ChartDialog::timeAxisTicks(double(start.toSecsSinceEpoch()), double(start.addSecs(18 * 3600).toSecsSinceEpoch()));
+    ASSERT_FALSE(ticks.isEmpty());
+    EXPECT_EQ(ticks.first().second, QStringLiteral("00:00"));
+    EXPECT_EQ(ticks.last().second, QStringLiteral("18:00"));
+    // 08:00 UTC is 17:00 in Korea.
+    const double eight = double(QDateTime(QDate(2021, 3, 5), QTime(8, 0), Qt::UTC).toSecsSinceEpoch());
+    EXPECT_EQ(ChartDialog::timeAxisTicks(eight, eight + 3600).first().second, QStringLiteral("17:00"));
+
+}
+
+// A chart reads on its own: its title, values on the left in the unit, straight segments
+// through the measurements (never below them), the standard as a dashed line named in the
+// legend, and "자료 없음" when there is nothing to draw.
+TEST_F(GuiTest, ChartsShowValuesUnitsAndTheStandard)
+{
+    const double t0 = double(QDateTime(QDate(2026, 12, 14), QTime(9, 0)).toSecsSinceEpoch());
+    sections::ChartLine pm25{QStringLiteral("pm25"), QStringLiteral("초미세먼지 [PM2.5]"),
+                             {{t0 + 7200, 30}, {t0, 12}, {t0 + 3600, 48}}, QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"),
+                             {35.0, QStringLiteral("24시간 기준 35 ㎍/㎥")}, {}};
+    ChartDialog chart;
+    chart.setChartInformation(true);
+    chart.setLineChart(pm25, pm25.title, Qt::blue, false);
+    EXPECT_EQ(chart.ui().topChartBox->title(), QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"));
+    QChart *drawn = chart.ui().topChartView->chart();
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(drawn->title().isEmpty());
+    const auto *area = qobject_cast<QAreaSeries *>(drawn->series().value(0));
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->name(), QStringLiteral("초미세먼지 [PM2.5]"));
+    // Exactly the measurements, in time order: no point of the line lies below them.
+    EXPECT_EQ(area->upperSeries()->points(), (QList<QPointF>{{t0, 12}, {t0 + 3600, 48}, {t0 + 7200, 30}}));
+    const auto *standard = qobject_cast<QLineSeries *>(drawn->series().value(1));
+    ASSERT_TRUE(standard);
+    EXPECT_EQ(standard->name(), QStringLiteral("24시간 기준 35 ㎍/㎥"));
+    EXPECT_EQ(standard->pen().style(), Qt::DashLine);
+    EXPECT_EQ(standard->points().first().y(), 35.0);
+    const auto axes = drawn->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    const auto *values = qobject_cast<QValueAxis *>(axes.first());
+    ASSERT_TRUE(values);
+    EXPECT_TRUE(values->labelsVisible());
+    EXPECT_EQ(values->titleText(), QStringLiteral("㎍/㎥"));
+    EXPECT_GE(values->max(), 48.0);
+
+    sections::ChartLine empty = pm25;
+    empty.points.clear();
+    chart.setLineChart(empty, empty.title, Qt::blue, true);
+    EXPECT_EQ(chart.ui().bottomChartView->chart()->title(), QStringLiteral("자료 없음"));
+}
+
+TEST_F(GuiTest, DownloadImage)
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    server.setReply(QStringLiteral("/icon.png"), Reply::text(png, "image/png"));
+    server.setReply(QStringLiteral("/page"), Reply::text("<html>not found</html>", "text/html", 404));
+    server.setReply(QStringLiteral("/empty"), Reply::empty(200));
+
+    CircleImageView view;
+    Screen::downloadImage(server.baseUrl() + QStringLiteral("/icon.png"), &view);
+    ASSERT_TRUE(test::settle());
+    EXPECT_FALSE(view.pixmap().isNull());
+    log->clear();
+    Screen::downloadImage(server.baseUrl() + QStringLiteral("/empty"), &view);
+    ASSERT_TRUE(test::settle());
+    EXPECT_FALSE(view.pixmap().isNull()); // kept
+    EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[BaseViewController] Error, Empty Download NSImage Data.")});
+    // What is not a picture clears the picture, and says why: an error page, garbage.
+    server.setReply(QStringLiteral("/garbage"), Reply::text("\x89PNG\r\n\x1a\nnot really", "image/png"));
+    for (const char *path : {"/page", "/garbage"}) {
+        Screen::downloadImage(server.baseUrl() + QLatin1String(path), &view);
+        ASSERT_TRUE(test::settle());
+        EXPECT_TRUE(view.pixmap().isNull()) << path;
+        view.setPixmap(QPixmap::fromImage(image));
+    }
+    EXPECT_EQ(log->errors(), (QStringList{QStringLiteral("[BaseViewController] Error, Empty Download NSImage Data."),
+                                          QStringLiteral("[BaseViewController] Error, Invalid Download NSImage Data."),
+                                          QStringLiteral("[BaseViewController] Error, Invalid Download NSImage Data.")}));
+    QStringList kinds;
+    for (const services::Failure &failure : failures)
+        kinds << services::Failure::kindName(failure.kind);
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("decoding"), QStringLiteral("httpStatus"), QStringLiteral("decoding")}));
+
+    CircleImageView fresh;
+    EXPECT_EQ(fresh.backgroundColor(), QColor(Qt::white));
+    EXPECT_EQ(fresh.borderColor().alpha(), 0);
+    EXPECT_EQ(fresh.cornerRadius(), 8.0);
+}

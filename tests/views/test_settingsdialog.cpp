@@ -1,0 +1,219 @@
+// The settings: the facility list, the key check, the choices kept, the fixed position and the keys.
+#include "views/GuiTest.h"
+
+// The facility list is slow without a facility code: the list waits and says so, then shows
+// what came, or why nothing came, and offers the reload again.
+TEST_F(GuiTest, FacilityListWaitsAndSaysWhyItFailed)
+{
+    const QString path = QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist");
+    const QByteArray list = test::fixture(QStringLiteral("portal/fcltylist.json"));
+    server.setReply(path, Reply::json(list).delayedBy(400));
+    SettingsDialog screen;
+    auto &ui = screen.ui();
+    EXPECT_TRUE(screen.isLoadingWaterFacilities());
+    EXPECT_FALSE(ui.waterFacilityButton->isEnabled());
+    EXPECT_FALSE(ui.reloadWaterButton->isEnabled());
+    EXPECT_FALSE(ui.waterFacilityStatusLabel->isHidden());
+    EXPECT_TRUE(ui.waterFacilityStatusLabel->text().contains(QStringLiteral("불러오는 중")));
+    ASSERT_TRUE(test::waitUntil([&] { return !screen.isLoadingWaterFacilities(); }));
+    EXPECT_TRUE(ui.waterFacilityButton->isEnabled());
+    EXPECT_TRUE(ui.reloadWaterButton->isEnabled());
+    EXPECT_TRUE(ui.waterFacilityStatusLabel->isHidden());
+    EXPECT_EQ(ui.waterFacilityButton->count(), 2);
+
+    struct Case {
+        const char *name;
+        Reply reply;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"daily limit", Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))), "오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다"},
+        {"provider down", Reply::empty(503), nullptr},
+        {"an empty list", Reply::json(test::fixture(QStringLiteral("portal/waterquality-empty.json"))), nullptr},
+    };
+    for (const Case &c : cases) {
+        services::quota::reset(); // each case on a day of its own: the daily limit holds until midnight
+        server.setReply(path, c.reply);
+        ui.reloadWaterButton->click();
+        EXPECT_FALSE(ui.reloadWaterButton->isEnabled()) << c.name;
+        ASSERT_TRUE(test::waitUntil([&] { return !screen.isLoadingWaterFacilities(); })) << c.name;
+        EXPECT_TRUE(ui.reloadWaterButton->isEnabled()) << c.name;
+        EXPECT_FALSE(ui.waterFacilityStatusLabel->isHidden()) << c.name;
+        if (c.reason)
+            EXPECT_TRUE(ui.waterFacilityStatusLabel->text().contains(QString::fromUtf8(c.reason))) << c.name;
+        if (std::string_view(c.name) != "an empty list")
+            EXPECT_EQ(ui.waterFacilityButton->count(), 2) << c.name << ": a failed reload keeps the list";
+    }
+
+    // Without a key nothing is sent, and the screen says what is missing at once.
+    ServiceConfig config = ServiceConfig::current();
+    config.portalServiceKey.clear();
+    ServiceConfig::setCurrent(config);
+    ui.reloadWaterButton->click();
+    EXPECT_FALSE(screen.isLoadingWaterFacilities());
+    EXPECT_FALSE(ui.waterFacilityStatusLabel->text().isEmpty());
+    EXPECT_FALSE(ui.waterFacilityStatusLabel->text().contains(QStringLiteral("불러오는 중")));
+}
+
+// The key check in the settings: the button waits while it runs, then a list with a dot and
+// the reason per service.
+TEST_F(GuiTest, SettingsKeyCheckListsEachService)
+{
+    server.setReply(QStringLiteral("/data/2.5/weather"), Reply::json(test::fixture(QStringLiteral("openweather/error-401.json")), 401));
+    server.setReply(QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
+    SettingsDialog screen;
+    auto &ui = screen.ui();
+    EXPECT_TRUE(ui.keyCheckHintLabel->text().contains(QStringLiteral("서비스마다 요청 1건을 보냅니다")));
+    EXPECT_TRUE(ui.keyCheckTableView->isHidden());
+    ui.checkKeysButton->click();
+    EXPECT_TRUE(screen.isCheckingKeys());
+    EXPECT_FALSE(ui.checkKeysButton->isEnabled());
+    ASSERT_TRUE(test::waitUntil([&] { return !screen.isCheckingKeys(); }));
+    EXPECT_TRUE(ui.checkKeysButton->isEnabled());
+    EXPECT_FALSE(ui.keyCheckTableView->isHidden());
+    const auto &results = screen.keyCheckResults();
+    ASSERT_EQ(results.rowCount(), 12);
+    QStringList failing;
+    for (int row = 0; row < results.rowCount(); ++row) {
+        const Cell dot = *results.cell(QStringLiteral("COL_KEY_STATUS"), row);
+        if (dot.dot == StatusDot::Unavailable)
+            failing << results.cell(QStringLiteral("COL_KEY_RESULT"), row)->text;
+        else
+            EXPECT_EQ(dot.dot, StatusDot::Available);
+    }
+    EXPECT_EQ(failing, (QStringList{QStringLiteral("서비스 키가 올바르지 않습니다 (401)"), QStringLiteral("오늘 호출 한도를 넘었습니다 (22)")}));
+    const QAbstractItemModel *shown = ui.keyCheckTableView->model();
+    EXPECT_EQ(shown->data(shown->index(0, 0), Qt::DecorationRole).typeId(), QMetaType::QIcon);
+
+    // A key typed and not saved is the one checked, and the screen says it is not saved.
+    ui.portalKeyEdit->setText(QStringLiteral("TYPED-PORTAL-KEY"));
+    server.clearRequests();
+    ui.checkKeysButton->click();
+    EXPECT_TRUE(ui.keysMessageLabel->text().contains(QStringLiteral("아직 저장하지 않았습니다")));
+    ASSERT_TRUE(test::waitUntil([&] { return !screen.isCheckingKeys(); }));
+    const auto metal = server.requestsTo(QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"));
+    ASSERT_EQ(metal.size(), 1);
+    EXPECT_TRUE(metal.front().query.contains("serviceKey=TYPED-PORTAL-KEY"));
+    EXPECT_EQ(ServiceConfig::current().portalServiceKey, QString::fromLatin1(test::kPortalKey));
+
+    // The demo's made-up keys are not checked.
+    ServiceConfig demo = ServiceConfig::current();
+    demo.demo = true;
+    ServiceConfig::setCurrent(demo);
+    SettingsDialog demoScreen;
+    EXPECT_FALSE(demoScreen.ui().checkKeysButton->isEnabled());
+}
+
+TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
+{
+    server.setReply(QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist"), Reply::json(test::fixture(QStringLiteral("portal/fcltylist.json"))));
+    SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, 60.0);
+    {
+        SettingsDialog screen;
+        auto &ui = screen.ui();
+        ASSERT_TRUE(test::settle());
+        EXPECT_EQ(ui.refreshTimeButton->currentText(), QStringLiteral("1시간 주기로 정보를 갱신합니다."));
+        EXPECT_EQ(ui.airFacilityButton->count(), 11);
+        EXPECT_EQ(ui.airFacilityButton->itemText(10), QStringLiteral("충북권측정소"));
+        EXPECT_EQ(ui.airFacilityButton->itemData(10).toInt(), 11);
+        // Nothing stored: the station the dashboard's chart draws (7), not the first of the list.
+        EXPECT_EQ(ui.airFacilityButton->currentData().toInt(), MetalMeasuring::rawValue(getMeasureMetalStationCode()));
+        EXPECT_EQ(ui.airFacilityButton->currentData().toInt(), 7);
+        ASSERT_EQ(ui.waterFacilityButton->count(), 2);
+
+        log->clear();
+        ui.airFacilityButton->setCurrentIndex(ui.airFacilityButton->findText(QStringLiteral("호남권측정소")));
+        emit ui.airFacilityButton->activated(ui.airFacilityButton->currentIndex());
+        ui.refreshTimeButton->setCurrentIndex(ui.refreshTimeButton->findText(QStringLiteral("6시간 주기로 정보를 갱신합니다.")));
+        emit ui.refreshTimeButton->activated(ui.refreshTimeButton->currentIndex());
+        ui.waterFacilityButton->setCurrentIndex(1);
+        emit ui.waterFacilityButton->activated(1);
+        EXPECT_EQ(SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY), 3);
+        EXPECT_EQ(SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY), 360.0);
+        EXPECT_EQ(SettingsStore::shared().integerValue(SV_STATION_WATER_DEFAULT_KEY), 334);
+        EXPECT_EQ(log->messages(), (QStringList{QStringLiteral("[SettingViewController] Action, Save Default Air Facility. - 호남권측정소"),
+                                                QStringLiteral("[SettingViewController] Action, Save Default Refresh Time. - 6시간 주기로 정보를 갱신합니다."),
+                                                QStringLiteral("[SettingViewController] Action, Save Default Water Facility. - 구의정수장")}));
+
+        // A reload brings the list back without selecting the stored choice.
+        ui.reloadWaterButton->click();
+        ASSERT_TRUE(test::settle());
+        EXPECT_EQ(ui.waterFacilityButton->currentIndex(), 0);
+
+        // Other tags are refused.
+        QComboBox stray;
+        stray.addItem(QStringLiteral("x"));
+        log->clear();
+        screen.selectPopUpButtonItem(&stray);
+        EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[SettingViewController] Error, Invaild NSPopUpButton Tag.")});
+    }
+    SettingsDialog again;
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(again.ui().airFacilityButton->currentText(), QStringLiteral("호남권측정소"));
+    EXPECT_EQ(again.ui().refreshTimeButton->currentText(), QStringLiteral("6시간 주기로 정보를 갱신합니다."));
+    EXPECT_EQ(again.ui().waterFacilityButton->currentText(), QStringLiteral("구의정수장"));
+    EXPECT_EQ(again.ui().licenseTableView->model()->rowCount(), 4);
+    EXPECT_FALSE(again.ui().donateButton->isVisible() && ServiceConfig::current().donationUrl.isEmpty());
+}
+
+TEST_F(GuiTest, SettingsValidateTheFixedPositionAndSaveKeysPrivately)
+{
+    SettingsDialog screen;
+    auto &ui = screen.ui();
+    ui.fixedLocationRadio->setChecked(true);
+    for (const auto &[lat, lon, stored] : {std::tuple{"north", "127", false}, std::tuple{"91", "127", false}, std::tuple{"0", "0", false},
+                                           std::tuple{"35.1796", "129.0756", true}}) {
+        ui.latitudeEdit->setText(QString::fromLatin1(lat));
+        ui.longitudeEdit->setText(QString::fromLatin1(lon));
+        screen.applyLocation();
+        EXPECT_EQ(PositionService::fixedPosition().has_value(), stored) << lat;
+        EXPECT_FALSE(ui.locationMessageLabel->text().isEmpty());
+        if (QLatin1String(lat) == QLatin1String("0"))
+            EXPECT_TRUE(ui.locationMessageLabel->text().startsWith(QStringLiteral("0, 0은 위치가 없다는 뜻"))) << ui.locationMessageLabel->text().toStdString();
+    }
+    EXPECT_EQ(PositionService::fixedPosition(), (Coordinate{35.1796, 129.0756}));
+    // A position abroad is taken, with a warning.
+    QSignalSpy applied(&screen, &SettingsDialog::positionApplied);
+    ui.latitudeEdit->setText(QStringLiteral("48.8566"));
+    ui.longitudeEdit->setText(QStringLiteral("2.3522"));
+    screen.applyLocation();
+    EXPECT_EQ(PositionService::fixedPosition(), (Coordinate{48.8566, 2.3522}));
+    EXPECT_TRUE(ui.locationMessageLabel->text().contains(QStringLiteral("대한민국 밖")));
+    EXPECT_EQ(applied.size(), 1);
+    ui.automaticLocationRadio->setChecked(true);
+    screen.applyLocation();
+    EXPECT_FALSE(PositionService::fixedPosition());
+
+    // Keys go to the owner-only configuration file and nowhere else; then they are put to work:
+    // the facility list reloads and the dashboard is told.
+    const QString path = ServiceConfig::defaultFilePath();
+    ASSERT_TRUE(ServiceConfig::saveValues(path, {{QStringLiteral("portal_base_url"), server.baseUrl()},
+                                                 {QStringLiteral("kakao_base_url"), server.baseUrl()},
+                                                 {QStringLiteral("portal_service_key"), QString::fromLatin1(test::kPortalKey)}}));
+    ASSERT_TRUE(test::settle());
+    server.clearRequests();
+    QSignalSpy saved(&screen, &SettingsDialog::keysSaved);
+    log->clear();
+    ui.kakaoKeyEdit->setText(QStringLiteral(" made-up-kakao-key-0001\n"));
+    screen.saveKeys();
+    EXPECT_EQ(saved.size(), 1);
+    EXPECT_TRUE(ui.keysMessageLabel->text().contains(QStringLiteral("공백은 지웠습니다")));
+    EXPECT_TRUE(screen.isLoadingWaterFacilities());
+    ASSERT_TRUE(test::settle());
+    // The message is shown whole: as tall as its lines at the width it has.
+    screen.show();
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(ui.keysMessageLabel->isVisible());
+    EXPECT_GE(ui.keysMessageLabel->height(), ui.keysMessageLabel->heightForWidth(ui.keysMessageLabel->width()));
+    EXPECT_GE(ui.keysMessageLabel->width(), ui.keysMessageLabel->fontMetrics().horizontalAdvance(QStringLiteral("저장했습니다.")));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist")).size(), 1);
+    EXPECT_EQ(ServiceConfig::load(path).kakaoRestKey, QStringLiteral("made-up-kakao-key-0001"));
+    EXPECT_EQ(QFile::permissions(path) & 0x0077, 0);
+    EXPECT_TRUE(ui.kakaoKeyEdit->text().isEmpty());
+    for (const QString &line : log->messages())
+        EXPECT_FALSE(line.contains(QStringLiteral("made-up-kakao-key")));
+    ui.portalKeyEdit->setText(QStringLiteral("has a blank"));
+    screen.saveKeys();
+    EXPECT_EQ(ServiceConfig::load(path).portalServiceKey, QString::fromLatin1(test::kPortalKey)); // unchanged
+    EXPECT_EQ(saved.size(), 1);
+}

@@ -1,0 +1,270 @@
+// The tray shell under the offscreen platform: its start, the icon and its badge, the tooltip,
+// the window without a tray, the about box.
+#include "views/GuiTest.h"
+
+TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
+{
+    for (const auto &[stored, expected] : {std::pair{0.0, 60.0}, std::pair{0.5, 0.5}}) {
+        if (stored != 0.0)
+            SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, stored);
+        log->clear();
+        TrayShell shell;
+        shell.setTrayAvailability([] { return true; });
+        QSignalSpy launched(&shell, &TrayShell::launched);
+        shell.launch();
+        ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
+        EXPECT_EQ(SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY), expected);
+        const QStringList lines = log->messages();
+        EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Initialize Logging Facility.")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Set NSStatusBar Button Image and Action.")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Set ContentViewController into NSPopOver.")));
+        // The dashboard runs; its window is made when it is first opened.
+        ASSERT_TRUE(shell.dashboard());
+        EXPECT_FALSE(shell.isDashboardWindowMade());
+        EXPECT_FALSE(shell.isDashboardShown());
+        shell.openDashboard();
+        EXPECT_TRUE(shell.isDashboardWindowMade());
+        EXPECT_TRUE(shell.isDashboardShown());
+        test::settle();
+    }
+}
+
+// Asked for while still starting (a second start), the dashboard opens once it is built; a
+// dashboard just closed by a click opens again at once when asked. Without a tray, closing the
+// dashboard window asks to quit; with one, closing it does not.
+TEST_F(GuiTest, DashboardAskedForWhileStartingAndClosingWithoutATray)
+{
+    {
+        TrayShell shell;
+        shell.setTrayAvailability([] { return true; });
+        QSignalSpy launched(&shell, &TrayShell::launched);
+        QSignalSpy quit(&shell, &TrayShell::quitRequested);
+        shell.launch();
+        shell.openDashboard();
+        ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
+        EXPECT_TRUE(shell.isDashboardShown());
+        shell.toggleDashboard(); // the click that closes it
+        EXPECT_FALSE(shell.isDashboardShown());
+        shell.openDashboard();
+        EXPECT_TRUE(shell.isDashboardShown());
+        shell.dashboardWindow()->close();
+        EXPECT_EQ(quit.size(), 0);
+        test::settle();
+    }
+    TrayShell shell;
+    shell.setTrayAvailability([] { return false; });
+    shell.setTrayRetry(1, 10);
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    QSignalSpy quit(&shell, &TrayShell::quitRequested);
+    shell.launch();
+    ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
+    ASSERT_TRUE(shell.isDashboardShown());
+    shell.dashboardWindow()->close();
+    EXPECT_EQ(quit.size(), 1);
+    test::settle();
+}
+
+// On a Korean desktop Qt's own buttons are Korean too (where Qt's translations are installed).
+TEST_F(GuiTest, QtsOwnTextsFollowTheLocale)
+{
+    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+    if (TrayShell::installQtTranslations(korean) == 0)
+        GTEST_SKIP() << "Qt's Korean translations are not installed (qt6-translations-l10n)";
+    QDialogButtonBox buttons(QDialogButtonBox::Close | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Close)->text(), QStringLiteral("닫기"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("취소"));
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
+
+TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
+{
+    TrayShell shell;
+    shell.setTrayAvailability([] { return true; });
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
+    ASSERT_TRUE(launched.wait(2000));
+    test::settle();
+    log->clear();
+    shell.toggleDashboard();
+    EXPECT_TRUE(shell.isDashboardShown());
+    QTest::qWait(350);
+    shell.toggleDashboard();
+    EXPECT_FALSE(shell.isDashboardShown());
+    const QStringList lines = log->messages().filter(QStringLiteral("[AppDelegate]"));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("[AppDelegate] Action, Show PopOverViewController."),
+                                  QStringLiteral("[AppDelegate] Action, Close PopOverViewController.")}));
+}
+
+// The tray icon carries the worst grade of PM10 and PM2.5 of the newest measured hour, in the
+// grade's colour, legible at 16 to 24 px on light and dark panels; none when nothing was measured.
+TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
+{
+    TrayShell shell;
+    ASSERT_TRUE(launchWithTray(shell));
+    EXPECT_EQ(shell.trayBadge(), std::nullopt);
+
+    const auto row = [](qint64 pm10Grade, qint64 pm25Grade, bool pm10Measured) { return airRow(pm10Grade, pm25Grade, pm10Measured, true); };
+    const struct {
+        qint64 pm10, pm25;
+        StatusDot badge;
+    } grades[] = {{1, 1, StatusDot::Available}, {2, 1, StatusDot::None}, {1, 3, StatusDot::PartiallyAvailable}, {4, 2, StatusDot::Unavailable}};
+    for (const auto &g : grades) {
+        // The newest hour counts; an older, worse one does not.
+        shell.dashboard()->airTable().setItems({row(g.pm10, g.pm25, true), row(4, 4, true)});
+        EXPECT_EQ(shell.trayBadge(), int(g.badge)) << g.pm10 << g.pm25;
+        for (const bool dark : {false, true}) {
+            const QIcon icon = trayBadgeIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(TrayShell::statusBarIconName(dark))), g.badge, dark);
+            for (const int side : {16, 22, 24}) {
+                const QImage image = icon.pixmap(side, side).toImage();
+                // The badge's centre has the grade's colour.
+                const QColor centre = image.pixelColor(side - side / 4 - 1, side - side / 4 - 1);
+                EXPECT_EQ(centre.rgb(), dotColor(g.badge, DotScale::AirGrade).rgb()) << side << " dark " << dark;
+            }
+        }
+    }
+    // PM10 not measured in the newest hour: its PM2.5 grade alone.
+    shell.dashboard()->airTable().setItems({row(4, 2, false)});
+    EXPECT_EQ(shell.trayBadge(), int(StatusDot::None));
+    EXPECT_TRUE(shell.trayIcon()->toolTip().contains(QStringLiteral("PM2.5 20 (보통)"))) << shell.trayIcon()->toolTip().toStdString();
+    shell.dashboard()->airTable().setItems({});
+    EXPECT_EQ(shell.trayBadge(), std::nullopt);
+}
+
+// At a start with a saved dashboard the badge and the tooltip show its air at once, marked as
+// saved data, before any reply is in.
+TEST_F(GuiTest, TheBadgeComesFromTheSavedDashboardAtStart)
+{
+    {
+        Dashboard saved;
+        saved.airTable().setStation({QStringLiteral("중구"), 0.8});
+        AirTableModel::Item row = airRow(3, 2, true, true);
+        row.setDataTime(QStringLiteral("2026-12-14 13:00"));
+        for (const auto key : {MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Grade, MsrstnAcctoRltmMesureDnsty::XMLKeys::pm25Grade})
+            row.setMeasured(key, true); // as a reply carries them
+        saved.airTable().setItems({row});
+        saved.model().sectionSucceeded(QStringLiteral("air"), Clock::nowUtc());
+        ASSERT_EQ(dashboard_cache::save(saved, dashboard_cache::filePath()), dashboard_cache::SaveResult::Saved);
+    }
+    TrayShell shell;
+    ASSERT_TRUE(launchWithTray(shell));
+    EXPECT_EQ(shell.trayBadge(), int(StatusDot::PartiallyAvailable));
+    const QString tip = shell.trayIcon()->toolTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("중구 측정소"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("저장된 자료"))) << tip.toStdString();
+    EXPECT_FALSE(shell.isDashboardWindowMade()); // none of it needs the window
+    // Made late, the window shows the same saved air as one made at start would.
+    DashboardWindow *view = shell.dashboardWindow();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->ui().airDustMeasuringTableView->model()->rowCount(), 1);
+    test::settle();
+    QFile::remove(dashboard_cache::filePath());
+}
+
+// The tooltip says when the air was measured and when Sorvel asked; a station whose newest
+// measurement is more than three hours old is marked, however fresh the refresh.
+TEST_F(GuiTest, TooltipTellsMeasurementFromRefresh)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(7, 0)));
+    TrayShell shell;
+    ASSERT_TRUE(launchWithTray(shell));
+    Dashboard &dashboard = *shell.dashboard();
+    const struct {
+        const char *dataTime;
+        bool stale;
+    } cases[] = {{"2026-12-14 06:00", false}, {"2026-12-14 03:00", true}, {"2026-12-13 24:00", true}};
+    for (const auto &c : cases) {
+        AirTableModel::Item item = airRow(2, 2, true, true);
+        item.setDataTime(QString::fromLatin1(c.dataTime));
+        dashboard.airTable().setItems({item});
+        const QString tip = shell.trayIcon()->toolTip();
+        const QString hour = QString::fromLatin1(c.dataTime).right(5) == QLatin1String("24:00") ? QStringLiteral("00:00") : QString::fromLatin1(c.dataTime).right(5);
+        EXPECT_TRUE(tip.contains(hour + QStringLiteral(" 측정"))) << c.dataTime << ": " << tip.toStdString();
+        EXPECT_EQ(tip.contains(QStringLiteral("3시간 넘게")), c.stale) << c.dataTime << ": " << tip.toStdString();
+    }
+    Clock::release();
+}
+
+// The air's grade is the same wherever it is shown: the tray badge, the tooltip, the waybar
+// line's class and the text panel all read the newest hour with PM10 or PM2.5 measured, never
+// an older, worse one.
+TEST_F(GuiTest, EveryAirGradeReadsTheSameHour)
+{
+    TrayShell shell;
+    ASSERT_TRUE(launchWithTray(shell));
+    const auto row = airRow;
+    const struct {
+        const char *name;
+        QList<AirTableModel::Item> rows; // newest first
+        qint64 grade;
+        const char *cssClass;
+    } cases[] = {
+        {"PM10 decides", {row(2, 1, true, true), row(4, 4, true, true)}, 2, "moderate"},
+        {"PM2.5 decides", {row(1, 3, true, true), row(4, 4, true, true)}, 3, "bad"},
+        {"PM10 not measured this hour", {row(4, 2, false, true), row(1, 4, true, true)}, 2, "moderate"},
+        {"an hour with nothing measured is passed over", {row(4, 4, false, false), row(1, 1, true, true), row(4, 4, true, true)}, 1, "good"},
+    };
+    const QStringList names{QStringLiteral("좋음"), QStringLiteral("보통"), QStringLiteral("나쁨"), QStringLiteral("매우나쁨")};
+    Dashboard &dashboard = *shell.dashboard();
+    for (const auto &c : cases) {
+        dashboard.airTable().setItems(c.rows);
+        const QString inParens = QLatin1Char('(') + names.at(int(c.grade) - 1) + QLatin1Char(')');
+        EXPECT_EQ(shell.trayBadge(), int(*sections::gradeDot(c.grade))) << c.name;
+        EXPECT_TRUE(shell.trayIcon()->toolTip().contains(inParens)) << c.name << ": " << shell.trayIcon()->toolTip().toStdString();
+        EXPECT_EQ(waybar::toWaybar(dashboard).value(QStringLiteral("class")).toString(), QLatin1String(c.cssClass)) << c.name;
+        const QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false);
+        EXPECT_TRUE(panel.contains(inParens)) << c.name << ": " << panel.toStdString();
+        for (const QString &other : names) {
+            if (other != names.at(int(c.grade) - 1)) {
+                EXPECT_FALSE(panel.contains(QLatin1Char('(') + other + QLatin1Char(')'))) << c.name;
+                EXPECT_FALSE(shell.trayIcon()->toolTip().contains(QLatin1Char('(') + other + QLatin1Char(')'))) << c.name;
+            }
+        }
+    }
+}
+
+TEST_F(GuiTest, WithoutATrayTheDashboardIsAWindow)
+{
+    TrayShell shell;
+    shell.setTrayAvailability([] { return false; });
+    shell.setTrayRetry(3, 10);
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
+    ASSERT_TRUE(launched.wait(2000));
+    EXPECT_TRUE(log->errors().contains(QStringLiteral("[AppDelegate] Fail, Could't get NSStatusBar Item.")));
+    ASSERT_TRUE(shell.dashboardWindow());
+    EXPECT_TRUE(shell.dashboardWindow()->isVisible());
+    EXPECT_FALSE(shell.dashboardWindow()->windowFlags().testFlag(Qt::Popup));
+}
+
+TEST_F(GuiTest, StatusIconFollowsTheAppearanceOnce)
+{
+    initResources();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+    EXPECT_TRUE(TrayShell::isDarkAppearance(dark));
+    EXPECT_FALSE(TrayShell::isDarkAppearance(light));
+    EXPECT_EQ(TrayShell::statusBarIconName(true), QStringLiteral("AppStatusBarIconWhite"));
+    EXPECT_EQ(TrayShell::statusBarIconName(false), QStringLiteral("AppStatusBarIconBlack"));
+    for (const char *name : {":/icons/AppStatusBarIconWhite.svg", ":/icons/AppStatusBarIconBlack.svg", ":/icons/sorvel.svg"})
+        EXPECT_FALSE(QIcon(QString::fromLatin1(name)).pixmap(22, 22).isNull()) << name;
+}
+
+TEST_F(GuiTest, AboutClosesInKoreanAndCountsTodaysRequests)
+{
+    EXPECT_TRUE(AboutDialog::text().contains(QStringLiteral("오늘은 아직 요청하지 않았습니다")));
+    for (int i = 0; i < 3; ++i)
+        services::quota::count(services::Service::AirKoreaRealtime);
+    services::quota::pauseUntilMidnight(services::Service::Metal);
+    AboutDialog about;
+    const auto *buttons = about.findChild<QDialogButtonBox *>();
+    ASSERT_TRUE(buttons);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Close)->text(), QStringLiteral("닫기"));
+    const QString text = about.findChild<QLabel *>(QStringLiteral("aboutText"))->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("<tr><td>에어코리아 실시간 측정정보</td><td align=\"right\">3</td><td></td></tr>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<tr><td>대기중금속 측정정보</td><td align=\"right\">0</td><td>한도 초과 · 자정 이후 다시 요청</td></tr>")));
+}
