@@ -1,0 +1,241 @@
+// The last known dashboard kept across runs: written, read back, refused when it is not ours.
+#include "DashboardTest.h"
+
+// The last known dashboard goes to the cache after a refresh and comes back at the next start,
+// marked as from the cache, without a request; a bad file is ignored with one line and replaced.
+TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sorvel/dashboard.json"));
+    new dashboard_cache::Keeper(dashboard, path);
+    dashboard.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(path); }));
+    const auto cells = [](const CellTableModel &table) {
+        QStringList out;
+        for (int row = 0; row < table.rowCount(); ++row)
+            for (const QString &column : table.columnIdentifiers())
+                out << table.cell(column, row)->text + QLatin1Char('/') + (table.cell(column, row)->dot ? statusDotName(*table.cell(column, row)->dot) : QString());
+        return out;
+    };
+    const QStringList dust = cells(dashboard.airTable());
+    const QStringList water = cells(dashboard.waterTable());
+    ASSERT_FALSE(dust.isEmpty());
+
+    // The next start, three hours later.
+    Clock::setFixed(kFixturesNow.addSecs(3 * 3600));
+    server.clearRequests();
+    Dashboard next;
+    ASSERT_TRUE(dashboard_cache::restore(next, path));
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(next.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(next.model().image(QStringLiteral("commonColdTomorrowImageView")), dashboard.model().image(QStringLiteral("commonColdTomorrowImageView")));
+    EXPECT_EQ(next.model().weatherIcon(), std::nullopt); // no address is taken from the file
+    EXPECT_EQ(cells(next.airTable()), dust);
+    EXPECT_EQ(cells(next.waterTable()), water);
+    // What is coming comes back too, with the place it is read for.
+    ASSERT_FALSE(dashboard.place().outlook.daily.isEmpty());
+    EXPECT_EQ(sections::outlookToJson(next.place().outlook), sections::outlookToJson(dashboard.place().outlook));
+    ASSERT_TRUE(reads::forecastRegion(next.place()));
+    EXPECT_EQ(reads::forecastRegion(next.place())->daily, reads::forecastRegion(dashboard.place())->daily);
+    EXPECT_EQ(reads::advisoriesInForce(next.place()).size(), reads::advisoriesInForce(dashboard.place()).size());
+    for (const QString &name : DashboardModel::sectionNames()) {
+        EXPECT_TRUE(next.model().section(name).fromCache) << name.toStdString();
+        EXPECT_TRUE(next.model().section(name).stale()) << name.toStdString();
+    }
+    EXPECT_EQ(sections::statusLine(next.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 3시간 전 · 저장된 자료"));
+    // The first refresh replaces it.
+    next.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    EXPECT_FALSE(next.airTable().showsSnapshot());
+    EXPECT_FALSE(next.model().section(QStringLiteral("weather")).fromCache);
+
+    const QByteArray good = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    QJsonObject otherVersion = QJsonDocument::fromJson(good).object();
+    otherVersion.insert(QStringLiteral("version"), 2);
+    QJsonObject demo = QJsonDocument::fromJson(good).object();
+    demo.insert(QStringLiteral("demo"), true);
+    const std::pair<const char *, QByteArray> bad[] = {
+        {"empty", QByteArray()},
+        {"cut short", good.left(good.size() / 2)},
+        {"not JSON", QByteArray("not json at all")},
+        {"another version", QJsonDocument(otherVersion).toJson()},
+        {"another program's", QByteArray(R"({"format": "something-else", "version": 1})")},
+        {"demo data", QJsonDocument(demo).toJson()},
+        {"over 1 MB", QByteArray(R"({"format": "sorvel-dashboard", "version": 1, "pad": ")") + QByteArray(1100 * 1024, 'x') + QByteArray(R"("})")},
+    };
+    for (const auto &[name, bytes] : bad) {
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        log->clear();
+        Dashboard fresh;
+        EXPECT_FALSE(dashboard_cache::restore(fresh, path)) << name;
+        ASSERT_EQ(log->errors().size(), 1) << name;
+        EXPECT_TRUE(log->errors().front().startsWith(QStringLiteral("[DashboardCache] Error, Ignoring The Cache File."))) << name;
+        EXPECT_FALSE(fresh.model().label(QStringLiteral("weatherTemperatureLabel")).text) << name;
+    }
+    // and the next refresh writes a good one over it.
+    new dashboard_cache::Keeper(next, path);
+    Clock::setFixed(kFixturesNow.addSecs(4 * 3600));
+    next.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    ASSERT_TRUE(test::waitUntil([&] { Dashboard probe; return dashboard_cache::restore(probe, path); }));
+}
+
+// A hostile reply within what the clients accept (one forecast value of 1.2 million characters)
+// leaves a cache the next start reads: texts are bounded where they are decoded, and a snapshot
+// that would still be larger than the reader takes is trimmed, said once, and read back.
+TEST_F(DashboardTest, AHostileReplyLeavesACacheTheNextStartReads)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(5, 30))); // the forecast's issue
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sorvel/dashboard.json"));
+    const QString huge = QStringLiteral("30.0~50.0mm") + QString(1200 * 1000, QLatin1Char(' ')) + QLatin1Char('.');
+    server.setReply(kKmaPath + QStringLiteral("getVilageFcst"),
+                    Reply::json(test::mutateJson(test::fixture(QStringLiteral("kma/vilage-fcst.json")), QStringLiteral("response.body.items.item[9].fcstValue"),
+                                                 QJsonValue(huge))));
+    new dashboard_cache::Keeper(dashboard, path);
+    dashboard.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(path); }));
+    EXPECT_LE(QFileInfo(path).size(), dashboard_cache::kMaxBytes);
+    Dashboard next;
+    EXPECT_TRUE(dashboard_cache::restore(next, path));
+
+    // Records set past any decoder: the file still fits, with one line that says so.
+    WaterTableModel::Item water;
+    water.fcltyMngNm = QString(2000, QLatin1Char('x'));
+    dashboard.waterTable().setItems(QList<WaterTableModel::Item>(1500, water));
+    log->clear();
+    for (int save = 0; save < 2; ++save)
+        EXPECT_EQ(dashboard_cache::save(dashboard, path), dashboard_cache::SaveResult::Saved);
+    EXPECT_LE(QFileInfo(path).size(), dashboard_cache::kMaxBytes);
+    const QStringList said = log->errors().filter(QStringLiteral("[DashboardCache]"));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.front().startsWith(QStringLiteral("[DashboardCache] Error, Trimmed The Cache File To 1 MB."))) << said.front().toStdString();
+    Dashboard after;
+    EXPECT_TRUE(dashboard_cache::restore(after, path));
+    EXPECT_EQ(after.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0 ℃"));
+}
+
+// A cache written by a clock that ran ahead (or made up): its times are taken as now and age
+// from there, instead of reading "방금" for ever.
+TEST_F(DashboardTest, CacheFromTheFutureAgesFromNow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dashboard.json"));
+    new dashboard_cache::Keeper(dashboard, path);
+    dashboard.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject sections = root.value(QStringLiteral("sections")).toObject();
+    for (const QString &name : DashboardModel::sectionNames()) {
+        QJsonObject section = sections.value(name).toObject();
+        section.insert(QStringLiteral("updatedAt"), QStringLiteral("2999-01-01T00:00:00Z"));
+        sections.insert(name, section);
+    }
+    root.insert(QStringLiteral("sections"), sections);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+
+    Dashboard next;
+    ASSERT_TRUE(dashboard_cache::restore(next, path));
+    for (const QString &name : DashboardModel::sectionNames())
+        EXPECT_EQ(next.model().section(name).updatedAt, Clock::nowUtc()) << name.toStdString();
+    Clock::setFixed(kFixturesNow.addSecs(2 * 3600));
+    EXPECT_TRUE(sections::statusLine(next.model(), Clock::nowUtc()).contains(QStringLiteral("2시간 전")))
+        << sections::statusLine(next.model(), Clock::nowUtc()).toStdString();
+}
+
+// The cache lives only in a regular file of ours: whatever else stands at its path (a FIFO, a
+// directory, a link to a file elsewhere or to a device) is not waited on or read at start-up,
+// is never written through, and is said once rather than at every refresh. A file it writes is
+// owner-only in an owner-only folder.
+TEST_F(DashboardTest, CacheOnlyInARegularFileOfOurs)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("cache"));
+    const QString path = folder + QStringLiteral("/dashboard.json");
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    const auto clear = [&] {
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        QDir().mkpath(folder);
+    };
+    const std::pair<const char *, std::function<bool()>> cases[] = {
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"directory", [&] { return QDir().mkpath(path); }},
+        {"link to a file elsewhere", [&] { return QFile::link(outside, path); }},
+        {"link to a device", [&] { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+    };
+    for (const auto &[name, make] : cases) {
+        clear();
+        ASSERT_TRUE(make()) << name;
+        log->clear();
+        Dashboard probe;
+        EXPECT_FALSE(dashboard_cache::restore(probe, path)) << name;
+        ASSERT_EQ(log->errors().size(), 1) << name;
+        EXPECT_TRUE(log->errors().front().startsWith(QStringLiteral("[DashboardCache] Error, Ignoring The Cache File."))) << name;
+
+        Dashboard cached;
+        new dashboard_cache::Keeper(cached, path);
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            log->clear();
+            cached.refresh(PositionService::resolve());
+            ASSERT_TRUE(test::settle()) << name;
+            Clock::setFixed(Clock::now().addSecs(3600));
+            EXPECT_EQ(log->errors().filter(QStringLiteral("[DashboardCache] Error, Could't Save The Cache File.")).size(), refresh == 0 ? 1 : 0)
+                << name << " refresh " << refresh;
+        }
+        QFile kept(outside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("mine")) << name;
+    }
+    clear();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther);
+    Dashboard cached;
+    new dashboard_cache::Keeper(cached, path);
+    cached.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    struct stat file{}, parent{};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &file), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &parent), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    EXPECT_EQ(parent.st_mode & 0777, 0700u);
+}
+
+// The next hours and days come back from the cache, with the issues they are of: a start in the
+// same hour asks for none of them again.
+TEST_F(DashboardTest, TheWeatherForecastComesBackFromTheCache)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dashboard.json"));
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(7, 0), QTimeZone("Asia/Seoul")));
+    new dashboard_cache::Keeper(dashboard, path);
+    dashboard.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    ASSERT_TRUE(QFile::exists(path));
+    Dashboard next;
+    ASSERT_TRUE(dashboard_cache::restore(next, path));
+    const QDate today(2026, 12, 13);
+    EXPECT_EQ(sections::hoursLine(reads::weatherStrip(next.place()), 12, today), sections::hoursLine(reads::weatherStrip(dashboard.place()), 12, today));
+    EXPECT_EQ(sections::dailyJson(reads::weatherDays(next.place())), sections::dailyJson(reads::weatherDays(dashboard.place())));
+    server.clearRequests();
+    next.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    for (const char *operation : {"getUltraSrtNcst", "getUltraSrtFcst", "getVilageFcst"})
+        EXPECT_TRUE(server.requestsTo(kKmaPath + QLatin1String(operation)).isEmpty()) << operation;
+}

@@ -1,0 +1,132 @@
+// What a refresh asks for: each data set at its provider's rhythm.
+#include "DashboardTest.h"
+
+// When each data set is due, in Seoul time whatever the machine's zone.
+TEST(RequestRhythm, EachDataSetAtItsProvidersRhythm)
+{
+    using rhythm::DataSet;
+    const auto seoul = [](int day, int hour, int minute) { return QDateTime(QDate(2026, 12, day), QTime(hour, minute), Clock::seoulZone()).toUTC(); };
+    const struct {
+        DataSet set;
+        QDateTime received;
+        QDateTime now;
+        bool due;
+    } cases[] = {
+        {DataSet::Air, {}, seoul(14, 9, 0), true},                               // never
+        {DataSet::Air, seoul(14, 9, 16), seoul(14, 10, 14), false},              // the 10 o'clock hour not out yet
+        {DataSet::Air, seoul(14, 9, 16), seoul(14, 10, 15), true},
+        {DataSet::Weather, seoul(14, 9, 0), seoul(14, 9, 10), false},            // at most every quarter of an hour
+        {DataSet::Weather, seoul(14, 9, 0), seoul(14, 9, 15), true},
+        {DataSet::Weather, seoul(14, 9, 30), seoul(14, 9, 0), true},             // the clock went back
+        {DataSet::MetalYesterday, seoul(14, 0, 31), seoul(14, 23, 59), false},   // once a day
+        {DataSet::MetalYesterday, seoul(14, 0, 31), seoul(15, 0, 30), true},
+        {DataSet::MetalToday, seoul(14, 12, 31), seoul(14, 14, 29), false},      // every two hours
+        {DataSet::MetalToday, seoul(14, 12, 31), seoul(14, 14, 30), true},
+        {DataSet::Uv, seoul(14, 6, 10), seoul(14, 9, 9), false},                 // every three hours
+        {DataSet::Uv, seoul(14, 6, 10), seoul(14, 9, 10), true},
+        {DataSet::Pollen, seoul(13, 18, 10), seoul(14, 6, 9), false},            // 06 and 18
+        {DataSet::Pollen, seoul(13, 18, 10), seoul(14, 6, 10), true},
+        {DataSet::ShortTerm, seoul(14, 5, 10), seoul(14, 8, 9), false},          // 02, 05, 08 …
+        {DataSet::Address, seoul(1, 0, 0), seoul(14, 9, 0), false},              // only where the place moves
+    };
+    for (const char *zone : {"Asia/Seoul", "UTC", "America/Los_Angeles"}) {
+        qputenv("TZ", zone);
+        ::tzset();
+        for (const auto &c : cases)
+            EXPECT_EQ(rhythm::isDue(c.set, c.received, c.now), c.due)
+                << zone << " " << rhythm::rule(c.set).name << " " << c.received.toString(Qt::ISODate).toStdString() << " → "
+                << c.now.toString(Qt::ISODate).toStdString();
+    }
+    qputenv("TZ", "Asia/Seoul");
+    ::tzset();
+    // About 100 m: 0.0005° of latitude is 56 m, 0.02° is 2.2 km.
+    const Coordinate here{37.5665, 126.978};
+    EXPECT_FALSE(rhythm::hasMoved(here, {37.5670, 126.978}));
+    EXPECT_TRUE(rhythm::hasMoved(here, {37.5865, 126.978}));
+    EXPECT_TRUE(rhythm::hasMoved(std::nullopt, here));
+    // One row per data set, in the enumeration's order.
+    for (int i = 0; i < rhythm::table().size(); ++i)
+        EXPECT_EQ(int(rhythm::table().at(i).set), i);
+}
+
+// A refresh asks only for what is due: within the hour the weather alone; a move of 50 m asks
+// nothing of the place, one of 2 km all of it; yesterday's metals once a day, the UV index once
+// per issue; a start in the same place from the cache asks nothing still current, and its
+// sections, not asked, keep their age without being stale.
+TEST_F(DashboardTest, AsksOnlyForWhatIsDue)
+{
+    const QString realtime = QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty");
+    const QString uv = QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5");
+    const QString area = QStringLiteral("/v2/local/geo/coord2regioncode.json");
+    const QString tm = QStringLiteral("/v2/local/geo/transcoord.json");
+    const QString nearby = QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList");
+    // The station's newest hour is 15:00, as it is a quarter past.
+    server.setReply(realtime, Reply::xml(test::fixture(QStringLiteral("airkorea/realtime.xml")).replace("2021-03-05 14:00", "2021-03-05 15:00")));
+    const QDateTime start(QDate(2021, 3, 5), QTime(15, 16), Clock::seoulZone());
+    const auto refreshAt = [&](const QDateTime &at, std::optional<Coordinate> where = PositionService::resolve()) {
+        Clock::setFixed(at);
+        server.clearRequests();
+        dashboard.refresh(where);
+        EXPECT_TRUE(test::settle());
+        QStringList paths;
+        for (const auto &request : server.requests())
+            paths << request.path;
+        return paths;
+    };
+    const QStringList first = refreshAt(start);
+    for (const QString &path : {kAddressPath, area, tm, nearby, realtime, kWeatherPath, kMetalPath, uv})
+        EXPECT_TRUE(first.contains(path)) << path.toStdString();
+    EXPECT_EQ(first.count(kMetalPath), 2); // yesterday, then today
+
+    // Sixteen minutes later: only the weather.
+    EXPECT_EQ(refreshAt(start.addSecs(16 * 60)), QStringList{kWeatherPath});
+    const DashboardModel &model = dashboard.model();
+    EXPECT_EQ(model.section(QStringLiteral("address")).updatedAt, start.toUTC());
+    EXPECT_FALSE(model.section(QStringLiteral("address")).stale());
+    EXPECT_EQ(model.section(QStringLiteral("weather")).updatedAt, start.addSecs(16 * 60).toUTC());
+    EXPECT_EQ(sections::statusLine(model, Clock::nowUtc()), QStringLiteral("15:32 갱신 · 방금"));
+
+    // 50 m north: nothing; 2 km north: the place's four requests (and the weather of the new place).
+    EXPECT_EQ(refreshAt(start.addSecs(17 * 60), Coordinate{37.5670, 126.978}), QStringList());
+    const QStringList moved = refreshAt(start.addSecs(18 * 60), Coordinate{37.5865, 126.978});
+    for (const QString &path : {kAddressPath, area, tm, nearby, kWeatherPath})
+        EXPECT_EQ(moved.count(path), 1) << path.toStdString();
+    EXPECT_EQ(moved.count(realtime), 0); // the same nearest station, its hour current
+    EXPECT_FALSE(moved.contains(QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx"))); // the same area code
+
+    // 16:31: today's metal pages (every two hours), not yesterday's; the UV issue of 15:00 not again.
+    const Coordinate there{37.5865, 126.978};
+    QStringList later = refreshAt(QDateTime(QDate(2021, 3, 5), QTime(16, 31), Clock::seoulZone()), there);
+    EXPECT_EQ(later.count(kMetalPath), 1);
+    EXPECT_TRUE(server.requestsTo(kMetalPath).first().query.contains("&date=20210305&"));
+    EXPECT_EQ(later.count(uv), 0);
+    EXPECT_EQ(refreshAt(QDateTime(QDate(2021, 3, 5), QTime(18, 11), Clock::seoulZone()), there).count(uv), 1);
+    // After midnight: yesterday's pages again, once.
+    later = refreshAt(QDateTime(QDate(2021, 3, 6), QTime(0, 31), Clock::seoulZone()), there);
+    EXPECT_EQ(later.count(kMetalPath), 2);
+    EXPECT_EQ(refreshAt(QDateTime(QDate(2021, 3, 6), QTime(0, 50), Clock::seoulZone()), there).count(kMetalPath), 0);
+
+    // A start in the same place a minute later: the cache's dashboard, and nothing asked.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("dashboard.json"));
+    ASSERT_EQ(dashboard_cache::save(dashboard, file), dashboard_cache::SaveResult::Saved);
+    const QJsonObject before = snapshot::toJson(dashboard, there, {});
+    Dashboard restarted;
+    ASSERT_TRUE(dashboard_cache::restore(restarted, file));
+    EXPECT_TRUE(restarted.model().section(QStringLiteral("air")).stale()); // from the cache, until confirmed
+    Clock::setFixed(QDateTime(QDate(2021, 3, 6), QTime(0, 51), Clock::seoulZone()));
+    server.clearRequests();
+    restarted.refresh(there);
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().first().path.toStdString();
+    for (const QString &name : DashboardModel::sectionNames()) {
+        EXPECT_FALSE(restarted.model().section(name).stale()) << name.toStdString();
+        EXPECT_EQ(restarted.model().section(name).updatedAt, dashboard.model().section(name).updatedAt) << name.toStdString();
+    }
+    // The same dashboard: tables, charts, the glance, from the records kept.
+    const QJsonObject after = snapshot::toJson(restarted, there, {});
+    for (const char *key : {"labels", "images", "tables", "charts", "series", "airStation", "airForecast", "weatherForecast", "sections"})
+        EXPECT_EQ(after.value(QLatin1String(key)), before.value(QLatin1String(key)))
+            << key << "\n" << QJsonDocument(after.value(QLatin1String(key)).toObject()).toJson().toStdString() << "\n"
+            << QJsonDocument(before.value(QLatin1String(key)).toObject()).toJson().toStdString();
+}

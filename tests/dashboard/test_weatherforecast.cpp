@@ -1,0 +1,181 @@
+// What is coming: the air forecasts and the weather service's observation and forecasts.
+#include "DashboardTest.h"
+
+// A second refresh within the same forecast issue asks for the advisories again, not for the
+// forecasts; once the next issue is out, the daily forecast is asked again.
+TEST_F(DashboardTest, ForecastsOncePerIssue)
+{
+    const QString daily = QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth");
+    const QString weekly = QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth");
+    const QString advisories = QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo");
+    const QDateTime noon(QDate(2026, 12, 13), QTime(12, 0), QTimeZone("Asia/Seoul"));
+    Clock::setFixed(noon);
+    dashboard.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(daily).size(), 2); // PM10 and PM2.5; no ozone in December
+    EXPECT_EQ(server.requestsTo(weekly).size(), 1);
+    Clock::setFixed(noon.addSecs(3600));
+    dashboard.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(daily).size(), 2);
+    EXPECT_EQ(server.requestsTo(weekly).size(), 1);
+    EXPECT_EQ(server.requestsTo(advisories).size(), 2);
+    Clock::setFixed(noon.addSecs(5 * 3600 + 15 * 60)); // 17:15
+    dashboard.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(daily).size(), 4);
+    EXPECT_EQ(server.requestsTo(weekly).size(), 1);
+}
+
+// Why parts of the outlook are missing: the part that failed is named with its reason; when every
+// part asked failed alike, one line for them all.
+TEST_F(DashboardTest, OutlookReasonsNameTheirParts)
+{
+    const QString advisories = QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo");
+    server.setReply(advisories, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
+    dashboard.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(reads::outlookReasons(dashboard.model()), QStringList{QStringLiteral("경보: 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다")});
+    for (const char *path : {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth",
+                             "/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth"})
+        server.setReply(QString::fromLatin1(path), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
+    Dashboard fresh;
+    fresh.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(reads::outlookReasons(fresh.model()), QStringList{QStringLiteral("예보·경보: 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다")});
+}
+
+// Both forecasts as one hourly list: an hour the two share takes the ultra-short one's values and
+// keeps what only the short-term one gives (the probability, snow); hours up to `from` are gone.
+TEST(WeatherHours, TheUltraShortForecastWinsWhereBothHaveAnHour)
+{
+    const QTimeZone seoul("Asia/Seoul");
+    const auto hour = [&seoul](int h, std::optional<double> temperature, int sky, int rainType, std::optional<int> probability, bool ultra) {
+        sections::HourForecast out;
+        out.at = QDateTime(QDate(2026, 12, 13), QTime(h, 0), seoul);
+        out.temperature = temperature;
+        out.sky = sky;
+        out.rainType = rainType;
+        out.probability = probability;
+        out.ultraShort = ultra;
+        return out;
+    };
+    const QList<sections::HourForecast> ultra{hour(8, -1.0, 3, 0, std::nullopt, true), hour(9, 0.0, 4, 1, std::nullopt, true),
+                                              hour(10, std::nullopt, 4, 1, std::nullopt, true)};
+    const QList<sections::HourForecast> shortTerm{hour(7, -3.0, 1, 0, 0, false), hour(8, -2.0, 1, 0, 10, false), hour(9, 1.0, 3, 0, 30, false),
+                                                  hour(10, 2.0, 3, 0, 60, false), hour(11, 3.0, 4, 1, 80, false)};
+    const struct {
+        int hour;
+        std::optional<double> temperature;
+        int sky;
+        int rainType;
+        std::optional<int> probability;
+        bool ultraShort;
+    } expected[] = {
+        {8, -1.0, 3, 0, 10, true},  // the ultra-short values, the short-term probability
+        {9, 0.0, 4, 1, 30, true},
+        {10, 2.0, 4, 1, 60, true},  // no ultra-short temperature: the short-term one
+        {11, 3.0, 4, 1, 80, false}, // beyond the ultra-short hours
+    };
+    const auto merged = sections::mergeHours(ultra, shortTerm, QDateTime(QDate(2026, 12, 13), QTime(7, 0), seoul));
+    ASSERT_EQ(merged.size(), std::size(expected));
+    for (qsizetype i = 0; i < merged.size(); ++i) {
+        const auto &e = expected[i];
+        EXPECT_EQ(merged[i].at.time().hour(), e.hour);
+        EXPECT_EQ(merged[i].temperature, e.temperature) << e.hour;
+        EXPECT_EQ(merged[i].sky, e.sky) << e.hour;
+        EXPECT_EQ(merged[i].rainType, e.rainType) << e.hour;
+        EXPECT_EQ(merged[i].probability, e.probability) << e.hour;
+        EXPECT_EQ(merged[i].ultraShort, e.ultraShort) << e.hour;
+    }
+    // The strip: every hour for the first six, then every third, to 24 hours ahead.
+    QList<sections::HourForecast> day;
+    for (int h = 1; h <= 30; ++h)
+        day << hour(0, 1.0, 1, 0, 0, false);
+    for (int h = 0; h < day.size(); ++h)
+        day[h].at = QDateTime(QDate(2026, 12, 13), QTime(7, 0), seoul).addSecs(3600LL * (h + 1));
+    QStringList hours;
+    for (const auto &h : sections::stripHours(day, QDateTime(QDate(2026, 12, 13), QTime(7, 20), seoul)))
+        hours << h.at.toString(QStringLiteral("HH"));
+    EXPECT_EQ(hours.join(QLatin1Char(' ')), QStringLiteral("08 09 10 11 12 13 15 18 21 00 03 06"));
+}
+
+// Without an OpenWeatherMap key nothing is asked of it, no key is missing, and the weather
+// service's observation is the current weather, saying so; the forecasts fill the hours and days.
+// A refresh in the same hour asks for no forecast again; one after the next issues, for those.
+TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
+{
+    const QString nowcast = kKmaPath + QStringLiteral("getUltraSrtNcst");
+    const QString ultra = kKmaPath + QStringLiteral("getUltraSrtFcst");
+    const QString shortTerm = kKmaPath + QStringLiteral("getVilageFcst");
+    const QDateTime seven(QDate(2026, 12, 13), QTime(7, 0), QTimeZone("Asia/Seoul"));
+    Clock::setFixed(seven);
+    ServiceConfig config = ServiceConfig::current();
+    config.openWeatherAppId.clear();
+    ServiceConfig::setCurrent(config);
+    dashboard.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(server.requestsTo(kWeatherPath).isEmpty());
+    EXPECT_TRUE(dashboard.model().notice().isEmpty()) << dashboard.model().notice().toStdString();
+    EXPECT_FALSE(dashboard.model().section(QStringLiteral("weather")).failure);
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("-3.4 ℃"));
+    EXPECT_EQ(text("weatherHumidityLabel"), QStringLiteral("81.0%"));
+    EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("1.8 m/s [WNW]"));
+    EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("구름많음")); // the sky of the ultra-short forecast's first hour
+    EXPECT_EQ(text("weatherMinTemperatureLabel"), QStringLiteral("-6.0˚"));
+    EXPECT_EQ(text("weatherSourceLabel"), QStringLiteral("기상청 관측 · 06시"));
+    EXPECT_EQ(dashboard.model().weatherIcon(), QStringLiteral(":/weather/partly-cloudy-night.svg")); // 06:00 in December is before sunrise
+    EXPECT_EQ(server.requestsTo(nowcast).first().query.mid(server.requestsTo(nowcast).first().query.indexOf('&')),
+              "&pageNo=1&numOfRows=20&dataType=JSON&base_date=20261213&base_time=0600&nx=60&ny=127");
+
+    const QJsonObject json = snapshot::toJson(dashboard, Coordinate{37.5665, 126.978}, {});
+    const QJsonObject forecast = json.value(QStringLiteral("weatherForecast")).toObject();
+    EXPECT_EQ(forecast.value(QStringLiteral("currentSource")).toString(), QStringLiteral("기상청 관측 · 06시"));
+    const QJsonArray hourly = forecast.value(QStringLiteral("hourly")).toArray();
+    ASSERT_FALSE(hourly.isEmpty());
+    const QJsonObject first = hourly.first().toObject();
+    EXPECT_EQ(first.value(QStringLiteral("time")).toString(), QStringLiteral("2026-12-13T08:00:00+09:00"));
+    EXPECT_EQ(first.value(QStringLiteral("source")).toString(), QStringLiteral("ultraShort"));
+    for (const char *key : {"temperature", "sky", "rainType", "probability", "amount"})
+        EXPECT_TRUE(first.contains(QLatin1String(key))) << key;
+    const QJsonArray daily = forecast.value(QStringLiteral("daily")).toArray();
+    ASSERT_EQ(daily.size(), 3);
+    EXPECT_EQ(daily.at(1).toObject().value(QStringLiteral("minimum")).toDouble(), -7.0);
+    EXPECT_EQ(daily.at(1).toObject().value(QStringLiteral("probability")).toInt(), 80);
+    const QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false);
+    EXPECT_TRUE(panel.contains(QStringLiteral("  출처  기상청 관측 · 06시"))) << panel.toStdString();
+    EXPECT_TRUE(panel.contains(QStringLiteral("  예보  08시 구름많음 -1° 20% · 09시 비 0° 0% ~1mm"))) << panel.toStdString();
+    EXPECT_TRUE(panel.contains(QStringLiteral("  사흘  오늘 "))) << panel.toStdString();
+
+    // 07:09: no issue is newer than the ones received.
+    Clock::setFixed(seven.addSecs(9 * 60));
+    dashboard.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(nowcast).size(), 1);
+    EXPECT_EQ(server.requestsTo(ultra).size(), 1);
+    EXPECT_EQ(server.requestsTo(shortTerm).size(), 1);
+    // 08:15: the observation of 08 and the short-term issue of 08 are out; the ultra-short 0730 too.
+    Clock::setFixed(seven.addSecs(75 * 60));
+    dashboard.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(nowcast).size(), 2);
+    EXPECT_EQ(server.requestsTo(ultra).size(), 2);
+    EXPECT_EQ(server.requestsTo(shortTerm).size(), 2);
+
+    // OpenWeatherMap failing, with its key: the observation still stands in; both failing, the
+    // section says OpenWeatherMap's reason.
+    config.openWeatherAppId = QStringLiteral("made-up-appid");
+    ServiceConfig::setCurrent(config);
+    server.setReply(kWeatherPath, Reply::text("<html>down</html>", "text/html", 500));
+    dashboard.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    EXPECT_FALSE(dashboard.model().section(QStringLiteral("weather")).failure);
+    EXPECT_EQ(text("weatherSourceLabel"), QStringLiteral("기상청 관측 · 06시"));
+    Clock::setFixed(seven.addSecs(5 * 3600));
+    server.setReply(nowcast, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
+    dashboard.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    const auto weather = dashboard.model().section(QStringLiteral("weather"));
+    ASSERT_TRUE(weather.failure);
+    EXPECT_EQ(weather.failure->service, QStringLiteral("OpenWeather"));
+}
