@@ -89,6 +89,69 @@ QString dotOfColdLevel(const QString &name)
 
 } // namespace
 
+namespace {
+
+// The three tables and the series of a `--once --json --demo` dashboard: every row of its
+// shape, each dot with its value, the reasons of values not measured; `err` its standard error.
+void expectTheDemosTables(const QJsonObject &dashboard, const QByteArray &err)
+{
+    const QJsonObject tables = dashboard.value(QStringLiteral("tables")).toObject();
+    const std::pair<const char *, int> shapes[] = {{"airDustMeasuringTableView", 8}, {"airMetalMeasuingTableView", 4}, {"waterTableView", 6}};
+    for (const auto &[name, columns] : shapes) {
+        const QJsonArray rows = tables.value(QString::fromLatin1(name)).toArray();
+        EXPECT_FALSE(rows.isEmpty()) << name;
+        for (const QJsonValue &row : rows)
+            EXPECT_EQ(row.toObject().size(), columns) << name;
+    }
+    // Dust: a value shown as "-" was not measured and has no dot; every other value has its dot.
+    int unmeasured = 0;
+    for (const QJsonValue &row : tables.value(QStringLiteral("airDustMeasuringTableView")).toArray()) {
+        const QJsonObject cell = row.toObject().value(QStringLiteral("COL_MEASURE_DUST")).toObject();
+        if (cell.value(QStringLiteral("text")).toString() == QLatin1String("-")) {
+            ++unmeasured;
+            EXPECT_TRUE(cell.value(QStringLiteral("image")).isNull());
+        } else {
+            EXPECT_TRUE(cell.value(QStringLiteral("text")).toString().endsWith(QStringLiteral(" ㎍/㎥")));
+            EXPECT_TRUE(cell.value(QStringLiteral("image")).isString());
+        }
+        EXPECT_TRUE(row.toObject().value(QStringLiteral("COL_MEASURE_DATE")).toObject().value(QStringLiteral("image")).isNull());
+    }
+    EXPECT_GT(unmeasured, 0) << "the demo sends some rows with an instrument down";
+    // Water: the dot follows the limit.
+    for (const QJsonValue &row : tables.value(QStringLiteral("waterTableView")).toArray()) {
+        const QJsonObject cell = row.toObject().value(QStringLiteral("COL_WATER_NTU")).toObject();
+        const double value = cell.value(QStringLiteral("text")).toString().section(QLatin1Char(' '), 0, 0).toDouble();
+        EXPECT_EQ(cell.value(QStringLiteral("image")).toString(), value >= 0.5 ? QStringLiteral("unavailable") : QStringLiteral("available"));
+    }
+    // Metal: every station has yesterday's average, so every row has a dot.
+    for (const QJsonValue &row : tables.value(QStringLiteral("airMetalMeasuingTableView")).toArray())
+        EXPECT_TRUE(row.toObject().value(QStringLiteral("COL_STATUS_IMAGE")).toObject().value(QStringLiteral("image")).isString());
+
+    const QJsonObject series = dashboard.value(QStringLiteral("series")).toObject();
+    EXPECT_FALSE(series.value(QStringLiteral("pm25")).toArray().isEmpty());
+    EXPECT_FALSE(series.value(QStringLiteral("lead")).toArray().isEmpty());
+    EXPECT_EQ(series.value(QStringLiteral("lead")).toArray().first().toArray().size(), 2);
+    // The demo's rows are shaped like today's (six flags, the station's names): no line for
+    // them, and the flags' reasons reach the cells.
+    EXPECT_TRUE(dashboard.value(QStringLiteral("errors")).toArray().isEmpty());
+    EXPECT_FALSE(err.contains("Invaild XMLKeys Type")) << err.constData();
+    QStringList reasons;
+    for (const QJsonValue &row : tables.value(QStringLiteral("airDustMeasuringTableView")).toArray()) {
+        for (const QJsonValue &cell : row.toObject()) {
+            if (cell.toObject().contains(QStringLiteral("reason"))) {
+                EXPECT_EQ(cell.toObject().value(QStringLiteral("text")).toString(), QStringLiteral("-"));
+                EXPECT_TRUE(cell.toObject().value(QStringLiteral("image")).isNull());
+                reasons << cell.toObject().value(QStringLiteral("reason")).toString();
+            }
+        }
+    }
+    EXPECT_FALSE(reasons.isEmpty());
+    for (const QString &reason : reasons)
+        EXPECT_TRUE(reason == QStringLiteral("통신장애") || reason == QStringLiteral("점검및교정")) << reason.toStdString();
+}
+
+} // namespace
+
 TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
 {
     QTemporaryDir home;
@@ -131,59 +194,7 @@ TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
     }
     EXPECT_TRUE(dashboard.value(QStringLiteral("weatherIcon")).toString().endsWith(QStringLiteral("@2x.png")));
 
-    const QJsonObject tables = dashboard.value(QStringLiteral("tables")).toObject();
-    const std::pair<const char *, int> shapes[] = {{"airDustMeasuringTableView", 8}, {"airMetalMeasuingTableView", 4}, {"waterTableView", 6}};
-    for (const auto &[name, columns] : shapes) {
-        const QJsonArray rows = tables.value(QString::fromLatin1(name)).toArray();
-        EXPECT_FALSE(rows.isEmpty()) << name;
-        for (const QJsonValue &row : rows)
-            EXPECT_EQ(row.toObject().size(), columns) << name;
-    }
-    // Dust: a value shown as "-" was not measured and has no dot; every other value has its dot.
-    int unmeasured = 0;
-    for (const QJsonValue &row : tables.value(QStringLiteral("airDustMeasuringTableView")).toArray()) {
-        const QJsonObject cell = row.toObject().value(QStringLiteral("COL_MEASURE_DUST")).toObject();
-        if (cell.value(QStringLiteral("text")).toString() == QLatin1String("-")) {
-            ++unmeasured;
-            EXPECT_TRUE(cell.value(QStringLiteral("image")).isNull());
-        } else {
-            EXPECT_TRUE(cell.value(QStringLiteral("text")).toString().endsWith(QStringLiteral(" ㎍/㎥")));
-            EXPECT_TRUE(cell.value(QStringLiteral("image")).isString());
-        }
-        EXPECT_TRUE(row.toObject().value(QStringLiteral("COL_MEASURE_DATE")).toObject().value(QStringLiteral("image")).isNull());
-    }
-    EXPECT_GT(unmeasured, 0) << "the demo sends some rows with an instrument down";
-    // Water: the dot follows the limit.
-    for (const QJsonValue &row : tables.value(QStringLiteral("waterTableView")).toArray()) {
-        const QJsonObject cell = row.toObject().value(QStringLiteral("COL_WATER_NTU")).toObject();
-        const double value = cell.value(QStringLiteral("text")).toString().section(QLatin1Char(' '), 0, 0).toDouble();
-        EXPECT_EQ(cell.value(QStringLiteral("image")).toString(), value >= 0.5 ? QStringLiteral("unavailable") : QStringLiteral("available"));
-    }
-    // Metal: every station has yesterday's average, so every row has a dot.
-    for (const QJsonValue &row : tables.value(QStringLiteral("airMetalMeasuingTableView")).toArray())
-        EXPECT_TRUE(row.toObject().value(QStringLiteral("COL_STATUS_IMAGE")).toObject().value(QStringLiteral("image")).isString());
-
-    const QJsonObject series = dashboard.value(QStringLiteral("series")).toObject();
-    EXPECT_FALSE(series.value(QStringLiteral("pm25")).toArray().isEmpty());
-    EXPECT_FALSE(series.value(QStringLiteral("lead")).toArray().isEmpty());
-    EXPECT_EQ(series.value(QStringLiteral("lead")).toArray().first().toArray().size(), 2);
-    // The demo's rows are shaped like today's (six flags, the station's names): no line for
-    // them, and the flags' reasons reach the cells.
-    EXPECT_TRUE(dashboard.value(QStringLiteral("errors")).toArray().isEmpty());
-    EXPECT_FALSE(result.err.contains("Invaild XMLKeys Type")) << result.err.constData();
-    QStringList reasons;
-    for (const QJsonValue &row : tables.value(QStringLiteral("airDustMeasuringTableView")).toArray()) {
-        for (const QJsonValue &cell : row.toObject()) {
-            if (cell.toObject().contains(QStringLiteral("reason"))) {
-                EXPECT_EQ(cell.toObject().value(QStringLiteral("text")).toString(), QStringLiteral("-"));
-                EXPECT_TRUE(cell.toObject().value(QStringLiteral("image")).isNull());
-                reasons << cell.toObject().value(QStringLiteral("reason")).toString();
-            }
-        }
-    }
-    EXPECT_FALSE(reasons.isEmpty());
-    for (const QString &reason : reasons)
-        EXPECT_TRUE(reason == QStringLiteral("통신장애") || reason == QStringLiteral("점검및교정")) << reason.toStdString();
+    expectTheDemosTables(dashboard, result.err);
 }
 
 // Every provider path of one refresh answered from the fixtures, the water list with `water`.

@@ -23,7 +23,7 @@ TEST_F(DashboardTest, LeadStationByProvinceUntilOneIsChosen)
         EXPECT_EQ(MetalTableModel::stationForRegion(QString::fromUtf8(region)), station) << region;
 }
 
-TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
+TEST_F(DashboardTest, OneRefreshFillsEveryLabelAndDot)
 {
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
     SettingsStore::shared().setInteger(SV_STATION_WATER_DEFAULT_KEY, 333);
@@ -59,6 +59,16 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelDotCellAndSeries)
     EXPECT_EQ(text("uvIndexTodayLabel"), QStringLiteral("[오늘] -"));
     for (const QString &outlet : DashboardModel::labelOutlets())
         EXPECT_EQ(dashboard.model().label(outlet).hidden, outlet.startsWith(QLatin1String("weedsPollen"))) << outlet.toStdString();
+
+}
+
+// The same refresh fills the three tables and the series, from the requests it should send.
+TEST_F(DashboardTest, OneRefreshFillsTheTablesAndSeries)
+{
+    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
+    SettingsStore::shared().setInteger(SV_STATION_WATER_DEFAULT_KEY, 333);
+    dashboard.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
 
     // The dust table: the real-time rows of the first station, in the reply's order.
     const auto &dust = dashboard.airTable();

@@ -2,8 +2,7 @@
 #include "views/GuiTest.h"
 
 // A health row whose index failed says why under itself and greys its old values; when every
-// row shown failed for one reason, it is said once for the section. The settings' switches
-// store at once.
+// row shown failed for one reason, it is said once for the section.
 TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
 {
     const QDateTime start(QDate(2026, 12, 13), QTime(14, 7));
@@ -83,13 +82,5 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
     EXPECT_TRUE(cellsHidden(QStringLiteral("uvIndex")));
     EXPECT_TRUE(view.healthRowLineLabel(QStringLiteral("uvIndex"))->isHidden());
 
-    SettingsDialog settings;
-    QSignalSpy changed(&settings, &SettingsDialog::healthRowsChanged);
-    auto *food = settings.findChild<QCheckBox *>(QStringLiteral("foodPoisoningShownCheck"));
-    ASSERT_TRUE(food);
-    EXPECT_TRUE(food->isChecked());
-    food->click();
-    EXPECT_EQ(changed.size(), 1);
-    EXPECT_FALSE(SettingsStore::shared().booleanValue(SV_HEALTH_FOOD_POISONING_SHOWN_KEY));
     Clock::release();
 }

@@ -1,9 +1,11 @@
 // The screens the dashboard opens: the index details and the charts; the image download.
 #include "views/GuiTest.h"
 
-TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
+namespace {
+
+// A lead table of two stations and today's two hours of fine dust; the settings choose station 3.
+void fillForDetails(Dashboard &dashboard)
 {
-    Dashboard dashboard;
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
     MetalTableModel::Item a, b, c;
     a.stationCode = 3; a.value = 5.0; a.setSDate(QStringLiteral("20210305020000"));
@@ -23,15 +25,26 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     }
     dashboard.airTable().setItems(rows);
 
+}
+
+// A detail button pressed as a person would, with nothing else open.
+void press(QAbstractButton *button)
+{
+    closeTopLevels();
+    button->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(GuiTest, DetailButtonsOpenTheIndexScreensFilled)
+{
+    Dashboard dashboard;
+    fillForDetails(dashboard);
     DashboardWindow view(dashboard);
     view.show();
     auto &ui = view.ui();
-    const auto press = [&](QAbstractButton *button) {
-        closeTopLevels();
-        button->click();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    };
 
     press(ui.foodPoisoningInfoButton);
     auto infos = topLevel<IndexDetailDialog>();
@@ -73,8 +86,16 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     QCoreApplication::processEvents();
     EXPECT_TRUE(fitsItsScreen(infos[0]));
 
-    // The live rows' screens: each level with the range, dot and name the dashboard's row gives
-    // for the values in that range.
+}
+
+// The live rows' screens: each level with the range, dot and name the dashboard's row gives for
+// the values in that range.
+TEST_F(GuiTest, LiveRowsDetailScreensMatchTheirRows)
+{
+    Dashboard dashboard;
+    DashboardWindow view(dashboard);
+    view.show();
+    QList<IndexDetailDialog *> infos;
     const auto uvButton = view.findChild<QToolButton *>(QStringLiteral("uvIndexInfoButton"));
     ASSERT_TRUE(uvButton);
     press(uvButton);
@@ -107,6 +128,15 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
         }
     }
     EXPECT_TRUE(infos[0]->ui().informationLabel->text().contains(QStringLiteral("8월부터 10월까지")));
+}
+
+TEST_F(GuiTest, ChartButtonsOpenTheirChartsFilled)
+{
+    Dashboard dashboard;
+    fillForDetails(dashboard);
+    DashboardWindow view(dashboard);
+    view.show();
+    auto &ui = view.ui();
 
     press(ui.airMetalChartButton);
     auto charts = topLevel<ChartDialog>();
@@ -135,7 +165,20 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     EXPECT_EQ(charts[0]->ui().bottomChartView->chart()->series().size(), 3);
     EXPECT_EQ(charts[0]->ui().topChartBox->title(), QStringLiteral("미세먼지 (PM10) · ㎍/㎥"));
     EXPECT_EQ(charts[0]->ui().bottomChartBox->title(), QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"));
-    // Hovering a point says its time and value (scripts/screens-e2e.sh moves a real pointer).
+
+}
+
+// Hovering a point of the dust chart says its time and value (scripts/screens-e2e.sh moves a
+// real pointer).
+TEST_F(GuiTest, HoveringAChartPointSaysItsTimeAndValue)
+{
+    Dashboard dashboard;
+    fillForDetails(dashboard);
+    DashboardWindow view(dashboard);
+    view.show();
+    press(view.ui().airDustChartButton);
+    const auto charts = topLevel<ChartDialog>();
+    ASSERT_EQ(charts.size(), 1);
     const QPointF first = charts[0]->drawnValues(false).first();
     charts[0]->hoverPoint(first, true, false);
     EXPECT_TRUE(QToolTip::isVisible());
@@ -143,8 +186,14 @@ TEST_F(GuiTest, DetailButtonsOpenTheirScreensFilled)
     charts[0]->hoverPoint(first, false, false);
     EXPECT_EQ(ChartDialog::hoverText(QPointF(first.x(), 5.25), QStringLiteral("ng/m3")),
               transformTimeInterval(first.x()) + QStringLiteral(" · 5.250 ng/m3"));
+}
 
-    // Any other tag: one line, nothing opens.
+// Any other button: one line, nothing opens.
+TEST_F(GuiTest, AnyOtherButtonOpensNothing)
+{
+    Dashboard dashboard;
+    DashboardWindow view(dashboard);
+    view.show();
     closeTopLevels();
     log->clear();
     QPushButton stray;

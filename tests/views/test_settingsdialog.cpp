@@ -217,3 +217,16 @@ TEST_F(GuiTest, SettingsValidateTheFixedPositionAndSaveKeysPrivately)
     EXPECT_EQ(ServiceConfig::load(path).portalServiceKey, QString::fromLatin1(test::kPortalKey)); // unchanged
     EXPECT_EQ(saved.size(), 1);
 }
+
+// The health rows' switches store at once, and say so.
+TEST_F(GuiTest, HealthRowSwitchesStoreAtOnce)
+{
+    SettingsDialog settings;
+    QSignalSpy changed(&settings, &SettingsDialog::healthRowsChanged);
+    auto *food = settings.findChild<QCheckBox *>(QStringLiteral("foodPoisoningShownCheck"));
+    ASSERT_TRUE(food);
+    EXPECT_TRUE(food->isChecked());
+    food->click();
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_FALSE(SettingsStore::shared().booleanValue(SV_HEALTH_FOOD_POISONING_SHOWN_KEY));
+}
