@@ -16,8 +16,8 @@ using namespace steps;
 Dashboard::Dashboard(QObject *parent)
     : QObject(parent)
 {
-    connect(&m_model, &DashboardModel::sectionChanged, this, [this](const QString &name) {
-        const DashboardModel::SectionState state = m_model.section(name);
+    connect(&m_model, &DashboardModel::sectionChanged, this, [this](Section section) {
+        const DashboardModel::SectionState state = m_model.section(section);
         if (!state.failure && !state.fromCache)
             m_anythingNew = true;
     });
@@ -57,8 +57,8 @@ PlaceState Dashboard::wholePlace() const
         if (const auto dot = m_model.image(outlet))
             shown.images.insert(outlet, *dot);
     }
-    for (const QString &name : DashboardModel::sectionNames())
-        shown.sections.insert(name, m_model.section(name));
+    for (const Section section : kSections)
+        shown.sections.insert(section, m_model.section(section));
     shown.rows = m_model.rows();
     shown.weatherIcon = m_model.weatherIcon();
     return place;
@@ -125,7 +125,7 @@ void Dashboard::keepFailure(const services::Failure &failure)
         m_model.setNotice(sections::missingKeyNotice(m_failures));
 }
 
-void Dashboard::sectionFailed(const QString &section, const services::Failure &failure)
+void Dashboard::sectionFailed(Section section, const services::Failure &failure)
 {
     keepFailure(failure);
     m_model.sectionFailed(section, failure);
@@ -140,7 +140,7 @@ void Dashboard::rowFailed(const QString &prefix, const services::Failure &failur
 
 // --- the bookkeeping of a data set ------------------------------------------------------------
 
-Dashboard::Request Dashboard::sectionRequest(rhythm::DataSet set, const QString &section, std::optional<Coordinate> at)
+Dashboard::Request Dashboard::sectionRequest(rhythm::DataSet set, Section section, std::optional<Coordinate> at)
 {
     return {rhythm::key(set), at, [this, section](const services::Failure &failure) { sectionFailed(section, failure); }};
 }
@@ -242,10 +242,10 @@ void Dashboard::finishRequest(const std::shared_ptr<Run> &run)
 void Dashboard::refreshEnded()
 {
     // A section not asked for is still current: what was read from the cache is no longer old.
-    for (const QString &name : DashboardModel::sectionNames()) {
-        const DashboardModel::SectionState state = m_model.section(name);
-        if (!m_asked.contains(name) && state.fromCache && !state.failure && state.updatedAt.isValid())
-            m_model.confirmSection(name);
+    for (const Section section : kSections) {
+        const DashboardModel::SectionState state = m_model.section(section);
+        if (!m_asked.contains(section) && state.fromCache && !state.failure && state.updatedAt.isValid())
+            m_model.confirmSection(section);
     }
     m_current.reset();
     m_model.setRefreshing(false);

@@ -155,7 +155,7 @@ private:
         QDateTime at;
     };
     using Applied = std::variant<Received, services::Failure, std::monostate>;
-    Request sectionRequest(rhythm::DataSet set, const QString &section, std::optional<Coordinate> at = std::nullopt);
+    Request sectionRequest(rhythm::DataSet set, Section section, std::optional<Coordinate> at = std::nullopt);
     Request rowRequest(const QString &key, const QString &row);
 
     // The refresh under way (one begins when there is none), held open until finishRequest():
@@ -175,7 +175,7 @@ private:
 
     // Keeps the failure of a request, and says it where it belongs: on a section's line, or on a
     // health row's.
-    void sectionFailed(const QString &section, const services::Failure &failure);
+    void sectionFailed(Section section, const services::Failure &failure);
     void rowFailed(const QString &prefix, const services::Failure &failure);
     void keepFailure(const services::Failure &failure);
     void healthIndexFailed(HealthRowId row, const services::Failure &failure);
@@ -220,7 +220,7 @@ private:
     // The refresh under way.
     QList<services::Failure> m_failures;
     bool m_askEverything = false;            // the refresh under way asks for everything
-    QSet<QString> m_asked;                   // the sections the refresh under way asked for
+    QSet<Section> m_asked;                   // the sections the refresh under way asked for
     QDateTime m_lastReload;
     std::shared_ptr<Run> m_current;        // the refresh whose end is awaited
     std::optional<Coordinate> m_fallbackPosition;

@@ -90,11 +90,17 @@ void DashboardModel::setNotice(const QString &text)
     emit noticeChanged(text);
 }
 
-const QStringList &DashboardModel::sectionNames()
+QString sectionName(Section section)
 {
-    static const QStringList names{QStringLiteral("address"), QStringLiteral("weather"), QStringLiteral("air"),
-                                   QStringLiteral("metal"),   QStringLiteral("health"),  QStringLiteral("water")};
-    return names;
+    switch (section) {
+    case Section::Address: return QStringLiteral("address");
+    case Section::Weather: return QStringLiteral("weather");
+    case Section::Air: return QStringLiteral("air");
+    case Section::Metal: return QStringLiteral("metal");
+    case Section::Health: return QStringLiteral("health");
+    case Section::Water: return QStringLiteral("water");
+    }
+    return {};
 }
 
 QString DashboardModel::shownText(const QString &outlet) const
@@ -103,37 +109,35 @@ QString DashboardModel::shownText(const QString &outlet) const
     return shown.hidden ? QString() : shown.text.value_or(QString());
 }
 
-void DashboardModel::sectionSucceeded(const QString &name, const QDateTime &at)
+void DashboardModel::sectionSucceeded(Section section, const QDateTime &at)
 {
-    setSectionData(name, at, false);
+    setSectionData(section, at, false);
 }
 
-void DashboardModel::sectionFailed(const QString &name, const services::Failure &failure)
+void DashboardModel::sectionFailed(Section section, const services::Failure &failure)
 {
-    Q_ASSERT(sectionNames().contains(name));
-    m_sections[name].failure = failure;
-    emit sectionChanged(name);
+    m_sections[section].failure = failure;
+    emit sectionChanged(section);
 }
 
-void DashboardModel::setSectionFromCache(const QString &name, const QDateTime &updatedAt)
+void DashboardModel::setSectionFromCache(Section section, const QDateTime &updatedAt)
 {
-    setSectionData(name, updatedAt, true);
+    setSectionData(section, updatedAt, true);
 }
 
-void DashboardModel::confirmSection(const QString &name)
+void DashboardModel::confirmSection(Section section)
 {
-    const SectionState state = m_sections.value(name);
-    setSectionData(name, state.updatedAt, false);
+    const SectionState state = m_sections.value(section);
+    setSectionData(section, state.updatedAt, false);
 }
 
-void DashboardModel::setSectionData(const QString &name, const QDateTime &at, bool fromCache)
+void DashboardModel::setSectionData(Section section, const QDateTime &at, bool fromCache)
 {
-    Q_ASSERT(sectionNames().contains(name));
-    SectionState &state = m_sections[name];
+    SectionState &state = m_sections[section];
     state.updatedAt = at;
     state.failure.reset();
     state.fromCache = fromCache;
-    emit sectionChanged(name);
+    emit sectionChanged(section);
 }
 
 void DashboardModel::rowSucceeded(const QString &prefix, const QDateTime &at)

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,13 @@
 #include <optional>
 
 namespace sorvel {
+
+// The dashboard's sections, each with its own age and failure. Their names ("address", …) are
+// what the JSON, the cache and the widgets' object names say.
+enum class Section { Address, Weather, Air, Metal, Health, Water };
+inline constexpr Section kSections[] = {Section::Address, Section::Weather, Section::Air,
+                                        Section::Metal,   Section::Health,  Section::Water};
+QString sectionName(Section section);
 
 // The dashboard's outlets as data: each text field's text and whether it is hidden, each
 // status image's dot, and the weather icon's address. The dashboard logic writes here; the
@@ -49,7 +57,7 @@ public:
     void setNotice(const QString &text);
 
     // What each section knows of its data: when it last succeeded and, when its last attempt
-    // failed, why. The sections are "address", "weather", "air", "metal", "health", "water".
+    // failed, why.
     struct SectionState {
         QDateTime updatedAt; // UTC; invalid when the section never had data
         std::optional<services::Failure> failure; // the last attempt's, when it failed
@@ -57,15 +65,14 @@ public:
         // Old or unconfirmed: the last attempt failed, or the data come from the cache.
         bool stale() const { return failure.has_value() || fromCache; }
     };
-    static const QStringList &sectionNames();
-    SectionState section(const QString &name) const { return m_sections.value(name); }
-    void sectionSucceeded(const QString &name, const QDateTime &at);
-    void sectionFailed(const QString &name, const services::Failure &failure);
+    SectionState section(Section section) const { return m_sections.value(section); }
+    void sectionSucceeded(Section section, const QDateTime &at);
+    void sectionFailed(Section section, const services::Failure &failure);
     // The state read back from the cache: its time, marked as from the cache.
-    void setSectionFromCache(const QString &name, const QDateTime &updatedAt);
+    void setSectionFromCache(Section section, const QDateTime &updatedAt);
     // A section read from the cache whose data are still current (not due): no longer stale,
     // with the same age.
-    void confirmSection(const QString &name);
+    void confirmSection(Section section);
     // The health section's rows (sections::healthRows, by prefix) each keep the same state
     // from their own client: one index failing says so on its row, not on the others.
     SectionState row(const QString &prefix) const { return m_rows.value(prefix); }
@@ -93,19 +100,19 @@ signals:
     void imageChanged(const QString &outlet);
     void weatherIconChanged(const QString &address);
     void noticeChanged(const QString &text);
-    void sectionChanged(const QString &name);
+    void sectionChanged(sorvel::Section section);
     void rowChanged(const QString &prefix);
     void refreshingChanged(bool refreshing);
     void positionChanged();
 
 private:
-    void setSectionData(const QString &name, const QDateTime &at, bool fromCache);
+    void setSectionData(Section section, const QDateTime &at, bool fromCache);
 
     QHash<QString, Label> m_labels;
     QHash<QString, DotImage> m_images;
     std::optional<QString> m_weatherIcon;
     QString m_notice;
-    QHash<QString, SectionState> m_sections;
+    QMap<Section, SectionState> m_sections;
     QHash<QString, SectionState> m_rows;
     bool m_refreshing = false;
     Position m_position = Position::Known;

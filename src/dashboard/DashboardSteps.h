@@ -4,6 +4,7 @@
 // domain): the section names and the log helper of its lines.
 
 #include "core/Log.h"
+#include "dashboard/DashboardModel.h"
 
 #include <QString>
 
@@ -11,12 +12,12 @@
 
 namespace sorvel::steps {
 
-inline const QString kAddress = QStringLiteral("address");
-inline const QString kWeather = QStringLiteral("weather");
-inline const QString kAir = QStringLiteral("air");
-inline const QString kMetal = QStringLiteral("metal");
-inline const QString kHealth = QStringLiteral("health");
-inline const QString kWater = QStringLiteral("water");
+inline constexpr Section kAddress = Section::Address;
+inline constexpr Section kWeather = Section::Weather;
+inline constexpr Section kAir = Section::Air;
+inline constexpr Section kMetal = Section::Metal;
+inline constexpr Section kHealth = Section::Health;
+inline constexpr Section kWater = Section::Water;
 
 // One line of the refresh, logged as from `function` (the name its readers search for), at the
 // caller's file and line.

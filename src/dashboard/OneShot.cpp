@@ -32,10 +32,9 @@ QStringList refreshOnce(Dashboard &dashboard, const Coordinate &coordinate, int 
     QObject::disconnect(finished);
     if (anyData) {
         // New data, or data kept from the last run that a section still shows.
-        const auto &names = DashboardModel::sectionNames();
         *anyData = (settled ? filled : dashboard.hasNewData())
-                   || std::any_of(names.begin(), names.end(), [&dashboard](const QString &name) {
-                          return dashboard.model().section(name).updatedAt.isValid();
+                   || std::any_of(std::begin(kSections), std::end(kSections), [&dashboard](Section section) {
+                          return dashboard.model().section(section).updatedAt.isValid();
                       });
     }
     QStringList errors;

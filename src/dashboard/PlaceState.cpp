@@ -303,9 +303,9 @@ PlaceState::Shown shownFrom(const QJsonObject &root)
                 shown.rows.insert(it.key(), DashboardModel::SectionState{*at, std::nullopt, false});
         }
     }
-    for (const QString &name : DashboardModel::sectionNames()) {
-        if (const auto at = timeFrom(sections.value(name)))
-            shown.sections.insert(name, DashboardModel::SectionState{*at, std::nullopt, true});
+    for (const Section section : kSections) {
+        if (const auto at = timeFrom(sections.value(sectionName(section))))
+            shown.sections.insert(section, DashboardModel::SectionState{*at, std::nullopt, true});
     }
     return shown;
 }

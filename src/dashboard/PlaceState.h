@@ -63,7 +63,7 @@ struct PlaceState {
         QHash<QString, DashboardModel::Label> labels;
         QHash<QString, DotImage> images;
         std::optional<QString> weatherIcon; // its address (not kept: the cache keeps the picture)
-        QHash<QString, DashboardModel::SectionState> sections;
+        QMap<Section, DashboardModel::SectionState> sections;
         QHash<QString, DashboardModel::SectionState> rows; // the health rows', the outlook's, the forecasts'
     } shown;
 

@@ -78,8 +78,8 @@ QJsonObject stateJson(const DashboardModel::SectionState &state)
 QJsonObject sectionsJson(const DashboardModel &model)
 {
     QJsonObject sections;
-    for (const QString &name : DashboardModel::sectionNames())
-        sections.insert(name, stateJson(model.section(name)));
+    for (const Section name : kSections)
+        sections.insert(sectionName(name), stateJson(model.section(name)));
     // The health section's rows, each with its own state and whether the settings show it.
     QJsonObject rows;
     for (const HealthRow &row : healthRows()) {
@@ -87,9 +87,9 @@ QJsonObject sectionsJson(const DashboardModel &model)
         state.insert(QStringLiteral("shown"), isShown(row));
         rows.insert(row.prefix, state);
     }
-    QJsonObject health = sections.value(QStringLiteral("health")).toObject();
+    QJsonObject health = sections.value(sectionName(Section::Health)).toObject();
     health.insert(QStringLiteral("rows"), rows);
-    sections.insert(QStringLiteral("health"), health);
+    sections.insert(sectionName(Section::Health), health);
     return sections;
 }
 

@@ -11,7 +11,7 @@ namespace sorvel::sections {
 QDateTime lastUpdate(const DashboardModel &model)
 {
     QDateTime newest;
-    for (const QString &name : DashboardModel::sectionNames()) {
+    for (const Section name : kSections) {
         const QDateTime at = model.section(name).updatedAt;
         if (at.isValid() && (!newest.isValid() || at > newest))
             newest = at;
@@ -55,7 +55,7 @@ QString statusLine(const DashboardModel &model, const QDateTime &now)
     if (!last.isValid())
         return {};
     QString line = formatDate(last, QStringLiteral("HH:mm")) + QCoreApplication::translate("StatusTexts", " 갱신 · ") + ageText(last, now);
-    for (const QString &name : DashboardModel::sectionNames()) {
+    for (const Section name : kSections) {
         if (model.section(name).fromCache) {
             line += QCoreApplication::translate("StatusTexts", " · 저장된 자료");
             break;

@@ -224,16 +224,16 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
     if (!model.notice().isEmpty())
         out += terminalSafe(model.notice()) + QLatin1Char('\n');
     // The sections by the names their headings below carry.
-    static const QHash<QString, QString> captions{{QStringLiteral("address"), QCoreApplication::translate("TextPanel", "주소")},
-                                                  {QStringLiteral("weather"), QCoreApplication::translate("TextPanel", "날씨")},
-                                                  {QStringLiteral("air"), QCoreApplication::translate("TextPanel", "대기오염")},
-                                                  {QStringLiteral("metal"), QCoreApplication::translate("TextPanel", "중금속")},
-                                                  {QStringLiteral("health"), QCoreApplication::translate("TextPanel", "보건기상지수")},
-                                                  {QStringLiteral("water"), QCoreApplication::translate("TextPanel", "수돗물 수질")}};
-    for (const QString &name : DashboardModel::sectionNames()) {
+    static const QMap<Section, QString> captions{{Section::Address, QCoreApplication::translate("TextPanel", "주소")},
+                                                 {Section::Weather, QCoreApplication::translate("TextPanel", "날씨")},
+                                                 {Section::Air, QCoreApplication::translate("TextPanel", "대기오염")},
+                                                 {Section::Metal, QCoreApplication::translate("TextPanel", "중금속")},
+                                                 {Section::Health, QCoreApplication::translate("TextPanel", "보건기상지수")},
+                                                 {Section::Water, QCoreApplication::translate("TextPanel", "수돗물 수질")}};
+    for (const Section name : kSections) {
         const QString line = sections::sectionLine(model.section(name), Clock::nowUtc());
         if (!line.isEmpty())
-            out += captions.value(name, name) + QStringLiteral(": ") + terminalSafe(line) + QLatin1Char('\n');
+            out += captions.value(name) + QStringLiteral(": ") + terminalSafe(line) + QLatin1Char('\n');
     }
     for (const char *outlet : {"addressRoadLabel", "addressAdminStrativeLabel"}) {
         const QString text = terminalSafe(model.shownText(outlet));

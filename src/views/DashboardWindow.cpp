@@ -163,9 +163,9 @@ void DashboardWindow::buildHeader()
 
 void DashboardWindow::buildSectionLines()
 {
-    const auto makeLine = [this](const QString &name) {
+    const auto makeLine = [this](Section section) {
         auto *line = new QLabel(this);
-        line->setObjectName(name + QStringLiteral("SectionLine"));
+        line->setObjectName(sectionName(section) + QStringLiteral("SectionLine"));
         line->setWordWrap(true);
         line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         line->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
@@ -173,29 +173,29 @@ void DashboardWindow::buildSectionLines()
         return line;
     };
     // Address and weather: a line under their values.
-    SectionView address{makeLine(QStringLiteral("address")), {m_ui->addressRoadLabel, m_ui->addressAdminStrativeLabel}};
+    SectionView address{makeLine(Section::Address), {m_ui->addressRoadLabel, m_ui->addressAdminStrativeLabel}};
     m_ui->rootLayout->insertWidget(m_ui->rootLayout->indexOf(m_ui->addressAdminStrativeLabel) + 1, address.line);
-    SectionView weather{makeLine(QStringLiteral("weather")), {m_ui->weatherStatusStackView}};
+    SectionView weather{makeLine(Section::Weather), {m_ui->weatherStatusStackView}};
     m_ui->rootLayout->insertWidget(m_ui->rootLayout->indexOf(m_ui->weatherStatusStackView) + 1, weather.line);
     // Health: inside its box, under the rows; the rows show and hide themselves.
-    SectionView health{makeLine(QStringLiteral("health")), {}};
+    SectionView health{makeLine(Section::Health), {}};
     m_ui->healthGrid->addWidget(health.line, m_ui->healthGrid->rowCount(), 0, 1, -1);
-    m_sectionViews.insert(QStringLiteral("address"), address);
-    m_sectionViews.insert(QStringLiteral("weather"), weather);
-    m_sectionViews.insert(QStringLiteral("health"), health);
+    m_sectionViews.insert(Section::Address, address);
+    m_sectionViews.insert(Section::Weather, weather);
+    m_sectionViews.insert(Section::Health, health);
     // The tables: a line above each, and a mark on its tab.
-    const std::tuple<const char *, QWidget *, QTableView *> tables[] = {
-        {"air", m_ui->airDustTab, m_ui->airDustMeasuringTableView},
-        {"metal", m_ui->airMetalTab, m_ui->airMetalMeasuingTableView},
-        {"water", m_ui->waterTab, m_ui->waterTableView},
+    const std::tuple<Section, QWidget *, QTableView *> tables[] = {
+        {Section::Air, m_ui->airDustTab, m_ui->airDustMeasuringTableView},
+        {Section::Metal, m_ui->airMetalTab, m_ui->airMetalMeasuingTableView},
+        {Section::Water, m_ui->waterTab, m_ui->waterTableView},
     };
-    for (const auto &[name, tab, table] : tables) {
-        SectionView view{makeLine(QString::fromLatin1(name)), {table}};
+    for (const auto &[section, tab, table] : tables) {
+        SectionView view{makeLine(section), {table}};
         view.tab = m_ui->tablesTabWidget->indexOf(tab);
         view.tabTitle = m_ui->tablesTabWidget->tabText(view.tab);
         if (auto *layout = qobject_cast<QVBoxLayout *>(tab->layout()))
             layout->insertWidget(0, view.line);
-        m_sectionViews.insert(QString::fromLatin1(name), view);
+        m_sectionViews.insert(section, view);
     }
 }
 
@@ -219,7 +219,7 @@ void DashboardWindow::buildStateViews()
     m_ageTimer->setTimerType(Qt::VeryCoarseTimer);
     connect(m_ageTimer, &QTimer::timeout, this, [this] {
         updateStatusLine();
-        for (const QString &name : DashboardModel::sectionNames())
+        for (const Section name : kSections)
             updateSection(name);
         updateWeatherForecast(); // the hours move on
     });
@@ -237,7 +237,7 @@ void DashboardWindow::bringUpToDate()
 {
     DashboardModel &model = m_dashboard.model();
     setNotice(model.notice());
-    for (const QString &name : DashboardModel::sectionNames())
+    for (const Section name : kSections)
         updateSection(name);
     updateStatusLine();
     updatePosition();
@@ -254,7 +254,7 @@ void DashboardWindow::buildWeatherForecastViews()
 {
     m_weatherPanel = new WeatherForecastPanel(m_dashboard, this);
     // Under the current weather and its line.
-    const int line = m_ui->rootLayout->indexOf(m_sectionViews.value(QStringLiteral("weather")).line);
+    const int line = m_ui->rootLayout->indexOf(m_sectionViews.value(Section::Weather).line);
     m_ui->rootLayout->insertWidget(line >= 0 ? line + 1 : m_ui->rootLayout->indexOf(m_ui->weatherStatusStackView) + 1, m_weatherPanel);
     QToolButton *chartButton = m_weatherPanel->chartButton();
     m_detailCharts.insert(chartButton, Dashboard::ChartKind::WeatherForecast);
@@ -285,7 +285,7 @@ void DashboardWindow::buildOutlookViews()
     // line (top-aligned) takes the room.
     m_forecastPanel = new AirForecastPanel(m_dashboard, this);
     if (auto *layout = qobject_cast<QVBoxLayout *>(m_ui->airDustTab->layout())) {
-        const int line = layout->indexOf(m_sectionViews.value(QStringLiteral("air")).line);
+        const int line = layout->indexOf(m_sectionViews.value(Section::Air).line);
         layout->insertWidget(line >= 0 ? line : std::max(0, layout->indexOf(m_ui->airDustMeasuringTableView)), m_forecastPanel);
     }
     connect(&m_dashboard, &Dashboard::outlookChanged, this, [this] {
@@ -315,7 +315,7 @@ void DashboardWindow::buildGuide()
 
 void DashboardWindow::updateHealthRows()
 {
-    m_health->updateRows(m_hiddenSections.contains(QStringLiteral("health")) || m_guideShown, m_dimmed.contains(QStringLiteral("health")));
+    m_health->updateRows(m_hiddenSections.contains(Section::Health) || m_guideShown, m_dimmed.contains(Section::Health));
 }
 
 void DashboardWindow::updateGuide()
@@ -334,7 +334,7 @@ void DashboardWindow::updateGuide()
     updateWeatherForecast();
     // The guide says it all: no notice of missing keys, no position banner beside it.
     m_ui->noticeLabel->setVisible(!show && !m_ui->noticeLabel->text().isEmpty());
-    for (const QString &name : DashboardModel::sectionNames())
+    for (const Section name : kSections)
         updateSection(name);
     updatePosition();
     // An open window takes the size of what it now shows (the guide's, or the dashboard's).
@@ -352,7 +352,7 @@ QSize DashboardWindow::preferredSize() const
     return QSize(width, std::max(minimumSizeHint().height(), heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height()));
 }
 
-QLabel *DashboardWindow::sectionLineLabel(const QString &section) const
+QLabel *DashboardWindow::sectionLineLabel(Section section) const
 {
     const auto it = m_sectionViews.constFind(section);
     return it == m_sectionViews.constEnd() ? nullptr : it->line;
@@ -372,20 +372,20 @@ bool DashboardWindow::isSectionHidden(const QString &outlet) const
     if (m_guideShown && (outlet.startsWith(QLatin1String("address")) || outlet.startsWith(QLatin1String("weather"))))
         return true;
     if (outlet.startsWith(QLatin1String("address")))
-        return m_hiddenSections.contains(QStringLiteral("address"));
+        return m_hiddenSections.contains(Section::Address);
     if (isHealthOutlet(outlet))
-        return m_hiddenSections.contains(QStringLiteral("health")) || m_guideShown;
+        return m_hiddenSections.contains(Section::Health) || m_guideShown;
     return false;
 }
 
-void DashboardWindow::updateSection(const QString &name)
+void DashboardWindow::updateSection(Section name)
 {
     const auto it = m_sectionViews.constFind(name);
     if (it == m_sectionViews.constEnd())
         return;
     const SectionView &view = *it;
     const DashboardModel::SectionState state = m_dashboard.model().section(name);
-    const QString line = name == QLatin1String("health") ? m_health->lines().section : sections::sectionLine(state, Clock::nowUtc());
+    const QString line = name == Section::Health ? m_health->lines().section : sections::sectionLine(state, Clock::nowUtc());
     view.line->setText(line);
     view.line->setVisible(!line.isEmpty() && !m_guideShown);
     view.line->setToolTip(plainToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString()));
@@ -414,7 +414,7 @@ void DashboardWindow::updateSection(const QString &name)
     // Labels hide and show by the model too: they follow both.
     for (const QString &outlet : DashboardModel::labelOutlets())
         updateLabel(outlet);
-    if (name == QLatin1String("health"))
+    if (name == Section::Health)
         updateHealthRows();
     if (view.tab >= 0)
         m_ui->tablesTabWidget->setTabText(view.tab, state.failure ? QStringLiteral("⚠ ") + view.tabTitle : view.tabTitle);
@@ -449,7 +449,7 @@ void DashboardWindow::bindModel()
         if (!waitsWhileHidden())
             setNotice(notice);
     });
-    connect(&model, &DashboardModel::sectionChanged, this, [this](const QString &name) {
+    connect(&model, &DashboardModel::sectionChanged, this, [this](Section name) {
         if (waitsWhileHidden())
             return;
         updateSection(name);
@@ -467,7 +467,7 @@ void DashboardWindow::bindModel()
     });
     connect(&model, &DashboardModel::rowChanged, this, [this] {
         if (!waitsWhileHidden())
-            updateSection(QStringLiteral("health"));
+            updateSection(Section::Health);
     });
     bringUpToDate();
     // The last picture at once (a start from the cache, or offline), then the current one.

@@ -65,7 +65,7 @@ public:
     // What the view says of the data's state (tests read them): the line next to the title,
     // a section's reason line (nullptr for an unknown name), and the position banner.
     QLabel *statusLineLabel() const { return m_statusLine; }
-    QLabel *sectionLineLabel(const QString &section) const;
+    QLabel *sectionLineLabel(Section section) const;
     // A health row's reason line (nullptr for an unknown prefix).
     QLabel *healthRowLineLabel(const QString &prefix) const;
     QFrame *positionBanner() const;
@@ -76,7 +76,7 @@ public:
     QWidget *weatherForecastPanel() const;
     QLabel *weatherForecastReasons() const;
     // Whether the section's values are shown dimmed (old, the last attempt failed).
-    bool isSectionDimmed(const QString &section) const { return m_dimmed.contains(section); }
+    bool isSectionDimmed(Section section) const { return m_dimmed.contains(section); }
 
     // The first-start guide: shown instead of the sections while no key at all is configured and
     // the data are not the demo's.
@@ -128,7 +128,7 @@ private:
     void buildShortcuts();
     void updateHealthRows();
     void updateStatusLine();
-    void updateSection(const QString &name);
+    void updateSection(Section section);
     void updatePosition();
     // The advisory banner and the forecast lines, from the dashboard's outlook.
     void buildOutlookViews();
@@ -161,9 +161,9 @@ private:
     AdvisoryBanner *m_advisoryBanner = nullptr;      // the advisories in force, under the header
     AirForecastPanel *m_forecastPanel = nullptr;     // the region's forecast, in the air tab
     WeatherForecastPanel *m_weatherPanel = nullptr;  // the next hours and days, under the current weather
-    QHash<QString, SectionView> m_sectionViews;
-    QSet<QString> m_hiddenSections; // never had data and failed: the reason instead of dashes
-    QSet<QString> m_dimmed;
+    QHash<Section, SectionView> m_sectionViews;
+    QSet<Section> m_hiddenSections; // never had data and failed: the reason instead of dashes
+    QSet<Section> m_dimmed;
     QTimer *m_ageTimer = nullptr; // the ages move on while the dashboard is shown
     FirstStartGuide *m_guide = nullptr;
     bool m_guideShown = false;

@@ -120,7 +120,7 @@ HealthPanel::Lines HealthPanel::lines() const
 {
     const DashboardModel &model = m_dashboard.model();
     const QDateTime now = Clock::nowUtc();
-    const DashboardModel::SectionState section = model.section(QStringLiteral("health"));
+    const DashboardModel::SectionState section = model.section(Section::Health);
     if (section.failure)
         return {sections::sectionLine(section, now), section.failure->reason};
     // The rows shown that failed, by reason, in the table's order.

@@ -530,7 +530,7 @@ void TrayShell::updateToolTip()
     if (last.isValid())
         when << formatDate(last, QStringLiteral("HH:mm")) + tr(" 갱신 (") + sections::ageText(last, Clock::nowUtc()) + QLatin1Char(')');
     // Read back from the last run, until a refresh confirms or replaces it.
-    if (model.section(QStringLiteral("air")).fromCache)
+    if (model.section(Section::Air).fromCache)
         when << tr("저장된 자료");
     if (!when.isEmpty())
         lines << when.join(QStringLiteral(" · "));

@@ -160,9 +160,9 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
     dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     const QDateTime first = Clock::nowUtc();
-    for (const QString &name : DashboardModel::sectionNames()) {
-        EXPECT_EQ(dashboard.model().section(name).updatedAt, first) << name.toStdString();
-        EXPECT_FALSE(dashboard.model().section(name).stale()) << name.toStdString();
+    for (const Section name : kSections) {
+        EXPECT_EQ(dashboard.model().section(name).updatedAt, first) << sectionName(name).toStdString();
+        EXPECT_FALSE(dashboard.model().section(name).stale()) << sectionName(name).toStdString();
     }
 
     Clock::setFixed(kFixturesNow.addSecs(2 * 3600 + 60));
@@ -177,25 +177,25 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
 
     using Kind = services::Failure::Kind;
     const struct {
-        const char *section;
+        Section section;
         Kind kind;
         const char *reason;
     } expected[] = {
-        {"weather", Kind::HttpStatus, "서비스가 오류로 응답했습니다"},
-        {"water", Kind::Transport, "서비스에 연결할 수 없습니다"},
-        {"address", Kind::Decoding, "응답을 읽을 수 없습니다"},
-        {"metal", Kind::Provider, "오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다"},
-        {"health", Kind::Provider, "카카오 앱에서 지도/로컬 서비스를 켜세요"},
-        {"air", Kind::Provider, "서비스 키가 등록되지 않았습니다"},
+        {Section::Weather, Kind::HttpStatus, "서비스가 오류로 응답했습니다"},
+        {Section::Water, Kind::Transport, "서비스에 연결할 수 없습니다"},
+        {Section::Address, Kind::Decoding, "응답을 읽을 수 없습니다"},
+        {Section::Metal, Kind::Provider, "오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다"},
+        {Section::Health, Kind::Provider, "카카오 앱에서 지도/로컬 서비스를 켜세요"},
+        {Section::Air, Kind::Provider, "서비스 키가 등록되지 않았습니다"},
     };
     for (const auto &e : expected) {
-        const auto state = dashboard.model().section(QString::fromLatin1(e.section));
-        ASSERT_TRUE(state.failure) << e.section;
-        EXPECT_EQ(state.failure->kind, e.kind) << e.section;
-        EXPECT_EQ(state.failure->reason, QString::fromUtf8(e.reason)) << e.section;
-        EXPECT_EQ(state.updatedAt, first) << e.section;
-        EXPECT_TRUE(state.stale()) << e.section;
-        EXPECT_EQ(sections::sectionLine(state, Clock::nowUtc()), QString::fromUtf8(e.reason) + QStringLiteral(" · 2시간 전 자료")) << e.section;
+        const auto state = dashboard.model().section(e.section);
+        ASSERT_TRUE(state.failure) << sectionName(e.section).toStdString();
+        EXPECT_EQ(state.failure->kind, e.kind) << sectionName(e.section).toStdString();
+        EXPECT_EQ(state.failure->reason, QString::fromUtf8(e.reason)) << sectionName(e.section).toStdString();
+        EXPECT_EQ(state.updatedAt, first) << sectionName(e.section).toStdString();
+        EXPECT_TRUE(state.stale()) << sectionName(e.section).toStdString();
+        EXPECT_EQ(sections::sectionLine(state, Clock::nowUtc()), QString::fromUtf8(e.reason) + QStringLiteral(" · 2시간 전 자료")) << sectionName(e.section).toStdString();
     }
     // The values stay.
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
@@ -208,9 +208,9 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
     dashboard.refresh(PositionService::resolve());
     EXPECT_EQ(sections::statusLine(dashboard.model(), Clock::nowUtc()), QStringLiteral("갱신 중…"));
     ASSERT_TRUE(test::settle());
-    for (const QString &name : DashboardModel::sectionNames()) {
-        EXPECT_FALSE(dashboard.model().section(name).failure) << name.toStdString();
-        EXPECT_EQ(dashboard.model().section(name).updatedAt, Clock::nowUtc()) << name.toStdString();
+    for (const Section name : kSections) {
+        EXPECT_FALSE(dashboard.model().section(name).failure) << sectionName(name).toStdString();
+        EXPECT_EQ(dashboard.model().section(name).updatedAt, Clock::nowUtc()) << sectionName(name).toStdString();
     }
     EXPECT_EQ(sections::statusLine(dashboard.model(), Clock::nowUtc()), QStringLiteral("16:08 갱신 · 방금"));
 }
@@ -381,21 +381,21 @@ TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
     for (const char *other : {"foodPoisoning", "commonCold", "oakPollen"})
         EXPECT_FALSE(model.row(QString::fromLatin1(other)).failure) << other;
     EXPECT_EQ(text("commonColdTodayLabel"), QStringLiteral("[오늘] 제공 종료"));
-    EXPECT_FALSE(model.section(QStringLiteral("health")).failure);
-    EXPECT_EQ(model.section(QStringLiteral("health")).updatedAt, Clock::nowUtc());
+    EXPECT_FALSE(model.section(Section::Health).failure);
+    EXPECT_EQ(model.section(Section::Health).updatedAt, Clock::nowUtc());
 
     // The area lookup is what the whole section needs: its failure is the section's.
     server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), Reply::text("<html>Bad Gateway</html>", "text/html", 502));
     dashboard.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // the area too, in the same place
     ASSERT_TRUE(test::settle());
-    ASSERT_TRUE(model.section(QStringLiteral("health")).failure);
-    EXPECT_EQ(model.section(QStringLiteral("health")).failure->service, QStringLiteral("TransformAdministrative"));
+    ASSERT_TRUE(model.section(Section::Health).failure);
+    EXPECT_EQ(model.section(Section::Health).failure->service, QStringLiteral("TransformAdministrative"));
 
     serveAll();
     dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(model.row(QStringLiteral("uvIndex")).failure);
-    EXPECT_FALSE(model.section(QStringLiteral("health")).failure);
+    EXPECT_FALSE(model.section(Section::Health).failure);
 }
 
 // Rows the settings hide are neither asked for nor shown; with none shown the area is not
@@ -574,7 +574,7 @@ TEST_F(DashboardTest, ADailyLimitPausesTheServiceUntilMidnight)
     dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     const QString line = QStringLiteral("오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다");
-    EXPECT_EQ(sections::sectionLine(dashboard.model().section(QStringLiteral("water")), Clock::nowUtc()), line);
+    EXPECT_EQ(sections::sectionLine(dashboard.model().section(Section::Water), Clock::nowUtc()), line);
     serveAll();
     for (const QTime time : {QTime(16, 20), QTime(23, 59)}) {
         Clock::setFixed(QDateTime(QDate(2021, 3, 5), time));
@@ -583,11 +583,11 @@ TEST_F(DashboardTest, ADailyLimitPausesTheServiceUntilMidnight)
         ASSERT_TRUE(test::settle());
         EXPECT_TRUE(server.requestsTo(water).isEmpty()) << time.toString().toStdString();
         EXPECT_FALSE(server.requestsTo(kMetalPath).isEmpty()); // the other services as usual
-        EXPECT_EQ(sections::sectionLine(dashboard.model().section(QStringLiteral("water")), Clock::nowUtc()), line);
+        EXPECT_EQ(sections::sectionLine(dashboard.model().section(Section::Water), Clock::nowUtc()), line);
     }
     Clock::setFixed(QDateTime(QDate(2021, 3, 6), QTime(0, 1)));
     dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(water).size(), 1);
-    EXPECT_FALSE(dashboard.model().section(QStringLiteral("water")).failure);
+    EXPECT_FALSE(dashboard.model().section(Section::Water).failure);
 }

@@ -39,16 +39,16 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
     ASSERT_TRUE(reads::forecastRegion(next.place()));
     EXPECT_EQ(reads::forecastRegion(next.place())->daily, reads::forecastRegion(dashboard.place())->daily);
     EXPECT_EQ(reads::advisoriesInForce(next.place()).size(), reads::advisoriesInForce(dashboard.place()).size());
-    for (const QString &name : DashboardModel::sectionNames()) {
-        EXPECT_TRUE(next.model().section(name).fromCache) << name.toStdString();
-        EXPECT_TRUE(next.model().section(name).stale()) << name.toStdString();
+    for (const Section name : kSections) {
+        EXPECT_TRUE(next.model().section(name).fromCache) << sectionName(name).toStdString();
+        EXPECT_TRUE(next.model().section(name).stale()) << sectionName(name).toStdString();
     }
     EXPECT_EQ(sections::statusLine(next.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 3시간 전 · 저장된 자료"));
     // The first refresh replaces it.
     next.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(next.airTable().showsSnapshot());
-    EXPECT_FALSE(next.model().section(QStringLiteral("weather")).fromCache);
+    EXPECT_FALSE(next.model().section(Section::Weather).fromCache);
 
     const QByteArray good = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     QJsonObject otherVersion = QJsonDocument::fromJson(good).object();
@@ -135,10 +135,10 @@ TEST_F(DashboardTest, CacheFromTheFutureAgesFromNow)
     QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     file.close();
     QJsonObject sections = root.value(QStringLiteral("sections")).toObject();
-    for (const QString &name : DashboardModel::sectionNames()) {
-        QJsonObject section = sections.value(name).toObject();
+    for (const Section name : kSections) {
+        QJsonObject section = sections.value(sectionName(name)).toObject();
         section.insert(QStringLiteral("updatedAt"), QStringLiteral("2999-01-01T00:00:00Z"));
-        sections.insert(name, section);
+        sections.insert(sectionName(name), section);
     }
     root.insert(QStringLiteral("sections"), sections);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -147,8 +147,8 @@ TEST_F(DashboardTest, CacheFromTheFutureAgesFromNow)
 
     Dashboard next;
     ASSERT_TRUE(dashboard_cache::restore(next, path));
-    for (const QString &name : DashboardModel::sectionNames())
-        EXPECT_EQ(next.model().section(name).updatedAt, Clock::nowUtc()) << name.toStdString();
+    for (const Section name : kSections)
+        EXPECT_EQ(next.model().section(name).updatedAt, Clock::nowUtc()) << sectionName(name).toStdString();
     Clock::setFixed(kFixturesNow.addSecs(2 * 3600));
     EXPECT_TRUE(sections::statusLine(next.model(), Clock::nowUtc()).contains(QStringLiteral("2시간 전")))
         << sections::statusLine(next.model(), Clock::nowUtc()).toStdString();

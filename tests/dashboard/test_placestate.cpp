@@ -44,9 +44,9 @@ TEST_F(PlaceStateTest, AnOlderCacheFileRestoresAndIsWrittenBackTheSame)
     dashboard.model().setDemo(true);
     ASSERT_TRUE(dashboard_cache::restoreBytes(dashboard, QJsonDocument(file).toJson()));
 
-    for (const QString &name : DashboardModel::sectionNames()) {
-        EXPECT_TRUE(dashboard.model().section(name).fromCache) << name.toStdString();
-        EXPECT_TRUE(dashboard.model().section(name).updatedAt.isValid()) << name.toStdString();
+    for (const Section name : kSections) {
+        EXPECT_TRUE(dashboard.model().section(name).fromCache) << sectionName(name).toStdString();
+        EXPECT_TRUE(dashboard.model().section(name).updatedAt.isValid()) << sectionName(name).toStdString();
     }
     EXPECT_EQ(dashboard.airTable().items().size(), 35);
     EXPECT_EQ(dashboard.metalTable().items().size(), 66);

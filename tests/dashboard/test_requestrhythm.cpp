@@ -81,9 +81,9 @@ TEST_F(DashboardTest, AsksOnlyForWhatIsDue)
     // Sixteen minutes later: only the weather.
     EXPECT_EQ(refreshAt(start.addSecs(16 * 60)), QStringList{kWeatherPath});
     const DashboardModel &model = dashboard.model();
-    EXPECT_EQ(model.section(QStringLiteral("address")).updatedAt, start.toUTC());
-    EXPECT_FALSE(model.section(QStringLiteral("address")).stale());
-    EXPECT_EQ(model.section(QStringLiteral("weather")).updatedAt, start.addSecs(16 * 60).toUTC());
+    EXPECT_EQ(model.section(Section::Address).updatedAt, start.toUTC());
+    EXPECT_FALSE(model.section(Section::Address).stale());
+    EXPECT_EQ(model.section(Section::Weather).updatedAt, start.addSecs(16 * 60).toUTC());
     EXPECT_EQ(sections::statusLine(model, Clock::nowUtc()), QStringLiteral("15:32 갱신 · 방금"));
 
     // 50 m north: nothing; 2 km north: the place's four requests (and the weather of the new place).
@@ -113,15 +113,15 @@ TEST_F(DashboardTest, AsksOnlyForWhatIsDue)
     const QJsonObject before = snapshot::toJson(dashboard, there, {});
     Dashboard restarted;
     ASSERT_TRUE(dashboard_cache::restore(restarted, file));
-    EXPECT_TRUE(restarted.model().section(QStringLiteral("air")).stale()); // from the cache, until confirmed
+    EXPECT_TRUE(restarted.model().section(Section::Air).stale()); // from the cache, until confirmed
     Clock::setFixed(QDateTime(QDate(2021, 3, 6), QTime(0, 51), Clock::seoulZone()));
     server.clearRequests();
     restarted.refresh(there);
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(server.requests().isEmpty()) << server.requests().first().path.toStdString();
-    for (const QString &name : DashboardModel::sectionNames()) {
-        EXPECT_FALSE(restarted.model().section(name).stale()) << name.toStdString();
-        EXPECT_EQ(restarted.model().section(name).updatedAt, dashboard.model().section(name).updatedAt) << name.toStdString();
+    for (const Section name : kSections) {
+        EXPECT_FALSE(restarted.model().section(name).stale()) << sectionName(name).toStdString();
+        EXPECT_EQ(restarted.model().section(name).updatedAt, dashboard.model().section(name).updatedAt) << sectionName(name).toStdString();
     }
     // The same dashboard: tables, charts, the glance, from the records kept.
     const QJsonObject after = snapshot::toJson(restarted, there, {});

@@ -117,7 +117,7 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(server.requestsTo(kWeatherPath).isEmpty());
     EXPECT_TRUE(dashboard.model().notice().isEmpty()) << dashboard.model().notice().toStdString();
-    EXPECT_FALSE(dashboard.model().section(QStringLiteral("weather")).failure);
+    EXPECT_FALSE(dashboard.model().section(Section::Weather).failure);
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("-3.4 ℃"));
     EXPECT_EQ(text("weatherHumidityLabel"), QStringLiteral("81.0%"));
     EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("1.8 m/s [WNW]"));
@@ -169,13 +169,13 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     server.setReply(kWeatherPath, Reply::text("<html>down</html>", "text/html", 500));
     dashboard.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
-    EXPECT_FALSE(dashboard.model().section(QStringLiteral("weather")).failure);
+    EXPECT_FALSE(dashboard.model().section(Section::Weather).failure);
     EXPECT_EQ(text("weatherSourceLabel"), QStringLiteral("기상청 관측 · 06시"));
     Clock::setFixed(seven.addSecs(5 * 3600));
     server.setReply(nowcast, Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
     dashboard.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
-    const auto weather = dashboard.model().section(QStringLiteral("weather"));
+    const auto weather = dashboard.model().section(Section::Weather);
     ASSERT_TRUE(weather.failure);
     EXPECT_EQ(weather.failure->service, QStringLiteral("OpenWeather"));
 }

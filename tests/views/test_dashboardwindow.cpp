@@ -343,27 +343,27 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     ASSERT_TRUE(test::waitUntil([&] { return view.ui().reloadButton->isEnabled(); }));
     EXPECT_EQ(view.statusLineLabel()->text(), QStringLiteral("14:07 갱신 · 방금"));
     // Water never had data: its reason instead of an empty table.
-    EXPECT_FALSE(view.sectionLineLabel(QStringLiteral("water"))->isHidden());
-    EXPECT_EQ(view.sectionLineLabel(QStringLiteral("water"))->text(), QStringLiteral("오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다"));
+    EXPECT_FALSE(view.sectionLineLabel(Section::Water)->isHidden());
+    EXPECT_EQ(view.sectionLineLabel(Section::Water)->text(), QStringLiteral("오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다"));
     EXPECT_TRUE(view.ui().waterTableView->isHidden());
-    EXPECT_TRUE(view.sectionLineLabel(QStringLiteral("weather"))->isHidden());
+    EXPECT_TRUE(view.sectionLineLabel(Section::Weather)->isHidden());
 
     // Three hours on, the weather service is down: its values stay, dimmed, with the reason.
     Clock::setFixed(start.addSecs(3 * 3600));
     server.setReply(QStringLiteral("/data/2.5/weather"), Reply::empty(503));
     dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
-    EXPECT_EQ(view.sectionLineLabel(QStringLiteral("weather"))->text(), QStringLiteral("서비스가 오류로 응답했습니다 · 3시간 전 자료"));
-    EXPECT_TRUE(view.isSectionDimmed(QStringLiteral("weather")));
+    EXPECT_EQ(view.sectionLineLabel(Section::Weather)->text(), QStringLiteral("서비스가 오류로 응답했습니다 · 3시간 전 자료"));
+    EXPECT_TRUE(view.isSectionDimmed(Section::Weather));
     EXPECT_FALSE(view.ui().weatherStatusStackView->isHidden());
     EXPECT_EQ(view.ui().weatherTemperatureLabel->text(), QStringLiteral("21.0 ℃"));
     EXPECT_TRUE(view.ui().tablesTabWidget->tabText(2).startsWith(QStringLiteral("⚠")));
     // Old rows are drawn in the placeholder colour.
-    dashboard.model().setSectionFromCache(QStringLiteral("air"), start.toUTC());
+    dashboard.model().setSectionFromCache(Section::Air, start.toUTC());
     AirTableModel::Item row;
     dashboard.airTable().setItems({row});
     const QAbstractItemModel *dust = view.ui().airDustMeasuringTableView->model();
-    EXPECT_TRUE(view.isSectionDimmed(QStringLiteral("air")));
+    EXPECT_TRUE(view.isSectionDimmed(Section::Air));
     const QColor dimmed = dust->data(dust->index(0, 1), Qt::ForegroundRole).value<QBrush>().color();
     const QColor text = QGuiApplication::palette().color(QPalette::Text), base = QGuiApplication::palette().color(QPalette::Base);
     EXPECT_EQ(dimmed.alpha(), 255);
@@ -431,7 +431,7 @@ TEST_F(GuiTest, WeatherFromTheObservationWithTheNextHoursAndDays)
     EXPECT_EQ(view.ui().weatherTemperatureLabel->text(), QStringLiteral("-3.4 ℃"));
     EXPECT_EQ(view.ui().weatherSourceLabel->text(), QStringLiteral("기상청 관측 · 06시"));
     EXPECT_FALSE(view.ui().weatherStateImageView->pixmap().isNull()) << "our own icon, drawn without a download";
-    EXPECT_TRUE(view.sectionLineLabel(QStringLiteral("weather"))->isHidden());
+    EXPECT_TRUE(view.sectionLineLabel(Section::Weather)->isHidden());
     WeatherStrip *strip = view.weatherStrip();
     ASSERT_TRUE(strip);
     EXPECT_FALSE(strip->isHidden());

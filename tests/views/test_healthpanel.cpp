@@ -19,7 +19,7 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
         }
         model.rowSucceeded(row.prefix, start.toUTC());
     }
-    model.sectionSucceeded(QStringLiteral("health"), start.toUTC());
+    model.sectionSucceeded(Section::Health, start.toUTC());
     const auto cellsHidden = [&](const QString &prefix) {
         return view.findChild<QWidget *>(prefix + QStringLiteral("Caption"))->isHidden()
                && view.findChild<QWidget *>(prefix + QStringLiteral("InfoButton"))->isHidden()
@@ -39,7 +39,7 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
     EXPECT_FALSE(view.findChild<QLabel *>(QStringLiteral("uvIndexTodayLabel"))->isEnabled());
     EXPECT_TRUE(view.findChild<QLabel *>(QStringLiteral("commonColdTodayLabel"))->isEnabled());
     EXPECT_TRUE(view.healthRowLineLabel(QStringLiteral("commonCold"))->isHidden());
-    EXPECT_TRUE(view.sectionLineLabel(QStringLiteral("health"))->text().isEmpty());
+    EXPECT_TRUE(view.sectionLineLabel(Section::Health)->text().isEmpty());
 
     // Every row shown fails alike (the pollens, hidden, do not count): one line for the section.
     for (const char *prefix : {"foodPoisoning", "commonCold"}) {
@@ -47,7 +47,7 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
         same.service = QString::fromLatin1(prefix);
         model.rowFailed(QString::fromLatin1(prefix), same);
     }
-    EXPECT_EQ(view.sectionLineLabel(QStringLiteral("health"))->text(), QStringLiteral("서비스가 오류로 응답했습니다 · 2시간 전 자료"));
+    EXPECT_EQ(view.sectionLineLabel(Section::Health)->text(), QStringLiteral("서비스가 오류로 응답했습니다 · 2시간 전 자료"));
     for (const char *prefix : {"foodPoisoning", "commonCold", "uvIndex"})
         EXPECT_TRUE(view.healthRowLineLabel(QString::fromLatin1(prefix))->isHidden()) << prefix;
 
@@ -63,17 +63,17 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
         same.service = QString::fromLatin1(prefix);
         model.rowFailed(QString::fromLatin1(prefix), same);
     }
-    EXPECT_EQ(view.sectionLineLabel(QStringLiteral("health"))->text(),
+    EXPECT_EQ(view.sectionLineLabel(Section::Health)->text(),
               QStringLiteral("자외선지수, 꽃가루 (참나무), 꽃가루 (소나무): 서비스가 오류로 응답했습니다 · 2시간 전 자료"));
     for (const char *prefix : {"foodPoisoning", "uvIndex", "oakPollen", "pinePollen"})
         EXPECT_TRUE(view.healthRowLineLabel(QString::fromLatin1(prefix))->isHidden()) << prefix;
     EXPECT_FALSE(view.healthRowLineLabel(QStringLiteral("commonCold"))->isHidden());
     // The section's own failure is the line; rows failing alike add nothing.
-    model.sectionFailed(QStringLiteral("health"), down);
-    EXPECT_TRUE(view.sectionLineLabel(QStringLiteral("health"))->text().startsWith(QStringLiteral("서비스가 오류로 응답했습니다")));
+    model.sectionFailed(Section::Health, down);
+    EXPECT_TRUE(view.sectionLineLabel(Section::Health)->text().startsWith(QStringLiteral("서비스가 오류로 응답했습니다")));
     for (const char *prefix : {"uvIndex", "oakPollen", "pinePollen"})
         EXPECT_TRUE(view.healthRowLineLabel(QString::fromLatin1(prefix))->isHidden()) << prefix;
-    model.sectionSucceeded(QStringLiteral("health"), start.addSecs(2 * 3600).toUTC());
+    model.sectionSucceeded(Section::Health, start.addSecs(2 * 3600).toUTC());
     for (const char *prefix : {"oakPollen", "pinePollen"})
         model.setHidden(QString::fromLatin1(prefix) + QStringLiteral("TodayLabel"), true);
 

@@ -145,7 +145,7 @@ TEST_F(GuiTest, TheBadgeComesFromTheSavedDashboardAtStart)
         for (const auto key : {MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Grade, MsrstnAcctoRltmMesureDnsty::XMLKeys::pm25Grade})
             row.setMeasured(key, true); // as a reply carries them
         saved.airTable().setItems({row});
-        saved.model().sectionSucceeded(QStringLiteral("air"), Clock::nowUtc());
+        saved.model().sectionSucceeded(Section::Air, Clock::nowUtc());
         ASSERT_EQ(dashboard_cache::save(saved, dashboard_cache::filePath()), dashboard_cache::SaveResult::Saved);
     }
     TrayShell shell;
