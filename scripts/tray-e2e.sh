@@ -16,6 +16,19 @@ private_runtime_dir
 
 fail() { echo "tray-e2e: FAIL: $*"; echo "--- log"; cut -c1-200 "$WORK/log" | grep -v "^  " | tail -40; exit 1; }
 
+# The icon's line once trayer has settled it: the panel moves it while it lays out, and a click
+# at a place read before then misses it (seen under the sanitizer build on a loaded machine).
+settled_icon() {
+  local last="" now=""
+  for _ in $(seq 30); do
+    now=$(tray_icon_line sorvel)
+    [ -n "$now" ] && [ "$now" = "$last" ] && break
+    last=$now
+    sleep 0.2
+  done
+  echo "$now"
+}
+
 # The icon: a window of class sorvel inside trayer's panel.
 icon=""
 for _ in $(seq 100); do
@@ -30,13 +43,13 @@ echo "tray-e2e: icon embedded: $icon"
 for _ in $(seq 50); do grep -q "\[AppDelegate\] Success, Set NSStatusBar Button Image and Action." "$WORK/log" && break; sleep 0.1; done
 grep -q "\[AppDelegate\] Success, Set NSStatusBar Button Image and Action." "$WORK/log" || fail "no status item line"
 sleep 1
-click_tray_icon "$icon"
-for _ in $(seq 50); do grep -q "Action, Show PopOverViewController." "$WORK/log" && break; sleep 0.1; done
+click_tray_icon "$(settled_icon)"
+for _ in $(seq 100); do grep -q "Action, Show PopOverViewController." "$WORK/log" && break; sleep 0.1; done
 grep -q "Action, Show PopOverViewController." "$WORK/log" || fail "a click did not open the dashboard"
 sleep 0.5
 xwininfo -root -tree | grep -qE '"(DEMO — )?Sorvel": \("sorvel" "sorvel"\)  [0-9]{3}x[0-9]{3}' || fail "no dashboard window is mapped"
-click_tray_icon "$icon"
-for _ in $(seq 50); do grep -q "Action, Close PopOverViewController." "$WORK/log" && break; sleep 0.1; done
+click_tray_icon "$(settled_icon)"
+for _ in $(seq 100); do grep -q "Action, Close PopOverViewController." "$WORK/log" && break; sleep 0.1; done
 grep -q "Action, Close PopOverViewController." "$WORK/log" || fail "a second click did not close the dashboard"
 
 # A second start opens the running one's dashboard and ends at once with status 0.
