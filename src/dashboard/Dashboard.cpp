@@ -173,11 +173,11 @@ bool Dashboard::reload()
 {
     const QDateTime now = Clock::nowUtc();
     if (m_lastReload.isValid() && m_lastReload <= now && m_lastReload.secsTo(now) < kReloadSpacingSeconds) {
-        logAt("reloadTodayInformation(_:)", spdlog::level::info, "[PopOverViewController] Skip, Reloaded Less Than A Minute Ago.");
+        SV_STEP_LOG("reloadTodayInformation(_:)", spdlog::level::info, "[PopOverViewController] Skip, Reloaded Less Than A Minute Ago.");
         return false;
     }
     m_lastReload = now;
-    logAt("reloadTodayInformation(_:)", spdlog::level::info, "[PopOverViewController] Action, Reload Today Information.");
+    SV_STEP_LOG("reloadTodayInformation(_:)", spdlog::level::info, "[PopOverViewController] Action, Reload Today Information.");
     return refresh(m_place.position ? m_place.position : PositionService::resolve());
 }
 
@@ -205,7 +205,7 @@ bool Dashboard::refresh(std::optional<Coordinate> coordinate, Ask ask)
     const std::optional<Coordinate> position = coordinate ? coordinate : m_fallbackPosition;
     if (!position || !isKnownPosition(*position)) {
         // No guess: a request for 0,0 would show a place the user is not at.
-        logAt("requestTodayInformation()", spdlog::level::err, "[PopOverViewController] Error, Unknown Position, Nothing Requested.");
+        SV_STEP_LOG("requestTodayInformation()", spdlog::level::err, "[PopOverViewController] Error, Unknown Position, Nothing Requested.");
         m_model.setPosition(DashboardModel::Position::Unknown, PositionService::shared().lastError());
         return false;
     }

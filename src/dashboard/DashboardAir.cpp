@@ -68,7 +68,7 @@ void Dashboard::askNearbyStations(double mapX, double mapY)
     MsrstnInfoInqireSvc::getNearbyMsrstnList(mapY, mapX, ask<MsrstnInfoInqireSvc::MsrstnResponse>(run, request, [this, run](auto &reply) -> Applied {
         if (reply.body.items.isEmpty()) {
             static constexpr const char *line = "[PopOverViewController] Error, Empty Measure Station Name.";
-            logAt("measureAirDust(mapX:mapY:)", spdlog::level::err, line);
+            SV_STEP_LOG("measureAirDust(mapX:mapY:)", spdlog::level::err, line);
             return services::report({services::Failure::Kind::Provider, QStringLiteral("MsrstnInfoInqireSvc"),
                                      QStringLiteral("getNearbyMsrstnList(tmX:tmY:handler:)"), QStringLiteral("no measuring station in the reply"),
                                      QString::fromUtf8(line), {}, QStringLiteral("3"), {}});
@@ -143,7 +143,7 @@ void Dashboard::askLead()
     m_metal.setPreferredStation(metalStation());
     const QDateTime previousDay = Clock::now().addDays(-1);
     if (!previousDay.isValid()) {
-        logAt("measureAirMetal(type:)", spdlog::level::err, "[PopOverViewController] Error, Could' get Calendar Date Component.");
+        SV_STEP_LOG("measureAirMetal(type:)", spdlog::level::err, "[PopOverViewController] Error, Could' get Calendar Date Component.");
         return;
     }
     // Yesterday's pages once a day, today's at the stations' two-hourly rhythm.

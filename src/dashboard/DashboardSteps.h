@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <source_location>
 
 namespace sorvel::steps {
 
@@ -19,12 +18,8 @@ inline constexpr Section kMetal = Section::Metal;
 inline constexpr Section kHealth = Section::Health;
 inline constexpr Section kWater = Section::Water;
 
+} // namespace sorvel::steps
+
 // One line of the refresh, logged as from `function` (the name its readers search for), at the
 // caller's file and line.
-inline void logAt(const char *function, spdlog::level::level_enum level, const char *message,
-                  std::source_location where = std::source_location::current())
-{
-    SV_LOG_SITE(level, where.file_name(), int(where.line()), function, message);
-}
-
-} // namespace sorvel::steps
+#define SV_STEP_LOG(function, level, message) SV_LOG_SITE(level, __FILE__, __LINE__, function, message)

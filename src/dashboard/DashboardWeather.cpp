@@ -181,7 +181,7 @@ void Dashboard::showForecast(kma::Operation operation, const kma::GridPoint &at,
     if (reply->noData) {
         // Neither the newest issue nor the one before: said on the row, asked again next time.
         static constexpr const char *line = "[PopOverViewController] Error, No Weather Forecast For The Issue Yet.";
-        logAt("measureWeatherForecast(_:)", spdlog::level::warn, line);
+        SV_STEP_LOG("measureWeatherForecast(_:)", spdlog::level::warn, line);
         return failed(services::report({services::Failure::Kind::Provider, kma::serviceName(operation), kma::operationName(operation),
                                         QStringLiteral("no rows for this issue or the one before"), QString::fromUtf8(line), {},
                                         QStringLiteral("03"), {}}));
