@@ -11,8 +11,6 @@
 
 namespace sorvel {
 
-using namespace steps;
-
 Dashboard::Dashboard(QObject *parent)
     : QObject(parent)
 {
@@ -90,8 +88,6 @@ void Dashboard::showPlace(PlaceState place)
         m_metal.setItems(records.metal);
         m_water.setItems(records.water);
     }
-    const QString province = place.province;
-    const QString city = place.city;
     const auto rows = std::move(place.shown.rows);
     const auto sections = std::move(place.shown.sections);
     place.records = {};
@@ -261,10 +257,10 @@ void Dashboard::askAddress(const std::shared_ptr<Run> &run, const Coordinate &he
     // The place's data sets: asked again only where the position moved more than 100 m.
     if (!m_askEverything && !m_place.requests.dueHere(rhythm::key(rhythm::DataSet::Address), here))
         return;
-    m_asked << kAddress;
+    m_asked << Section::Address;
     TransformRoadAddress::transformCoordinateToRoadAddress(
         CoordinateSystem::WGS84, here,
-        ask<TransformRoadAddress::KakaoAKTransformRoadAddress>(run, sectionRequest(rhythm::DataSet::Address, kAddress, here), [this](auto &reply) {
+        ask<TransformRoadAddress::KakaoAKTransformRoadAddress>(run, sectionRequest(rhythm::DataSet::Address, Section::Address, here), [this](auto &reply) {
             showAddress(reply.documents);
             return Applied{Received{}};
         }));
@@ -282,7 +278,7 @@ void Dashboard::showAddress(const QList<TransformRoadAddress::KakaoAKDocuments> 
             m_metal.setPreferredStation(metalStation());
         }
     }
-    m_model.sectionSucceeded(kAddress, Clock::nowUtc());
+    m_model.sectionSucceeded(Section::Address, Clock::nowUtc());
 }
 
 void Dashboard::setForecastPlace(const QString &province, const QString &city)

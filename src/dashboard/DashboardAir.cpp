@@ -18,27 +18,25 @@
 
 namespace sorvel {
 
-using namespace steps;
-
 // --- air quality ----------------------------------------------------------------------------
 
 void Dashboard::askAir(const std::shared_ptr<Run> &run, const Coordinate &here)
 {
     using rhythm::DataSet;
     if (m_askEverything || m_place.stations.isEmpty() || m_place.requests.dueHere(rhythm::key(DataSet::Stations), here)) {
-        m_asked << kAir;
+        m_asked << Section::Air;
         // The stations come from the position's TM coordinate.
         GeographicTransform::transformGeoGraphic(
             CoordinateSystem::WGS84, CoordinateSystem::TM, here, track<GeographicTransform::Geographic>(run, [this](auto reply) {
                 if (!reply) {
                     m_place.requests.forget(rhythm::key(DataSet::Stations));
-                    return sectionFailed(kAir, reply.failure());
+                    return sectionFailed(Section::Air, reply.failure());
                 }
                 if (!reply->documents.isEmpty())
                     askNearbyStations(reply->documents.first().mapX, reply->documents.first().mapY);
             }));
     } else if (m_askEverything || isAirDue()) {
-        m_asked << kAir;
+        m_asked << Section::Air;
         askRealtime(run, m_place.stations);
     }
 }
@@ -64,7 +62,7 @@ void Dashboard::askNearbyStations(double mapX, double mapY)
 {
     const std::shared_ptr<Run> run = holdRun();
     // The conversion's x and y cross over again here, so the station service gets x as tmX.
-    const Request request = sectionRequest(rhythm::DataSet::Stations, kAir, m_place.position);
+    const Request request = sectionRequest(rhythm::DataSet::Stations, Section::Air, m_place.position);
     MsrstnInfoInqireSvc::getNearbyMsrstnList(mapY, mapX, ask<MsrstnInfoInqireSvc::MsrstnResponse>(run, request, [this, run](auto &reply) -> Applied {
         if (reply.body.items.isEmpty()) {
             static constexpr const char *line = "[PopOverViewController] Error, Empty Measure Station Name.";
@@ -97,11 +95,11 @@ void Dashboard::askRealtime(const std::shared_ptr<Run> &run, const QList<AirTabl
     const AirTableModel::Station nearest = stations.first();
     const QList<AirTableModel::Station> others = stations.mid(1);
     MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(
-        nearest.name, ask<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, sectionRequest(rhythm::DataSet::Air, kAir), [this, run, others, nearest](auto &measurements) {
+        nearest.name, ask<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, sectionRequest(rhythm::DataSet::Air, Section::Air), [this, run, others, nearest](auto &measurements) {
             m_standIn.setItems({});
             m_air.setStation(nearest);
             m_air.setItems(measurements.body.items);
-            m_model.sectionSucceeded(kAir, Clock::nowUtc());
+            m_model.sectionSucceeded(Section::Air, Clock::nowUtc());
             if (sections::newestHourLacksFineDust(m_air))
                 askStandIn(run, others);
             return Applied{Received{}};
@@ -151,17 +149,17 @@ void Dashboard::askLead()
     const bool todayDue = asks(rhythm::DataSet::MetalToday, rhythm::key(rhythm::DataSet::MetalToday));
     if (!yesterdayDue && !todayDue)
         return;
-    m_asked << kMetal;
+    m_asked << Section::Metal;
     const std::shared_ptr<Run> run = holdRun();
     constexpr auto lead = MetalMeasuring::Metal::Lead;
     const auto askToday = [this, run] {
         MetalMeasuring::measuringMetalAir(
-            Clock::now(), lead, ask<MetalMeasuring::MetalMeasuringResponse>(run, sectionRequest(rhythm::DataSet::MetalToday, kMetal), [this](auto &today) {
+            Clock::now(), lead, ask<MetalMeasuring::MetalMeasuringResponse>(run, sectionRequest(rhythm::DataSet::MetalToday, Section::Metal), [this](auto &today) {
                 QList<MetalMeasuring::MetalMeasuringItem> items = today.metalService.item;
                 std::reverse(items.begin(), items.end());
                 m_metal.setPreferredStation(metalStation());
                 m_metal.setRows(items);
-                m_model.sectionSucceeded(kMetal, Clock::nowUtc());
+                m_model.sectionSucceeded(Section::Metal, Clock::nowUtc());
                 return Applied{Received{}};
             }));
     };
@@ -172,7 +170,7 @@ void Dashboard::askLead()
     }
     // Today's values are asked for once the previous day's outcome is in. When that failed,
     // today's rows still come, graded with the empty dot (the failure is on record).
-    const Request yesterday = sectionRequest(rhythm::DataSet::MetalYesterday, kMetal);
+    const Request yesterday = sectionRequest(rhythm::DataSet::MetalYesterday, Section::Metal);
     MetalMeasuring::measuringMetalAir(
         previousDay, lead, track<MetalMeasuring::MetalMeasuringResponse>(run, [this, askToday, todayDue, yesterday](auto previous) {
             if (previous)
@@ -214,13 +212,13 @@ void Dashboard::askWaterQuality()
     // Hourly, and at once for another facility.
     if (facility == m_place.waterFacility && !asks(rhythm::DataSet::Water, rhythm::key(rhythm::DataSet::Water)))
         return;
-    m_asked << kWater;
+    m_asked << Section::Water;
     const std::shared_ptr<Run> run = holdRun();
     WaterQualityList::getWaterQualityList(
-        now, now, facility, ask<WaterQualityList::WaterQualityListResponse>(run, sectionRequest(rhythm::DataSet::Water, kWater), [this, facility](auto &reply) {
+        now, now, facility, ask<WaterQualityList::WaterQualityListResponse>(run, sectionRequest(rhythm::DataSet::Water, Section::Water), [this, facility](auto &reply) {
             m_place.waterFacility = facility;
             m_water.setItems(reply.body.items);
-            m_model.sectionSucceeded(kWater, Clock::nowUtc());
+            m_model.sectionSucceeded(Section::Water, Clock::nowUtc());
             return Applied{Received{}};
         }));
     finishRequest(run);

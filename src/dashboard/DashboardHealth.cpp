@@ -10,8 +10,6 @@
 
 namespace sorvel {
 
-using namespace steps;
-
 void Dashboard::askHealth(const std::shared_ptr<Run> &run, const Coordinate &here)
 {
     // The area code serves only the health rows: not asked for when the settings hide them all.
@@ -24,10 +22,10 @@ void Dashboard::askHealth(const std::shared_ptr<Run> &run, const Coordinate &her
         askLivingIndices(m_place.areaCode);
         return;
     }
-    m_asked << kHealth;
+    m_asked << Section::Health;
     TransformAdministrative::getTransformAdministrativeAreaCode(
         here.latitude, here.longitude,
-        ask<QList<TransformAdministrative::KakaoAKDocuments>>(run, sectionRequest(rhythm::DataSet::AreaCode, kHealth, here), [this](auto &documents) -> Applied {
+        ask<QList<TransformAdministrative::KakaoAKDocuments>>(run, sectionRequest(rhythm::DataSet::AreaCode, Section::Health, here), [this](auto &documents) -> Applied {
             if (documents.isEmpty())
                 return std::monostate{};
             const QString code = documents.last().code;
@@ -50,7 +48,7 @@ void Dashboard::askHealthIndices(const QString &areaCode, bool fresh)
             return false;
         if (!fresh && !asks(rhythm::DataSet::HealthIndex, keyOf(index)))
             return false;
-        m_asked << kHealth;
+        m_asked << Section::Health;
         return true;
     };
     const auto handler = [this, run, keyOf](HealthRowId index) {
@@ -85,7 +83,7 @@ void Dashboard::showHealthIndex(const health::Response &reply, HealthRowId index
 {
     sections::setHealthIndexInformation(m_model, reply, index);
     m_model.rowSucceeded(healthRow(index).prefix, Clock::nowUtc());
-    m_model.sectionSucceeded(kHealth, Clock::nowUtc());
+    m_model.sectionSucceeded(Section::Health, Clock::nowUtc());
 }
 
 void Dashboard::askLivingIndices(const QString &areaCode, bool fresh)
@@ -106,7 +104,7 @@ void Dashboard::askLivingIndices(const QString &areaCode, bool fresh)
         const QString key = rhythm::key(set) + QLatin1Char('.') + row.prefix;
         if (!fresh && !asks(set, key))
             continue;
-        m_asked << kHealth;
+        m_asked << Section::Health;
         living::request(*row.live, areaCode, Clock::now(), ask<living::Reply>(run, rowRequest(key, row.prefix), [this, &row](auto &reply) {
             const QDate day = living::seoulDate(Clock::now());
             m_model.rowSucceeded(row.prefix, Clock::nowUtc());
@@ -119,7 +117,7 @@ void Dashboard::askLivingIndices(const QString &areaCode, bool fresh)
                 return Applied{received};
             }
             sections::setLivingIndexInformation(m_model, row, reply, day);
-            m_model.sectionSucceeded(kHealth, Clock::nowUtc());
+            m_model.sectionSucceeded(Section::Health, Clock::nowUtc());
             return Applied{received};
         }));
     }

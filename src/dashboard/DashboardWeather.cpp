@@ -11,8 +11,6 @@
 
 namespace sorvel {
 
-using namespace steps;
-
 namespace {
 
 // An observation older than this is not shown as the current weather.
@@ -51,10 +49,10 @@ void Dashboard::askCurrentWeather(const std::shared_ptr<Run> &run, const Coordin
     const QString key = rhythm::key(rhythm::DataSet::Weather);
     if (!asks(rhythm::DataSet::Weather, key) && !m_place.requests.dueHere(key, here)) {
         // Still current: what OpenWeatherMap said last stands, unless the observation does.
-        m_weatherRound.openWeatherOk = !m_place.weatherFromObservation && !m_model.section(kWeather).failure;
+        m_weatherRound.openWeatherOk = !m_place.weatherFromObservation && !m_model.section(Section::Weather).failure;
         return;
     }
-    m_asked << kWeather;
+    m_asked << Section::Weather;
     m_weatherRound.openWeatherDone = false;
     Request request{key, here, [this](const services::Failure &failure) {
                         m_weatherRound.openWeatherDone = true;
@@ -76,7 +74,7 @@ void Dashboard::showWeather(const OpenWeather::OpenWeatherResponse &weather, con
     m_place.weatherFromObservation = false;
     m_place.weatherSource = QStringLiteral("OpenWeatherMap");
     m_model.setText(QStringLiteral("weatherSourceLabel"), m_place.weatherSource);
-    m_model.sectionSucceeded(kWeather, Clock::nowUtc());
+    m_model.sectionSucceeded(Section::Weather, Clock::nowUtc());
 }
 
 bool Dashboard::applyObservation()
@@ -109,7 +107,7 @@ bool Dashboard::applyObservation()
     m_place.weatherFromObservation = true;
     m_model.setText(QStringLiteral("weatherSourceLabel"), m_place.weatherSource);
     const QDateTime received = m_model.row(sections::kNowcastRow).updatedAt;
-    m_model.sectionSucceeded(kWeather, received.isValid() ? received : Clock::nowUtc());
+    m_model.sectionSucceeded(Section::Weather, received.isValid() ? received : Clock::nowUtc());
     return true;
 }
 
@@ -124,9 +122,9 @@ void Dashboard::settleWeather()
         return; // the observation may still come
     // Neither: OpenWeatherMap's reason when it was asked, else the observation's.
     if (round.openWeatherFailure)
-        m_model.sectionFailed(kWeather, *round.openWeatherFailure);
+        m_model.sectionFailed(Section::Weather, *round.openWeatherFailure);
     else if (round.nowcastFailure)
-        m_model.sectionFailed(kWeather, *round.nowcastFailure);
+        m_model.sectionFailed(Section::Weather, *round.nowcastFailure);
 }
 
 void Dashboard::askWeatherForecast(const Coordinate &here)
@@ -151,7 +149,7 @@ void Dashboard::askWeatherForecast(const Coordinate &here)
             continue;
         if (operation == kma::Operation::Nowcast) {
             m_weatherRound.nowcastDone = false;
-            m_asked << kWeather;
+            m_asked << Section::Weather;
         }
         kma::request(operation, *grid, now, track<kma::Reply>(run, [this, operation, at = *grid](auto reply) {
             showForecast(operation, at, std::move(reply));
