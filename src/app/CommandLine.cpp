@@ -24,6 +24,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <unistd.h>
@@ -97,6 +98,10 @@ std::variant<Coordinate, QString> parseCoordinate(const QString &text)
         return QStringLiteral("--at %1: the longitude must lie between -180 and 180").arg(text);
     case CoordinateProblem::Unset:
         return QStringLiteral("--at %1: 0,0 is what an unset position reads as, not a place; give the place's LAT,LON").arg(text);
+    case CoordinateProblem::Swapped:
+        return QStringLiteral("--at %1: the latitude (33 to 39 in Korea) comes first; did you mean --at %2?")
+            .arg(text, text.section(QRegularExpression(QStringLiteral("[,;\\s]+")), 1, 1) + QLatin1Char(',')
+                           + text.section(QRegularExpression(QStringLiteral("[,;\\s]+")), 0, 0));
     case CoordinateProblem::NotNumbers:
         break;
     }

@@ -1,5 +1,6 @@
 #include "core/Coordinate.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -22,12 +23,57 @@ std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &latitu
     return Coordinate{lat, lon};
 }
 
+namespace {
+
+// Two decimal numbers, each perhaps with a degree sign and a hemisphere letter, apart by a
+// comma, a semicolon or blanks.
+const QRegularExpression &pairPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^\s*([+-]?\d{1,3}(?:\.\d+)?)\s*[°º]?\s*([NSEWnsew])?\s*(?:[,;]\s*|\s+)([+-]?\d{1,3}(?:\.\d+)?)\s*[°º]?\s*([NSEWnsew])?\s*$)"));
+    return pattern;
+}
+
+bool isLatitudeLetter(QChar letter)
+{
+    return letter.toUpper() == QLatin1Char('N') || letter.toUpper() == QLatin1Char('S');
+}
+
+} // namespace
+
 std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &pair)
 {
-    const QStringList parts = pair.split(QLatin1Char(','));
-    if (parts.size() != 2)
+    const QRegularExpressionMatch match = pairPattern().match(pair);
+    if (!match.hasMatch())
         return CoordinateProblem::NotNumbers;
-    return readCoordinate(parts[0], parts[1]);
+    QString first = match.captured(1), second = match.captured(3);
+    const QString firstLetter = match.captured(2), secondLetter = match.captured(4);
+    if (!firstLetter.isEmpty() || !secondLetter.isEmpty()) {
+        // With letters, both carry one, one of each axis, and a sign is not given twice.
+        if (firstLetter.isEmpty() || secondLetter.isEmpty() || isLatitudeLetter(firstLetter[0]) == isLatitudeLetter(secondLetter[0])
+            || first.startsWith(QLatin1Char('-')) || second.startsWith(QLatin1Char('-')))
+            return CoordinateProblem::NotNumbers;
+        const auto signedBy = [](const QString &number, QChar letter) {
+            const QChar upper = letter.toUpper();
+            return upper == QLatin1Char('S') || upper == QLatin1Char('W') ? QLatin1Char('-') + number : number;
+        };
+        first = signedBy(first, firstLetter[0]);
+        second = signedBy(second, secondLetter[0]);
+        if (!isLatitudeLetter(firstLetter[0]))
+            std::swap(first, second);
+        return readCoordinate(first, second);
+    }
+    const auto position = readCoordinate(first, second);
+    if (const auto *problem = std::get_if<CoordinateProblem>(&position); problem && *problem == CoordinateProblem::Latitude) {
+        if (std::fabs(second.toDouble()) <= 90.0 && std::fabs(first.toDouble()) <= 180.0)
+            return CoordinateProblem::Swapped;
+    }
+    return position;
+}
+
+bool looksLikeCoordinate(const QString &text)
+{
+    return pairPattern().match(text).hasMatch();
 }
 
 bool isKnownPosition(const Coordinate &coordinate)

@@ -21,13 +21,19 @@ bool isKnownPosition(const Coordinate &coordinate);
 bool isInSouthKorea(const Coordinate &coordinate);
 
 // Why a text is not a position.
-enum class CoordinateProblem { NotNumbers, Latitude, Longitude, Unset };
+// Swapped: a pair without hemisphere letters whose first number can only be a longitude and
+// whose second can be a latitude ("126.9019, 37.5663"), as a pair copied the other way round reads.
+enum class CoordinateProblem { NotNumbers, Latitude, Longitude, Unset, Swapped };
 
 // A position as a person writes it: two decimal numbers in degrees, the latitude within -90..90
 // and the longitude within -180..180, and not 0,0 (what an unset position reads as, in the sea
 // off Africa: never a place to ask Korean services about).
 std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &latitude, const QString &longitude);
-// The same from "LAT,LON".
+// The same from one text, as map sites copy a pair and the settings store it: "37.5663,126.9019",
+// "37.5663, 126.9019", "37.5663 126.9019", "37.5663°N 126.9019°E" (hemisphere letters may put the
+// longitude first; S and W are negative).
 std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &pair);
+// Whether the text looks like a pair of numbers at all (the search field asks no provider then).
+bool looksLikeCoordinate(const QString &text);
 
 } // namespace sorvel

@@ -32,6 +32,9 @@ inline constexpr const char *SV_EVENING_FORECAST_KEY = "SV_EVENING_FORECAST_KEY"
 inline constexpr const char *SV_FORECAST_REGION_KEY = "SV_FORECAST_REGION_KEY";
 // The language of the texts: "auto" (the desktop's), "ko" or "en".
 inline constexpr const char *SV_LANGUAGE_KEY = "SV_LANGUAGE_KEY";
+// The places kept (a JSON text), and the id of the one the dashboard is about.
+inline constexpr const char *SV_PLACES_KEY = "SV_PLACES_KEY";
+inline constexpr const char *SV_PLACE_CURRENT_KEY = "SV_PLACE_CURRENT_KEY";
 
 namespace sorvel {
 
@@ -67,6 +70,10 @@ inline constexpr SettingKey kSettingKeys[] = {
     {SV_FORECAST_REGION_KEY, SettingType::Text, 0.0,
      "the air forecast's region chosen by hand (one of the 19 forecast regions); empty or unknown: the address's"},
     {SV_LANGUAGE_KEY, SettingType::Text, 0.0, "the language of the texts: auto (the desktop's: English for en_*, else Korean), ko or en"},
+    {SV_PLACES_KEY, SettingType::Text, 0.0,
+     "the places kept, a JSON array of {id, name, latitude, longitude, metalStation, waterFacility, forecastRegion, province, city}; "
+     "absent: none yet (a fixed position becomes the first)"},
+    {SV_PLACE_CURRENT_KEY, SettingType::Text, 0.0, "the id of the place the dashboard is about; here or absent: the location service's"},
 };
 
 // The fallback of a setting in that table (0 for a name that is not in it).

@@ -520,6 +520,7 @@ void SettingsDialog::applyLocation()
                 break;
             case CoordinateProblem::Latitude:
             case CoordinateProblem::Longitude:
+            case CoordinateProblem::Swapped:
                 message->setText(tr("위도는 -90~90, 경도는 -180~180 사이여야 합니다."));
                 break;
             }
