@@ -78,12 +78,22 @@ int AlertPolicy::healthLevel(const QString &text)
     return healthRow(HealthRowId::UVIndex).stepOf(text);
 }
 
-QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::AlarmItem> &inForce, const QList<sections::ForecastLine> &lines,
-                                                    const QDateTime &now, bool dashboardOpen, bool evening)
+namespace {
+
+bool isWarning(const forecast::AlarmItem &advisory)
 {
-    const QTimeZone &seoul = Clock::seoulZone();
-    const QDateTime local = now.toTimeZone(seoul);
-    QList<Alert> alerts;
+    return advisory.issueGbn.contains(QStringLiteral("경보"));
+}
+
+void sortWarningsFirst(QList<forecast::AlarmItem> &advisories)
+{
+    std::stable_sort(advisories.begin(), advisories.end(), [](const auto &a, const auto &b) { return isWarning(a) && !isWarning(b); });
+}
+
+} // namespace
+
+QList<forecast::AlarmItem> AlertPolicy::untold(const QList<forecast::AlarmItem> &inForce)
+{
     // What was told is remembered by a hash of its identity, the last kRememberedAdvisories,
     // the oldest forgotten first: bounded whatever a reply lists.
     QList<forecast::AlarmItem> fresh;
@@ -97,11 +107,38 @@ QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::Alarm
         if (m_toldOrder.size() > kRememberedAdvisories)
             m_toldAdvisories.remove(m_toldOrder.takeFirst());
     }
+    return fresh;
+}
+
+std::optional<AlertPolicy::Alert> AlertPolicy::placeAdvisoryAlert(const QList<forecast::AlarmItem> &inForce, const QString &placeId,
+                                                                   const QString &placeName)
+{
+    QList<forecast::AlarmItem> fresh = untold(inForce);
+    if (fresh.isEmpty())
+        return std::nullopt;
+    sortWarningsFirst(fresh);
+    const forecast::AlarmItem &first = fresh.first();
+    // "초미세먼지 주의보 · 부모님 댁 (대구)": the place by its name, the district as the service names it.
+    QString title = sections::advisoryWhat(first);
+    if (fresh.size() > 1)
+        title += QCoreApplication::translate("AlertPolicy", " 외 %1건").arg(fresh.size() - 1);
+    title += QStringLiteral(" · ") + placeName;
+    if (const QString district = first.districtName.trimmed(); !district.isEmpty())
+        title += QStringLiteral(" (") + district + QLatin1Char(')');
+    return Alert{QStringLiteral("advisory-") + placeId, isWarning(first) ? 4 : 3, title, adviceFor(QStringLiteral("pm25"))};
+}
+
+QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::AlarmItem> &inForce, const QList<sections::ForecastLine> &lines,
+                                                    const QDateTime &now, bool dashboardOpen, bool evening)
+{
+    const QTimeZone &seoul = Clock::seoulZone();
+    const QDateTime local = now.toTimeZone(seoul);
+    QList<Alert> alerts;
+    QList<forecast::AlarmItem> fresh = untold(inForce);
     // The new ones in one notice, which replaces the previous one: a warning (경보) before an
     // advisory (주의보), the newest first; "초미세먼지 경보 외 2건 · 서울".
     if (!fresh.isEmpty() && !dashboardOpen) { // an open dashboard shows them in its banner
-        const auto isWarning = [](const forecast::AlarmItem &a) { return a.issueGbn.contains(QStringLiteral("경보")); };
-        std::stable_sort(fresh.begin(), fresh.end(), [&](const auto &a, const auto &b) { return isWarning(a) && !isWarning(b); });
+        sortWarningsFirst(fresh);
         const forecast::AlarmItem &first = fresh.first();
         QString title = sections::advisoryText(first, local.date());
         if (fresh.size() > 1) {

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 namespace sorvel {
 
 // When the desktop is told that the air or today's UV or pollen turned bad. Each pollutant or
@@ -50,7 +52,15 @@ public:
     QList<Alert> outlookAlerts(const QList<forecast::AlarmItem> &inForce, const QList<sections::ForecastLine> &lines,
                                const QDateTime &now, bool dashboardOpen, bool evening);
 
+    // The advisories in force at another saved place, new since they were last told, in one
+    // notice naming the place: "초미세먼지 주의보 · 부모님 댁 (대구)". Told whether the dashboard is
+    // open or not (its banner is the current place's).
+    std::optional<Alert> placeAdvisoryAlert(const QList<forecast::AlarmItem> &inForce, const QString &placeId, const QString &placeName);
+
 private:
+    // The advisories not told yet, remembered as told from now on.
+    QList<forecast::AlarmItem> untold(const QList<forecast::AlarmItem> &inForce);
+
     struct State {
         int lastLevel = 0;
         int toldLevel = 0;

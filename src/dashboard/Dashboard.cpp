@@ -112,6 +112,31 @@ void Dashboard::showPlace(PlaceState place)
     m_metal.setPreferredStation(metalStation());
 }
 
+void Dashboard::leavePlace()
+{
+    ++m_placeVisit;
+    m_current.reset();
+    m_failures.clear();
+    m_asked.clear();
+    m_anythingNew = false;
+    m_weatherRound = {};
+    m_lastReload = {};
+    m_place = {};
+    m_air.setStation({});
+    m_air.setItems({});
+    m_standIn.setStation({});
+    m_standIn.setItems({});
+    m_metal.setAverages({});
+    m_metal.setItems({});
+    m_water.setItems({});
+    m_model.clear();
+    // Rows hidden in the settings, and pollens out of season, stay hidden.
+    applyHealthRowSettings();
+    emit outlookChanged();
+    emit weatherForecastChanged();
+    emit airGlanceChanged();
+}
+
 // --- failures -------------------------------------------------------------------------------
 
 void Dashboard::keepFailure(const services::Failure &failure)
@@ -181,6 +206,7 @@ std::shared_ptr<Dashboard::Run> Dashboard::holdRun()
 {
     if (!m_current) {
         m_current = std::make_shared<Run>();
+        m_current->visit = m_placeVisit;
         m_model.setRefreshing(true);
     }
     ++m_current->open;

@@ -81,6 +81,10 @@ public:
     // Shows another place, or one read back from the cache: its records go into the tables, its
     // texts, dots and times into the model.
     void showPlace(PlaceState place);
+    // Leaves the place shown for another: the refresh under way is given up (its replies, when
+    // they come, are dropped: they are of the place left), the tables and the model are emptied.
+    // showPlace() (or the cache's restore) then shows the next one.
+    void leavePlace();
 
     // What a refresh asks for: the data sets that are due (RequestRhythm.h), or everything
     // (`--once --fresh`, new keys, the demo started).
@@ -216,6 +220,7 @@ private:
     MetalTableModel m_metal;
     WaterTableModel m_water;
     PlaceState m_place; // without its records and what it shows: those are in the models
+    int m_placeVisit = 0; // counts leavePlace(): a refresh's replies apply to the visit it began in
 
     // The refresh under way.
     QList<services::Failure> m_failures;
@@ -236,9 +241,11 @@ private:
     } m_weatherRound;
 };
 
-// One refresh: how many of its requests have not handed in their outcome yet.
+// One refresh: how many of its requests have not handed in their outcome yet, and the place it
+// asks for (Dashboard::m_placeVisit when it began).
 struct Dashboard::Run {
     int open = 0;
+    int visit = 0;
 };
 
 template<class Record, class Apply>
@@ -248,7 +255,9 @@ services::Handler<Record> Dashboard::track(const std::shared_ptr<Run> &run, Appl
     return [self = QPointer<Dashboard>(this), run, apply = std::move(apply)](services::Outcome<Record> outcome) mutable {
         if (!self)
             return;
-        apply(std::move(outcome));
+        // A reply for a place that is no longer shown changes nothing here.
+        if (run->visit == self->m_placeVisit)
+            apply(std::move(outcome));
         self->finishRequest(run);
     };
 }

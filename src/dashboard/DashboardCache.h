@@ -43,6 +43,7 @@ class Keeper : public QObject
 public:
     Keeper(Dashboard &dashboard, const QString &path);
     void setPath(const QString &path) { m_path = path; }
+    const QString &path() const { return m_path; }
 
 private:
     QString m_path;

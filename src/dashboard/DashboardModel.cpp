@@ -1,5 +1,7 @@
 #include "dashboard/DashboardModel.h"
 
+#include <utility>
+
 namespace sorvel {
 
 const QStringList &DashboardModel::labelOutlets()
@@ -80,6 +82,26 @@ void DashboardModel::setWeatherIcon(const QString &address)
 {
     m_weatherIcon = address;
     emit weatherIconChanged(address);
+}
+
+void DashboardModel::clear()
+{
+    const auto labels = std::exchange(m_labels, {});
+    const auto images = std::exchange(m_images, {});
+    const auto sections = std::exchange(m_sections, {});
+    const auto rows = std::exchange(m_rows, {});
+    for (auto it = labels.cbegin(); it != labels.cend(); ++it)
+        emit labelChanged(it.key());
+    for (auto it = images.cbegin(); it != images.cend(); ++it)
+        emit imageChanged(it.key());
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it)
+        emit sectionChanged(it.key());
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        emit rowChanged(it.key());
+    if (std::exchange(m_weatherIcon, std::nullopt))
+        emit weatherIconChanged(QString());
+    setNotice(QString());
+    setRefreshing(false);
 }
 
 void DashboardModel::setNotice(const QString &text)

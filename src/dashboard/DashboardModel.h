@@ -91,6 +91,10 @@ public:
     QString positionProblem() const { return m_positionProblem; } // the location service's reason
     void setPosition(Position position, const QString &problem = {});
 
+    // Forgets every text, dot, section and row (another place is about to be shown), and says so
+    // for each that had something.
+    void clear();
+
     // Whether the data come from the embedded demo provider.
     bool isDemo() const { return m_demo; }
     void setDemo(bool demo) { m_demo = demo; }

@@ -178,10 +178,14 @@ void RefreshScheduler::positionReceived(const std::optional<Coordinate> &positio
         return;
     }
     logAt("receiveCoreLocation(_:)", spdlog::level::info, "[PopOverViewController] Action, Receive CoreLocation Notification.");
-    // Kept for the next start, which refreshes there before the location service answers.
-    SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, position->latitude);
-    SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, position->longitude);
-    m_received = position;
+    // A saved place's position is its own: what is stored is the location service's last, the
+    // position of "현재 위치".
+    if (!PositionService::fixedPosition()) {
+        // Kept for the next start, which refreshes there before the location service answers.
+        SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, position->latitude);
+        SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, position->longitude);
+        m_received = position;
+    }
     // The first position after none: the dashboard need not wait for the next period; nor a
     // move of more than 100 m, which makes the place's data due (at most once a minute).
     if (!isKnownPosition(*position))

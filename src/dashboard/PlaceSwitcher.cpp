@@ -1,0 +1,134 @@
+#include "dashboard/PlaceSwitcher.h"
+
+#include "core/Log.h"
+#include "core/Paths.h"
+#include "core/SettingsStore.h"
+#include "dashboard/Dashboard.h"
+#include "dashboard/DashboardCache.h"
+#include "dashboard/PlaceReads.h"
+#include "location/PositionService.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace sorvel {
+
+PlaceSwitcher::PlaceSwitcher(Dashboard &dashboard, dashboard_cache::Keeper &keeper, bool demo, QObject *parent)
+    : QObject(parent)
+    , m_dashboard(dashboard)
+    , m_keeper(keeper)
+    , m_demo(demo)
+    , m_list(places::load())
+{
+    adoptOldCache();
+    m_keeper.setPath(currentCachePath());
+    connect(&m_dashboard, &Dashboard::refreshFinished, this, &PlaceSwitcher::noteAddress);
+}
+
+QString PlaceSwitcher::cachePath(const QString &id, bool demo)
+{
+    if (id == places::kHereId || id.isEmpty())
+        return demo ? cacheDir() + QStringLiteral("/dashboard-demo.json") : dashboard_cache::filePath();
+    // The id is ours ("p12", checked when the list is read): never a name a person typed.
+    return cacheDir() + QStringLiteral("/places/") + id + (demo ? QStringLiteral("-demo.json") : QStringLiteral(".json"));
+}
+
+std::optional<Coordinate> PlaceSwitcher::herePosition()
+{
+    const Coordinate stored{SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY),
+                            SettingsStore::shared().doubleValue(SV_COORDINATE_LONGITUDE_KEY)};
+    return isKnownPosition(stored) ? std::optional(stored) : std::nullopt;
+}
+
+void PlaceSwitcher::adoptOldCache()
+{
+    const places::Place *current = m_list.currentPlace();
+    if (!current || !current->provisionalName)
+        return;
+    const QString mine = currentCachePath();
+    const QString old = cachePath(places::kHereId, m_demo);
+    if (QFile::exists(mine) || !QFile::exists(old))
+        return;
+    QDir().mkpath(QFileInfo(mine).absolutePath());
+    makePrivateFolder(QFileInfo(mine).absolutePath());
+    if (QFile::rename(old, mine))
+        SV_INFO(QStringLiteral("[Places] Action, The Cache Of The Fixed Position Is Its Place's Now."));
+}
+
+void PlaceSwitcher::reload()
+{
+    const QString before = m_list.current;
+    m_list = places::load();
+    emit listChanged();
+    if (m_list.current != before) {
+        const QString now = m_list.current;
+        m_list.current = before;
+        if (!m_list.find(before) && before != places::kHereId)
+            m_list.current = places::kHereId; // removed: nothing of it is written back
+        switchTo(now);
+    }
+}
+
+bool PlaceSwitcher::switchTo(const QString &id)
+{
+    if (id == m_list.current && m_keeper.path() == currentCachePath())
+        return false;
+    const places::Place *next = id == places::kHereId ? nullptr : m_list.find(id);
+    if (!next && id != places::kHereId)
+        return false;
+    const QString nextId = next ? next->id : places::kHereId;
+    // The place left keeps what it showed; a place that was removed has no file to keep.
+    if (m_list.current == places::kHereId || m_list.find(m_list.current)) {
+        if (m_dashboard.place().position)
+            dashboard_cache::save(m_dashboard, currentCachePath());
+    }
+    SV_INFO(QStringLiteral("[Places] Action, Switch To Another Place."));
+    places::switchTo(m_list, nextId);
+    m_dashboard.leavePlace();
+    m_keeper.setPath(currentCachePath());
+    makePrivateFolder(QFileInfo(currentCachePath()).absolutePath());
+    dashboard_cache::restore(m_dashboard, currentCachePath());
+    // The location service follows the place: a saved place is its fixed position, "현재 위치"
+    // the system's source.
+    PositionService &location = PositionService::shared();
+    if (location.isUpdating()) {
+        location.stop();
+        location.start();
+    }
+    emit switched();
+    return true;
+}
+
+void PlaceSwitcher::noteAddress()
+{
+    const PlaceState &place = m_dashboard.place();
+    const auto road = m_dashboard.model().label(QStringLiteral("addressRoadLabel"));
+    const auto lot = m_dashboard.model().label(QStringLiteral("addressAdminStrativeLabel"));
+    const auto address = [](const DashboardModel::Label &label) {
+        return label.text && !label.hidden ? label.text->section(QStringLiteral(" - "), 1) : QString();
+    };
+    const QString shortest = address(road).isEmpty() ? address(lot) : address(road);
+    if (places::noteAddress(m_list, place.province, place.city, shortest))
+        emit listChanged();
+}
+
+QList<PlaceSwitcher::Elsewhere> PlaceSwitcher::advisoriesElsewhere() const
+{
+    QList<Elsewhere> out;
+    for (const places::Place &saved : m_list.saved) {
+        if (saved.id == m_list.current || saved.province.isEmpty())
+            continue;
+        // The current place's outlook (the whole country's advisories), read for that place's
+        // region: the one chosen for it, else its address's.
+        auto region = sections::forecastRegionNamed(saved.forecastRegion.trimmed());
+        if (!region && isInSouthKorea(saved.position))
+            region = sections::forecastRegion(saved.province, saved.city);
+        if (!region)
+            continue;
+        if (auto inForce = sections::advisoriesInForce(m_dashboard.place().outlook, *region); !inForce.isEmpty())
+            out.append({saved, std::move(inForce)});
+    }
+    return out;
+}
+
+} // namespace sorvel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "dashboard/Places.h"
+#include "services/AirForecast.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace sorvel {
+
+class Dashboard;
+namespace dashboard_cache {
+class Keeper;
+}
+
+// Which of the kept places the dashboard shows, and the switch between them. Each place has a
+// cache file of its own (its last dashboard and what was asked when): a switch writes the place
+// left to its file, shows the next one's at once, and leaves the refresh to the caller (only
+// what is due for that place is asked). The place's address names it while its name is the
+// program's, and tells the region its advisories are read for.
+class PlaceSwitcher : public QObject
+{
+    Q_OBJECT
+public:
+    PlaceSwitcher(Dashboard &dashboard, dashboard_cache::Keeper &keeper, bool demo, QObject *parent = nullptr);
+
+    const places::List &list() const { return m_list; }
+    // Reads the list again after the settings or another process changed it; a current place
+    // that was removed gives way to the location service's.
+    void reload();
+    // Shows the place (a saved one's id, or places::kHereId): false for an unknown one, or the
+    // one shown. The caller refreshes.
+    bool switchTo(const QString &id);
+    // The cache file of a place, by its id (the location service's keeps the file of before).
+    static QString cachePath(const QString &id, bool demo);
+    QString currentCachePath() const { return cachePath(m_list.current, m_demo); }
+    // The position the location service gave last (stored in the settings); nothing when none.
+    static std::optional<Coordinate> herePosition();
+
+    // The advisories in force at each saved place other than the current one, read from the
+    // current place's outlook (one reply covers the whole country): no request of their own.
+    struct Elsewhere {
+        places::Place place;
+        QList<forecast::AlarmItem> inForce;
+    };
+    QList<Elsewhere> advisoriesElsewhere() const;
+
+signals:
+    // Another place is shown (its saved dashboard is in), or the list changed.
+    void switched();
+    void listChanged();
+
+private:
+    void noteAddress();
+    // A fixed position kept before places existed had the one cache file: it is that place's.
+    void adoptOldCache();
+
+    Dashboard &m_dashboard;
+    dashboard_cache::Keeper &m_keeper;
+    bool m_demo = false;
+    places::List m_list;
+};
+
+} // namespace sorvel
