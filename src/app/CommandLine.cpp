@@ -12,6 +12,8 @@
 #include "dashboard/Dashboard.h"
 #include "dashboard/DashboardCache.h"
 #include "dashboard/OneShot.h"
+#include "dashboard/PlaceSwitcher.h"
+#include "dashboard/Places.h"
 #include "dashboard/SnapshotJson.h"
 #include "dashboard/TextPanel.h"
 #include "dashboard/WaybarLine.h"
@@ -24,6 +26,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -45,6 +48,16 @@ QList<QCommandLineOption> options()
         {QStringLiteral("demo"), QStringLiteral("Use the embedded demo provider instead of the real services (no keys needed).")},
         {QStringLiteral("at"), QStringLiteral("Show the dashboard for this position instead of the stored one."), QStringLiteral("LAT,LON")},
         {QStringLiteral("timeout"), QStringLiteral("With --once or --waybar: stop waiting for replies after S seconds (default 30)."), QStringLiteral("S")},
+        {QStringLiteral("place"), QStringLiteral("With --once or --waybar: show the saved place of this name instead of the current one."),
+         QStringLiteral("NAME")},
+        {QStringLiteral("find-place"), QStringLiteral("Search Kakao's places and addresses for TEXT and print the candidates (with --json: one\n"
+                                                      "JSON object). Exit status 1 when there is none."),
+         QStringLiteral("TEXT")},
+        {QStringLiteral("add-place"), QStringLiteral("Save a place: --add-place NAME WHERE, WHERE a pair (\"37.5665, 126.978\") or a search text\n"
+                                                     "(its first candidate)."),
+         QStringLiteral("NAME")},
+        {QStringLiteral("remove-place"), QStringLiteral("Remove the saved place of this name."), QStringLiteral("NAME")},
+        {QStringLiteral("places"), QStringLiteral("List the places (with --json: one JSON object).")},
     };
 }
 
@@ -67,14 +80,14 @@ void configure(QCommandLineParser &parser)
     parser.addOptions(options());
 }
 
+} // namespace
+
 void print(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
     std::fflush(stream);
 }
-
-} // namespace
 
 QString usage()
 {
@@ -114,9 +127,27 @@ std::variant<Options, QString> parse(const QStringList &arguments)
     configure(parser);
     if (!parser.parse(arguments))
         return parser.errorText();
-    if (!parser.positionalArguments().isEmpty())
-        return QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first());
     Options out;
+    // --add-place NAME WHERE: WHERE is the one argument without an option.
+    const auto valueOf = [&parser](const char *name) {
+        return parser.isSet(QLatin1String(name)) ? std::optional(parser.value(QLatin1String(name))) : std::nullopt;
+    };
+    out.addPlace = valueOf("add-place");
+    QStringList positional = parser.positionalArguments();
+    if (out.addPlace) {
+        if (positional.isEmpty())
+            return QStringLiteral("--add-place needs a name and where: --add-place NAME \"37.5665, 126.978\" (or a place to search for)");
+        out.addWhere = positional.join(QLatin1Char(' '));
+        positional.clear();
+    }
+    if (!positional.isEmpty())
+        return QStringLiteral("unexpected argument: %1").arg(positional.first());
+    out.findPlace = valueOf("find-place");
+    out.removePlace = valueOf("remove-place");
+    out.listPlaces = parser.isSet(QStringLiteral("places"));
+    out.place = valueOf("place");
+    if (int(bool(out.findPlace)) + int(bool(out.addPlace)) + int(bool(out.removePlace)) + int(out.listPlaces) > 1)
+        return QStringLiteral("--find-place, --add-place, --remove-place and --places go one at a time");
     out.help = parser.isSet(QStringLiteral("help"));
     out.version = parser.isSet(QStringLiteral("version"));
     out.once = parser.isSet(QStringLiteral("once"));
@@ -131,8 +162,14 @@ std::variant<Options, QString> parse(const QStringList &arguments)
         return QStringLiteral("--once and --waybar cannot be used together");
     if (out.checkKeys && (out.once || out.waybar || out.demo || parser.isSet(QStringLiteral("at"))))
         return QStringLiteral("--check-keys goes alone (with --json at most)");
-    if (out.json && !out.once && !out.checkKeys)
-        return QStringLiteral("--json needs --once or --check-keys");
+    if (out.isPlaceCommand() && (out.once || out.waybar || out.checkKeys || out.fresh || parser.isSet(QStringLiteral("at"))))
+        return QStringLiteral("a place command goes alone (with --json and --demo at most)");
+    if (out.json && !out.once && !out.checkKeys && !out.findPlace && !out.listPlaces)
+        return QStringLiteral("--json needs --once, --check-keys, --find-place or --places");
+    if (out.place && !out.once && !out.waybar)
+        return QStringLiteral("--place needs --once or --waybar");
+    if (out.place && parser.isSet(QStringLiteral("at")))
+        return QStringLiteral("--place and --at cannot be used together");
     if (parser.isSet(QStringLiteral("at"))) {
         auto at = parseCoordinate(parser.value(QStringLiteral("at")));
         if (auto *error = std::get_if<QString>(&at))
@@ -226,9 +263,20 @@ int runHeadless(int argc, char **argv, const Options &options)
         }
     }
 
-    // The position as the dashboard resolves it (given, fixed, stored); the demo's own place when
-    // there is none. An unknown one is passed on as it is, and the dashboard says so.
-    std::optional<Coordinate> position = PositionService::resolve(options.at);
+    // A saved place by its name; an unknown name is said with the names there are.
+    const places::List list = places::load();
+    const places::Place *chosen = options.place ? list.find(places::cleanName(*options.place)) : list.currentPlace();
+    if (options.place && !chosen) {
+        QStringList names;
+        for (const places::Place &saved : list.saved)
+            names << saved.name;
+        print(stderr, QStringLiteral("sorvel: --place %1: no saved place of that name; saved: %2\n")
+                          .arg(terminalSafe(*options.place), names.isEmpty() ? QStringLiteral("none") : terminalSafe(names.join(QStringLiteral(", ")))));
+        return 2;
+    }
+    // The position as the dashboard resolves it (given, the place's, fixed, stored); the demo's
+    // own place when there is none. An unknown one is passed on as it is, and the dashboard says so.
+    std::optional<Coordinate> position = options.place ? std::optional(chosen->position) : PositionService::resolve(options.at);
     if (!position && options.demo && !options.at)
         position = Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude};
     const Coordinate coordinate = position.value_or(options.at.value_or(Coordinate{}));
@@ -246,7 +294,7 @@ int runHeadless(int argc, char **argv, const Options &options)
     // requests add to the same per-service counts. The demo keeps a file of its own, and no count.
     Dashboard dashboard;
     dashboard.model().setDemo(options.demo);
-    const QString cache = options.demo ? cacheDir() + QStringLiteral("/dashboard-demo.json") : dashboard_cache::filePath();
+    const QString cache = PlaceSwitcher::cachePath(chosen ? chosen->id : places::kHereId, options.demo);
     new dashboard_cache::Keeper(dashboard, cache); // a child of the dashboard
     dashboard_cache::restore(dashboard, cache);
     services::quota::setStateFile(options.demo ? QString() : services::quota::defaultStateFile());
@@ -254,6 +302,11 @@ int runHeadless(int argc, char **argv, const Options &options)
     const QStringList errors = refreshOnce(dashboard, coordinate, int(options.timeoutSeconds * 1000.0), &anyData,
                                            options.fresh ? Dashboard::Ask::Everything : Dashboard::Ask::Due);
 
+    // The place's region (and its name while that is the program's) from the address.
+    if (!options.at) {
+        places::List kept = places::load();
+        PlaceSwitcher::noteAddress(kept, chosen ? chosen->id : places::kHereId, dashboard);
+    }
     std::fflush(stdout);
     if (dashboardFd >= 0) {
         ::dup2(dashboardFd, STDOUT_FILENO);
@@ -262,7 +315,13 @@ int runHeadless(int argc, char **argv, const Options &options)
     if (options.waybar) {
         print(stdout, QString::fromUtf8(QJsonDocument(waybar::toWaybar(dashboard)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
     } else if (options.json) {
-        print(stdout, QString::fromUtf8(QJsonDocument(snapshot::toJson(dashboard, coordinate, errors)).toJson(QJsonDocument::Indented)));
+        QJsonObject json = snapshot::toJson(dashboard, coordinate, errors);
+        // Which place this is: its name (none for --at, "현재 위치" for the location service's).
+        const QJsonValue name = options.at ? QJsonValue(QJsonValue::Null) : QJsonValue(chosen ? chosen->name : list.currentName());
+        json.insert(QStringLiteral("place"), QJsonObject{{QStringLiteral("name"), name},
+                                                         {QStringLiteral("latitude"), coordinate.latitude},
+                                                         {QStringLiteral("longitude"), coordinate.longitude}});
+        print(stdout, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)));
     } else {
         print(stdout, text_panel::toText(dashboard, coordinate, terminal));
     }

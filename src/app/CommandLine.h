@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
+
 #include <optional>
 #include <variant>
 
@@ -21,6 +23,15 @@ struct Options {
     bool version = false;
     std::optional<Coordinate> at;
     double timeoutSeconds = 30.0;
+    // The places: --find-place TEXT, --add-place NAME WHERE, --remove-place NAME, --places, and
+    // --place NAME for --once and --waybar.
+    std::optional<QString> findPlace;
+    std::optional<QString> addPlace;
+    QString addWhere;
+    std::optional<QString> removePlace;
+    bool listPlaces = false;
+    std::optional<QString> place;
+    bool isPlaceCommand() const { return findPlace || addPlace || removePlace || listPlaces; }
 };
 
 // The parsed options, or a one-line error.
@@ -36,5 +47,14 @@ int runHeadless(int argc, char **argv, const Options &options);
 // --check-keys [--json]: one request to each service a key unlocks; exit status 0 when every
 // service works, 1 otherwise.
 int runKeyCheck(int argc, char **argv, const Options &options);
+
+// --find-place, --add-place, --remove-place, --places: exit status 0, 1 when nothing was found or
+// the change was refused (the reason on standard error).
+int runPlaceCommand(int argc, char **argv, const Options &options);
+
+// What every mode without a window sets up once its application object exists.
+void setUpHeadless();
+// Writes the text to the stream as UTF-8, at once.
+void print(std::FILE *stream, const QString &text);
 
 } // namespace sorvel::cli

@@ -174,6 +174,8 @@ int main(int argc, char *argv[])
     }
     if (options.checkKeys)
         return sorvel::cli::runKeyCheck(argc, argv, options);
+    if (options.isPlaceCommand())
+        return sorvel::cli::runPlaceCommand(argc, argv, options);
     if (options.once || options.waybar)
         return sorvel::cli::runHeadless(argc, argv, options);
     if (!hasDisplay()) {

@@ -22,7 +22,10 @@ PlaceSwitcher::PlaceSwitcher(Dashboard &dashboard, dashboard_cache::Keeper &keep
 {
     adoptOldCache();
     m_keeper.setPath(currentCachePath());
-    connect(&m_dashboard, &Dashboard::refreshFinished, this, &PlaceSwitcher::noteAddress);
+    connect(&m_dashboard, &Dashboard::refreshFinished, this, [this] {
+        if (noteAddress(m_list, m_list.current, m_dashboard))
+            emit listChanged();
+    });
 }
 
 QString PlaceSwitcher::cachePath(const QString &id, bool demo)
@@ -31,6 +34,14 @@ QString PlaceSwitcher::cachePath(const QString &id, bool demo)
         return demo ? cacheDir() + QStringLiteral("/dashboard-demo.json") : dashboard_cache::filePath();
     // The id is ours ("p12", checked when the list is read): never a name a person typed.
     return cacheDir() + QStringLiteral("/places/") + id + (demo ? QStringLiteral("-demo.json") : QStringLiteral(".json"));
+}
+
+void PlaceSwitcher::forgetCache(const QString &id)
+{
+    if (id == places::kHereId || id.isEmpty())
+        return;
+    for (const bool demo : {false, true})
+        QFile::remove(cachePath(id, demo));
 }
 
 std::optional<Coordinate> PlaceSwitcher::herePosition()
@@ -99,17 +110,16 @@ bool PlaceSwitcher::switchTo(const QString &id)
     return true;
 }
 
-void PlaceSwitcher::noteAddress()
+bool PlaceSwitcher::noteAddress(places::List &list, const QString &id, const Dashboard &dashboard)
 {
-    const PlaceState &place = m_dashboard.place();
-    const auto road = m_dashboard.model().label(QStringLiteral("addressRoadLabel"));
-    const auto lot = m_dashboard.model().label(QStringLiteral("addressAdminStrativeLabel"));
+    const PlaceState &place = dashboard.place();
+    const auto road = dashboard.model().label(QStringLiteral("addressRoadLabel"));
+    const auto lot = dashboard.model().label(QStringLiteral("addressAdminStrativeLabel"));
     const auto address = [](const DashboardModel::Label &label) {
         return label.text && !label.hidden ? label.text->section(QStringLiteral(" - "), 1) : QString();
     };
     const QString shortest = address(road).isEmpty() ? address(lot) : address(road);
-    if (places::noteAddress(m_list, place.province, place.city, shortest))
-        emit listChanged();
+    return places::noteAddress(list, id, place.province, place.city, shortest);
 }
 
 QList<PlaceSwitcher::Elsewhere> PlaceSwitcher::advisoriesElsewhere() const

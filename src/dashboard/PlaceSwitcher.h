@@ -35,6 +35,8 @@ public:
     // The cache file of a place, by its id (the location service's keeps the file of before).
     static QString cachePath(const QString &id, bool demo);
     QString currentCachePath() const { return cachePath(m_list.current, m_demo); }
+    // Removes a place's cache files (its position and address are in them): done with the place.
+    static void forgetCache(const QString &id);
     // The position the location service gave last (stored in the settings); nothing when none.
     static std::optional<Coordinate> herePosition();
 
@@ -46,13 +48,16 @@ public:
     };
     QList<Elsewhere> advisoriesElsewhere() const;
 
+    // What the dashboard's address says of the place `id` (its region; its name while that is the
+    // program's), kept in the list; true when that changed it.
+    static bool noteAddress(places::List &list, const QString &id, const Dashboard &dashboard);
+
 signals:
     // Another place is shown (its saved dashboard is in), or the list changed.
     void switched();
     void listChanged();
 
 private:
-    void noteAddress();
     // A fixed position kept before places existed had the one cache file: it is that place's.
     void adoptOldCache();
 

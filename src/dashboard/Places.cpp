@@ -250,9 +250,9 @@ bool switchTo(List &list, const QString &id)
     return true;
 }
 
-bool noteAddress(List &list, const QString &province, const QString &city, const QString &address)
+bool noteAddress(List &list, const QString &id, const QString &province, const QString &city, const QString &address)
 {
-    Place *place = findMutable(list, list.current);
+    Place *place = findMutable(list, id);
     if (!place || province.isEmpty())
         return false;
     bool changed = false;

@@ -78,9 +78,9 @@ std::optional<QString> move(List &list, const QString &id, int by);
 // Makes `id` (a saved place's, or kHereId) current and saves the list: the old place keeps the
 // single-place settings it had, the new one's are written there. False for an unknown id.
 bool switchTo(List &list, const QString &id);
-// Notes what the current place's address says (its region, and its name while provisional)
-// and saves when that changed. `address` is the shortest form ("서울특별시 중구 세종대로 110").
-bool noteAddress(List &list, const QString &province, const QString &city, const QString &address);
+// Notes what a place's address says (its region, and its name while provisional) and saves when
+// that changed. `address` is the shortest form ("서울특별시 중구 세종대로 110").
+bool noteAddress(List &list, const QString &id, const QString &province, const QString &city, const QString &address);
 
 // What `--places --json` prints: {"places": [{"name", "latitude", "longitude", "current"}]}, the
 // location service's place first with its stored position (null while it has none).

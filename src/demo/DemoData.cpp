@@ -44,6 +44,11 @@ const Place kPlaces[] = {
     {35.2280, 128.6811, "경상남도 창원시 의창구 중앙대로 151", "경남 창원시 의창구 용호동 1", "경상남도", "창원시 의창구", "용호동", "4812112400", {"용지동", "명서동", "사파동"}},
 };
 
+std::span<const Place> places()
+{
+    return kPlaces;
+}
+
 const Place &nearestPlace(double latitude, double longitude)
 {
     const Place *best = &kPlaces[0];

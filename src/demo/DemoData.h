@@ -6,6 +6,8 @@
 #include "fakeprovider/FakeProviderServer.h"
 
 #include <QByteArray>
+
+#include <span>
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -64,6 +66,8 @@ struct Place {
 };
 
 const Place &nearestPlace(double latitude, double longitude);
+// The demo's cities.
+std::span<const Place> places();
 // The query values of a request, decoded.
 QUrlQuery queryOf(const Request &request);
 double queryDouble(const QUrlQuery &query, const char *name, double fallback = 0.0);
@@ -93,5 +97,7 @@ Reply dailyForecast(const QUrlQuery &q);
 Reply weeklyForecast();
 Reply advisories();
 Reply kmaForecast(const QString &operation, const QUrlQuery &q);
+Reply keywordSearch(const QUrlQuery &q);
+Reply addressSearch(const QUrlQuery &q);
 
 } // namespace sorvel::demo::detail

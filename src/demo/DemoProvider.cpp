@@ -52,6 +52,10 @@ std::optional<Reply> DemoProvider::reply(const Request &request) const
         return regionCode(q);
     if (path == QLatin1String("/v2/local/geo/coord2address.json"))
         return address(q);
+    if (path == QLatin1String("/v2/local/search/keyword.json"))
+        return keywordSearch(q);
+    if (path == QLatin1String("/v2/local/search/address.json"))
+        return addressSearch(q);
     if (path == QLatin1String("/data/2.5/weather"))
         return weather(q);
     if (path.startsWith(QLatin1String("/img/wn/")))

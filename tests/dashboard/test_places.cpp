@@ -77,7 +77,7 @@ TEST(PlacesList, AFixedPositionBecomesAPlaceNamedByItsAddressAndBadEntriesAreLef
     EXPECT_TRUE(list.saved[0].provisionalName);
     EXPECT_EQ(PositionService::fixedPosition(), kCityHall); // what the location service used stays
     // Once its address is known it is named after it.
-    EXPECT_TRUE(places::noteAddress(list, QStringLiteral("서울특별시"), QStringLiteral("중구"), QStringLiteral("서울특별시 중구 세종대로 110")));
+    EXPECT_TRUE(places::noteAddress(list, list.current, QStringLiteral("서울특별시"), QStringLiteral("중구"), QStringLiteral("서울특별시 중구 세종대로 110")));
     EXPECT_EQ(places::load().saved[0].name, QStringLiteral("서울특별시 중구 세종대로 110"));
     EXPECT_EQ(places::load().saved[0].province, QStringLiteral("서울특별시"));
 

@@ -1,0 +1,188 @@
+// The places from the command line: --find-place, --add-place, --remove-place, --places.
+#include "app/CommandLine.h"
+
+#include "core/Language.h"
+#include "core/Log.h"
+#include "core/NumberText.h"
+#include "core/TerminalText.h"
+#include "dashboard/PlaceSwitcher.h"
+#include "dashboard/Places.h"
+#include "demo/DemoProvider.h"
+#include "services/HttpClient.h"
+#include "services/PlaceSearch.h"
+#include "services/Quota.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+namespace sorvel::cli {
+namespace {
+
+// Both searches to their end (each ends at the transfer deadline at the latest).
+std::optional<place_search::Found> search(const QString &text)
+{
+    std::optional<place_search::Found> found;
+    QEventLoop loop;
+    const places::Place *current = places::load().currentPlace();
+    const std::optional<Coordinate> near = current ? std::optional(current->position) : PlaceSwitcher::herePosition();
+    if (!place_search::find(text, near, [&](place_search::Found result) {
+            found = std::move(result);
+            loop.quit();
+        }))
+        return std::nullopt;
+    if (!found) {
+        QTimer::singleShot(net::transferTimeout() + 5000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return found;
+}
+
+QString positionText(const Coordinate &at)
+{
+    return decimalText(at.latitude) + QStringLiteral(", ") + decimalText(at.longitude);
+}
+
+// The candidates, or the reason there are none (on standard error, status 1).
+std::variant<QList<place_search::Candidate>, QString> candidates(const QString &text)
+{
+    if (const QString problem = place_search::queryProblem(text); !problem.isEmpty())
+        return problem;
+    const auto found = search(text);
+    if (!found)
+        return QStringLiteral("the search could not be sent");
+    if (found->candidates.isEmpty()) {
+        return found->failure ? QStringLiteral("the search failed: ") + found->failure->reason
+                              : QCoreApplication::translate("PlaceSearch", "찾는 장소가 없습니다");
+    }
+    return found->candidates;
+}
+
+int findPlace(const Options &options)
+{
+    const auto found = candidates(*options.findPlace);
+    if (const auto *why = std::get_if<QString>(&found)) {
+        print(stderr, QStringLiteral("sorvel: --find-place %1: %2\n").arg(terminalSafe(*options.findPlace), terminalSafe(*why)));
+        return 1;
+    }
+    const auto &list = std::get<QList<place_search::Candidate>>(found);
+    if (options.json) {
+        QJsonArray out;
+        for (const place_search::Candidate &c : list) {
+            out.append(QJsonObject{{QStringLiteral("name"), c.name},
+                                   {QStringLiteral("address"), c.address},
+                                   {QStringLiteral("latitude"), c.position.latitude},
+                                   {QStringLiteral("longitude"), c.position.longitude},
+                                   {QStringLiteral("kind"), place_search::kindName(c.kind)}});
+        }
+        print(stdout, QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("candidates"), out}}).toJson(QJsonDocument::Indented)));
+        return 0;
+    }
+    QString text;
+    for (const place_search::Candidate &c : list)
+        text += terminalSafe(c.name) + QLatin1Char('\t') + terminalSafe(c.address) + QLatin1Char('\t') + positionText(c.position) + QLatin1Char('\n');
+    print(stdout, text);
+    return 0;
+}
+
+int addPlace(const Options &options)
+{
+    Coordinate at;
+    QString where;
+    const auto pair = readCoordinate(options.addWhere);
+    if (const auto *position = std::get_if<Coordinate>(&pair)) {
+        at = *position;
+    } else {
+        const auto found = candidates(options.addWhere);
+        if (const auto *why = std::get_if<QString>(&found)) {
+            print(stderr, QStringLiteral("sorvel: --add-place: %1\n").arg(terminalSafe(*why)));
+            return 1;
+        }
+        const place_search::Candidate &first = std::get<QList<place_search::Candidate>>(found).first();
+        at = first.position;
+        where = first.name + (first.address.isEmpty() ? QString() : QStringLiteral(", ") + first.address);
+    }
+    places::List list = places::load();
+    const auto added = places::add(list, *options.addPlace, at);
+    if (const auto *why = std::get_if<QString>(&added)) {
+        print(stderr, QStringLiteral("sorvel: --add-place %1: %2\n").arg(terminalSafe(*options.addPlace), terminalSafe(*why)));
+        return 1;
+    }
+    places::save(list);
+    const places::Place &place = std::get<places::Place>(added);
+    print(stdout, QStringLiteral("%1: %2%3\n").arg(terminalSafe(place.name), positionText(place.position),
+                                                  where.isEmpty() ? QString() : QStringLiteral(" (") + terminalSafe(where) + QLatin1Char(')')));
+    if (!isInSouthKorea(place.position))
+        print(stderr, QStringLiteral("sorvel: %1 lies outside South Korea; the services cover South Korea only.\n").arg(terminalSafe(place.name)));
+    return 0;
+}
+
+int removePlace(const Options &options)
+{
+    places::List list = places::load();
+    const places::Place *place = list.find(places::cleanName(*options.removePlace));
+    if (!place) {
+        print(stderr, QStringLiteral("sorvel: --remove-place %1: no saved place of that name\n").arg(terminalSafe(*options.removePlace)));
+        return 1;
+    }
+    const QString id = place->id;
+    places::remove(list, id);
+    places::save(list);
+    PlaceSwitcher::forgetCache(id);
+    return 0;
+}
+
+int listPlaces(const Options &options)
+{
+    const places::List list = places::load();
+    const QJsonObject json = places::toJson(list, PlaceSwitcher::herePosition());
+    if (options.json) {
+        print(stdout, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)));
+        return 0;
+    }
+    QString text;
+    for (const QJsonValue &value : json.value(QLatin1String("places")).toArray()) {
+        const QJsonObject place = value.toObject();
+        const bool known = place.value(QLatin1String("latitude")).isDouble();
+        text += (place.value(QLatin1String("current")).toBool() ? QStringLiteral("* ") : QStringLiteral("  "))
+                + terminalSafe(place.value(QLatin1String("name")).toString()) + QLatin1Char('\t')
+                + (known ? positionText({place.value(QLatin1String("latitude")).toDouble(), place.value(QLatin1String("longitude")).toDouble()})
+                         : QStringLiteral("-"))
+                + QLatin1Char('\n');
+    }
+    print(stdout, text);
+    return 0;
+}
+
+} // namespace
+
+int runPlaceCommand(int argc, char **argv, const Options &options)
+{
+    QCoreApplication app(argc, argv);
+    setUpHeadless();
+    language::install(language::chosen());
+    std::unique_ptr<demo::DemoProvider> demoProvider;
+    if (options.demo && !(demoProvider = demo::DemoProvider::startAndUse())) {
+        print(stderr, QStringLiteral("sorvel: the demo provider could not listen on 127.0.0.1\n"));
+        return 1;
+    }
+    services::quota::setStateFile(options.demo ? QString() : services::quota::defaultStateFile());
+    int status = 1;
+    if (options.findPlace)
+        status = findPlace(options);
+    else if (options.addPlace)
+        status = addPlace(options);
+    else if (options.removePlace)
+        status = removePlace(options);
+    else
+        status = listPlaces(options);
+    services::quota::save();
+    net::shutdown();
+    log::shutdown();
+    return status;
+}
+
+} // namespace sorvel::cli

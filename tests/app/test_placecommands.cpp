@@ -1,0 +1,118 @@
+// The places from the command line, run as separate processes: finding a place against the fake
+// provider (real-shaped replies), saving, listing and removing places, and --place.
+#include "CommandLineTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+
+using namespace sorvel;
+using Reply = fake::FakeProviderServer::Reply;
+
+namespace {
+
+class PlaceCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()); }
+    QMap<QString, QString> kakao() const
+    {
+        return {{QStringLiteral("SORVEL_KAKAO_REST_KEY"), QString::fromLatin1(test::kKakaoKey)},
+                {QStringLiteral("SORVEL_KAKAO_BASE_URL"), server.baseUrl()}};
+    }
+    void serve(const char *keyword, const char *address, int status = 200)
+    {
+        server.setReply(QStringLiteral("/v2/local/search/keyword.json"), Reply::json(test::fixture(QString::fromLatin1(keyword)), status));
+        server.setReply(QStringLiteral("/v2/local/search/address.json"), Reply::json(test::fixture(QString::fromLatin1(address)), status));
+    }
+    fake::FakeProviderServer server;
+    QTemporaryDir home;
+};
+
+} // namespace
+
+TEST_F(PlaceCommands, FindPlacePrintsBothSearchesPlacesFirst)
+{
+    serve("kakao/keyword-mapo.json", "kakao/address-sejong.json");
+    const Result found = runSorvel({QStringLiteral("--find-place"), QStringLiteral("마포구청"), QStringLiteral("--json")}, home, kakao());
+    ASSERT_EQ(found.exitCode, 0) << found.err.constData();
+    const QJsonArray candidates = parseWhole(found.out).value(QLatin1String("candidates")).toArray();
+    ASSERT_EQ(candidates.size(), 5);
+    const QJsonObject first = candidates[0].toObject();
+    EXPECT_EQ(first.value(QLatin1String("name")).toString(), QStringLiteral("마포구청"));
+    EXPECT_EQ(first.value(QLatin1String("address")).toString(), QStringLiteral("서울 마포구 월드컵로 212"));
+    EXPECT_DOUBLE_EQ(first.value(QLatin1String("latitude")).toDouble(), 37.5663175404626);
+    EXPECT_EQ(first.value(QLatin1String("kind")).toString(), QStringLiteral("place"));
+    EXPECT_EQ(candidates[4].toObject().value(QLatin1String("kind")).toString(), QStringLiteral("address"));
+
+    // Nothing found, and a key Kakao refuses: status 1 and the reason, nothing on standard output.
+    serve("kakao/keyword-none.json", "kakao/address-none.json");
+    const Result none = runSorvel({QStringLiteral("--find-place"), QStringLiteral("없는곳이름")}, home, kakao());
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.out.isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(none.err).contains(QStringLiteral("찾는 장소가 없습니다"))) << none.err.constData();
+    serve("kakao/error-401.json", "kakao/error-401.json", 401);
+    const Result refused = runSorvel({QStringLiteral("--find-place"), QStringLiteral("강남역")}, home, kakao());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(refused.err).contains(QStringLiteral("카카오 REST API 키를 확인하세요"))) << refused.err.constData();
+    EXPECT_FALSE(refused.err.contains(test::kKakaoKey));
+    // An empty query sends nothing.
+    server.clearRequests();
+    EXPECT_EQ(runSorvel({QStringLiteral("--find-place"), QStringLiteral(" ")}, home, kakao()).exitCode, 1);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(PlaceCommands, PlacesAreSavedListedShownAndRemoved)
+{
+    serve("kakao/keyword-mapo.json", "kakao/address-sejong.json");
+    EXPECT_EQ(runSorvel({QStringLiteral("--add-place"), QStringLiteral("집"), QStringLiteral("37.5665, 126.978")}, home).exitCode, 0);
+    const Result bySearch = runSorvel({QStringLiteral("--add-place"), QStringLiteral("구청"), QStringLiteral("마포구청")}, home, kakao());
+    EXPECT_EQ(bySearch.exitCode, 0) << bySearch.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(bySearch.out).contains(QStringLiteral("37.5663175404626, 126.901915564596")));
+    const Result twice = runSorvel({QStringLiteral("--add-place"), QStringLiteral("집"), QStringLiteral("35.1, 129")}, home);
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(twice.err).contains(QStringLiteral("같은 이름의 장소가 있습니다")));
+
+    const QJsonArray listed = parseWhole(runSorvel({QStringLiteral("--places"), QStringLiteral("--json")}, home).out)
+                                  .value(QLatin1String("places")).toArray();
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed[0].toObject().value(QLatin1String("current")).toBool(), true); // the location service's
+    EXPECT_EQ(listed[1].toObject().value(QLatin1String("name")).toString(), QStringLiteral("집"));
+    EXPECT_DOUBLE_EQ(listed[2].toObject().value(QLatin1String("longitude")).toDouble(), 126.901915564596);
+
+    // --place: that place's dashboard, named in the JSON; an unknown name exits 2 with the names.
+    const Result once = runSorvel({QStringLiteral("--once"), QStringLiteral("--demo"), QStringLiteral("--json"), QStringLiteral("--place"),
+                                   QStringLiteral("구청")}, home);
+    ASSERT_EQ(once.exitCode, 0) << once.err.constData();
+    const QJsonObject place = parseWhole(once.out).value(QLatin1String("place")).toObject();
+    EXPECT_EQ(place.value(QLatin1String("name")).toString(), QStringLiteral("구청"));
+    EXPECT_DOUBLE_EQ(place.value(QLatin1String("latitude")).toDouble(), 37.5663175404626);
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("cache/sorvel/places/p2-demo.json"))));
+    const Result at = runSorvel({QStringLiteral("--once"), QStringLiteral("--demo"), QStringLiteral("--json"), QStringLiteral("--at"),
+                                 QStringLiteral("35.1796,129.0756")}, home);
+    EXPECT_TRUE(parseWhole(at.out).value(QLatin1String("place")).toObject().value(QLatin1String("name")).isNull());
+    const Result unknown = runSorvel({QStringLiteral("--waybar"), QStringLiteral("--demo"), QStringLiteral("--place"), QStringLiteral("회사")}, home);
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(unknown.err).contains(QStringLiteral("saved: 집, 구청"))) << unknown.err.constData();
+
+    EXPECT_EQ(runSorvel({QStringLiteral("--remove-place"), QStringLiteral("구청")}, home).exitCode, 0);
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("cache/sorvel/places/p2-demo.json")))); // its cache goes with it
+    EXPECT_EQ(runSorvel({QStringLiteral("--remove-place"), QStringLiteral("구청")}, home).exitCode, 1);
+    EXPECT_EQ(parseWhole(runSorvel({QStringLiteral("--places"), QStringLiteral("--json")}, home).out).value(QLatin1String("places")).toArray().size(), 2);
+}
+
+TEST_F(PlaceCommands, AFixedPositionOfBeforeIsTheCurrentPlace)
+{
+    QDir().mkpath(home.filePath(QStringLiteral("config/sorvel")));
+    QFile settings(home.filePath(QStringLiteral("config/sorvel/sorvel.conf")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[General]\nSV_LOCATION_FIXED_KEY=\"35.1796,129.0756\"\n");
+    settings.close();
+    const Result listed = runSorvel({QStringLiteral("--places")}, home);
+    EXPECT_TRUE(QString::fromUtf8(listed.out).contains(QStringLiteral("* 고정 위치\t35.1796, 129.0756"))) << listed.out.constData();
+    const Result once = runSorvel({QStringLiteral("--once"), QStringLiteral("--demo"), QStringLiteral("--json")}, home);
+    const QJsonObject json = parseWhole(once.out);
+    EXPECT_DOUBLE_EQ(json.value(QLatin1String("place")).toObject().value(QLatin1String("latitude")).toDouble(), 35.1796);
+    // Named after its address once that is known.
+    EXPECT_TRUE(QString::fromUtf8(runSorvel({QStringLiteral("--places")}, home).out).contains(QStringLiteral("* 부산광역시 연제구 중앙대로 1001")));
+}
