@@ -65,7 +65,9 @@ std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &pair)
     }
     const auto position = readCoordinate(first, second);
     if (const auto *problem = std::get_if<CoordinateProblem>(&position); problem && *problem == CoordinateProblem::Latitude) {
-        if (std::fabs(second.toDouble()) <= 90.0 && std::fabs(first.toDouble()) <= 180.0)
+        // Only where the other way round is a place the services cover: a pair copied the
+        // wrong way, not any number out of range.
+        if (isInSouthKorea({second.toDouble(), first.toDouble()}))
             return CoordinateProblem::Swapped;
     }
     return position;

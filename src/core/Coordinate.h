@@ -22,7 +22,7 @@ bool isInSouthKorea(const Coordinate &coordinate);
 
 // Why a text is not a position.
 // Swapped: a pair without hemisphere letters whose first number can only be a longitude and
-// whose second can be a latitude ("126.9019, 37.5663"), as a pair copied the other way round reads.
+// that, the other way round, lies in South Korea ("126.9019, 37.5663": copied the wrong way).
 enum class CoordinateProblem { NotNumbers, Latitude, Longitude, Unset, Swapped };
 
 // A position as a person writes it: two decimal numbers in degrees, the latitude within -90..90

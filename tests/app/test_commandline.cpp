@@ -436,7 +436,7 @@ TEST(CommandLine, BadArgumentsExitTwoWithAMessage)
         {{QStringLiteral("--once"), QStringLiteral("--at"), QStringLiteral("0,0")}, "0,0 is what an unset position reads as"},
         {{QStringLiteral("--once"), QStringLiteral("--at"), QStringLiteral("0.0,-0")}, "0,0 is what an unset position reads as"},
         {{QStringLiteral("--once"), QStringLiteral("--timeout"), QStringLiteral("-1")}, "--timeout -1"},
-        {{QStringLiteral("--json")}, "--json needs --once or --check-keys"},
+        {{QStringLiteral("--json")}, "--json needs --once, --check-keys, --find-place or --places"},
         {{QStringLiteral("--check-keys"), QStringLiteral("--once")}, "--check-keys goes alone"},
         {{QStringLiteral("--frobnicate")}, "frobnicate"},
     };
@@ -462,7 +462,9 @@ TEST(CommandLine, WaybarIsOneLineOfJson)
     EXPECT_TRUE(line.value(QStringLiteral("text")).toString().contains(QRegularExpression(QStringLiteral("℃ · PM(10|2\\.5) \\d"))))
         << line.value(QStringLiteral("text")).toString().toStdString();
     EXPECT_TRUE(line.value(QStringLiteral("tooltip")).toString().contains(QStringLiteral("부산광역시 연제구")));
-    EXPECT_TRUE(QStringList({QStringLiteral("good"), QStringLiteral("moderate"), QStringLiteral("bad"), QStringLiteral("very-bad"), QStringLiteral("unknown")})
+    // "advisory" on the days the demo has one in force in the city.
+    EXPECT_TRUE(QStringList({QStringLiteral("good"), QStringLiteral("moderate"), QStringLiteral("bad"), QStringLiteral("very-bad"), QStringLiteral("unknown"),
+                             QStringLiteral("advisory")})
                     .contains(line.value(QStringLiteral("class")).toString()));
     const int percentage = line.value(QStringLiteral("percentage")).toInt(-1);
     EXPECT_TRUE(percentage >= 0 && percentage <= 100);
