@@ -12,6 +12,8 @@
 #include "views/ChartDialog.h"
 #include "views/DotDecorationModel.h"
 #include "views/FirstStartGuide.h"
+#include "dashboard/PlaceSwitcher.h"
+#include "views/PlaceMenu.h"
 #include "views/HealthPanel.h"
 #include "views/IndexDetailDialog.h"
 #include "views/MeasurementTabs.h"
@@ -21,11 +23,9 @@
 #include "views/WeatherPicture.h"
 
 #include <QCloseEvent>
-#include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace sorvel {
@@ -77,7 +77,7 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
     buildGuide();
     // Addresses, station and facility names and reasons come from providers or the cache: shown
     // as text, never as markup (only the guide, which is ours, is rich).
-    makeLabelsPlain(this, {findChild<QLabel *>(QStringLiteral("firstStartGuideText"))});
+    makeLabelsPlain(this, {findChild<QLabel *>(QStringLiteral("firstStartGuideText")), findChild<QLabel *>(QStringLiteral("firstStartPlaceText"))});
     bindModel();
     applyAppearance();
 }
@@ -129,24 +129,6 @@ QFrame *DashboardWindow::firstStartGuide() const
     return m_guide;
 }
 
-void DashboardWindow::buildShortcuts()
-{
-    const auto add = [this](const QKeySequence &keys, auto slot) {
-        auto *shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, slot);
-    };
-    const auto reload = [this] {
-        if (!m_dashboard.isRefreshing())
-            m_dashboard.reload();
-    };
-    add(QKeySequence(Qt::Key_F5), reload);
-    add(QKeySequence(Qt::CTRL | Qt::Key_R), reload);
-    add(QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { emit settingsRequested(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { emit quitRequested(); });
-    add(QKeySequence(Qt::Key_F1), [this] { emit aboutRequested(); });
-}
-
 void DashboardWindow::buildHeader()
 {
     // Next to the title: when the data were fetched and how old they are, or that a refresh runs.
@@ -155,9 +137,16 @@ void DashboardWindow::buildHeader()
     m_statusLine->setForegroundRole(QPalette::PlaceholderText);
     m_ui->headerLayout->insertWidget(2, m_statusLine);
 
-    // Under the header: no position (with the way to set one), or a fixed one abroad.
+    // The place shown, and the others one click away.
+    m_placeButton = new PlaceButton(this);
+    connect(m_placeButton, &PlaceButton::chosen, this, &DashboardWindow::placeChosen);
+    connect(m_placeButton, &PlaceButton::manageRequested, this, &DashboardWindow::settingsRequested);
+    m_ui->headerLayout->insertWidget(1, m_placeButton);
+
+    // Under the header: no position (with its reason and a search), or a fixed one abroad.
     m_positionBanner = new PositionBanner(this);
     connect(m_positionBanner, &PositionBanner::settingsRequested, this, &DashboardWindow::settingsRequested);
+    connect(m_positionBanner, &PositionBanner::placeFound, this, &DashboardWindow::placeFound);
     m_ui->rootLayout->insertWidget(1, m_positionBanner);
 }
 
@@ -305,9 +294,16 @@ void DashboardWindow::updateOutlook()
     m_forecastPanel->updatePanel(m_guideShown);
 }
 
+void DashboardWindow::setPlaces(PlaceSwitcher *places)
+{
+    m_places = places;
+    m_placeButton->setPlaces(places);
+}
+
 void DashboardWindow::buildGuide()
 {
     m_guide = new FirstStartGuide(this);
+    connect(m_guide, &FirstStartGuide::placeFound, this, &DashboardWindow::placeFound);
     connect(m_guide, &FirstStartGuide::settingsRequested, this, &DashboardWindow::settingsRequested);
     connect(m_guide, &FirstStartGuide::demoRequested, this, &DashboardWindow::demoRequested);
     m_ui->rootLayout->insertWidget(2, m_guide, 0, Qt::AlignTop);
@@ -321,10 +317,13 @@ void DashboardWindow::updateHealthRows()
 void DashboardWindow::updateGuide()
 {
     const ServiceConfig config = ServiceConfig::current();
-    const bool noKey = config.portalServiceKey.isEmpty() && config.kakaoRestKey.isEmpty() && config.openWeatherAppId.isEmpty();
-    const bool show = noKey && !config.demo && !m_dashboard.model().isDemo();
-    if (show == m_guideShown && m_guide->isVisible() == show)
+    const auto step = FirstStartGuide::stepFor(config, m_dashboard.model(), m_places && !m_places->list().saved.isEmpty());
+    const bool show = step.has_value();
+    m_guide->setStep(step.value_or(FirstStartGuide::Step::Keys));
+    if (show == m_guideShown && m_guide->isVisible() == show) {
+        updatePosition();
         return;
+    }
     m_guideShown = show;
     m_guide->setVisible(show);
     m_ui->healthBox->setVisible(!show);
@@ -463,7 +462,7 @@ void DashboardWindow::bindModel()
     });
     connect(&model, &DashboardModel::positionChanged, this, [this] {
         if (!waitsWhileHidden())
-            updatePosition();
+            updateGuide(); // no position at all: the guide's "where are you?"; and the banner
     });
     connect(&model, &DashboardModel::rowChanged, this, [this] {
         if (!waitsWhileHidden())

@@ -29,6 +29,8 @@ class QGridLayout;
 namespace sorvel {
 
 class AdvisoryBanner;
+class PlaceButton;
+class PlaceSwitcher;
 class AirForecastPanel;
 class CellTableModel;
 class FirstStartGuide;
@@ -51,6 +53,9 @@ public:
     Dashboard &dashboard() { return m_dashboard; }
     // Told when the window opens and closes (the tray shell's; none in a window of its own).
     void setScheduler(RefreshScheduler *scheduler) { m_scheduler = scheduler; }
+    // The places its header offers (none in a window without the shell's list).
+    void setPlaces(PlaceSwitcher *places);
+    PlaceButton *placeButton() const { return m_placeButton; }
     Ui::DashboardWindow &ui() { return *m_ui; }
 
     // The action of the detail buttons (the charts' and each health row's "설명"): what the
@@ -90,6 +95,9 @@ public:
 
 signals:
     void settingsRequested();
+    // A place was chosen in the header's menu, or found by a search (the guide's, the notice's).
+    void placeChosen(const QString &id);
+    void placeFound(const QString &name, const sorvel::Coordinate &position);
     // The guide's "데모 데이터 보기".
     void demoRequested();
     void shown();
@@ -166,6 +174,8 @@ private:
     QSet<Section> m_dimmed;
     QTimer *m_ageTimer = nullptr; // the ages move on while the dashboard is shown
     FirstStartGuide *m_guide = nullptr;
+    PlaceButton *m_placeButton = nullptr;
+    QPointer<PlaceSwitcher> m_places;
     bool m_guideShown = false;
 };
 

@@ -1,5 +1,7 @@
 #include "views/FirstStartGuide.h"
 
+#include "views/PlaceSearchBox.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +16,7 @@ FirstStartGuide::FirstStartGuide(QWidget *parent)
     setObjectName(QStringLiteral("firstStartGuide"));
     setFrameShape(QFrame::StyledPanel);
     auto *layout = new QVBoxLayout(this);
-    auto *text = new QLabel(this);
+    auto *text = m_text = new QLabel(this);
     text->setObjectName(QStringLiteral("firstStartGuideText"));
     text->setWordWrap(true);
     text->setTextFormat(Qt::RichText);
@@ -31,10 +33,22 @@ FirstStartGuide::FirstStartGuide(QWidget *parent)
         "</ol>"
         "<p>키는 설정의 <b>서비스 키</b>에 넣고 <b>키 확인</b>으로 서비스마다 되는지 볼 수 있습니다.</p>"));
     layout->addWidget(text);
+    // The second step: where the dashboard is to be about.
+    m_placeText = new QLabel(this);
+    m_placeText->setObjectName(QStringLiteral("firstStartPlaceText"));
+    m_placeText->setWordWrap(true);
+    m_placeText->setTextFormat(Qt::RichText); // ours only
+    m_placeText->setText(QCoreApplication::translate("DashboardWindow", "<h3>어디에 계신가요?</h3>"
+        "<p>위치 서비스가 위치를 알려 주지 않습니다. 집이나 회사의 이름, 주소를 입력해 고르세요 "
+        "(예: <b>마포구청</b>, <b>강남역</b>, <b>세종대로 110</b>). 위도와 경도를 붙여 넣어도 됩니다.</p>"));
+    layout->addWidget(m_placeText);
+    m_search = new PlaceSearchBox(this);
+    layout->addWidget(m_search);
+    connect(m_search, &PlaceSearchBox::chosen, this, [this](const place_search::Candidate &c) { emit placeFound(c.name, c.position); });
     auto *buttons = new QHBoxLayout;
     auto *settings = new QPushButton(QCoreApplication::translate("DashboardWindow", "설정 열기"), this);
     settings->setObjectName(QStringLiteral("guideSettingsButton"));
-    auto *demo = new QPushButton(QCoreApplication::translate("DashboardWindow", "데모 데이터 보기"), this);
+    auto *demo = m_demo = new QPushButton(QCoreApplication::translate("DashboardWindow", "데모 데이터 보기"), this);
     demo->setObjectName(QStringLiteral("guideDemoButton"));
     buttons->addStretch(1);
     buttons->addWidget(demo);
@@ -42,7 +56,28 @@ FirstStartGuide::FirstStartGuide(QWidget *parent)
     layout->addLayout(buttons);
     connect(settings, &QPushButton::clicked, this, &FirstStartGuide::settingsRequested);
     connect(demo, &QPushButton::clicked, this, &FirstStartGuide::demoRequested);
+    setStep(Step::Keys);
     hide();
+}
+
+std::optional<FirstStartGuide::Step> FirstStartGuide::stepFor(const ServiceConfig &config, const DashboardModel &model, bool hasSavedPlaces)
+{
+    if (config.demo || model.isDemo())
+        return std::nullopt;
+    if (config.portalServiceKey.isEmpty() && config.kakaoRestKey.isEmpty() && config.openWeatherAppId.isEmpty())
+        return Step::Keys;
+    if (model.position() == DashboardModel::Position::Unknown && !hasSavedPlaces)
+        return Step::Place;
+    return std::nullopt;
+}
+
+void FirstStartGuide::setStep(Step step)
+{
+    m_step = step;
+    m_text->setVisible(step == Step::Keys);
+    m_demo->setVisible(step == Step::Keys);
+    m_placeText->setVisible(step == Step::Place);
+    m_search->setVisible(step == Step::Place);
 }
 
 } // namespace sorvel

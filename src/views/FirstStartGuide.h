@@ -1,21 +1,46 @@
 #pragma once
 
+#include "core/Coordinate.h"
+#include "core/ServiceConfig.h"
+#include "dashboard/DashboardModel.h"
+
+#include <optional>
+
 #include <QFrame>
+
+class QLabel;
+class QPushButton;
 
 namespace sorvel {
 
 // The first-start guide: shown in the window in place of the sections while no key at all is
 // configured and the data are not the demo's. Says where the keys come from, and offers the
-// settings and the demo.
+// settings and the demo. Its second step, once there are keys and no position at all, asks
+// "where are you?" with the place search.
 class FirstStartGuide : public QFrame
 {
     Q_OBJECT
 public:
     explicit FirstStartGuide(QWidget *parent = nullptr);
+    enum class Step { Keys, Place };
+    // What the guide shows: the keys while there is none (and the data are not the demo's); then,
+    // with no position at all and no saved place, "where are you?"; else nothing.
+    static std::optional<Step> stepFor(const ServiceConfig &config, const DashboardModel &model, bool hasSavedPlaces);
+    void setStep(Step step);
+    Step step() const { return m_step; }
+    class PlaceSearchBox *search() const { return m_search; }
 
 signals:
     void settingsRequested();
     void demoRequested();
+    void placeFound(const QString &name, const sorvel::Coordinate &position);
+
+private:
+    Step m_step = Step::Keys;
+    QLabel *m_text = nullptr;
+    QLabel *m_placeText = nullptr;
+    class PlaceSearchBox *m_search = nullptr;
+    QPushButton *m_demo = nullptr;
 };
 
 } // namespace sorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Coordinate.h"
+
 #include <QFrame>
 
 class QLabel;
@@ -8,6 +10,7 @@ class QPushButton;
 namespace sorvel {
 
 class DashboardModel;
+class PlaceSearchBox;
 
 // Under the header: no position (with the location service's reason and the way to set one),
 // or a fixed one abroad; hidden while the position is known.
@@ -20,13 +23,17 @@ public:
 
     QLabel *label() const { return m_label; }
     QPushButton *button() const { return m_button; }
+    PlaceSearchBox *search() const { return m_search; }
 
 signals:
     void settingsRequested();
+    // A place was found with the search offered when there is no position.
+    void placeFound(const QString &name, const sorvel::Coordinate &position);
 
 private:
     QLabel *m_label = nullptr;
     QPushButton *m_button = nullptr;
+    PlaceSearchBox *m_search = nullptr;
 };
 
 } // namespace sorvel

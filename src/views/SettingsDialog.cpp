@@ -11,6 +11,7 @@
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
 #include "location/PositionService.h"
+#include "views/PlacesPanel.h"
 #include "services/Failure.h"
 #include "services/HttpClient.h"
 #include "services/MetalMeasuring.h"
@@ -146,23 +147,15 @@ SettingsDialog::~SettingsDialog() = default;
 
 void SettingsDialog::buildPositionChoice()
 {
-    // Position source.
-    const auto fixed = PositionService::parseFixedPosition(m_settings.fixedPosition);
-    m_ui->fixedLocationRadio->setChecked(fixed.has_value());
-    m_ui->automaticLocationRadio->setChecked(!fixed);
-    if (fixed) {
-        m_ui->latitudeEdit->setText(decimalText(fixed->latitude));
-        m_ui->longitudeEdit->setText(decimalText(fixed->longitude));
-    }
-    const auto syncLocationFields = [this] {
-        m_ui->latitudeEdit->setEnabled(m_ui->fixedLocationRadio->isChecked());
-        m_ui->longitudeEdit->setEnabled(m_ui->fixedLocationRadio->isChecked());
-    };
-    syncLocationFields();
-    connect(m_ui->fixedLocationRadio, &QRadioButton::toggled, this, syncLocationFields);
-    connect(m_ui->applyLocationButton, &QPushButton::clicked, this, &SettingsDialog::applyLocation);
-    connect(m_ui->automaticLocationRadio, &QRadioButton::clicked, this, &SettingsDialog::applyLocation);
-
+    // The places in place of one position: the list, the search that adds one, and the buttons.
+    for (QWidget *old : std::initializer_list<QWidget *>{m_ui->automaticLocationRadio, m_ui->fixedLocationRadio, m_ui->latitudeEdit,
+                                                         m_ui->longitudeEdit, m_ui->applyLocationButton, m_ui->locationMessageLabel})
+        old->hide();
+    m_places = new PlacesPanel(m_ui->locationBox);
+    m_ui->locationGrid->addWidget(m_places, 3, 0, 1, 4);
+    m_ui->locationBox->setTitle(tr("장소"));
+    connect(m_places, &PlacesPanel::placesChanged, this, &SettingsDialog::placesChanged);
+    connect(m_places, &PlacesPanel::placeChosen, this, &SettingsDialog::placeChosen);
 }
 
 void SettingsDialog::buildKeyFields()
@@ -499,49 +492,6 @@ void SettingsDialog::enableDonate()
             self->m_ui->donateButton->setIconSize(image.deviceIndependentSize().toSize().boundedTo(QSize(160, 48)));
         }
     }, net::kIconLimit);
-}
-
-void SettingsDialog::applyLocation()
-{
-    QLabel *message = m_ui->locationMessageLabel;
-    if (m_ui->automaticLocationRadio->isChecked()) {
-        m_settings.fixedPosition.clear();
-        m_settings.save();
-        message->setText(tr("시스템 위치 서비스를 사용합니다."));
-    } else {
-        const auto position = readCoordinate(m_ui->latitudeEdit->text(), m_ui->longitudeEdit->text());
-        if (const auto *problem = std::get_if<CoordinateProblem>(&position)) {
-            switch (*problem) {
-            case CoordinateProblem::NotNumbers:
-                message->setText(tr("위도와 경도를 숫자(도 단위)로 입력하세요. 예: 37.5665, 126.978"));
-                break;
-            case CoordinateProblem::Unset:
-                message->setText(tr("0, 0은 위치가 없다는 뜻이라 쓸 수 없습니다. 실제 위치의 위도와 경도를 입력하세요."));
-                break;
-            case CoordinateProblem::Latitude:
-            case CoordinateProblem::Longitude:
-            case CoordinateProblem::Swapped:
-                message->setText(tr("위도는 -90~90, 경도는 -180~180 사이여야 합니다."));
-                break;
-            }
-            return;
-        }
-        const auto [latitude, longitude] = std::get<Coordinate>(position);
-        m_settings.fixedPosition = decimalText(latitude) + QLatin1Char(',') + decimalText(longitude);
-        m_settings.save();
-        QString text = tr("고정 위치 %1, %2 를 사용합니다.").arg(decimalText(latitude), decimalText(longitude));
-        // Accepted, but the services cover South Korea only: the sections would stay empty.
-        if (!isInSouthKorea({latitude, longitude}))
-            text += tr("\n⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.");
-        message->setText(text);
-    }
-    // A running location service picks the new source up at once.
-    PositionService &location = PositionService::shared();
-    if (location.isUpdating()) {
-        location.stop();
-        location.start();
-    }
-    emit positionApplied();
 }
 
 void SettingsDialog::checkKeys()

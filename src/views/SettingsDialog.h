@@ -17,6 +17,10 @@ class QComboBox;
 class QLabel;
 
 namespace sorvel {
+class PlacesPanel;
+}
+
+namespace sorvel {
 
 // The open-source components Sorvel builds on.
 class OpenSourceModel : public CellTableModel
@@ -76,8 +80,8 @@ public:
     void setRefreshTimeItems(bool isSelect);
     void enableDonate();
 
-    // The position choice: automatic, or the fixed position in the two fields (validated).
-    void applyLocation();
+    // The places: the list, the search that adds one.
+    PlacesPanel *placesPanel() const { return m_places; }
     // Writes the key fields that were filled in to the configuration file (owner-only).
     void saveKeys();
     // Checks the saved keys, one request per service (not in the demo).
@@ -92,8 +96,9 @@ public:
 signals:
     // New keys are in use (not in the demo): the dashboard refreshes with them.
     void keysSaved();
-    // The position source or the fixed position changed.
-    void positionApplied();
+    // The places were changed (saved), or one was chosen to be shown.
+    void placesChanged();
+    void placeChosen(const QString &id);
     // A health row was turned on or off (stored).
     void healthRowsChanged();
     // The air forecast's region was chosen (or set back to the address's).
@@ -134,6 +139,7 @@ private:
     QCheckBox *m_notificationsCheck = nullptr;
     QCheckBox *m_autostartCheck = nullptr;
     QLabel *m_autostartMessage = nullptr;
+    PlacesPanel *m_places = nullptr;
 };
 
 } // namespace sorvel

@@ -9,6 +9,8 @@
 #include "core/ServiceConfig.h"
 #include "demo/DemoProvider.h"
 #include "dashboard/DashboardCache.h"
+#include "dashboard/PlaceSwitcher.h"
+#include "views/PlaceMenu.h"
 #include "services/Quota.h"
 #include "core/SettingsStore.h"
 #include "location/PositionService.h"
@@ -33,6 +35,7 @@
 #include <QDBusConnection>
 #include <QNetworkInformation>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QPalette>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -54,6 +57,7 @@ TrayShell::TrayShell(bool demo, QObject *parent)
 TrayShell::~TrayShell()
 {
     delete m_window;
+    m_places.reset();
     m_scheduler.reset();
     m_dashboard.reset();
     delete m_settings;
@@ -134,12 +138,14 @@ void TrayShell::makeDashboard()
     dashboard.model().setDemo(m_demo);
     // The last known dashboard at once, marked as such, until the first refresh replaces it.
     // The demo keeps its own file, so that it never stands in for real data.
-    const QString cache = m_demo ? cacheDir() + QStringLiteral("/dashboard-demo.json") : dashboard_cache::filePath();
-    m_cacheKeeper = new dashboard_cache::Keeper(dashboard, cache);
+    // Each place keeps a file of its own: the current one's is read back.
+    m_cacheKeeper = new dashboard_cache::Keeper(dashboard, QString());
+    m_places = std::make_unique<PlaceSwitcher>(dashboard, *m_cacheKeeper, m_demo);
+    connect(m_places.get(), &PlaceSwitcher::listChanged, this, &TrayShell::updateToolTip);
     // Today's requests per service, shared with the one-shot modes; the demo's are not the
     // providers' and are kept in memory only.
     services::quota::setStateFile(m_demo ? QString() : services::quota::defaultStateFile());
-    dashboard_cache::restore(dashboard, cache);
+    dashboard_cache::restore(dashboard, m_places->currentCachePath());
 }
 
 DashboardWindow *TrayShell::dashboardWindow()
@@ -155,6 +161,9 @@ DashboardWindow *TrayShell::makeWindow()
     // refresh cycle, the cache, the icon and the tooltip work without it.
     m_window = new DashboardWindow(*m_dashboard);
     m_window->setScheduler(m_scheduler.get());
+    m_window->setPlaces(m_places.get());
+    connect(m_window, &DashboardWindow::placeChosen, this, &TrayShell::choosePlace);
+    connect(m_window, &DashboardWindow::placeFound, this, &TrayShell::addFoundPlace);
     connect(m_window, &DashboardWindow::settingsRequested, this, &TrayShell::openSettings);
     connect(m_window, &DashboardWindow::demoRequested, this, &TrayShell::startDemo);
     connect(m_window, &DashboardWindow::quitRequested, this, &TrayShell::quitRequested);
@@ -211,6 +220,13 @@ void TrayShell::finishLaunching(bool trayAvailable)
     m_menu = new QMenu;
     // Some hosts send every click to the menu: its first item opens the dashboard.
     m_menu->addAction(tr("대시보드 열기"), this, &TrayShell::openDashboard);
+    // "장소 ▸ 집 · 회사 · 부모님 댁": one click to another place.
+    QMenu *placeMenu = m_menu->addMenu(tr("장소"));
+    placeMenu->setObjectName(QStringLiteral("trayPlaceMenu"));
+    connect(placeMenu, &QMenu::aboutToShow, this, [this, placeMenu] {
+        if (m_places)
+            fillPlaceMenu(placeMenu, *m_places, [this](const QString &id) { choosePlace(id); }, [this] { openSettings(); });
+    });
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), tr("새로 고침"), this, [this] {
         if (m_dashboard)
             m_dashboard->reload();
@@ -292,8 +308,12 @@ void TrayShell::sendAlerts()
     const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), isDashboardShown());
     const auto coming = m_alerts.outlookAlerts(reads::advisoriesInForce(m_dashboard->place()), reads::forecastLines(m_dashboard->place()), Clock::nowUtc(),
                                                isDashboardShown(), SettingsStore::shared().booleanValue(SV_EVENING_FORECAST_KEY));
-    if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY))
+    const auto elsewhere = m_places ? m_places->advisoriesElsewhere() : QList<PlaceSwitcher::Elsewhere>{};
+    if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY)) {
+        for (const auto &[place, inForce] : elsewhere) // seen as told, as the current place's are
+            m_alerts.placeAdvisoryAlert(inForce, place.id, place.name);
         return;
+    }
     // The air's alerts name the station they were measured at.
     const QString station = m_dashboard->airSummary().stationText();
     for (const AlertPolicy::Alert &alert : alerts) {
@@ -304,6 +324,38 @@ void TrayShell::sendAlerts()
     // Advisories and the evening's forecast for tomorrow.
     for (const AlertPolicy::Alert &alert : coming)
         m_notifier->notify(alert.key, alert.title, alert.body, alert.level >= 4);
+    // The other saved places' advisories, from the same reply: one notice per place.
+    for (const auto &[place, inForce] : elsewhere) {
+        if (const auto alert = m_alerts.placeAdvisoryAlert(inForce, place.id, place.name))
+            m_notifier->notify(alert->key, alert->title, alert->body, alert->level >= 4);
+    }
+}
+
+void TrayShell::choosePlace(const QString &id)
+{
+    if (!m_places || !m_places->switchTo(id))
+        return;
+    // The saved dashboard is shown; what is due for this place is asked now.
+    m_scheduler->refreshNow(Dashboard::Ask::Due);
+    updateTrayIcon();
+    updateToolTip();
+    if (m_window)
+        m_window->updateGuide();
+}
+
+void TrayShell::addFoundPlace(const QString &name, const Coordinate &position)
+{
+    if (!m_places)
+        return;
+    places::List list = places::load();
+    const auto added = places::add(list, places::freeName(list, name), position);
+    if (const auto *why = std::get_if<QString>(&added)) {
+        SV_ERROR(QStringLiteral("[Places] Error, Couldn't Save The Place Found. - ") + *why);
+        return;
+    }
+    places::save(list);
+    m_places->reload();
+    choosePlace(std::get<places::Place>(added).id);
 }
 
 void TrayShell::setUpLocationManager()
@@ -405,7 +457,16 @@ void TrayShell::openSettings()
             m_scheduler->refreshNow(ask);
         };
         connect(m_settings, &SettingsDialog::keysSaved, this, [refresh] { refresh(Dashboard::Ask::Everything); });
-        connect(m_settings, &SettingsDialog::positionApplied, this, [refresh] { refresh(Dashboard::Ask::Due); });
+        connect(m_settings, &SettingsDialog::placesChanged, this, [this] {
+            if (!m_places)
+                return;
+            const QString before = m_places->list().current;
+            m_places->reload(); // a removed current place gives way to "현재 위치"
+            if (m_places->list().current != before)
+                m_scheduler->refreshNow(Dashboard::Ask::Due);
+            updateToolTip();
+        });
+        connect(m_settings, &SettingsDialog::placeChosen, this, &TrayShell::choosePlace);
         connect(m_settings, &SettingsDialog::facilityChosen, this, [refresh] { refresh(Dashboard::Ask::Due); });
         connect(m_settings, &SettingsDialog::forecastRegionChanged, m_dashboard.get(), &Dashboard::outlookChanged);
         connect(m_settings, &SettingsDialog::healthRowsChanged, this, [this] {
@@ -505,9 +566,11 @@ void TrayShell::updateToolTip()
         return;
     const DashboardModel &model = m_dashboard->model();
     QStringList lines{m_demo ? QStringLiteral("Sorvel — DEMO") : QStringLiteral("Sorvel")};
+    // The place by its name, then its address.
     const auto place = model.label(QStringLiteral("addressRoadLabel"));
-    if (place.text && !place.hidden)
-        lines << place.text->section(QStringLiteral(" - "), 1);
+    const QString address = place.text && !place.hidden ? place.text->section(QStringLiteral(" - "), 1) : QString();
+    const QString name = m_places ? m_places->list().currentName() : QString();
+    lines << QStringList{name, address == name ? QString() : address}.filter(QRegularExpression(QStringLiteral("."))).join(QStringLiteral(" · "));
     QStringList now;
     if (const auto temperature = model.label(QStringLiteral("weatherTemperatureLabel")).text)
         now << *temperature;

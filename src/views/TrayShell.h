@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "core/Coordinate.h"
 #include "dashboard/AlertPolicy.h"
 #include "dashboard/StatusDot.h"
 
@@ -26,6 +27,7 @@ namespace demo {
 class DemoProvider;
 }
 class AboutDialog;
+class PlaceSwitcher;
 class DesktopNotifier;
 class Dashboard;
 class DashboardWindow;
@@ -68,6 +70,12 @@ public:
     bool isDashboardWindowMade() const { return m_window != nullptr; }
     // The dashboard and its scheduler, made once the tray is settled (nullptr before).
     Dashboard *dashboard() const { return m_dashboard.get(); }
+    PlaceSwitcher *places() const { return m_places.get(); }
+    // Shows the place (a saved one's id, or "현재 위치"): its saved dashboard at once, then what
+    // is due for it.
+    void choosePlace(const QString &id);
+    // A place found by a search, saved under its name (made free) and shown.
+    void addFoundPlace(const QString &name, const Coordinate &position);
     RefreshScheduler *scheduler() const { return m_scheduler.get(); }
     bool isDashboardShown() const;
     bool hasTray() const { return m_hasTray; }
@@ -130,6 +138,7 @@ private:
     QSystemTrayIcon *m_trayIcon = nullptr;
     std::unique_ptr<Dashboard> m_dashboard;
     std::unique_ptr<RefreshScheduler> m_scheduler;
+    std::unique_ptr<PlaceSwitcher> m_places;
     dashboard_cache::Keeper *m_cacheKeeper = nullptr; // a child of the dashboard
     DashboardWindow *m_window = nullptr;
     QMenu *m_menu = nullptr;

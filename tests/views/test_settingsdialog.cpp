@@ -1,5 +1,11 @@
 // The settings: the facility list, the key check, the choices kept, the fixed position and the keys.
 #include "views/GuiTest.h"
+#include "views/PlacesPanel.h"
+#include "views/PlaceSearchBox.h"
+#include "dashboard/Places.h"
+
+#include <QLineEdit>
+#include <QListWidget>
 
 // The facility list is slow without a facility code: the list waits and says so, then shows
 // what came, or why nothing came, and offers the reload again.
@@ -156,33 +162,54 @@ TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
     EXPECT_FALSE(again.ui().donateButton->isVisible() && ServiceConfig::current().donationUrl.isEmpty());
 }
 
-TEST_F(GuiTest, SettingsValidateTheFixedPositionAndSaveKeysPrivately)
+TEST_F(GuiTest, SettingsKeepPlacesFoundByNameOrPastedAndSaveKeysPrivately)
 {
     SettingsDialog screen;
     auto &ui = screen.ui();
-    ui.fixedLocationRadio->setChecked(true);
-    for (const auto &[lat, lon, stored] : {std::tuple{"north", "127", false}, std::tuple{"91", "127", false}, std::tuple{"0", "0", false},
-                                           std::tuple{"35.1796", "129.0756", true}}) {
-        ui.latitudeEdit->setText(QString::fromLatin1(lat));
-        ui.longitudeEdit->setText(QString::fromLatin1(lon));
-        screen.applyLocation();
-        EXPECT_EQ(PositionService::fixedPosition().has_value(), stored) << lat;
-        EXPECT_FALSE(ui.locationMessageLabel->text().isEmpty());
-        if (QLatin1String(lat) == QLatin1String("0"))
-            EXPECT_TRUE(ui.locationMessageLabel->text().startsWith(QStringLiteral("0, 0은 위치가 없다는 뜻"))) << ui.locationMessageLabel->text().toStdString();
+    PlacesPanel &panel = *screen.placesPanel();
+    PlaceSearchBox &search = *panel.search();
+    const auto type = [&search](const QString &text) {
+        search.field()->setText(text);
+        QTest::keyClick(search.field(), Qt::Key_Return);
+    };
+    // Pasted pairs: a good one is its own candidate at once; the others say what is wrong.
+    for (const auto &[text, ok] : {std::pair{"126.9019, 37.5663", false}, std::pair{"95, 200", false}, std::pair{"37.5663°N 126.9019°E", true}}) {
+        type(QString::fromUtf8(text));
+        EXPECT_EQ(search.results()->isVisibleTo(&screen), ok) << text;
+        EXPECT_FALSE(search.message()->text().isEmpty()) << text;
     }
-    EXPECT_EQ(PositionService::fixedPosition(), (Coordinate{35.1796, 129.0756}));
-    // A position abroad is taken, with a warning.
-    QSignalSpy applied(&screen, &SettingsDialog::positionApplied);
-    ui.latitudeEdit->setText(QStringLiteral("48.8566"));
-    ui.longitudeEdit->setText(QStringLiteral("2.3522"));
-    screen.applyLocation();
-    EXPECT_EQ(PositionService::fixedPosition(), (Coordinate{48.8566, 2.3522}));
-    EXPECT_TRUE(ui.locationMessageLabel->text().contains(QStringLiteral("대한민국 밖")));
-    EXPECT_EQ(applied.size(), 1);
-    ui.automaticLocationRadio->setChecked(true);
-    screen.applyLocation();
-    EXPECT_FALSE(PositionService::fixedPosition());
+    EXPECT_TRUE(search.message()->text().contains(QStringLiteral("1곳")));
+    search.results()->setCurrentRow(0);
+    emit search.results()->itemActivated(search.results()->item(0));
+    ASSERT_EQ(places::load().saved.size(), 1);
+    EXPECT_EQ(places::load().saved[0].position, (Coordinate{37.5663, 126.9019}));
+
+    // By name, through Kakao's search; picking one saves it under its name.
+    ServiceConfig config = ServiceConfig::current();
+    config.kakaoBaseUrl = server.baseUrl();
+    config.kakaoRestKey = QString::fromLatin1(test::kKakaoKey);
+    ServiceConfig::setCurrent(config);
+    server.setHandler([](const fake::FakeProviderServer::Request &request) -> std::optional<Reply> {
+        if (request.path.endsWith(QLatin1String("keyword.json")))
+            return Reply::json(test::fixture(QStringLiteral("kakao/keyword-mapo.json")));
+        return Reply::json(test::fixture(QStringLiteral("kakao/address-none.json")));
+    });
+    type(QStringLiteral("마포구청"));
+    ASSERT_TRUE(test::waitUntil([&] { return search.results()->count() == 3; }));
+    EXPECT_TRUE(search.results()->item(0)->text().startsWith(QStringLiteral("마포구청 — 서울 마포구 월드컵로 212")));
+    emit search.results()->itemClicked(search.results()->item(0));
+    ASSERT_EQ(places::load().saved.size(), 2);
+    EXPECT_EQ(places::load().saved[1].name, QStringLiteral("마포구청"));
+    QSignalSpy chosen(&panel, &PlacesPanel::placeChosen);
+    panel.list()->setCurrentRow(2);
+    panel.renameSelected(QStringLiteral("구청"));
+    EXPECT_EQ(places::load().saved[1].name, QStringLiteral("구청"));
+    panel.makeCurrent();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][0].toString(), places::load().saved[1].id);
+    panel.list()->setCurrentRow(1);
+    panel.removeSelected();
+    EXPECT_EQ(places::load().saved.size(), 1);
 
     // Keys go to the owner-only configuration file and nowhere else; then they are put to work:
     // the facility list reloads and the dashboard is told.

@@ -1,0 +1,169 @@
+#include "views/PlacesPanel.h"
+
+#include "core/NumberText.h"
+#include "dashboard/PlaceSwitcher.h"
+#include "views/PlaceSearchBox.h"
+
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sorvel {
+
+PlacesPanel::PlacesPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("placesPanel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("placesList"));
+    m_list->setAccessibleName(tr("저장된 장소"));
+    m_list->setMaximumHeight(150);
+    layout->addWidget(m_list);
+    auto *buttons = new QHBoxLayout;
+    const auto button = [&](const QString &text, const char *name, auto action) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, action);
+        return b;
+    };
+    m_current = button(tr("이 장소 보기"), "placeCurrentButton", [this] { makeCurrent(); });
+    m_rename = button(tr("이름 바꾸기…"), "placeRenameButton", [this] {
+        bool ok = false;
+        const QListWidgetItem *item = m_list->currentItem();
+        const QString name = QInputDialog::getText(this, tr("장소 이름"), tr("새 이름:"), QLineEdit::Normal,
+                                                   item ? item->data(Qt::UserRole + 1).toString() : QString(), &ok);
+        if (ok)
+            renameSelected(name);
+    });
+    m_remove = button(tr("삭제"), "placeRemoveButton", [this] { removeSelected(); });
+    m_up = button(QStringLiteral("▲"), "placeUpButton", [this] { moveSelected(-1); });
+    m_down = button(QStringLiteral("▼"), "placeDownButton", [this] { moveSelected(+1); });
+    m_up->setAccessibleName(tr("위로"));
+    m_down->setAccessibleName(tr("아래로"));
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    auto *add = new QLabel(tr("장소 추가 — 이름이나 주소로 찾거나, 위도와 경도를 붙여 넣으세요:"), this);
+    add->setTextFormat(Qt::PlainText);
+    add->setWordWrap(true);
+    layout->addWidget(add);
+    m_search = new PlaceSearchBox(this);
+    add->setBuddy(m_search->field());
+    layout->addWidget(m_search);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("placesMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    layout->addWidget(m_message);
+    connect(m_search, &PlaceSearchBox::chosen, this, [this](const place_search::Candidate &c) { addCandidate(c.name, c.position); });
+    connect(m_list, &QListWidget::currentRowChanged, this, [this] {
+        const bool saved = selectedId() != places::kHereId && !selectedId().isEmpty();
+        for (QPushButton *b : {m_rename, m_remove, m_up, m_down})
+            b->setEnabled(saved);
+    });
+    connect(m_list, &QListWidget::itemActivated, this, [this] { makeCurrent(); });
+    reload();
+}
+
+void PlacesPanel::reload(const QString &select)
+{
+    m_places = places::load();
+    const auto here = PlaceSwitcher::herePosition();
+    m_search->setNear(m_places.currentPlace() ? std::optional(m_places.currentPlace()->position) : here);
+    m_list->clear();
+    const auto add = [this](const QString &id, const QString &name, const QString &where) {
+        const bool current = m_places.current == id;
+        auto *item = new QListWidgetItem((current ? QStringLiteral("● ") : QStringLiteral("   ")) + name + QStringLiteral("  ") + where, m_list);
+        item->setData(Qt::UserRole, id);
+        item->setData(Qt::UserRole + 1, name);
+        if (current)
+            item->setToolTip(tr("지금 보고 있는 장소"));
+    };
+    add(places::kHereId, tr("현재 위치"),
+        here ? tr("(위치 서비스: %1, %2)").arg(decimalText(here->latitude), decimalText(here->longitude)) : tr("(위치 서비스)"));
+    for (const places::Place &p : m_places.saved)
+        add(p.id, p.name, QStringLiteral("(%1, %2)").arg(decimalText(p.position.latitude), decimalText(p.position.longitude)));
+    int row = 0;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (m_list->item(i)->data(Qt::UserRole).toString() == (select.isEmpty() ? m_places.current : select))
+            row = i;
+    }
+    m_list->setCurrentRow(row);
+}
+
+QString PlacesPanel::selectedId() const
+{
+    const QListWidgetItem *item = m_list->currentItem();
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+void PlacesPanel::say(const std::optional<QString> &problem, const QString &done)
+{
+    m_message->setText(problem.value_or(done));
+    m_message->setStyleSheet(problem ? QStringLiteral("QLabel { color: #c0392b; }") : QString());
+}
+
+void PlacesPanel::makeCurrent()
+{
+    const QString id = selectedId();
+    if (!id.isEmpty())
+        emit placeChosen(id);
+    reload(id);
+}
+
+void PlacesPanel::renameSelected(const QString &name)
+{
+    const QString id = selectedId();
+    const auto problem = places::rename(m_places, id, name);
+    if (!problem)
+        places::save(m_places);
+    say(problem);
+    reload(id);
+    emit placesChanged();
+}
+
+void PlacesPanel::removeSelected()
+{
+    const QString id = selectedId();
+    const auto problem = places::remove(m_places, id);
+    if (!problem) {
+        places::save(m_places);
+        PlaceSwitcher::forgetCache(id);
+    }
+    say(problem);
+    reload();
+    emit placesChanged();
+}
+
+void PlacesPanel::moveSelected(int by)
+{
+    const QString id = selectedId();
+    if (!places::move(m_places, id, by))
+        places::save(m_places);
+    reload(id);
+    emit placesChanged();
+}
+
+void PlacesPanel::addCandidate(const QString &name, const Coordinate &position)
+{
+    const auto added = places::add(m_places, places::freeName(m_places, name), position);
+    if (const auto *why = std::get_if<QString>(&added)) {
+        say(*why);
+        return;
+    }
+    places::save(m_places);
+    const places::Place &place = std::get<places::Place>(added);
+    QString done = tr("'%1'을(를) 저장했습니다. 이름은 '이름 바꾸기'로 바꿀 수 있습니다.").arg(place.name);
+    if (!isInSouthKorea(position))
+        done += tr("\n⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.");
+    say(std::nullopt, done);
+    reload(place.id);
+    emit placesChanged();
+}
+
+} // namespace sorvel
