@@ -20,11 +20,18 @@
 #include "views/TrayShell.h"
 #include "views/SettingsDialog.h"
 #include "views/StatusDotIcon.h"
+#include "dashboard/PlaceSwitcher.h"
+#include "dashboard/Places.h"
+#include "views/PlaceMenu.h"
+#include "views/PlaceSearchBox.h"
+#include "views/PlacesPanel.h"
 
 #include "ui_DashboardWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPalette>
 #include <QStyleFactory>
@@ -139,6 +146,79 @@ void shootNowhere(const QString &folder, bool &ok)
     nowhere.resize(720, 600);
     ok &= save(&nowhere, folder, QStringLiteral("popover-no-position-light"));
     store.setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
+}
+
+// The places: the search in the settings, the header's menu and the tray's "장소", in the
+// desktop's language (the file names say which).
+void shootPlaces(const QString &folder, bool &ok)
+{
+    const QString lang = sorvel::language::chosen() == sorvel::language::Language::English ? QStringLiteral("-en") : QStringLiteral("-ko");
+    sorvel::places::List list = sorvel::places::load();
+    for (const auto &[name, at] : {std::pair{QCoreApplication::translate("Screenshots", "집"), sorvel::Coordinate{37.5665, 126.978}},
+                                   std::pair{QCoreApplication::translate("Screenshots", "회사"), sorvel::Coordinate{37.4979517, 127.0276188}},
+                                   std::pair{QCoreApplication::translate("Screenshots", "부모님 댁"), sorvel::Coordinate{35.8714, 128.6014}}})
+        sorvel::places::add(list, name, at);
+    sorvel::places::switchTo(list, list.saved[0].id);
+
+    sorvel::SettingsDialog settingsScreen;
+    settingsScreen.resize(560, 900);
+    sorvel::PlaceSearchBox *search = settingsScreen.placesPanel()->search();
+    search->field()->setText(QStringLiteral("강남역"));
+    search->search();
+    settle();
+    settingsScreen.show();
+    settle();
+    QWidget *box = settingsScreen.findChild<QWidget *>(QStringLiteral("locationBox"));
+    const QPixmap section = box ? box->grab() : settingsScreen.grab();
+    ok &= section.save(folder + QStringLiteral("/places-search") + lang + QStringLiteral(".png"));
+    settingsScreen.hide();
+
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    sorvel::Dashboard data;
+    auto *keeper = new sorvel::dashboard_cache::Keeper(data, QString());
+    sorvel::PlaceSwitcher switcher(data, *keeper, true);
+    sorvel::DashboardWindow window(data);
+    window.setPlaces(&switcher);
+    data.refresh(list.saved[0].position);
+    settle();
+    window.resize(760, 640);
+    window.show();
+    settle();
+    // The header's menu, drawn where it opens under its button.
+    QMenu *menu = window.placeButton()->menu();
+    emit menu->aboutToShow();
+    menu->adjustSize();
+    QPixmap picture = window.grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(window.placeButton()->mapTo(&window, QPoint(0, window.placeButton()->height())), menu->grab());
+    }
+    ok &= picture.save(folder + QStringLiteral("/places-header-menu") + lang + QStringLiteral(".png"));
+
+    // The tray's menu with its "장소" open beside it.
+    QMenu tray;
+    tray.addAction(QCoreApplication::translate("sorvel::TrayShell", "대시보드 열기"));
+    QMenu *places = tray.addMenu(QCoreApplication::translate("sorvel::TrayShell", "장소"));
+    tray.addAction(QCoreApplication::translate("sorvel::TrayShell", "새로 고침"));
+    tray.addAction(QCoreApplication::translate("sorvel::TrayShell", "설정…"));
+    tray.addAction(QCoreApplication::translate("sorvel::TrayShell", "Sorvel 정보"));
+    tray.addSeparator();
+    tray.addAction(QCoreApplication::translate("sorvel::TrayShell", "끝내기"));
+    sorvel::fillPlaceMenu(places, switcher, [](const QString &) {}, [] {});
+    tray.adjustSize();
+    places->adjustSize();
+    const QPixmap main = tray.grab(), sub = places->grab();
+    QPixmap both(main.width() + sub.width(), std::max(main.height(), sub.height() + main.height() / 7));
+    both.fill(Qt::transparent);
+    {
+        QPainter painter(&both);
+        painter.drawPixmap(0, 0, main);
+        painter.drawPixmap(main.width(), main.height() / 7, sub);
+    }
+    ok &= both.save(folder + QStringLiteral("/places-tray-menu") + lang + QStringLiteral(".png"));
+    window.hide();
+    qunsetenv("XDG_CACHE_HOME");
 }
 
 void shootFacilityFailed(const QString &folder, bool &ok)
@@ -376,6 +456,7 @@ int main(int argc, char **argv)
     shootNowhere(folder, ok);
     shootFacilityFailed(folder, ok);
     shootTrayBadges(folder, ok);
+    shootPlaces(folder, ok);
     sorvel::net::shutdown();
     sorvel::log::shutdown();
     return ok ? 0 : 1;

@@ -248,6 +248,21 @@ int runKeyCheck(int argc, char **argv, const Options &options)
     return status;
 }
 
+namespace {
+
+// A saved place asked for by a name there is not: said with the names there are (status 2).
+int unknownPlace(const places::List &list, const QString &name)
+{
+    QStringList names;
+    for (const places::Place &saved : list.saved)
+        names << saved.name;
+    print(stderr, QStringLiteral("sorvel: --place %1: no saved place of that name; saved: %2\n")
+                      .arg(terminalSafe(name), names.isEmpty() ? QStringLiteral("none") : terminalSafe(names.join(QStringLiteral(", ")))));
+    return 2;
+}
+
+} // namespace
+
 int runHeadless(int argc, char **argv, const Options &options)
 {
     QCoreApplication app(argc, argv);
@@ -263,17 +278,10 @@ int runHeadless(int argc, char **argv, const Options &options)
         }
     }
 
-    // A saved place by its name; an unknown name is said with the names there are.
     const places::List list = places::load();
     const places::Place *chosen = options.place ? list.find(places::cleanName(*options.place)) : list.currentPlace();
-    if (options.place && !chosen) {
-        QStringList names;
-        for (const places::Place &saved : list.saved)
-            names << saved.name;
-        print(stderr, QStringLiteral("sorvel: --place %1: no saved place of that name; saved: %2\n")
-                          .arg(terminalSafe(*options.place), names.isEmpty() ? QStringLiteral("none") : terminalSafe(names.join(QStringLiteral(", ")))));
-        return 2;
-    }
+    if (options.place && !chosen)
+        return unknownPlace(list, *options.place);
     // The position as the dashboard resolves it (given, the place's, fixed, stored); the demo's
     // own place when there is none. An unknown one is passed on as it is, and the dashboard says so.
     std::optional<Coordinate> position = options.place ? std::optional(chosen->position) : PositionService::resolve(options.at);

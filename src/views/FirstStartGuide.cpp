@@ -3,6 +3,8 @@
 #include "views/PlaceSearchBox.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -66,7 +68,10 @@ std::optional<FirstStartGuide::Step> FirstStartGuide::stepFor(const ServiceConfi
         return std::nullopt;
     if (config.portalServiceKey.isEmpty() && config.kakaoRestKey.isEmpty() && config.openWeatherAppId.isEmpty())
         return Step::Keys;
-    if (model.position() == DashboardModel::Position::Unknown && !hasSavedPlaces)
+    // A first start: nothing was ever shown (a dashboard that had a position says its loss in
+    // the notice instead).
+    const bool nothingYet = std::none_of(std::begin(kSections), std::end(kSections), [&model](Section s) { return model.section(s).updatedAt.isValid(); });
+    if (model.position() == DashboardModel::Position::Unknown && !hasSavedPlaces && nothingYet)
         return Step::Place;
     return std::nullopt;
 }

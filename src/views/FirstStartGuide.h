@@ -24,7 +24,7 @@ public:
     explicit FirstStartGuide(QWidget *parent = nullptr);
     enum class Step { Keys, Place };
     // What the guide shows: the keys while there is none (and the data are not the demo's); then,
-    // with no position at all and no saved place, "where are you?"; else nothing.
+    // with no position at all, no saved place and nothing ever shown, "where are you?"; else nothing.
     static std::optional<Step> stepFor(const ServiceConfig &config, const DashboardModel &model, bool hasSavedPlaces);
     void setStep(Step step);
     Step step() const { return m_step; }

@@ -30,7 +30,8 @@ PositionBanner::PositionBanner(QWidget *parent)
     connect(m_button, &QPushButton::clicked, this, &PositionBanner::settingsRequested);
     // No position: the way on is a search, at once, not a pair of coordinates.
     m_search = new PlaceSearchBox(this);
-    column->addWidget(m_search);
+    m_search->setMinimumWidth(260);
+    layout->insertWidget(1, m_search, 1);
     connect(m_search, &PlaceSearchBox::chosen, this, [this](const place_search::Candidate &c) { emit placeFound(c.name, c.position); });
     hide();
 }

@@ -220,13 +220,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
     m_menu = new QMenu;
     // Some hosts send every click to the menu: its first item opens the dashboard.
     m_menu->addAction(tr("대시보드 열기"), this, &TrayShell::openDashboard);
-    // "장소 ▸ 집 · 회사 · 부모님 댁": one click to another place.
-    QMenu *placeMenu = m_menu->addMenu(tr("장소"));
-    placeMenu->setObjectName(QStringLiteral("trayPlaceMenu"));
-    connect(placeMenu, &QMenu::aboutToShow, this, [this, placeMenu] {
-        if (m_places)
-            fillPlaceMenu(placeMenu, *m_places, [this](const QString &id) { choosePlace(id); }, [this] { openSettings(); });
-    });
+    addPlaceMenu();
     m_menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), tr("새로 고침"), this, [this] {
         if (m_dashboard)
             m_dashboard->reload();
@@ -329,6 +323,17 @@ void TrayShell::sendAlerts()
         if (const auto alert = m_alerts.placeAdvisoryAlert(inForce, place.id, place.name))
             m_notifier->notify(alert->key, alert->title, alert->body, alert->level >= 4);
     }
+}
+
+void TrayShell::addPlaceMenu()
+{
+    // "장소 ▸ 집 · 회사 · 부모님 댁": one click to another place.
+    QMenu *placeMenu = m_menu->addMenu(tr("장소"));
+    placeMenu->setObjectName(QStringLiteral("trayPlaceMenu"));
+    connect(placeMenu, &QMenu::aboutToShow, this, [this, placeMenu] {
+        if (m_places)
+            fillPlaceMenu(placeMenu, *m_places, [this](const QString &id) { choosePlace(id); }, [this] { openSettings(); });
+    });
 }
 
 void TrayShell::choosePlace(const QString &id)

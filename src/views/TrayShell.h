@@ -120,6 +120,7 @@ private:
     // and without a tray.
     DashboardWindow *makeWindow();
     void setUpLocationManager();
+    void addPlaceMenu();
     void updateToolTip();
     void updateTrayIcon();
     // What runs whether the dashboard is a popup or a window: the refresh cycle, the

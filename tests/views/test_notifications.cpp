@@ -1,6 +1,8 @@
 // The desktop's notifications over the session bus (each test runs under a bus of its own): the
 // alerts' throttling, the shell's advisories, and the dunst check run by scripts/notify-e2e.sh.
 #include "location/PositionService.h"
+#include "dashboard/PlaceSwitcher.h"
+#include "dashboard/Places.h"
 #include "core/Clock.h"
 #include "dashboard/PlaceReads.h"
 #include "core/DateText.h"
@@ -293,6 +295,7 @@ TEST_F(ShellAlerts, WithATrayOrWithout)
     for (const bool tray : {true, false}) {
         // Each start without the last one's dashboard (a start an hour later).
         QFile::remove(dashboard_cache::filePath());
+        QFile::remove(PlaceSwitcher::cachePath(places::load().current, false)); // the fixed position is a place
         FakeNotificationService fake;
         ASSERT_TRUE(fake.start());
         setPm10Grade(2);

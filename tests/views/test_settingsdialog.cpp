@@ -162,10 +162,9 @@ TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
     EXPECT_FALSE(again.ui().donateButton->isVisible() && ServiceConfig::current().donationUrl.isEmpty());
 }
 
-TEST_F(GuiTest, SettingsKeepPlacesFoundByNameOrPastedAndSaveKeysPrivately)
+TEST_F(GuiTest, SettingsKeepPlacesFoundByNameOrPasted)
 {
     SettingsDialog screen;
-    auto &ui = screen.ui();
     PlacesPanel &panel = *screen.placesPanel();
     PlaceSearchBox &search = *panel.search();
     const auto type = [&search](const QString &text) {
@@ -210,7 +209,12 @@ TEST_F(GuiTest, SettingsKeepPlacesFoundByNameOrPastedAndSaveKeysPrivately)
     panel.list()->setCurrentRow(1);
     panel.removeSelected();
     EXPECT_EQ(places::load().saved.size(), 1);
+}
 
+TEST_F(GuiTest, SettingsSaveKeysPrivately)
+{
+    SettingsDialog screen;
+    auto &ui = screen.ui();
     // Keys go to the owner-only configuration file and nowhere else; then they are put to work:
     // the facility list reloads and the dashboard is told.
     const QString path = ServiceConfig::defaultFilePath();
