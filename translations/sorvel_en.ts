@@ -1821,4 +1821,222 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>Tomorrow </translation>
     </message>
 </context>
+<context>
+    <name>Places</name>
+    <message>
+        <source>현재 위치</source>
+        <translation>Current location</translation>
+    </message>
+    <message>
+        <source>고정 위치</source>
+        <translation>Fixed position</translation>
+    </message>
+    <message>
+        <source>장소 이름을 입력하세요</source>
+        <translation>Enter a name for the place</translation>
+    </message>
+    <message>
+        <source>장소 이름은 %1자까지입니다</source>
+        <translation>A place name has at most %1 characters</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;은 위치 서비스의 이름입니다</source>
+        <translation>&apos;%1&apos; is the location service&apos;s name</translation>
+    </message>
+    <message>
+        <source>같은 이름의 장소가 있습니다</source>
+        <translation>A place of that name is kept already</translation>
+    </message>
+    <message>
+        <source>장소는 %1곳까지 저장할 수 있습니다</source>
+        <translation>At most %1 places can be kept</translation>
+    </message>
+    <message>
+        <source>위치가 올바르지 않습니다</source>
+        <translation>Not a valid position</translation>
+    </message>
+    <message>
+        <source>없는 장소입니다</source>
+        <translation>No such place</translation>
+    </message>
+    <message>
+        <source>장소 관리…</source>
+        <translation>Manage places…</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceSearch</name>
+    <message>
+        <source>찾을 장소나 주소를 입력하세요</source>
+        <translation>Type a place or an address to look for</translation>
+    </message>
+    <message>
+        <source>검색어는 %1자까지입니다</source>
+        <translation>A search has at most %1 characters</translation>
+    </message>
+    <message>
+        <source>위도와 경도가 바뀐 것 같습니다. 위도(33~39)를 먼저 쓰세요. 예: 37.5663, 126.9019</source>
+        <translation>Latitude and longitude seem swapped: give the latitude (33 to 39) first, e.g. 37.5663, 126.9019</translation>
+    </message>
+    <message>
+        <source>0, 0은 위치가 없다는 뜻이라 쓸 수 없습니다.</source>
+        <translation>0, 0 means no position and cannot be used.</translation>
+    </message>
+    <message>
+        <source>위도는 -90~90, 경도는 -180~180 사이여야 합니다. 예: 37.5663, 126.9019</source>
+        <translation>The latitude must lie within -90 to 90 and the longitude within -180 to 180, e.g. 37.5663, 126.9019</translation>
+    </message>
+    <message>
+        <source>찾는 장소가 없습니다</source>
+        <translation>No place found</translation>
+    </message>
+</context>
+<context>
+    <name>sorvel::PlaceSearchBox</name>
+    <message>
+        <source>장소 이름이나 주소 (예: 마포구청, 세종대로 110), 또는 위도, 경도</source>
+        <translation>A place or an address (e.g. 마포구청, 세종대로 110), or latitude, longitude</translation>
+    </message>
+    <message>
+        <source>장소 찾기</source>
+        <translation>Find a place</translation>
+    </message>
+    <message>
+        <source>찾은 장소</source>
+        <translation>Places found</translation>
+    </message>
+    <message>
+        <source>찾는 중…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source> · ⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.</source>
+        <translation> · ⚠ Outside South Korea: the information covers South Korea only.</translation>
+    </message>
+    <message>
+        <source>%1곳을 찾았습니다. 고르면 장소로 저장됩니다.</source>
+        <translation>Found %1. Choose one to keep it as a place.</translation>
+    </message>
+    <message>
+        <source>찾지 못했습니다: %1</source>
+        <translation>The search failed: %1</translation>
+    </message>
+    <message>
+        <source>찾는 장소가 없습니다</source>
+        <translation>No place found</translation>
+    </message>
+</context>
+<context>
+    <name>sorvel::PlacesPanel</name>
+    <message>
+        <source>저장된 장소</source>
+        <translation>Saved places</translation>
+    </message>
+    <message>
+        <source>이 장소 보기</source>
+        <translation>Show this place</translation>
+    </message>
+    <message>
+        <source>이름 바꾸기…</source>
+        <translation>Rename…</translation>
+    </message>
+    <message>
+        <source>삭제</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>위로</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>아래로</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>장소 추가 — 이름이나 주소로 찾거나, 위도와 경도를 붙여 넣으세요:</source>
+        <translation>Add a place: look it up by name or address, or paste its latitude and longitude:</translation>
+    </message>
+    <message>
+        <source>장소 이름</source>
+        <translation>Place name</translation>
+    </message>
+    <message>
+        <source>새 이름:</source>
+        <translation>New name:</translation>
+    </message>
+    <message>
+        <source>지금 보고 있는 장소</source>
+        <translation>The place shown now</translation>
+    </message>
+    <message>
+        <source>현재 위치</source>
+        <translation>Current location</translation>
+    </message>
+    <message>
+        <source>(위치 서비스: %1, %2)</source>
+        <translation>(location service: %1, %2)</translation>
+    </message>
+    <message>
+        <source>(위치 서비스)</source>
+        <translation>(location service)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;을(를) 저장했습니다. 이름은 &apos;이름 바꾸기&apos;로 바꿀 수 있습니다.</source>
+        <translation>Kept &apos;%1&apos;. Its name can be changed with &apos;Rename…&apos;.</translation>
+    </message>
+    <message>
+        <source>
+⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.</source>
+        <translation>
+⚠ Outside South Korea: the information covers South Korea only.</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardWindow</name>
+    <message>
+        <source>다른 장소 보기</source>
+        <translation>Show another place</translation>
+    </message>
+    <message>
+        <source>장소: %1</source>
+        <translation>Place: %1</translation>
+    </message>
+    <message>
+        <source>장소 이름이나 주소로 찾아 보세요.</source>
+        <translation>Look it up by a place&apos;s name or its address.</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;어디에 계신가요?&lt;/h3&gt;&lt;p&gt;위치 서비스가 위치를 알려 주지 않습니다. 집이나 회사의 이름, 주소를 입력해 고르세요 (예: &lt;b&gt;마포구청&lt;/b&gt;, &lt;b&gt;강남역&lt;/b&gt;, &lt;b&gt;세종대로 110&lt;/b&gt;). 위도와 경도를 붙여 넣어도 됩니다.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Where are you?&lt;/h3&gt;&lt;p&gt;The location service gives no position. Type the name or the address of your home or office and choose it (e.g. &lt;b&gt;마포구청&lt;/b&gt;, &lt;b&gt;강남역&lt;/b&gt;, &lt;b&gt;세종대로 110&lt;/b&gt;). A pasted latitude and longitude works too.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>sorvel::TrayShell</name>
+    <message>
+        <source>장소</source>
+        <translation>Places</translation>
+    </message>
+</context>
+<context>
+    <name>sorvel::SettingsDialog</name>
+    <message>
+        <source>장소</source>
+        <translation>Places</translation>
+    </message>
+</context>
+<context>
+    <name>Screenshots</name>
+    <message>
+        <source>집</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>회사</source>
+        <translation>Office</translation>
+    </message>
+    <message>
+        <source>부모님 댁</source>
+        <translation>Parents&apos;</translation>
+    </message>
+</context>
 </TS>
