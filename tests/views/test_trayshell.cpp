@@ -2,6 +2,14 @@
 // the window without a tray, the about box.
 #include "views/GuiTest.h"
 
+#include "dashboard/PlaceSwitcher.h"
+#include "views/FirstStartGuide.h"
+#include "views/PlaceMenu.h"
+#include "views/PlaceSearchBox.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
 TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
 {
     for (const auto &[stored, expected] : {std::pair{0.0, 60.0}, std::pair{0.5, 0.5}}) {
@@ -267,4 +275,65 @@ TEST_F(GuiTest, AboutClosesInKoreanAndCountsTodaysRequests)
     const QString text = about.findChild<QLabel *>(QStringLiteral("aboutText"))->text();
     EXPECT_TRUE(text.contains(QStringLiteral("<tr><td>에어코리아 실시간 측정정보</td><td align=\"right\">3</td><td></td></tr>"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("<tr><td>대기중금속 측정정보</td><td align=\"right\">0</td><td>한도 초과 · 자정 이후 다시 요청</td></tr>")));
+}
+
+// A first start as a new user on a desktop whose location service gives nothing: the keys, then
+// "where are you?" with the search, then the dashboard of the place chosen, with no coordinate
+// typed anywhere.
+TEST_F(GuiTest, AFirstStartWithoutALocationServiceEndsAtThePlaceFoundByName)
+{
+    ServiceConfig none = ServiceConfig::current();
+    none.portalServiceKey.clear();
+    none.kakaoRestKey.clear();
+    none.openWeatherAppId.clear();
+    ServiceConfig::setCurrent(none);
+    server.setHandler([](const fake::FakeProviderServer::Request &request) -> std::optional<Reply> {
+        if (request.path.endsWith(QLatin1String("search/keyword.json")))
+            return Reply::json(test::fixture(QStringLiteral("kakao/keyword-mapo.json")));
+        if (request.path.endsWith(QLatin1String("search/address.json")))
+            return Reply::json(test::fixture(QStringLiteral("kakao/address-none.json")));
+        return Reply::empty(204);
+    });
+    TrayShell shell;
+    shell.setTrayAvailability([] { return false; });
+    shell.setTrayRetry(1, 10);
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
+    ASSERT_TRUE(launched.size() == 1 || launched.wait(2000));
+    DashboardWindow *view = shell.dashboardWindow();
+    ASSERT_TRUE(view && view->isGuideShown());
+    auto *guide = static_cast<FirstStartGuide *>(view->firstStartGuide());
+    EXPECT_EQ(guide->step(), FirstStartGuide::Step::Keys);
+
+    // The keys are saved in the settings: the guide's second step asks where.
+    ServiceConfig keys = none;
+    keys.kakaoRestKey = QString::fromLatin1(test::kKakaoKey);
+    keys.portalServiceKey = QString::fromLatin1(test::kPortalKey);
+    ServiceConfig::setCurrent(keys);
+    shell.openSettings();
+    SettingsDialog *settings = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        settings = settings ? settings : qobject_cast<SettingsDialog *>(w);
+    ASSERT_TRUE(settings);
+    emit settings->keysSaved();
+    settings->close();
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(view->isGuideShown());
+    EXPECT_EQ(guide->step(), FirstStartGuide::Step::Place);
+    ASSERT_FALSE(guide->search()->isHidden());
+
+    // A name, Enter, the first candidate: the place is saved, current, and its dashboard asked for.
+    guide->search()->field()->setText(QStringLiteral("마포구청"));
+    QTest::keyClick(guide->search()->field(), Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return guide->search()->results()->count() == 3; }));
+    server.clearRequests();
+    emit guide->search()->results()->itemClicked(guide->search()->results()->item(0));
+    EXPECT_EQ(shell.places()->list().currentName(), QStringLiteral("마포구청"));
+    EXPECT_EQ(PositionService::fixedPosition(), (Coordinate{37.5663175404626, 126.901915564596}));
+    EXPECT_FALSE(view->isGuideShown());
+    EXPECT_TRUE(view->placeButton()->text().contains(QStringLiteral("마포구청")));
+    ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(QStringLiteral("/v2/local/geo/coord2address.json")).isEmpty(); }));
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/v2/local/geo/coord2address.json"))[0].query.contains("x=126.901915564596&y=37.5663175404626"));
+    ASSERT_TRUE(test::settle());
+    view->hide();
 }
