@@ -2039,4 +2039,27 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>Parents&apos;</translation>
     </message>
 </context>
+<context>
+    <name>DashboardWindow</name>
+    <message>
+        <source>위치 서비스가 제때 위치를 찾지 못했습니다.</source>
+        <translation>The location service found no position in time.</translation>
+    </message>
+    <message>
+        <source>이 컴퓨터에는 위치 서비스가 없습니다.</source>
+        <translation>No location service is available on this computer.</translation>
+    </message>
+    <message>
+        <source>위치 서비스 사용이 허락되지 않았습니다.</source>
+        <translation>Sorvel is not allowed to use the location service.</translation>
+    </message>
+    <message>
+        <source>위치 서비스가 닫혔습니다.</source>
+        <translation>The location service was closed.</translation>
+    </message>
+    <message>
+        <source>위치 서비스가 실패했습니다.</source>
+        <translation>The location service failed.</translation>
+    </message>
+</context>
 </TS>
