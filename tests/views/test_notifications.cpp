@@ -1,6 +1,9 @@
 // The desktop's notifications over the session bus (each test runs under a bus of its own): the
 // alerts' throttling, the shell's advisories, and the dunst check run by scripts/notify-e2e.sh.
 #include "location/PositionService.h"
+#include "core/Paths.h"
+
+#include <QDir>
 #include "dashboard/PlaceSwitcher.h"
 #include "dashboard/Places.h"
 #include "core/Clock.h"
@@ -271,8 +274,10 @@ protected:
         setPm10Grade(2);
         SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
         SettingsStore::shared().setBoolean(SV_NOTIFICATIONS_KEY, true);
-        // Each test starts without the last one's dashboard, which would stand for its replies.
+        // Each test starts without the last one's dashboard, which would stand for its replies
+        // (the fixed position is a place: its file is the place's).
         QFile::remove(dashboard_cache::filePath());
+        QDir(cacheDir() + QStringLiteral("/places")).removeRecursively();
     }
     void setPm10Grade(int grade)
     {
@@ -348,6 +353,42 @@ TEST_F(ShellAlerts, AnAdvisoryIsToldOnce)
     ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 10000));
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(fake.service.calls.size(), 1);
+}
+
+// An advisory in force at another saved place is told too, naming the place, from the same
+// reply; once.
+TEST_F(ShellAlerts, AnAdvisoryAtAnotherSavedPlaceIsToldNamingIt)
+{
+    if (!sessionBus())
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    places::List list = places::load(); // the fixed position is the current place
+    auto parents = std::get<places::Place>(places::add(list, QStringLiteral("부모님 댁"), Coordinate{37.2636, 127.0286}));
+    list.saved.last().province = QStringLiteral("경기도");
+    list.saved.last().city = QStringLiteral("수원시 팔달구");
+    places::save(list);
+    FakeNotificationService fake;
+    ASSERT_TRUE(fake.start());
+    server.setReply(QStringLiteral("/v2/local/geo/coord2address.json"), fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("kakao/coord2address.json"))));
+    server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"),
+                    fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
+    TrayShell shell;
+    shell.setTrayAvailability([] { return true; });
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
+    ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
+    ASSERT_TRUE(test::waitUntil([&] { return fake.service.calls.size() >= 2; }, 10000));
+    QStringList summaries;
+    for (const auto &call : fake.service.calls)
+        summaries << call.summary;
+    EXPECT_TRUE(summaries.contains(QStringLiteral("미세먼지 경보 · 부모님 댁 (경기)"))) << summaries.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(summaries.first().contains(QStringLiteral("· 서울 ·"))); // the current place's, as before
+    const int advisoriesAsked = server.requestsTo(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo")).size();
+    EXPECT_EQ(advisoriesAsked, 1); // one reply for both places
+    ASSERT_TRUE(shell.dashboard()->refresh(PositionService::resolve(), Dashboard::Ask::Everything));
+    ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 10000));
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(fake.service.calls.size(), 2);
+    Q_UNUSED(parents);
 }
 
 // A thousand advisories in force are one notification ("… 외 999건 · 서울"), a few lines and
