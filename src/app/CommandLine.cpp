@@ -26,7 +26,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QFile>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -261,6 +263,55 @@ int unknownPlace(const places::List &list, const QString &name)
     return 2;
 }
 
+// The dashboard on standard output: the waybar line, the JSON (with its place) or the text panel.
+void printDashboard(const Options &options, const Dashboard &dashboard, const Coordinate &coordinate, const QStringList &errors,
+                    bool terminal, const QJsonValue &placeName)
+{
+    if (options.waybar) {
+        print(stdout, QString::fromUtf8(QJsonDocument(waybar::toWaybar(dashboard)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+    } else if (options.json) {
+        QJsonObject json = snapshot::toJson(dashboard, coordinate, errors);
+        json.insert(QStringLiteral("place"), QJsonObject{{QStringLiteral("name"), placeName},
+                                                         {QStringLiteral("latitude"), coordinate.latitude},
+                                                         {QStringLiteral("longitude"), coordinate.longitude}});
+        print(stdout, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)));
+    } else {
+        print(stdout, text_panel::toText(dashboard, coordinate, terminal));
+    }
+}
+
+// For --place of a place that is not the current one: the run reads a private copy of the
+// settings in which that place is current (its position, heavy-metal station, water facility and
+// forecast region), and the resident application's current place stays as it is.
+class PlaceSettingsForRun
+{
+public:
+    PlaceSettingsForRun(const places::List &list, const places::Place *chosen)
+    {
+        if (!chosen || chosen->id == list.current || !m_copy.isValid())
+            return;
+        SettingsStore &store = SettingsStore::shared();
+        m_user = store.filePath();
+        const QString copy = m_copy.filePath(QStringLiteral("sorvel.conf"));
+        QFile::copy(m_user, copy);
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        store.setFilePath(copy);
+        places::List there = places::load();
+        places::switchTo(there, chosen->id);
+    }
+    ~PlaceSettingsForRun() { restore(); }
+    // Back to the user's settings.
+    void restore()
+    {
+        if (!m_user.isEmpty())
+            SettingsStore::shared().setFilePath(std::exchange(m_user, QString()));
+    }
+
+private:
+    QTemporaryDir m_copy;
+    QString m_user;
+};
+
 } // namespace
 
 int runHeadless(int argc, char **argv, const Options &options)
@@ -282,6 +333,7 @@ int runHeadless(int argc, char **argv, const Options &options)
     const places::Place *chosen = options.place ? list.find(places::cleanName(*options.place)) : list.currentPlace();
     if (options.place && !chosen)
         return unknownPlace(list, *options.place);
+    PlaceSettingsForRun placeSettings(list, chosen);
     // The position as the dashboard resolves it (given, the place's, fixed, stored); the demo's
     // own place when there is none. An unknown one is passed on as it is, and the dashboard says so.
     std::optional<Coordinate> position = options.place ? std::optional(chosen->position) : PositionService::resolve(options.at);
@@ -311,6 +363,7 @@ int runHeadless(int argc, char **argv, const Options &options)
                                            options.fresh ? Dashboard::Ask::Everything : Dashboard::Ask::Due);
 
     // The place's region (and its name while that is the program's) from the address.
+    placeSettings.restore();
     if (!options.at) {
         places::List kept = places::load();
         PlaceSwitcher::noteAddress(kept, chosen ? chosen->id : places::kHereId, dashboard);
@@ -320,19 +373,9 @@ int runHeadless(int argc, char **argv, const Options &options)
         ::dup2(dashboardFd, STDOUT_FILENO);
         ::close(dashboardFd);
     }
-    if (options.waybar) {
-        print(stdout, QString::fromUtf8(QJsonDocument(waybar::toWaybar(dashboard)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
-    } else if (options.json) {
-        QJsonObject json = snapshot::toJson(dashboard, coordinate, errors);
-        // Which place this is: its name (none for --at, "현재 위치" for the location service's).
-        const QJsonValue name = options.at ? QJsonValue(QJsonValue::Null) : QJsonValue(chosen ? chosen->name : list.currentName());
-        json.insert(QStringLiteral("place"), QJsonObject{{QStringLiteral("name"), name},
-                                                         {QStringLiteral("latitude"), coordinate.latitude},
-                                                         {QStringLiteral("longitude"), coordinate.longitude}});
-        print(stdout, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)));
-    } else {
-        print(stdout, text_panel::toText(dashboard, coordinate, terminal));
-    }
+    // Which place this is: its name (none for --at, "현재 위치" for the location service's).
+    printDashboard(options, dashboard, coordinate, errors, terminal,
+                   options.at ? QJsonValue(QJsonValue::Null) : QJsonValue(chosen ? chosen->name : list.currentName()));
     net::shutdown();
     log::shutdown();
     // What was printed still says what is missing; the status tells a script there is nothing.

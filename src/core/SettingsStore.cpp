@@ -140,7 +140,10 @@ void SettingsStore::write(const char *key, const QVariant &value)
     checkFormat(settings);
     if (m_malformed)
         return;
-    settings.setValue(QLatin1String(key), value);
+    if (value.isValid())
+        settings.setValue(QLatin1String(key), value);
+    else
+        settings.remove(QLatin1String(key));
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         reportStatus(settings.status(), true);
@@ -226,6 +229,11 @@ void SettingsStore::setBoolean(const char *key, bool value)
 void SettingsStore::setText(const char *key, const QString &value)
 {
     write(key, QVariant(value));
+}
+
+void SettingsStore::remove(const char *key)
+{
+    write(key, QVariant());
 }
 
 QString getInstallUUID()

@@ -120,6 +120,8 @@ public:
     void setInteger(const char *key, qint64 value);
     void setText(const char *key, const QString &value);
     void setBoolean(const char *key, bool value);
+    // Forgets the key: it reads as never written.
+    void remove(const char *key);
 
 private:
     QVariant read(const char *key) const;

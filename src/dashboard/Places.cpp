@@ -93,10 +93,13 @@ void takeChoices(Place &place)
 
 void giveChoices(const Place &place, bool fixed)
 {
+    // None chosen is no value at all: the heavy-metal station then follows the province, the
+    // forecast region the address.
     SettingsStore &store = SettingsStore::shared();
-    store.setInteger(SV_STATION_AIR_DEFAULT_KEY, place.metalStation);
-    store.setInteger(SV_STATION_WATER_DEFAULT_KEY, place.waterFacility);
-    store.setText(SV_FORECAST_REGION_KEY, place.forecastRegion);
+    const auto keep = [&store](const char *key, qint64 value) { value > 0 ? store.setInteger(key, value) : store.remove(key); };
+    keep(SV_STATION_AIR_DEFAULT_KEY, place.metalStation);
+    keep(SV_STATION_WATER_DEFAULT_KEY, place.waterFacility);
+    place.forecastRegion.isEmpty() ? store.remove(SV_FORECAST_REGION_KEY) : store.setText(SV_FORECAST_REGION_KEY, place.forecastRegion);
     store.setText(SV_LOCATION_FIXED_KEY,
                   fixed ? decimalText(place.position.latitude) + QLatin1Char(',') + decimalText(place.position.longitude) : QString());
 }

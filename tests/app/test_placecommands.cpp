@@ -88,6 +88,15 @@ TEST_F(PlaceCommands, PlacesAreSavedListedShownAndRemoved)
     EXPECT_EQ(place.value(QLatin1String("name")).toString(), QStringLiteral("구청"));
     EXPECT_DOUBLE_EQ(place.value(QLatin1String("latitude")).toDouble(), 37.5663175404626);
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("cache/sorvel/places/p2-demo.json"))));
+    // Another place than the current one: its own choices (none: the station of its province),
+    // and the current place stays as it was.
+    EXPECT_EQ(runSorvel({QStringLiteral("--add-place"), QStringLiteral("부산"), QStringLiteral("35.1796,129.0756")}, home).exitCode, 0);
+    const QJsonObject busan = parseWhole(runSorvel({QStringLiteral("--once"), QStringLiteral("--demo"), QStringLiteral("--json"),
+                                                    QStringLiteral("--place"), QStringLiteral("부산")}, home).out);
+    const QJsonArray lead = busan.value(QLatin1String("tables")).toObject().value(QLatin1String("airMetalMeasuingTableView")).toArray();
+    ASSERT_FALSE(lead.isEmpty());
+    EXPECT_EQ(lead[0].toObject().value(QLatin1String("COL_STATION_NAME")).toObject().value(QLatin1String("text")).toString(), QStringLiteral("영남권측정소"));
+    EXPECT_EQ(runSorvel({QStringLiteral("--remove-place"), QStringLiteral("부산")}, home).exitCode, 0);
     const Result at = runSorvel({QStringLiteral("--once"), QStringLiteral("--demo"), QStringLiteral("--json"), QStringLiteral("--at"),
                                  QStringLiteral("35.1796,129.0756")}, home);
     EXPECT_TRUE(parseWhole(at.out).value(QLatin1String("place")).toObject().value(QLatin1String("name")).isNull());
@@ -98,7 +107,9 @@ TEST_F(PlaceCommands, PlacesAreSavedListedShownAndRemoved)
     EXPECT_EQ(runSorvel({QStringLiteral("--remove-place"), QStringLiteral("구청")}, home).exitCode, 0);
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("cache/sorvel/places/p2-demo.json")))); // its cache goes with it
     EXPECT_EQ(runSorvel({QStringLiteral("--remove-place"), QStringLiteral("구청")}, home).exitCode, 1);
-    EXPECT_EQ(parseWhole(runSorvel({QStringLiteral("--places"), QStringLiteral("--json")}, home).out).value(QLatin1String("places")).toArray().size(), 2);
+    const QJsonArray left = parseWhole(runSorvel({QStringLiteral("--places"), QStringLiteral("--json")}, home).out).value(QLatin1String("places")).toArray();
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_TRUE(left[0].toObject().value(QLatin1String("current")).toBool()); // --place showed, it did not switch
 }
 
 TEST_F(PlaceCommands, AFixedPositionOfBeforeIsTheCurrentPlace)

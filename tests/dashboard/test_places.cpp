@@ -49,7 +49,8 @@ TEST(PlacesList, AddRenameRemoveMoveWithinTheRules)
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3); // chosen while "현재 위치" was current
     ASSERT_TRUE(places::switchTo(list, homeId));
     EXPECT_EQ(PositionService::fixedPosition(), kCityHall);
-    EXPECT_EQ(SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY), 0);
+    // None chosen for it: no value, so that the station follows the province.
+    EXPECT_FALSE(SettingsStore::shared().textValue(SV_STATION_AIR_DEFAULT_KEY));
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 9);
     ASSERT_TRUE(places::switchTo(list, places::kHereId));
     EXPECT_FALSE(PositionService::fixedPosition());
