@@ -357,6 +357,42 @@
         <source>수돗물 수질</source>
         <translation>Tap water</translation>
     </message>
+    <message>
+        <source>다른 장소 보기</source>
+        <translation>Show another place</translation>
+    </message>
+    <message>
+        <source>장소: %1</source>
+        <translation>Place: %1</translation>
+    </message>
+    <message>
+        <source>장소 이름이나 주소로 찾아 보세요.</source>
+        <translation>Look it up by a place&apos;s name or its address.</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;어디에 계신가요?&lt;/h3&gt;&lt;p&gt;위치 서비스가 위치를 알려 주지 않습니다. 집이나 회사의 이름, 주소를 입력해 고르세요 (예: &lt;b&gt;마포구청&lt;/b&gt;, &lt;b&gt;강남역&lt;/b&gt;, &lt;b&gt;세종대로 110&lt;/b&gt;). 위도와 경도를 붙여 넣어도 됩니다.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Where are you?&lt;/h3&gt;&lt;p&gt;The location service gives no position. Type the name or the address of your home or office and choose it (e.g. &lt;b&gt;마포구청&lt;/b&gt;, &lt;b&gt;강남역&lt;/b&gt;, &lt;b&gt;세종대로 110&lt;/b&gt;). A pasted latitude and longitude works too.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>위치 서비스가 제때 위치를 찾지 못했습니다.</source>
+        <translation>The location service found no position in time.</translation>
+    </message>
+    <message>
+        <source>이 컴퓨터에는 위치 서비스가 없습니다.</source>
+        <translation>No location service is available on this computer.</translation>
+    </message>
+    <message>
+        <source>위치 서비스 사용이 허락되지 않았습니다.</source>
+        <translation>Sorvel is not allowed to use the location service.</translation>
+    </message>
+    <message>
+        <source>위치 서비스가 닫혔습니다.</source>
+        <translation>The location service was closed.</translation>
+    </message>
+    <message>
+        <source>위치 서비스가 실패했습니다.</source>
+        <translation>The location service failed.</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -1770,6 +1806,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <source>Sorvel을 다시 시작하면 적용됩니다.</source>
         <translation>Applies when Sorvel is started again.</translation>
     </message>
+    <message>
+        <source>장소</source>
+        <translation>Places</translation>
+    </message>
 </context>
 <context>
     <name>sorvel::TrayShell</name>
@@ -1812,6 +1852,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>저장된 자료</source>
         <translation>saved data</translation>
+    </message>
+    <message>
+        <source>장소</source>
+        <translation>Places</translation>
     </message>
 </context>
 <context>
@@ -1992,39 +2036,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     </message>
 </context>
 <context>
-    <name>DashboardWindow</name>
-    <message>
-        <source>다른 장소 보기</source>
-        <translation>Show another place</translation>
-    </message>
-    <message>
-        <source>장소: %1</source>
-        <translation>Place: %1</translation>
-    </message>
-    <message>
-        <source>장소 이름이나 주소로 찾아 보세요.</source>
-        <translation>Look it up by a place&apos;s name or its address.</translation>
-    </message>
-    <message>
-        <source>&lt;h3&gt;어디에 계신가요?&lt;/h3&gt;&lt;p&gt;위치 서비스가 위치를 알려 주지 않습니다. 집이나 회사의 이름, 주소를 입력해 고르세요 (예: &lt;b&gt;마포구청&lt;/b&gt;, &lt;b&gt;강남역&lt;/b&gt;, &lt;b&gt;세종대로 110&lt;/b&gt;). 위도와 경도를 붙여 넣어도 됩니다.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Where are you?&lt;/h3&gt;&lt;p&gt;The location service gives no position. Type the name or the address of your home or office and choose it (e.g. &lt;b&gt;마포구청&lt;/b&gt;, &lt;b&gt;강남역&lt;/b&gt;, &lt;b&gt;세종대로 110&lt;/b&gt;). A pasted latitude and longitude works too.&lt;/p&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>sorvel::TrayShell</name>
-    <message>
-        <source>장소</source>
-        <translation>Places</translation>
-    </message>
-</context>
-<context>
-    <name>sorvel::SettingsDialog</name>
-    <message>
-        <source>장소</source>
-        <translation>Places</translation>
-    </message>
-</context>
-<context>
     <name>Screenshots</name>
     <message>
         <source>집</source>
@@ -2037,29 +2048,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>부모님 댁</source>
         <translation>Parents&apos;</translation>
-    </message>
-</context>
-<context>
-    <name>DashboardWindow</name>
-    <message>
-        <source>위치 서비스가 제때 위치를 찾지 못했습니다.</source>
-        <translation>The location service found no position in time.</translation>
-    </message>
-    <message>
-        <source>이 컴퓨터에는 위치 서비스가 없습니다.</source>
-        <translation>No location service is available on this computer.</translation>
-    </message>
-    <message>
-        <source>위치 서비스 사용이 허락되지 않았습니다.</source>
-        <translation>Sorvel is not allowed to use the location service.</translation>
-    </message>
-    <message>
-        <source>위치 서비스가 닫혔습니다.</source>
-        <translation>The location service was closed.</translation>
-    </message>
-    <message>
-        <source>위치 서비스가 실패했습니다.</source>
-        <translation>The location service failed.</translation>
     </message>
 </context>
 </TS>

@@ -279,6 +279,17 @@ protected:
         QFile::remove(dashboard_cache::filePath());
         QDir(cacheDir() + QStringLiteral("/places")).removeRecursively();
     }
+    // Serves the address and the fixture's advisories, and starts the shell as with a tray.
+    bool launchWithAdvisories(TrayShell &shell)
+    {
+        server.setReply(QStringLiteral("/v2/local/geo/coord2address.json"), fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("kakao/coord2address.json"))));
+        server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"),
+                        fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
+        shell.setTrayAvailability([] { return true; });
+        QSignalSpy launched(&shell, &TrayShell::launched);
+        shell.launch();
+        return launched.count() == 1 || launched.wait(3000);
+    }
     void setPm10Grade(int grade)
     {
         QByteArray xml = test::fixture(QStringLiteral("airkorea/realtime.xml"));
@@ -337,14 +348,8 @@ TEST_F(ShellAlerts, AnAdvisoryIsToldOnce)
         GTEST_SKIP() << "no session bus (run under dbus-run-session)";
     FakeNotificationService fake;
     ASSERT_TRUE(fake.start());
-    server.setReply(QStringLiteral("/v2/local/geo/coord2address.json"), fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("kakao/coord2address.json"))));
-    server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"),
-                    fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
     TrayShell shell;
-    shell.setTrayAvailability([] { return true; });
-    QSignalSpy launched(&shell, &TrayShell::launched);
-    shell.launch();
-    ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
+    ASSERT_TRUE(launchWithAdvisories(shell));
     ASSERT_TRUE(test::waitUntil([&] { return !fake.service.calls.isEmpty(); }, 10000));
     ASSERT_EQ(fake.service.calls.size(), 1);
     EXPECT_TRUE(fake.service.calls[0].summary.startsWith(QStringLiteral("초미세먼지 주의보 발령 중 · 서울 · ")));
@@ -368,14 +373,8 @@ TEST_F(ShellAlerts, AnAdvisoryAtAnotherSavedPlaceIsToldNamingIt)
     places::save(list);
     FakeNotificationService fake;
     ASSERT_TRUE(fake.start());
-    server.setReply(QStringLiteral("/v2/local/geo/coord2address.json"), fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("kakao/coord2address.json"))));
-    server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"),
-                    fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
     TrayShell shell;
-    shell.setTrayAvailability([] { return true; });
-    QSignalSpy launched(&shell, &TrayShell::launched);
-    shell.launch();
-    ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
+    ASSERT_TRUE(launchWithAdvisories(shell));
     ASSERT_TRUE(test::waitUntil([&] { return fake.service.calls.size() >= 2; }, 10000));
     QStringList summaries;
     for (const auto &call : fake.service.calls)
