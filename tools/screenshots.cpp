@@ -25,6 +25,7 @@
 #include "views/PlaceMenu.h"
 #include "views/PlaceSearchBox.h"
 #include "views/PlacesPanel.h"
+#include "views/FirstStartGuide.h"
 
 #include "ui_DashboardWindow.h"
 
@@ -218,6 +219,25 @@ void shootPlaces(const QString &folder, bool &ok)
     }
     ok &= both.save(folder + QStringLiteral("/places-tray-menu") + lang + QStringLiteral(".png"));
     window.hide();
+
+    // A first start whose location service gives nothing: the keys are in, "where are you?".
+    const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
+    sorvel::ServiceConfig keysOnly = demoConfig;
+    keysOnly.demo = false;
+    sorvel::ServiceConfig::setCurrent(keysOnly);
+    {
+        sorvel::Dashboard firstData;
+        firstData.refresh(std::nullopt);
+        sorvel::DashboardWindow first(firstData);
+        first.updateGuide();
+        auto *guide = first.findChild<sorvel::FirstStartGuide *>();
+        guide->search()->field()->setText(QStringLiteral("마포구청"));
+        guide->search()->search();
+        settle();
+        first.resize(first.preferredSize().width(), 420);
+        ok &= save(&first, folder, QStringLiteral("first-start-place") + lang);
+    }
+    sorvel::ServiceConfig::setCurrent(demoConfig);
     qunsetenv("XDG_CACHE_HOME");
 }
 
