@@ -21,6 +21,7 @@ PlaceSwitcher::PlaceSwitcher(Dashboard &dashboard, dashboard_cache::Keeper &keep
     , m_list(places::load())
 {
     adoptOldCache();
+    m_shown = m_list.current;
     m_keeper.setPath(currentCachePath());
     connect(&m_dashboard, &Dashboard::refreshFinished, this, [this] {
         if (noteAddress(m_list, m_list.current, m_dashboard))
@@ -68,33 +69,25 @@ void PlaceSwitcher::adoptOldCache()
 
 void PlaceSwitcher::reload()
 {
-    const QString before = m_list.current;
     m_list = places::load();
     emit listChanged();
-    if (m_list.current != before) {
-        const QString now = m_list.current;
-        m_list.current = before;
-        if (!m_list.find(before) && before != places::kHereId)
-            m_list.current = places::kHereId; // removed: nothing of it is written back
-        switchTo(now);
-    }
+    // Made current elsewhere (the settings, a removed current place given way to "현재 위치").
+    if (m_list.current != m_shown)
+        switchTo(m_list.current);
 }
 
 bool PlaceSwitcher::switchTo(const QString &id)
 {
-    if (id == m_list.current && m_keeper.path() == currentCachePath())
-        return false;
     const places::Place *next = id == places::kHereId ? nullptr : m_list.find(id);
-    if (!next && id != places::kHereId)
+    if ((!next && id != places::kHereId) || id == m_shown)
         return false;
-    const QString nextId = next ? next->id : places::kHereId;
     // The place left keeps what it showed; a place that was removed has no file to keep.
-    if (m_list.current == places::kHereId || m_list.find(m_list.current)) {
-        if (m_dashboard.place().position)
-            dashboard_cache::save(m_dashboard, currentCachePath());
-    }
+    if ((m_shown == places::kHereId || m_list.find(m_shown)) && m_dashboard.place().position)
+        dashboard_cache::save(m_dashboard, cachePath(m_shown, m_demo));
     SV_INFO(QStringLiteral("[Places] Action, Switch To Another Place."));
-    places::switchTo(m_list, nextId);
+    if (m_list.current != id)
+        places::switchTo(m_list, id);
+    m_shown = id;
     m_dashboard.leavePlace();
     m_keeper.setPath(currentCachePath());
     makePrivateFolder(QFileInfo(currentCachePath()).absolutePath());

@@ -65,6 +65,7 @@ private:
     dashboard_cache::Keeper &m_keeper;
     bool m_demo = false;
     places::List m_list;
+    QString m_shown; // the place whose dashboard is shown (and whose file the keeper writes)
 };
 
 } // namespace sorvel

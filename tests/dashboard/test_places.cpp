@@ -219,3 +219,20 @@ TEST_F(PlaceSwitching, AnAdvisoryAtAnotherSavedPlaceIsToldOnceNamingIt)
     EXPECT_FALSE(alerts.placeAdvisoryAlert(elsewhere[0].inForce, elsewhere[0].place.id, elsewhere[0].place.name)); // once
     EXPECT_TRUE(server.requests().isEmpty()); // no request of its own
 }
+
+TEST_F(PlaceSwitching, RemovingTheCurrentPlaceGivesWayToTheLocationServiceWithoutItsData)
+{
+    showAndRefresh(office);
+    ASSERT_TRUE(road().contains(QStringLiteral("세종대로")));
+    // As the settings remove it: the list without it, "현재 위치" current.
+    places::List list = places::load();
+    ASSERT_FALSE(places::remove(list, office));
+    places::save(list);
+    PlaceSwitcher::forgetCache(office);
+    switcher->reload();
+    EXPECT_EQ(switcher->list().current, places::kHereId);
+    EXPECT_EQ(road(), QStringLiteral("<unset>")); // nothing of the office is shown here
+    EXPECT_FALSE(QFile::exists(PlaceSwitcher::cachePath(places::kHereId, false))); // nor kept as the location service's
+    EXPECT_FALSE(QFile::exists(PlaceSwitcher::cachePath(office, false)));
+    EXPECT_FALSE(PositionService::fixedPosition());
+}
