@@ -149,6 +149,28 @@ void shootNowhere(const QString &folder, bool &ok)
     store.setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
 }
 
+// A first start whose location service gives nothing: the keys are in, "where are you?".
+void shootFirstStartPlace(const QString &folder, const QString &lang, bool &ok)
+{
+    const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
+    sorvel::ServiceConfig keysOnly = demoConfig;
+    keysOnly.demo = false;
+    sorvel::ServiceConfig::setCurrent(keysOnly);
+    {
+        sorvel::Dashboard firstData;
+        firstData.refresh(std::nullopt);
+        sorvel::DashboardWindow first(firstData);
+        first.updateGuide();
+        auto *guide = first.findChild<sorvel::FirstStartGuide *>();
+        guide->search()->field()->setText(QStringLiteral("마포구청"));
+        guide->search()->search();
+        settle();
+        first.resize(first.preferredSize().width(), 420);
+        ok &= save(&first, folder, QStringLiteral("first-start-place") + lang);
+    }
+    sorvel::ServiceConfig::setCurrent(demoConfig);
+}
+
 // The places: the search in the settings, the header's menu and the tray's "장소", in the
 // desktop's language (the file names say which).
 void shootPlaces(const QString &folder, bool &ok)
@@ -220,24 +242,7 @@ void shootPlaces(const QString &folder, bool &ok)
     ok &= both.save(folder + QStringLiteral("/places-tray-menu") + lang + QStringLiteral(".png"));
     window.hide();
 
-    // A first start whose location service gives nothing: the keys are in, "where are you?".
-    const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
-    sorvel::ServiceConfig keysOnly = demoConfig;
-    keysOnly.demo = false;
-    sorvel::ServiceConfig::setCurrent(keysOnly);
-    {
-        sorvel::Dashboard firstData;
-        firstData.refresh(std::nullopt);
-        sorvel::DashboardWindow first(firstData);
-        first.updateGuide();
-        auto *guide = first.findChild<sorvel::FirstStartGuide *>();
-        guide->search()->field()->setText(QStringLiteral("마포구청"));
-        guide->search()->search();
-        settle();
-        first.resize(first.preferredSize().width(), 420);
-        ok &= save(&first, folder, QStringLiteral("first-start-place") + lang);
-    }
-    sorvel::ServiceConfig::setCurrent(demoConfig);
+    shootFirstStartPlace(folder, lang, ok);
     qunsetenv("XDG_CACHE_HOME");
 }
 
