@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end check of the tray icon on a real X server: Xvfb with the trayer tray host, sorvel
 # on its demo provider. The icon must be embedded in the tray, a click must open the dashboard
-# and a second click close it, and SIGTERM must end sorvel cleanly.
+# and a second click close it, the tray menu's places must switch the place from the keyboard,
+# and SIGTERM must end sorvel cleanly.
 #   scripts/tray-e2e.sh [path/to/sorvel]
 set -euo pipefail
 SORVEL=${1:-build/src/app/sorvel}
@@ -12,6 +13,9 @@ start_xvfb_tray 97
 
 export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state" XDG_CACHE_HOME="$WORK/cache" TZ=Asia/Seoul
 private_runtime_dir
+# Two saved places; "현재 위치" is the current one.
+"$SORVEL" --add-place 집 "37.5665, 126.978" >/dev/null 2>&1
+"$SORVEL" --add-place 회사 "37.4979, 127.0276" >/dev/null 2>&1
 "$SORVEL" --demo >"$WORK/log" 2>&1 & SORVEL_PID=$!; PIDS+=($SORVEL_PID)
 
 fail() { echo "tray-e2e: FAIL: $*"; echo "--- log"; cut -c1-200 "$WORK/log" | grep -v "^  " | tail -40; exit 1; }
@@ -51,6 +55,16 @@ xwininfo -root -tree | grep -qE '"(DEMO — )?Sorvel": \("sorvel" "sorvel"\)  [0
 click_tray_icon "$(settled_icon)"
 for _ in $(seq 100); do grep -q "Action, Close PopOverViewController." "$WORK/log" && break; sleep 0.1; done
 grep -q "Action, Close PopOverViewController." "$WORK/log" || fail "a second click did not close the dashboard"
+
+# The tray menu from the keyboard: 대시보드 열기, 장소 ▸ (현재 위치, 집, 회사): the office.
+sleep 0.5
+click_tray_icon "$(settled_icon)" 3
+sleep 1
+xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Right; sleep 0.5
+xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Return
+for _ in $(seq 50); do grep -q "\[Places\] Action, Switch To Another Place." "$WORK/log" && break; sleep 0.1; done
+grep -q "\[Places\] Action, Switch To Another Place." "$WORK/log" || fail "the tray menu's places did not switch"
+grep -q "^SV_PLACE_CURRENT_KEY=p2$" "$XDG_CONFIG_HOME/sorvel/sorvel.conf" || fail "the office is not the current place"
 
 # A second start opens the running one's dashboard and ends at once with status 0.
 status=0
