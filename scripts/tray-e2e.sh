@@ -58,11 +58,12 @@ grep -q "Action, Close PopOverViewController." "$WORK/log" || fail "a second cli
 
 # The tray menu from the keyboard: 대시보드 열기, 장소 ▸ (현재 위치, 집, 회사): the office.
 sleep 0.5
+# Slow enough for the sanitizer build on two cores: each menu is given time to open.
 click_tray_icon "$(settled_icon)" 3
-sleep 1
-xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Right; sleep 0.5
-xdotool key Down; sleep 0.2; xdotool key Down; sleep 0.2; xdotool key Return
-for _ in $(seq 50); do grep -q "\[Places\] Action, Switch To Another Place." "$WORK/log" && break; sleep 0.1; done
+sleep 2
+xdotool key Down; sleep 0.4; xdotool key Down; sleep 0.4; xdotool key Right; sleep 1
+xdotool key Down; sleep 0.4; xdotool key Down; sleep 0.4; xdotool key Return
+for _ in $(seq 100); do grep -q "\[Places\] Action, Switch To Another Place." "$WORK/log" && break; sleep 0.1; done
 grep -q "\[Places\] Action, Switch To Another Place." "$WORK/log" || fail "the tray menu's places did not switch"
 grep -q "^SV_PLACE_CURRENT_KEY=p2$" "$XDG_CONFIG_HOME/sorvel/sorvel.conf" || fail "the office is not the current place"
 
