@@ -373,26 +373,6 @@
         <source>&lt;h3&gt;어디에 계신가요?&lt;/h3&gt;&lt;p&gt;위치 서비스가 위치를 알려 주지 않습니다. 집이나 회사의 이름, 주소를 입력해 고르세요 (예: &lt;b&gt;마포구청&lt;/b&gt;, &lt;b&gt;강남역&lt;/b&gt;, &lt;b&gt;세종대로 110&lt;/b&gt;). 위도와 경도를 붙여 넣어도 됩니다.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Where are you?&lt;/h3&gt;&lt;p&gt;The location service gives no position. Type the name or the address of your home or office and choose it (e.g. &lt;b&gt;마포구청&lt;/b&gt;, &lt;b&gt;강남역&lt;/b&gt;, &lt;b&gt;세종대로 110&lt;/b&gt;). A pasted latitude and longitude works too.&lt;/p&gt;</translation>
     </message>
-    <message>
-        <source>위치 서비스가 제때 위치를 찾지 못했습니다.</source>
-        <translation>The location service found no position in time.</translation>
-    </message>
-    <message>
-        <source>이 컴퓨터에는 위치 서비스가 없습니다.</source>
-        <translation>No location service is available on this computer.</translation>
-    </message>
-    <message>
-        <source>위치 서비스 사용이 허락되지 않았습니다.</source>
-        <translation>Sorvel is not allowed to use the location service.</translation>
-    </message>
-    <message>
-        <source>위치 서비스가 닫혔습니다.</source>
-        <translation>The location service was closed.</translation>
-    </message>
-    <message>
-        <source>위치 서비스가 실패했습니다.</source>
-        <translation>The location service failed.</translation>
-    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -1128,6 +1108,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <source>후원하기</source>
         <translation>Donate</translation>
     </message>
+    <message>
+        <source>장소</source>
+        <translation>Places</translation>
+    </message>
 </context>
 <context>
     <name>StatusDotIcon</name>
@@ -1214,6 +1198,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>서비스 키 없음: %1 (설정에서 입력)</source>
         <translation>No service key: %1 (enter it in the settings)</translation>
+    </message>
+    <message>
+        <source>⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.</source>
+        <translation>⚠ Outside South Korea: the information covers South Korea only.</translation>
     </message>
 </context>
 <context>
@@ -1806,10 +1794,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <source>Sorvel을 다시 시작하면 적용됩니다.</source>
         <translation>Applies when Sorvel is started again.</translation>
     </message>
-    <message>
-        <source>장소</source>
-        <translation>Places</translation>
-    </message>
 </context>
 <context>
     <name>sorvel::TrayShell</name>
@@ -1954,20 +1938,12 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>Searching…</translation>
     </message>
     <message>
-        <source> · ⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.</source>
-        <translation> · ⚠ Outside South Korea: the information covers South Korea only.</translation>
-    </message>
-    <message>
         <source>%1곳을 찾았습니다. 고르면 장소로 저장됩니다.</source>
         <translation>Found %1. Choose one to keep it as a place.</translation>
     </message>
     <message>
         <source>찾지 못했습니다: %1</source>
         <translation>The search failed: %1</translation>
-    </message>
-    <message>
-        <source>찾는 장소가 없습니다</source>
-        <translation>No place found</translation>
     </message>
 </context>
 <context>
@@ -2013,14 +1989,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>The place shown now</translation>
     </message>
     <message>
-        <source>현재 위치</source>
-        <translation>Current location</translation>
-    </message>
-    <message>
-        <source>(위치 서비스: %1, %2)</source>
-        <translation>(location service: %1, %2)</translation>
-    </message>
-    <message>
         <source>(위치 서비스)</source>
         <translation>(location service)</translation>
     </message>
@@ -2029,10 +1997,8 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>Kept &apos;%1&apos;. Its name can be changed with &apos;Rename…&apos;.</translation>
     </message>
     <message>
-        <source>
-⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.</source>
-        <translation>
-⚠ Outside South Korea: the information covers South Korea only.</translation>
+        <source>(위치 서비스: %1)</source>
+        <translation>(location service: %1)</translation>
     </message>
 </context>
 <context>
@@ -2048,6 +2014,29 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>부모님 댁</source>
         <translation>Parents&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>PositionService</name>
+    <message>
+        <source>위치 서비스가 제때 위치를 찾지 못했습니다.</source>
+        <translation>The location service found no position in time.</translation>
+    </message>
+    <message>
+        <source>이 컴퓨터에는 위치 서비스가 없습니다.</source>
+        <translation>No location service is available on this computer.</translation>
+    </message>
+    <message>
+        <source>위치 서비스 사용이 허락되지 않았습니다.</source>
+        <translation>Sorvel is not allowed to use the location service.</translation>
+    </message>
+    <message>
+        <source>위치 서비스가 닫혔습니다.</source>
+        <translation>The location service was closed.</translation>
+    </message>
+    <message>
+        <source>위치 서비스가 실패했습니다.</source>
+        <translation>The location service failed.</translation>
     </message>
 </context>
 </TS>

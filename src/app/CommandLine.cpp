@@ -84,6 +84,16 @@ void configure(QCommandLineParser &parser)
 
 } // namespace
 
+bool startDemoIfAsked(const Options &options, std::unique_ptr<demo::DemoProvider> &provider)
+{
+    if (!options.demo)
+        return true;
+    provider = demo::DemoProvider::startAndUse();
+    if (!provider)
+        print(stderr, QStringLiteral("sorvel: the demo provider could not listen on 127.0.0.1\n"));
+    return provider != nullptr;
+}
+
 void print(std::FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -191,8 +201,8 @@ std::variant<Options, QString> parse(const QStringList &arguments)
 }
 
 // What every mode without a window sets up once its application object exists: the names, the
-// configuration (a commented template on first use) and the log, on standard error, so that
-// standard output carries only the result.
+// configuration (a commented template on first use), the log, on standard error, so that
+// standard output carries only the result, and the texts' language.
 void setUpHeadless()
 {
     QCoreApplication::setApplicationName(QStringLiteral("sorvel"));
@@ -202,6 +212,7 @@ void setUpHeadless()
     log::init({getInstallUUID(), log::Console::StandardError, true, {}, true, {}});
     SV_INFO("[AppDelegate] Success, Initialize Logging Facility.");
     ServiceConfig::setCurrent(ServiceConfig::load(configFile));
+    language::install(language::chosen());
 }
 
 QString keyCheckText(const QList<services::key_check::Outcome> &outcomes)
@@ -228,7 +239,6 @@ int runKeyCheck(int argc, char **argv, const Options &options)
 {
     QCoreApplication app(argc, argv);
     setUpHeadless();
-    language::install(language::chosen());
     SV_INFO("[KeyCheck] Action, Check Service Keys.");
 
     std::optional<QList<services::key_check::Outcome>> outcomes;
@@ -318,16 +328,10 @@ int runHeadless(int argc, char **argv, const Options &options)
 {
     QCoreApplication app(argc, argv);
     setUpHeadless();
-    language::install(language::chosen());
 
     std::unique_ptr<demo::DemoProvider> demoProvider;
-    if (options.demo) {
-        demoProvider = demo::DemoProvider::startAndUse();
-        if (!demoProvider) {
-            print(stderr, QStringLiteral("sorvel: the demo provider could not listen on 127.0.0.1\n"));
-            return 1;
-        }
-    }
+    if (!startDemoIfAsked(options, demoProvider))
+        return 1;
 
     const places::List list = places::load();
     const places::Place *chosen = options.place ? list.find(places::cleanName(*options.place)) : list.currentPlace();

@@ -6,9 +6,14 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 
 #include <optional>
 #include <variant>
+
+namespace sorvel::demo {
+class DemoProvider;
+}
 
 namespace sorvel::cli {
 
@@ -52,8 +57,12 @@ int runKeyCheck(int argc, char **argv, const Options &options);
 // the change was refused (the reason on standard error).
 int runPlaceCommand(int argc, char **argv, const Options &options);
 
-// What every mode without a window sets up once its application object exists.
+// What every mode without a window sets up once its application object exists (names,
+// configuration, the log on standard error, the language).
 void setUpHeadless();
+// With --demo: the embedded demo provider started and in use (false, with the reason on standard
+// error, when it could not listen).
+bool startDemoIfAsked(const Options &options, std::unique_ptr<demo::DemoProvider> &provider);
 // Writes the text to the stream as UTF-8, at once.
 void print(std::FILE *stream, const QString &text);
 

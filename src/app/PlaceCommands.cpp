@@ -1,11 +1,10 @@
 // The places from the command line: --find-place, --add-place, --remove-place, --places.
 #include "app/CommandLine.h"
 
-#include "core/Language.h"
 #include "core/Log.h"
-#include "core/NumberText.h"
 #include "core/TerminalText.h"
 #include "dashboard/PlaceSwitcher.h"
+#include "location/PositionService.h"
 #include "dashboard/Places.h"
 #include "demo/DemoProvider.h"
 #include "services/HttpClient.h"
@@ -13,11 +12,9 @@
 #include "services/Quota.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTimer>
 
 namespace sorvel::cli {
 namespace {
@@ -26,24 +23,10 @@ namespace {
 std::optional<place_search::Found> search(const QString &text)
 {
     std::optional<place_search::Found> found;
-    QEventLoop loop;
-    const places::Place *current = places::load().currentPlace();
-    const std::optional<Coordinate> near = current ? std::optional(current->position) : PlaceSwitcher::herePosition();
-    if (!place_search::find(text, near, [&](place_search::Found result) {
-            found = std::move(result);
-            loop.quit();
-        }))
+    if (!place_search::find(text, places::load().currentPosition(), [&found](place_search::Found result) { found = std::move(result); }))
         return std::nullopt;
-    if (!found) {
-        QTimer::singleShot(net::transferTimeout() + 5000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    net::waitForPendingRequests(net::transferTimeout() + 5000);
     return found;
-}
-
-QString positionText(const Coordinate &at)
-{
-    return decimalText(at.latitude) + QStringLiteral(", ") + decimalText(at.longitude);
 }
 
 // The candidates, or the reason there are none (on standard error, status 1).
@@ -56,7 +39,7 @@ std::variant<QList<place_search::Candidate>, QString> candidates(const QString &
         return QStringLiteral("the search could not be sent");
     if (found->candidates.isEmpty()) {
         return found->failure ? QStringLiteral("the search failed: ") + found->failure->reason
-                              : QCoreApplication::translate("PlaceSearch", "찾는 장소가 없습니다");
+                              : place_search::nothingFound();
     }
     return found->candidates;
 }
@@ -83,7 +66,7 @@ int findPlace(const Options &options)
     }
     QString text;
     for (const place_search::Candidate &c : list)
-        text += terminalSafe(c.name) + QLatin1Char('\t') + terminalSafe(c.address) + QLatin1Char('\t') + positionText(c.position) + QLatin1Char('\n');
+        text += terminalSafe(c.name) + QLatin1Char('\t') + terminalSafe(c.address) + QLatin1Char('\t') + coordinateText(c.position) + QLatin1Char('\n');
     print(stdout, text);
     return 0;
 }
@@ -113,7 +96,7 @@ int addPlace(const Options &options)
     }
     places::save(list);
     const places::Place &place = std::get<places::Place>(added);
-    print(stdout, QStringLiteral("%1: %2%3\n").arg(terminalSafe(place.name), positionText(place.position),
+    print(stdout, QStringLiteral("%1: %2%3\n").arg(terminalSafe(place.name), coordinateText(place.position),
                                                   where.isEmpty() ? QString() : QStringLiteral(" (") + terminalSafe(where) + QLatin1Char(')')));
     if (!isInSouthKorea(place.position))
         print(stderr, QStringLiteral("sorvel: %1 lies outside South Korea; the services cover South Korea only.\n").arg(terminalSafe(place.name)));
@@ -138,21 +121,17 @@ int removePlace(const Options &options)
 int listPlaces(const Options &options)
 {
     const places::List list = places::load();
-    const QJsonObject json = places::toJson(list, PlaceSwitcher::herePosition());
     if (options.json) {
-        print(stdout, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)));
+        print(stdout, QString::fromUtf8(QJsonDocument(places::toJson(list, PositionService::storedPosition())).toJson(QJsonDocument::Indented)));
         return 0;
     }
-    QString text;
-    for (const QJsonValue &value : json.value(QLatin1String("places")).toArray()) {
-        const QJsonObject place = value.toObject();
-        const bool known = place.value(QLatin1String("latitude")).isDouble();
-        text += (place.value(QLatin1String("current")).toBool() ? QStringLiteral("* ") : QStringLiteral("  "))
-                + terminalSafe(place.value(QLatin1String("name")).toString()) + QLatin1Char('\t')
-                + (known ? positionText({place.value(QLatin1String("latitude")).toDouble(), place.value(QLatin1String("longitude")).toDouble()})
-                         : QStringLiteral("-"))
-                + QLatin1Char('\n');
-    }
+    const auto line = [&list](const QString &id, const QString &name, std::optional<Coordinate> at) {
+        return (list.current == id ? QStringLiteral("* ") : QStringLiteral("  ")) + terminalSafe(name) + QLatin1Char('\t')
+               + (at ? coordinateText(*at) : QStringLiteral("-")) + QLatin1Char('\n');
+    };
+    QString text = line(places::kHereId, places::hereName(), PositionService::storedPosition());
+    for (const places::Place &place : list.saved)
+        text += line(place.id, place.name, place.position);
     print(stdout, text);
     return 0;
 }
@@ -163,12 +142,9 @@ int runPlaceCommand(int argc, char **argv, const Options &options)
 {
     QCoreApplication app(argc, argv);
     setUpHeadless();
-    language::install(language::chosen());
     std::unique_ptr<demo::DemoProvider> demoProvider;
-    if (options.demo && !(demoProvider = demo::DemoProvider::startAndUse())) {
-        print(stderr, QStringLiteral("sorvel: the demo provider could not listen on 127.0.0.1\n"));
+    if (!startDemoIfAsked(options, demoProvider))
         return 1;
-    }
     services::quota::setStateFile(options.demo ? QString() : services::quota::defaultStateFile());
     int status = 1;
     if (options.findPlace)

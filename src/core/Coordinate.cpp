@@ -1,5 +1,7 @@
 #include "core/Coordinate.h"
 
+#include "core/NumberText.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -71,6 +73,11 @@ std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &pair)
             return CoordinateProblem::Swapped;
     }
     return position;
+}
+
+QString coordinateText(const Coordinate &coordinate, QStringView separator)
+{
+    return decimalText(coordinate.latitude) + separator.toString() + decimalText(coordinate.longitude);
 }
 
 bool looksLikeCoordinate(const QString &text)

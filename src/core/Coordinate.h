@@ -33,6 +33,9 @@ std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &latitu
 // "37.5663, 126.9019", "37.5663 126.9019", "37.5663°N 126.9019°E" (hemisphere letters may put the
 // longitude first; S and W are negative).
 std::variant<Coordinate, CoordinateProblem> readCoordinate(const QString &pair);
+// The position as people write it and readCoordinate() reads it back: "37.5665, 126.978" (the
+// settings store it with "," alone).
+QString coordinateText(const Coordinate &coordinate, QStringView separator = u", ");
 // Whether the text looks like a pair of numbers at all (the search field asks no provider then).
 bool looksLikeCoordinate(const QString &text);
 

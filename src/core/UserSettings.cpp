@@ -11,7 +11,6 @@ UserSettings UserSettings::load()
     settings.metalStation = store.integerValue(SV_STATION_AIR_DEFAULT_KEY);
     settings.waterFacility = store.integerValue(SV_STATION_WATER_DEFAULT_KEY);
     settings.refreshMinutes = store.doubleValue(SV_REFRESH_TIME_KEY);
-    settings.fixedPosition = store.textValue(SV_LOCATION_FIXED_KEY).value_or(QString());
     settings.notifications = store.booleanValue(SV_NOTIFICATIONS_KEY);
     // The health rows' switches: the switches of the settings table named SV_HEALTH_….
     for (const SettingKey &key : kSettingKeys) {
@@ -35,8 +34,6 @@ void UserSettings::save(const UserSettings &loaded) const
         store.setInteger(SV_STATION_WATER_DEFAULT_KEY, waterFacility);
     if (refreshMinutes != loaded.refreshMinutes)
         store.setDouble(SV_REFRESH_TIME_KEY, refreshMinutes);
-    if (fixedPosition != loaded.fixedPosition)
-        store.setText(SV_LOCATION_FIXED_KEY, fixedPosition);
     if (notifications != loaded.notifications)
         store.setBoolean(SV_NOTIFICATIONS_KEY, notifications);
     for (auto it = shown.cbegin(); it != shown.cend(); ++it) {

@@ -12,7 +12,6 @@ struct UserSettings {
     qint64 metalStation = 0;    // SV_STATION_AIR_DEFAULT_KEY: the heavy-metal station's code
     qint64 waterFacility = 0;   // SV_STATION_WATER_DEFAULT_KEY: the water facility's code
     double refreshMinutes = 0;  // SV_REFRESH_TIME_KEY
-    QString fixedPosition;      // SV_LOCATION_FIXED_KEY: "lat,lon", or empty for the system's
     bool notifications = false; // SV_NOTIFICATIONS_KEY
     QHash<QString, bool> shown; // the health rows' switches, by their setting key
 

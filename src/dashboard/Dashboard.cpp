@@ -121,19 +121,11 @@ void Dashboard::leavePlace()
     m_anythingNew = false;
     m_weatherRound = {};
     m_lastReload = {};
-    m_place = {};
-    m_air.setStation({});
-    m_air.setItems({});
-    m_standIn.setStation({});
-    m_standIn.setItems({});
-    m_metal.setAverages({});
-    m_metal.setItems({});
-    m_water.setItems({});
+    // An empty place: no texts, no rows in the tables, nothing coming.
     m_model.clear();
+    showPlace({});
     // Rows hidden in the settings, and pollens out of season, stay hidden.
     applyHealthRowSettings();
-    emit outlookChanged();
-    emit weatherForecastChanged();
     emit airGlanceChanged();
 }
 

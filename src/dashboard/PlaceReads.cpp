@@ -38,10 +38,13 @@ PartReasons reasonsByPart(const DashboardModel &model, const QList<std::pair<QSt
 
 std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place)
 {
-    if (const auto chosen = SettingsStore::shared().textValue(SV_FORECAST_REGION_KEY)) {
-        if (const auto region = sections::forecastRegionNamed(chosen->trimmed()))
-            return region;
-    }
+    return forecastRegion(place, SettingsStore::shared().textValue(SV_FORECAST_REGION_KEY).value_or(QString()));
+}
+
+std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place, const QString &chosen)
+{
+    if (const auto region = sections::forecastRegionNamed(chosen.trimmed()))
+        return region;
     if (place.position && !isInSouthKorea(*place.position))
         return std::nullopt;
     return sections::forecastRegion(place.province, place.city);

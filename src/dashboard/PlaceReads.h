@@ -19,6 +19,8 @@ namespace sorvel::reads {
 // The forecast region: the one chosen in the settings, else the address's; nothing while
 // neither is known (or the place is outside Korea).
 std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place);
+// The same with the region chosen for that place (empty or unknown: the address's).
+std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place, const QString &chosen);
 // The region's forecast lines for today and the next two days, and its weekly PM2.5 days.
 QList<sections::ForecastLine> forecastLines(const PlaceState &place);
 QString forecastWeekText(const PlaceState &place);

@@ -2,14 +2,13 @@
 
 #include "core/Log.h"
 #include "core/Paths.h"
-#include "core/SettingsStore.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/DashboardCache.h"
 #include "dashboard/PlaceReads.h"
 #include "location/PositionService.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace sorvel {
 
@@ -45,13 +44,6 @@ void PlaceSwitcher::forgetCache(const QString &id)
         QFile::remove(cachePath(id, demo));
 }
 
-std::optional<Coordinate> PlaceSwitcher::herePosition()
-{
-    const Coordinate stored{SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY),
-                            SettingsStore::shared().doubleValue(SV_COORDINATE_LONGITUDE_KEY)};
-    return isKnownPosition(stored) ? std::optional(stored) : std::nullopt;
-}
-
 void PlaceSwitcher::adoptOldCache()
 {
     const places::Place *current = m_list.currentPlace();
@@ -61,7 +53,6 @@ void PlaceSwitcher::adoptOldCache()
     const QString old = cachePath(places::kHereId, m_demo);
     if (QFile::exists(mine) || !QFile::exists(old))
         return;
-    QDir().mkpath(QFileInfo(mine).absolutePath());
     makePrivateFolder(QFileInfo(mine).absolutePath());
     if (QFile::rename(old, mine))
         SV_INFO(QStringLiteral("[Places] Action, The Cache Of The Fixed Position Is Its Place's Now."));
@@ -90,7 +81,6 @@ bool PlaceSwitcher::switchTo(const QString &id)
     m_shown = id;
     m_dashboard.leavePlace();
     m_keeper.setPath(currentCachePath());
-    makePrivateFolder(QFileInfo(currentCachePath()).absolutePath());
     dashboard_cache::restore(m_dashboard, currentCachePath());
     // The location service follows the place: a saved place is its fixed position, "현재 위치"
     // the system's source.
@@ -106,12 +96,10 @@ bool PlaceSwitcher::switchTo(const QString &id)
 bool PlaceSwitcher::noteAddress(places::List &list, const QString &id, const Dashboard &dashboard)
 {
     const PlaceState &place = dashboard.place();
-    const auto road = dashboard.model().label(QStringLiteral("addressRoadLabel"));
-    const auto lot = dashboard.model().label(QStringLiteral("addressAdminStrativeLabel"));
-    const auto address = [](const DashboardModel::Label &label) {
-        return label.text && !label.hidden ? label.text->section(QStringLiteral(" - "), 1) : QString();
-    };
-    const QString shortest = address(road).isEmpty() ? address(lot) : address(road);
+    // "📍 도로명주소 - 서울특별시 중구 세종대로 110": the address after its caption.
+    const auto address = [&dashboard](const char *outlet) { return dashboard.model().shownText(QLatin1String(outlet)).section(QStringLiteral(" - "), 1); };
+    const QString road = address("addressRoadLabel");
+    const QString shortest = road.isEmpty() ? address("addressAdminStrativeLabel") : road;
     return places::noteAddress(list, id, place.province, place.city, shortest);
 }
 
@@ -123,9 +111,11 @@ QList<PlaceSwitcher::Elsewhere> PlaceSwitcher::advisoriesElsewhere() const
             continue;
         // The current place's outlook (the whole country's advisories), read for that place's
         // region: the one chosen for it, else its address's.
-        auto region = sections::forecastRegionNamed(saved.forecastRegion.trimmed());
-        if (!region && isInSouthKorea(saved.position))
-            region = sections::forecastRegion(saved.province, saved.city);
+        PlaceState there;
+        there.province = saved.province;
+        there.city = saved.city;
+        there.position = saved.position;
+        const auto region = reads::forecastRegion(there, saved.forecastRegion);
         if (!region)
             continue;
         if (auto inForce = sections::advisoriesInForce(m_dashboard.place().outlook, *region); !inForce.isEmpty())

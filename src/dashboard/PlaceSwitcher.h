@@ -37,8 +37,6 @@ public:
     QString currentCachePath() const { return cachePath(m_list.current, m_demo); }
     // Removes a place's cache files (its position and address are in them): done with the place.
     static void forgetCache(const QString &id);
-    // The position the location service gave last (stored in the settings); nothing when none.
-    static std::optional<Coordinate> herePosition();
 
     // The advisories in force at each saved place other than the current one, read from the
     // current place's outlook (one reply covers the whole country): no request of their own.

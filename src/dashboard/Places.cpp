@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/NumberText.h"
 #include "core/SettingsStore.h"
+#include "location/PositionService.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -16,11 +17,6 @@ const QRegularExpression &idPattern()
 {
     static const QRegularExpression pattern(QStringLiteral("^p[0-9]{1,6}$"));
     return pattern;
-}
-
-QString hereName()
-{
-    return QCoreApplication::translate("Places", "현재 위치");
 }
 
 QJsonObject choicesJson(const Place &place)
@@ -100,8 +96,7 @@ void giveChoices(const Place &place, bool fixed)
     keep(SV_STATION_AIR_DEFAULT_KEY, place.metalStation);
     keep(SV_STATION_WATER_DEFAULT_KEY, place.waterFacility);
     place.forecastRegion.isEmpty() ? store.remove(SV_FORECAST_REGION_KEY) : store.setText(SV_FORECAST_REGION_KEY, place.forecastRegion);
-    store.setText(SV_LOCATION_FIXED_KEY,
-                  fixed ? decimalText(place.position.latitude) + QLatin1Char(',') + decimalText(place.position.longitude) : QString());
+    store.setText(SV_LOCATION_FIXED_KEY, fixed ? coordinateText(place.position, u",") : QString());
 }
 
 // Before places existed a fixed position was the one place: it becomes the first saved one.
@@ -130,6 +125,11 @@ List migrated()
 
 } // namespace
 
+QString hereName()
+{
+    return QCoreApplication::translate("Places", "현재 위치");
+}
+
 const Place *List::find(const QString &idOrName) const
 {
     for (const Place &place : saved) {
@@ -142,6 +142,12 @@ const Place *List::find(const QString &idOrName) const
 const Place *List::currentPlace() const
 {
     return current == kHereId ? nullptr : find(current);
+}
+
+std::optional<Coordinate> List::currentPosition() const
+{
+    const Place *place = currentPlace();
+    return place ? std::optional(place->position) : PositionService::storedPosition();
 }
 
 QString List::currentName() const
@@ -203,6 +209,11 @@ std::variant<Place, QString> add(List &list, const QString &name, const Coordina
     place.position = position;
     list.saved.append(place);
     return place;
+}
+
+std::variant<Place, QString> addFound(List &list, const QString &name, const Coordinate &position)
+{
+    return add(list, freeName(list, name), position);
 }
 
 std::optional<QString> rename(List &list, const QString &id, const QString &name)

@@ -51,8 +51,13 @@ struct List {
     const Place *find(const QString &idOrName) const;
     const Place *currentPlace() const; // nothing while "현재 위치" is current
     QString currentName() const;       // "현재 위치" (translated) for the location service
+    // Where the current place is: a saved one's position, else the location service's stored one.
+    std::optional<Coordinate> currentPosition() const;
     friend bool operator==(const List &, const List &) = default;
 };
+
+// The location service's place by its name: "현재 위치", in the reader's language.
+QString hereName();
 
 // The list in the settings. The first load after places existed turns a fixed position into a
 // saved place (named tr("고정 위치"), provisional) that is current. Entries that are not places
@@ -71,6 +76,8 @@ QString freeName(const List &list, const QString &wanted);
 // The changes a person makes; each returns why it was refused, or nothing. None saves: call
 // save() (or switchTo()) after.
 std::variant<Place, QString> add(List &list, const QString &name, const Coordinate &position);
+// A place a search found, under its name made free ("강남역 (2)" when "강남역" is taken).
+std::variant<Place, QString> addFound(List &list, const QString &name, const Coordinate &position);
 std::optional<QString> rename(List &list, const QString &id, const QString &name);
 std::optional<QString> remove(List &list, const QString &id);
 std::optional<QString> move(List &list, const QString &id, int by);

@@ -29,6 +29,11 @@ QString noForecastRegion()
     return QCoreApplication::translate("StatusTexts", "예보 권역을 알 수 없습니다 (주소가 없거나 대한민국 밖입니다. 설정에서 고를 수 있습니다)");
 }
 
+QString outsideKoreaWarning()
+{
+    return QCoreApplication::translate("StatusTexts", "⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.");
+}
+
 QString outsideKorea()
 {
     return QCoreApplication::translate("StatusTexts", "고정 위치가 대한민국 밖입니다. 정보는 대한민국 안에서만 제공됩니다.");

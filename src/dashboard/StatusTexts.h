@@ -32,6 +32,8 @@ QString missingKeyNotice(const QList<services::Failure> &failures);
 // the services cover.
 QString unknownPosition();
 QString outsideKorea();
+// The same said of a place being chosen: "⚠ 대한민국 밖의 위치입니다. …".
+QString outsideKoreaWarning();
 // The forecast's line when the place lies in no forecast region (abroad, or no address yet).
 QString noForecastRegion();
 

@@ -214,8 +214,8 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
     const DashboardModel &model = dashboard.model();
     const QString bold = colour ? QStringLiteral("\x1b[1m") : QString();
     const QString reset = colour ? QStringLiteral("\x1b[0m") : QString();
-    QString out = bold + QStringLiteral("Sorvel") + reset + QStringLiteral(" · ") + decimalText(coordinate.latitude)
-                  + QStringLiteral(", ") + decimalText(coordinate.longitude) + (model.isDemo() ? QStringLiteral("  [DEMO]") : QString())
+    QString out = bold + QStringLiteral("Sorvel") + reset + QStringLiteral(" · ") + coordinateText(coordinate)
+                  + (model.isDemo() ? QStringLiteral("  [DEMO]") : QString())
                   + QLatin1Char('\n');
     if (model.position() == DashboardModel::Position::Unknown)
         out += sections::unknownPosition() + QStringLiteral(" (--at LAT,LON, or a fixed position in the settings)\n");

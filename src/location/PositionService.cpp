@@ -10,6 +10,34 @@
 
 namespace sorvel {
 
+namespace {
+
+// Why the position source failed: as the log says it (kept as it is), and as the reader is told.
+struct Reason {
+    const char *logged;
+    const char *shown;
+};
+constexpr Reason kNotAllowed{"The application is not allowed to use the location service.",
+                             QT_TRANSLATE_NOOP("PositionService", "위치 서비스 사용이 허락되지 않았습니다.")};
+constexpr Reason kClosed{"The location service was closed.", QT_TRANSLATE_NOOP("PositionService", "위치 서비스가 닫혔습니다.")};
+constexpr Reason kNoFix{"The location service found no position in time.",
+                        QT_TRANSLATE_NOOP("PositionService", "위치 서비스가 제때 위치를 찾지 못했습니다.")};
+constexpr Reason kFailed{"The location service failed.", QT_TRANSLATE_NOOP("PositionService", "위치 서비스가 실패했습니다.")};
+constexpr Reason kNone{"No location service is available; set a fixed position in the settings.",
+                       QT_TRANSLATE_NOOP("PositionService", "이 컴퓨터에는 위치 서비스가 없습니다.")};
+constexpr Reason kReasons[] = {kNotAllowed, kClosed, kNoFix, kFailed, kNone};
+
+} // namespace
+
+QString PositionService::readerText(const QString &description)
+{
+    for (const Reason &reason : kReasons) {
+        if (description == QLatin1String(reason.logged))
+            return QCoreApplication::translate("PositionService", reason.shown);
+    }
+    return description;
+}
+
 PositionService &PositionService::shared()
 {
     static PositionService *instance = [] {
@@ -58,16 +86,16 @@ QString PositionService::describe(QGeoPositionInfoSource::Error error)
 {
     switch (error) {
     case QGeoPositionInfoSource::AccessError:
-        return QStringLiteral("The application is not allowed to use the location service.");
+        return QLatin1String(kNotAllowed.logged);
     case QGeoPositionInfoSource::ClosedError:
-        return QStringLiteral("The location service was closed.");
+        return QLatin1String(kClosed.logged);
     case QGeoPositionInfoSource::UpdateTimeoutError:
-        return QStringLiteral("The location service found no position in time.");
+        return QLatin1String(kNoFix.logged);
     case QGeoPositionInfoSource::UnknownSourceError:
     case QGeoPositionInfoSource::NoError:
         break;
     }
-    return QStringLiteral("The location service failed.");
+    return QLatin1String(kFailed.logged);
 }
 
 void PositionService::attach(QGeoPositionInfoSource *source)
@@ -99,7 +127,7 @@ void PositionService::start()
     if (!m_source) {
         QGeoPositionInfoSource *source = m_factory ? m_factory(this) : defaultSource(this);
         if (!source) {
-            receiveFailure(QStringLiteral("No location service is available; set a fixed position in the settings."));
+            receiveFailure(QLatin1String(kNone.logged));
             return;
         }
         attach(source);
@@ -141,6 +169,11 @@ std::optional<Coordinate> PositionService::resolve(const std::optional<Coordinat
         return isKnownPosition(*given) ? given : std::nullopt;
     if (const auto fixed = fixedPosition())
         return fixed;
+    return storedPosition();
+}
+
+std::optional<Coordinate> PositionService::storedPosition()
+{
     const Coordinate stored{SettingsStore::shared().doubleValue(SV_COORDINATE_LATITUDE_KEY),
                             SettingsStore::shared().doubleValue(SV_COORDINATE_LONGITUDE_KEY)};
     return isKnownPosition(stored) ? std::optional<Coordinate>(stored) : std::nullopt;

@@ -37,6 +37,9 @@ public:
 
     // The last failure of the position source, until a position comes; empty when none.
     QString lastError() const { return m_lastError; }
+    // A failure as lastError() says it, in the reader's words ("위치 서비스가 제때 위치를 찾지
+    // 못했습니다."); any other text as it is.
+    static QString readerText(const QString &description);
 
     // The position source to use; nothing for "none available". Tests and the command line
     // replace the default choice.
@@ -47,6 +50,9 @@ public:
     // A fixed position as the settings hold it, or nothing when the text is not one.
     static std::optional<Coordinate> parseFixedPosition(const QString &text);
     static std::optional<Coordinate> fixedPosition();
+    // The newest position the location service gave, as stored for the next start; nothing when
+    // none is known.
+    static std::optional<Coordinate> storedPosition();
     // Where to refresh: the given position (when it is a place at all), else the fixed one,
     // else the newest the location service stored; nothing when none is known.
     static std::optional<Coordinate> resolve(const std::optional<Coordinate> &given = std::nullopt);

@@ -32,15 +32,6 @@ struct Meta {
     bool isEnd = true;
 };
 
-struct Keyword {
-    Meta meta;
-    QList<Candidate> documents;
-};
-struct Address {
-    Meta meta;
-    QList<Candidate> documents;
-};
-
 // The records and their decoders share one namespace: the reader finds them by
 // argument-dependent lookup.
 struct KeywordDocument : Candidate {};
@@ -94,18 +85,25 @@ void decode(json::Reader &r, AddressDocument &out)
     out.position = positionOf(r);
 }
 
-void decode(json::Reader &r, Keyword &out)
+// Both searches answer one page of documents under the same meta.
+template<class Document> struct Page {
+    Meta meta;
+    QList<Candidate> documents;
+};
+
+template<class Document> void decode(json::Reader &r, Page<Document> &out)
 {
     out.meta = r.record<Meta>("meta");
-    for (const KeywordDocument &d : r.list<KeywordDocument>("documents"))
+    for (const Document &d : r.list<Document>("documents"))
         out.documents.append(d);
 }
 
-void decode(json::Reader &r, Address &out)
+template<class Document> std::optional<Reply> decodePage(const QJsonValue &json, QString *error)
 {
-    out.meta = r.record<Meta>("meta");
-    for (const AddressDocument &d : r.list<AddressDocument>("documents"))
-        out.documents.append(d);
+    const auto page = json::decodeDocument<Page<Document>>(json, error);
+    if (!page)
+        return std::nullopt;
+    return Reply{page->documents, page->meta.totalCount, page->meta.isEnd};
 }
 
 } // namespace
@@ -118,6 +116,11 @@ QString kindName(Candidate::Kind kind)
     case Candidate::Kind::Coordinate: return QStringLiteral("coordinate");
     }
     return {};
+}
+
+QString nothingFound()
+{
+    return QCoreApplication::translate("PlaceSearch", "찾는 장소가 없습니다");
 }
 
 QString queryProblem(const QString &query)
@@ -163,18 +166,12 @@ QString addressUrl(const QString &query)
 
 std::optional<Reply> decodeKeyword(const QJsonValue &json, QString *error)
 {
-    const auto record = json::decodeDocument<Keyword>(json, error);
-    if (!record)
-        return std::nullopt;
-    return Reply{record->documents, record->meta.totalCount, record->meta.isEnd};
+    return decodePage<KeywordDocument>(json, error);
 }
 
 std::optional<Reply> decodeAddress(const QJsonValue &json, QString *error)
 {
-    const auto record = json::decodeDocument<Address>(json, error);
-    if (!record)
-        return std::nullopt;
-    return Reply{record->documents, record->meta.totalCount, record->meta.isEnd};
+    return decodePage<AddressDocument>(json, error);
 }
 
 namespace {
@@ -222,9 +219,7 @@ bool find(const QString &query, std::optional<Coordinate> near, std::function<vo
     const QString text = query.trimmed();
     if (looksLikeCoordinate(text)) {
         const Coordinate at = std::get<Coordinate>(readCoordinate(text));
-        done({{Candidate{decimalText(at.latitude) + QStringLiteral(", ") + decimalText(at.longitude), QString(), at, {}, std::nullopt,
-                         Candidate::Kind::Coordinate}},
-              std::nullopt});
+        done({{Candidate{coordinateText(at), QString(), at, {}, std::nullopt, Candidate::Kind::Coordinate}}, std::nullopt});
         return true;
     }
     if (!encodeQueryValue(text))

@@ -38,6 +38,9 @@ inline constexpr qsizetype kMaxQuery = 100;
 inline constexpr int kKeywordSize = 15;
 inline constexpr int kAddressSize = 10;
 
+// "찾는 장소가 없습니다": what a search that found nothing says.
+QString nothingFound();
+
 // Why a query is not sent (empty when it is): nothing typed, or more than kMaxQuery characters.
 QString queryProblem(const QString &query);
 

@@ -1,6 +1,7 @@
 #include "views/PlaceMenu.h"
 
 #include "dashboard/PlaceSwitcher.h"
+#include "location/PositionService.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -23,8 +24,8 @@ void fillPlaceMenu(QMenu *menu, const PlaceSwitcher &places, const std::function
         group->addAction(action);
         QObject::connect(action, &QAction::triggered, menu, [choose, id] { choose(id); });
     };
-    if (list.current == places::kHereId || PlaceSwitcher::herePosition())
-        add(places::kHereId, QCoreApplication::translate("Places", "현재 위치"));
+    if (list.current == places::kHereId || PositionService::storedPosition())
+        add(places::kHereId, places::hereName());
     for (const places::Place &place : list.saved)
         add(place.id, place.name);
     menu->addSeparator();

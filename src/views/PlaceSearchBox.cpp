@@ -1,6 +1,7 @@
 #include "views/PlaceSearchBox.h"
 
 #include "core/NumberText.h"
+#include "dashboard/StatusTexts.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,7 +87,7 @@ void PlaceSearchBox::showFound(const place_search::Found &found)
             line += QStringLiteral(" · ") + (*c.distanceM < 1000 ? QStringLiteral("%1 m").arg(qRound(*c.distanceM))
                                                                  : QStringLiteral("%1 km").arg(decimalText(std::round(*c.distanceM / 100.0) / 10.0)));
         if (c.kind == place_search::Candidate::Kind::Coordinate && !isInSouthKorea(c.position))
-            line += tr(" · ⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.");
+            line += QStringLiteral(" · ") + sections::outsideKoreaWarning();
         auto *item = new QListWidgetItem(line, m_results); // plain text: the provider's words are never markup
         item->setToolTip(line);
     }
@@ -97,7 +98,7 @@ void PlaceSearchBox::showFound(const place_search::Found &found)
     } else if (found.failure) {
         m_message->setText(tr("찾지 못했습니다: %1").arg(found.failure->reason));
     } else {
-        m_message->setText(tr("찾는 장소가 없습니다"));
+        m_message->setText(place_search::nothingFound());
     }
     m_message->show();
 }

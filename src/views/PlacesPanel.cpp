@@ -1,7 +1,8 @@
 #include "views/PlacesPanel.h"
 
-#include "core/NumberText.h"
+#include "location/PositionService.h"
 #include "dashboard/PlaceSwitcher.h"
+#include "dashboard/StatusTexts.h"
 #include "views/PlaceSearchBox.h"
 
 #include <QHBoxLayout>
@@ -73,8 +74,8 @@ PlacesPanel::PlacesPanel(QWidget *parent)
 void PlacesPanel::reload(const QString &select)
 {
     m_places = places::load();
-    const auto here = PlaceSwitcher::herePosition();
-    m_search->setNear(m_places.currentPlace() ? std::optional(m_places.currentPlace()->position) : here);
+    const auto here = PositionService::storedPosition();
+    m_search->setNear(m_places.currentPosition());
     m_list->clear();
     const auto add = [this](const QString &id, const QString &name, const QString &where) {
         const bool current = m_places.current == id;
@@ -84,10 +85,10 @@ void PlacesPanel::reload(const QString &select)
         if (current)
             item->setToolTip(tr("지금 보고 있는 장소"));
     };
-    add(places::kHereId, tr("현재 위치"),
-        here ? tr("(위치 서비스: %1, %2)").arg(decimalText(here->latitude), decimalText(here->longitude)) : tr("(위치 서비스)"));
+    add(places::kHereId, places::hereName(),
+        here ? tr("(위치 서비스: %1)").arg(coordinateText(*here)) : tr("(위치 서비스)"));
     for (const places::Place &p : m_places.saved)
-        add(p.id, p.name, QStringLiteral("(%1, %2)").arg(decimalText(p.position.latitude), decimalText(p.position.longitude)));
+        add(p.id, p.name, QLatin1Char('(') + coordinateText(p.position) + QLatin1Char(')'));
     int row = 0;
     for (int i = 0; i < m_list->count(); ++i) {
         if (m_list->item(i)->data(Qt::UserRole).toString() == (select.isEmpty() ? m_places.current : select))
@@ -151,7 +152,7 @@ void PlacesPanel::moveSelected(int by)
 
 void PlacesPanel::addCandidate(const QString &name, const Coordinate &position)
 {
-    const auto added = places::add(m_places, places::freeName(m_places, name), position);
+    const auto added = places::addFound(m_places, name, position);
     if (const auto *why = std::get_if<QString>(&added)) {
         say(*why);
         return;
@@ -160,7 +161,7 @@ void PlacesPanel::addCandidate(const QString &name, const Coordinate &position)
     const places::Place &place = std::get<places::Place>(added);
     QString done = tr("'%1'을(를) 저장했습니다. 이름은 '이름 바꾸기'로 바꿀 수 있습니다.").arg(place.name);
     if (!isInSouthKorea(position))
-        done += tr("\n⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.");
+        done += QLatin1Char('\n') + sections::outsideKoreaWarning();
     say(std::nullopt, done);
     reload(place.id);
     emit placesChanged();

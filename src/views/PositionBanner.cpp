@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardModel.h"
 #include "dashboard/StatusTexts.h"
+#include "location/PositionService.h"
 #include "views/PlaceSearchBox.h"
 
 #include <QCoreApplication>
@@ -36,27 +37,6 @@ PositionBanner::PositionBanner(QWidget *parent)
     hide();
 }
 
-namespace {
-
-// The location service's reason as the log says it (English, kept as it is), in the reader's words.
-QString reasonText(const QString &logged)
-{
-    static const std::pair<const char *, const char *> reasons[] = {
-        {"The location service found no position in time.", QT_TRANSLATE_NOOP("DashboardWindow", "위치 서비스가 제때 위치를 찾지 못했습니다.")},
-        {"No location service is available; set a fixed position in the settings.", QT_TRANSLATE_NOOP("DashboardWindow", "이 컴퓨터에는 위치 서비스가 없습니다.")},
-        {"The application is not allowed to use the location service.", QT_TRANSLATE_NOOP("DashboardWindow", "위치 서비스 사용이 허락되지 않았습니다.")},
-        {"The location service was closed.", QT_TRANSLATE_NOOP("DashboardWindow", "위치 서비스가 닫혔습니다.")},
-        {"The location service failed.", QT_TRANSLATE_NOOP("DashboardWindow", "위치 서비스가 실패했습니다.")},
-    };
-    for (const auto &[line, text] : reasons) {
-        if (logged == QLatin1String(line))
-            return QCoreApplication::translate("DashboardWindow", text);
-    }
-    return logged;
-}
-
-} // namespace
-
 void PositionBanner::updatePanel(const DashboardModel &model, bool guideShown)
 {
     if (guideShown) {
@@ -70,7 +50,7 @@ void PositionBanner::updatePanel(const DashboardModel &model, bool guideShown)
     case DashboardModel::Position::Unknown: {
         QString text = sections::unknownPosition();
         if (!model.positionProblem().isEmpty())
-            text += QStringLiteral(" — ") + reasonText(model.positionProblem());
+            text += QStringLiteral(" — ") + PositionService::readerText(model.positionProblem());
         m_label->setText(text + QLatin1Char('\n') + QCoreApplication::translate("DashboardWindow", "장소 이름이나 주소로 찾아 보세요."));
         m_button->setVisible(true);
         m_search->setVisible(true);

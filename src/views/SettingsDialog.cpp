@@ -147,13 +147,9 @@ SettingsDialog::~SettingsDialog() = default;
 
 void SettingsDialog::buildPositionChoice()
 {
-    // The places in place of one position: the list, the search that adds one, and the buttons.
-    for (QWidget *old : std::initializer_list<QWidget *>{m_ui->automaticLocationRadio, m_ui->fixedLocationRadio, m_ui->latitudeEdit,
-                                                         m_ui->longitudeEdit, m_ui->applyLocationButton, m_ui->locationMessageLabel})
-        old->hide();
+    // The places: the list, the search that adds one, and the buttons.
     m_places = new PlacesPanel(m_ui->locationBox);
-    m_ui->locationGrid->addWidget(m_places, 3, 0, 1, 4);
-    m_ui->locationBox->setTitle(tr("장소"));
+    m_ui->placesLayout->addWidget(m_places);
     connect(m_places, &PlacesPanel::placesChanged, this, &SettingsDialog::placesChanged);
     connect(m_places, &PlacesPanel::placeChosen, this, &SettingsDialog::placeChosen);
 }

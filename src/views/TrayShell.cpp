@@ -35,7 +35,6 @@
 #include <QDBusConnection>
 #include <QNetworkInformation>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QPalette>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -302,12 +301,14 @@ void TrayShell::sendAlerts()
     const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), isDashboardShown());
     const auto coming = m_alerts.outlookAlerts(reads::advisoriesInForce(m_dashboard->place()), reads::forecastLines(m_dashboard->place()), Clock::nowUtc(),
                                                isDashboardShown(), SettingsStore::shared().booleanValue(SV_EVENING_FORECAST_KEY));
-    const auto elsewhere = m_places ? m_places->advisoriesElsewhere() : QList<PlaceSwitcher::Elsewhere>{};
-    if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY)) {
-        for (const auto &[place, inForce] : elsewhere) // seen as told, as the current place's are
-            m_alerts.placeAdvisoryAlert(inForce, place.id, place.name);
-        return;
+    // The other saved places' advisories, from the same reply: one notice per place.
+    QList<AlertPolicy::Alert> elsewhere;
+    for (const auto &[place, inForce] : m_places ? m_places->advisoriesElsewhere() : QList<PlaceSwitcher::Elsewhere>{}) {
+        if (const auto alert = m_alerts.placeAdvisoryAlert(inForce, place.id, place.name))
+            elsewhere << *alert;
     }
+    if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY))
+        return;
     // The air's alerts name the station they were measured at.
     const QString station = m_dashboard->airSummary().stationText();
     for (const AlertPolicy::Alert &alert : alerts) {
@@ -315,14 +316,9 @@ void TrayShell::sendAlerts()
         m_notifier->notify(alert.key, alert.title, air && !station.isEmpty() ? alert.body + QLatin1Char('\n') + station : alert.body,
                            alert.level >= 4);
     }
-    // Advisories and the evening's forecast for tomorrow.
-    for (const AlertPolicy::Alert &alert : coming)
+    // Advisories (here and at the other places) and the evening's forecast for tomorrow.
+    for (const AlertPolicy::Alert &alert : coming + elsewhere)
         m_notifier->notify(alert.key, alert.title, alert.body, alert.level >= 4);
-    // The other saved places' advisories, from the same reply: one notice per place.
-    for (const auto &[place, inForce] : elsewhere) {
-        if (const auto alert = m_alerts.placeAdvisoryAlert(inForce, place.id, place.name))
-            m_notifier->notify(alert->key, alert->title, alert->body, alert->level >= 4);
-    }
 }
 
 void TrayShell::addPlaceMenu()
@@ -353,7 +349,7 @@ void TrayShell::addFoundPlace(const QString &name, const Coordinate &position)
     if (!m_places)
         return;
     places::List list = places::load();
-    const auto added = places::add(list, places::freeName(list, name), position);
+    const auto added = places::addFound(list, name, position);
     if (const auto *why = std::get_if<QString>(&added)) {
         SV_ERROR(QStringLiteral("[Places] Error, Couldn't Save The Place Found. - ") + *why);
         return;
@@ -572,10 +568,15 @@ void TrayShell::updateToolTip()
     const DashboardModel &model = m_dashboard->model();
     QStringList lines{m_demo ? QStringLiteral("Sorvel — DEMO") : QStringLiteral("Sorvel")};
     // The place by its name, then its address.
-    const auto place = model.label(QStringLiteral("addressRoadLabel"));
-    const QString address = place.text && !place.hidden ? place.text->section(QStringLiteral(" - "), 1) : QString();
+    const QString address = model.shownText(QStringLiteral("addressRoadLabel")).section(QStringLiteral(" - "), 1);
     const QString name = m_places ? m_places->list().currentName() : QString();
-    lines << QStringList{name, address == name ? QString() : address}.filter(QRegularExpression(QStringLiteral("."))).join(QStringLiteral(" · "));
+    QStringList place;
+    if (!name.isEmpty())
+        place << name;
+    if (!address.isEmpty() && address != name)
+        place << address;
+    if (!place.isEmpty())
+        lines << place.join(QStringLiteral(" · "));
     QStringList now;
     if (const auto temperature = model.label(QStringLiteral("weatherTemperatureLabel")).text)
         now << *temperature;

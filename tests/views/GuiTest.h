@@ -108,6 +108,17 @@ inline AirTableModel::Item airRow(qint64 pm10Grade, qint64 pm25Grade, bool pm10M
     return item;
 }
 
+// Starts the shell as with no tray host at all (the dashboard is a window); whether it finished
+// starting.
+inline bool launchWithoutTray(TrayShell &shell)
+{
+    shell.setTrayAvailability([] { return false; });
+    shell.setTrayRetry(1, 10);
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
+    return launched.size() == 1 || launched.wait(2000);
+}
+
 // Starts the shell as with a tray host there; whether it finished starting.
 inline bool launchWithTray(TrayShell &shell)
 {

@@ -295,11 +295,7 @@ TEST_F(GuiTest, AFirstStartWithoutALocationServiceEndsAtThePlaceFoundByName)
         return Reply::empty(204);
     });
     TrayShell shell;
-    shell.setTrayAvailability([] { return false; });
-    shell.setTrayRetry(1, 10);
-    QSignalSpy launched(&shell, &TrayShell::launched);
-    shell.launch();
-    ASSERT_TRUE(launched.size() == 1 || launched.wait(2000));
+    ASSERT_TRUE(launchWithoutTray(shell));
     DashboardWindow *view = shell.dashboardWindow();
     ASSERT_TRUE(view && view->isGuideShown());
     auto *guide = static_cast<FirstStartGuide *>(view->firstStartGuide());
