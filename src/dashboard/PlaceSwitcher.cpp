@@ -36,6 +36,12 @@ QString PlaceSwitcher::cachePath(const QString &id, bool demo)
     return cacheDir() + QStringLiteral("/places/") + id + (demo ? QStringLiteral("-demo.json") : QStringLiteral(".json"));
 }
 
+void PlaceSwitcher::useDemoFiles()
+{
+    m_demo = true;
+    m_keeper.setPath(currentCachePath());
+}
+
 void PlaceSwitcher::forgetCache(const QString &id)
 {
     if (id == places::kHereId || id.isEmpty())

@@ -35,6 +35,9 @@ public:
     // The cache file of a place, by its id (the location service's keeps the file of before).
     static QString cachePath(const QString &id, bool demo);
     QString currentCachePath() const { return cachePath(m_list.current, m_demo); }
+    // The demo started in this run (from the first-start guide): every place's file from now on
+    // is its demo file, so that the demo never stands in for real data.
+    void useDemoFiles();
     // Removes a place's cache files (its position and address are in them): done with the place.
     static void forgetCache(const QString &id);
 

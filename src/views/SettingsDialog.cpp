@@ -150,8 +150,15 @@ void SettingsDialog::buildPositionChoice()
     // The places: the list, the search that adds one, and the buttons.
     m_places = new PlacesPanel(m_ui->locationBox);
     m_ui->placesLayout->addWidget(m_places);
-    connect(m_places, &PlacesPanel::placesChanged, this, &SettingsDialog::placesChanged);
-    connect(m_places, &PlacesPanel::placeChosen, this, &SettingsDialog::placeChosen);
+    // The shell switches at once: then the screen shows the new current place's choices.
+    connect(m_places, &PlacesPanel::placesChanged, this, [this] {
+        emit placesChanged();
+        showPlaceChoices();
+    });
+    connect(m_places, &PlacesPanel::placeChosen, this, [this](const QString &id) {
+        emit placeChosen(id);
+        showPlaceChoices();
+    });
 }
 
 void SettingsDialog::buildKeyFields()
@@ -338,13 +345,38 @@ void SettingsDialog::setAirFacilityItems(bool isSelect)
         const int code = MetalMeasuring::rawValue(station);
         m_ui->airFacilityButton->addItem(MetalTableModel::getMeasureStation(code), code);
     }
-    if (isSelect) {
-        // Nothing stored, or a code out of range: the station the dashboard uses then.
-        const qint64 stored = m_settings.metalStation;
-        const qint64 code = MetalMeasuring::station(stored) ? stored : qint64(settingDefault(SV_STATION_AIR_DEFAULT_KEY));
-        const int index = m_ui->airFacilityButton->findData(int(code));
-        if (index >= 0)
-            m_ui->airFacilityButton->setCurrentIndex(index);
+    if (isSelect)
+        selectStoredAirStation();
+}
+
+void SettingsDialog::selectStoredAirStation()
+{
+    // Nothing stored, or a code out of range: the station the dashboard uses then.
+    const qint64 stored = m_settings.metalStation;
+    const qint64 code = MetalMeasuring::station(stored) ? stored : qint64(settingDefault(SV_STATION_AIR_DEFAULT_KEY));
+    const int index = m_ui->airFacilityButton->findData(int(code));
+    if (index >= 0)
+        m_ui->airFacilityButton->setCurrentIndex(index);
+}
+
+void SettingsDialog::selectStoredWaterFacility()
+{
+    const int index = m_ui->waterFacilityButton->findData(QVariant::fromValue(m_settings.waterFacility));
+    if (index >= 0)
+        m_ui->waterFacilityButton->setCurrentIndex(index);
+}
+
+void SettingsDialog::showPlaceChoices()
+{
+    // Another place is current: the screen shows, and from now on edits, that place's station,
+    // facility and region (a choice saved later would otherwise carry the last place's into it).
+    m_settings = UserSettings::load();
+    const QSignalBlocker air(m_ui->airFacilityButton), water(m_ui->waterFacilityButton);
+    selectStoredAirStation();
+    selectStoredWaterFacility();
+    if (auto *region = findChild<QComboBox *>(QStringLiteral("forecastRegionButton"))) {
+        const QSignalBlocker blocked(region);
+        region->setCurrentIndex(std::max(0, region->findData(SettingsStore::shared().textValue(SV_FORECAST_REGION_KEY).value_or(QString()).trimmed())));
     }
 }
 
@@ -353,11 +385,8 @@ void SettingsDialog::setWaterFacilityItems(const QList<WaterFcltyList::WaterFclt
     m_ui->waterFacilityButton->clear();
     for (const auto &item : items)
         m_ui->waterFacilityButton->addItem(item.fcltyMngNm, QVariant::fromValue(item.sujCode));
-    if (isSelect) {
-        const int index = m_ui->waterFacilityButton->findData(QVariant::fromValue(m_settings.waterFacility));
-        if (index >= 0)
-            m_ui->waterFacilityButton->setCurrentIndex(index);
-    }
+    if (isSelect)
+        selectStoredWaterFacility();
 }
 
 void SettingsDialog::setRefreshTimeItems(bool isSelect)

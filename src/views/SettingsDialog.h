@@ -125,6 +125,9 @@ private:
     void buildLanguageChoice();
     void buildDesktopSwitches();
     void finishWaterFacilities(const QString &status);
+    void selectStoredAirStation();
+    void selectStoredWaterFacility();
+    void showPlaceChoices();
     // The keys' message under their buttons; none hides its row.
     void showKeysMessage(const QString &text);
     static void openAddress(const QString &address);

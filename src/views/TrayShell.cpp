@@ -5,7 +5,6 @@
 #include "core/UrlText.h"
 #include "core/Clock.h"
 #include "core/Log.h"
-#include "core/Paths.h"
 #include "core/ServiceConfig.h"
 #include "demo/DemoProvider.h"
 #include "dashboard/DashboardCache.h"
@@ -535,7 +534,7 @@ bool TrayShell::startDemo()
     m_demo = true;
     Dashboard &dashboard = *m_dashboard;
     dashboard.model().setDemo(true);
-    m_cacheKeeper->setPath(cacheDir() + QStringLiteral("/dashboard-demo.json"));
+    m_places->useDemoFiles();
     services::quota::save();
     services::quota::setStateFile(QString());
     dashboard.setFallbackPosition(Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude});

@@ -236,3 +236,12 @@ TEST_F(PlaceSwitching, RemovingTheCurrentPlaceGivesWayToTheLocationServiceWithou
     EXPECT_FALSE(QFile::exists(PlaceSwitcher::cachePath(office, false)));
     EXPECT_FALSE(PositionService::fixedPosition());
 }
+
+TEST_F(PlaceSwitching, TheDemoStartedInTheRunKeepsEveryPlacesDemoFile)
+{
+    switcher->useDemoFiles();
+    showAndRefresh(office);
+    showAndRefresh(home);
+    EXPECT_TRUE(QFile::exists(PlaceSwitcher::cachePath(office, true)));
+    EXPECT_FALSE(QFile::exists(PlaceSwitcher::cachePath(office, false))); // the demo never stands in for real data
+}

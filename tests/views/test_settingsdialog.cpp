@@ -261,3 +261,33 @@ TEST_F(GuiTest, HealthRowSwitchesStoreAtOnce)
     EXPECT_EQ(changed.size(), 1);
     EXPECT_FALSE(SettingsStore::shared().booleanValue(SV_HEALTH_FOOD_POISONING_SHOWN_KEY));
 }
+
+// The station, facility and region on screen are the current place's: switched to another place
+// from the screen, it shows that one's, and a later choice does not carry the last place's into it.
+TEST_F(GuiTest, SettingsShowAndEditTheCurrentPlacesChoices)
+{
+    places::List list = places::load();
+    const QString home = std::get<places::Place>(places::add(list, QStringLiteral("집"), Coordinate{37.5665, 126.978})).id;
+    const QString office = std::get<places::Place>(places::add(list, QStringLiteral("회사"), Coordinate{35.1796, 129.0756})).id;
+    places::switchTo(list, office);
+    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 9);
+    places::switchTo(list, home);
+    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
+
+    SettingsDialog screen;
+    auto &ui = screen.ui();
+    // As the shell does on the screen's request.
+    QObject::connect(&screen, &SettingsDialog::placeChosen, [](const QString &id) {
+        places::List current = places::load();
+        places::switchTo(current, id);
+    });
+    EXPECT_EQ(ui.airFacilityButton->currentData().toInt(), 1);
+    PlacesPanel &panel = *screen.placesPanel();
+    panel.list()->setCurrentRow(2); // "현재 위치", 집, 회사
+    panel.makeCurrent();
+    EXPECT_EQ(places::load().current, office);
+    EXPECT_EQ(ui.airFacilityButton->currentData().toInt(), 9);
+    ui.refreshTimeButton->setCurrentIndex(ui.refreshTimeButton->findText(QStringLiteral("6시간 주기로 정보를 갱신합니다.")));
+    emit ui.refreshTimeButton->activated(ui.refreshTimeButton->currentIndex());
+    EXPECT_EQ(SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY), 9);
+}
