@@ -218,7 +218,7 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
                   + (model.isDemo() ? QStringLiteral("  [DEMO]") : QString())
                   + QLatin1Char('\n');
     if (model.position() == DashboardModel::Position::Unknown)
-        out += sections::unknownPosition() + QStringLiteral(" (--at LAT,LON, or a fixed position in the settings)\n");
+        out += sections::unknownPosition() + QStringLiteral(" (--at LAT,LON, --place NAME, or sorvel --add-place NAME WHERE)\n");
     else if (model.position() == DashboardModel::Position::OutsideKorea)
         out += sections::outsideKorea() + QLatin1Char('\n');
     if (!model.notice().isEmpty())
