@@ -63,9 +63,12 @@ click_tray_icon "$(settled_icon)" 3
 sleep 2
 xdotool key Down; sleep 0.4; xdotool key Down; sleep 0.4; xdotool key Right; sleep 1
 xdotool key Down; sleep 0.4; xdotool key Down; sleep 0.4; xdotool key Return
-for _ in $(seq 100); do grep -q "\[Places\] Action, Switch To Another Place." "$WORK/log" && break; sleep 0.1; done
+# The office is current: in the settings a moment after the switch's line (the line comes first,
+# which a slow build shows).
+office_is_current() { grep -q "^SV_PLACE_CURRENT_KEY=p2$" "$XDG_CONFIG_HOME/sorvel/sorvel.conf" 2>/dev/null; }
+for _ in $(seq 100); do office_is_current && break; sleep 0.1; done
 grep -q "\[Places\] Action, Switch To Another Place." "$WORK/log" || fail "the tray menu's places did not switch"
-grep -q "^SV_PLACE_CURRENT_KEY=p2$" "$XDG_CONFIG_HOME/sorvel/sorvel.conf" || fail "the office is not the current place"
+office_is_current || fail "the office is not the current place"
 
 # A second start opens the running one's dashboard and ends at once with status 0.
 status=0
