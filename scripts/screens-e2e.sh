@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every window and popup fits the screen: the test binary's Screens test on Xvfb at 1024×600,
 # and at 1920×1080 with QT_SCALE_FACTOR=2 (960×540 in Qt's pixels); and at 1024×600 a real
-# pointer (xdotool) on a chart point shows its tooltip; the screen checks again in English.
+# pointer (xdotool) on a chart point shows its tooltip, on each chart as opened from the dashboard;
+# the screen and pointer checks again in English.
 #   scripts/screens-e2e.sh path/to/test_desktop [screenshot folder]
 set -euo pipefail
 TEST=${1:?path to test_desktop}
@@ -20,6 +21,6 @@ run_on 1024x600 1 "$SHOTS" "Screens.*:Pointer.*"
 run_on 1920x1080 2 "" "Screens.*"
 # English words are longer: the same screens in English.
 export SORVEL_TEST_LANGUAGE=en
-run_on 1024x600 1 "" "Screens.*"
+run_on 1024x600 1 "" "Screens.*:Pointer.*"
 run_on 1920x1080 2 "" "Screens.*"
 echo "screens-e2e: PASS"

@@ -277,11 +277,10 @@ void shootDetails(const QString &folder, const QString &suffix, bool &ok)
 
 void shootCharts(const QString &folder, const QString &suffix, bool &ok, const sorvel::Dashboard &popoverData)
 {
+    using Kind = sorvel::sections::ChartKind;
+    const sorvel::PlaceState &place = popoverData.place();
     sorvel::ChartDialog dust;
-    dust.setChartInformation(true);
-    const sorvel::sections::Chart air = popoverData.chart(sorvel::Dashboard::ChartKind::AirPollution);
-    dust.setLineChart(air.lines[0], air.lines[0].title, Qt::blue, false);
-    dust.setLineChart(air.lines[1], air.lines[1].title, QColor(0xff, 0x95, 0x00), true);
+    dust.showChart(popoverData.chart(Kind::AirPollution), Kind::AirPollution, {place.city, popoverData.airTable().station().name, {}});
     dust.resize(640, 640);
     ok &= save(&dust, folder, QStringLiteral("chart-air") + suffix);
     // The same with the pointer on a point: its time and value in a tooltip, painted into
@@ -303,19 +302,16 @@ void shootCharts(const QString &folder, const QString &suffix, bool &ok, const s
     }
 
     sorvel::ChartDialog metal;
-    metal.setChartInformation(false);
-    const sorvel::sections::Chart lead = popoverData.chart(sorvel::Dashboard::ChartKind::HeavyMetal);
-    metal.setLineChart(lead.lines[0], lead.lines[0].title, Qt::red, false);
-    metal.resize(640, 520);
+    metal.showChart(popoverData.chart(Kind::HeavyMetal), Kind::HeavyMetal,
+                    {{}, sorvel::MetalTableModel::getMeasureStation(sorvel::MetalMeasuring::rawValue(popoverData.metalStation())), {}});
+    metal.resize(640, 560);
     ok &= save(&metal, folder, QStringLiteral("chart-lead") + suffix);
 
     // The weather forecast: three days' temperature and probability of rain, a point hovered.
     sorvel::ChartDialog weather;
-    weather.setForecastInformation();
-    const sorvel::sections::Chart forecast = popoverData.chart(sorvel::Dashboard::ChartKind::WeatherForecast);
-    weather.setLineChart(forecast.lines[0], forecast.lines[0].title, QColor(0xe0, 0x6c, 0x00), false);
-    weather.setLineChart(forecast.lines[1], forecast.lines[1].title, QColor(0x1f, 0x6f, 0xd0), true);
-    weather.resize(640, 560);
+    weather.showChart(popoverData.chart(Kind::WeatherForecast), Kind::WeatherForecast,
+                      {place.city, {}, std::max(place.weather.ultraShortIssue, place.weather.shortTermIssue)});
+    weather.resize(640, 600);
     ok &= save(&weather, folder, QStringLiteral("chart-weather") + suffix);
 }
 

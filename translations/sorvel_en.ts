@@ -1540,6 +1540,24 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <source>자료 없음</source>
         <translation>No data</translation>
     </message>
+    <message>
+        <source>3일 예보</source>
+        <translation>3-day forecast</translation>
+    </message>
+    <message>
+        <source>시간별 기온과 강수확률입니다. 처음 여섯 시간은 매시간 발표되는 초단기예보, 그 뒤는 하루 여덟 번 발표되는 단기예보를 따릅니다.
+ 강수확률 : 그 시간에 1mm 이상의 비나 눈이 올 확률</source>
+        <translation>Hourly temperature and chance of rain. The first six hours follow the ultra-short forecast, issued every hour; the rest the short-term forecast, issued eight times a day.
+ Chance of rain: the probability of 1 mm or more of rain or snow in that hour</translation>
+    </message>
+    <message>
+        <source>%1 발표</source>
+        <translation>issued %1</translation>
+    </message>
+    <message>
+        <source>%1: 값보다 훨씬 높아 그래프 밖에 있습니다</source>
+        <translation>%1: far above these values, off the chart</translation>
+    </message>
 </context>
 <context>
     <name>sorvel::DashboardWindow</name>

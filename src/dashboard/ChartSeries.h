@@ -11,6 +11,9 @@
 // What the chart screens draw, as data.
 namespace sorvel::sections {
 
+// The charts the dashboard's chart buttons open.
+enum class ChartKind { HeavyMetal, AirPollution, WeatherForecast };
+
 // A chart screen's contents: its title, its unit and its lines, each with the key the JSON
 // snapshot uses for its points, its legend label, its points, the title of its own chart, and
 // the air-quality standard drawn across it.

@@ -55,8 +55,7 @@ class Dashboard : public QObject
 {
     Q_OBJECT
 public:
-    // The charts the dashboard's chart buttons open.
-    enum class ChartKind { HeavyMetal, AirPollution, WeatherForecast };
+    using ChartKind = sections::ChartKind;
 
     explicit Dashboard(QObject *parent = nullptr);
     ~Dashboard() override;

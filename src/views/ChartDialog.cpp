@@ -3,9 +3,8 @@
 #include "ui_ChartDialog.h"
 
 #include "core/DateText.h"
-#include "core/UrlText.h"
 #include "core/NumberText.h"
-#include "core/DateText.h"
+#include "core/UrlText.h"
 #include "dashboard/MetalTableModel.h"
 #include "views/IndexDetailDialog.h"
 
@@ -33,6 +32,8 @@ namespace {
 
 // How near (in pixels) the pointer must come to a point for its tooltip.
 constexpr double kHoverReach = 12.0;
+// A standard more than this many times the highest value is not drawn.
+constexpr double kFarAbove = 5.0;
 
 } // namespace
 
@@ -56,9 +57,30 @@ ChartDialog::ChartDialog(QWidget *parent)
 
 ChartDialog::~ChartDialog() = default;
 
-QString ChartDialog::contentsText(bool isAirDust)
+QString ChartDialog::titleText(sections::ChartKind kind)
 {
-    if (isAirDust) {
+    switch (kind) {
+    case sections::ChartKind::AirPollution: return tr("대기오염 측정정보");
+    case sections::ChartKind::HeavyMetal: return tr("중금속 대기정보 - 납 [Lead, Pb]");
+    case sections::ChartKind::WeatherForecast: break;
+    }
+    return tr("3일 예보");
+}
+
+QString ChartDialog::sourceText(sections::ChartKind kind)
+{
+    return kind == sections::ChartKind::WeatherForecast ? tr("※ 기상청 (Korea Meteorological Administration, 氣象廳)")
+                                                        : tr("※ 한국환경공단 (Korea Environment Corporation, 韓國環境公團)");
+}
+
+QString ChartDialog::contentsText(sections::ChartKind kind)
+{
+    if (kind == sections::ChartKind::WeatherForecast) {
+        // Short: the two charts need the room.
+        return tr("시간별 기온과 강수확률입니다. 처음 여섯 시간은 매시간 발표되는 초단기예보, 그 뒤는 하루 여덟 번 발표되는 단기예보를 따릅니다.\n"
+                  "\uF8FF 강수확률 : 그 시간에 1mm 이상의 비나 눈이 올 확률");
+    }
+    if (kind == sections::ChartKind::AirPollution) {
         return tr("미세먼지는 천식 같은 호흡기 질병을 악화시키고 폐 기능을 떨어뜨립니다. 초미세먼지는 입자가 매우 작아 코 점막에서 "
                               "걸러지지 않고 폐포까지 닿아 천식과 폐질환의 유병률, 조기 사망률을 높입니다. 또한 시야를 흐리게 하고, "
                               "식물의 잎에 쌓여 신진대사를 방해하며, 건축물이나 유적, 동상에 쌓여 부식을 일으킵니다.\n\n"
@@ -110,7 +132,9 @@ bool ChartDialog::eventFilter(QObject *watched, QEvent *event)
             const std::optional<QPointF> point = event->type() == QEvent::MouseMove
                                                      ? pointNear(static_cast<QMouseEvent *>(event)->position(), isBottom)
                                                      : std::nullopt;
-            if (point != m_hovered) {
+            // A tooltip hidden meanwhile (a window activated, a focus change) comes back on the
+            // next move over its point.
+            if (point != m_hovered || (point && !QToolTip::isVisible())) {
                 m_hovered = point;
                 hoverPoint(point.value_or(QPointF()), point.has_value(), isBottom);
             }
@@ -139,33 +163,58 @@ std::optional<QPointF> ChartDialog::pointNear(const QPointF &position, bool isBo
     return nearest;
 }
 
-void ChartDialog::setForecastInformation()
+void ChartDialog::setInformation(sections::ChartKind kind)
 {
-    m_unit = QStringLiteral("℃");
-    m_ui->titleLabel->setText(tr("날씨 예보 - 3일 기온과 강수확률"));
-    m_ui->contentsLabel->setText(bulletsForDisplay(tr("기상청 단기예보의 시간별 기온과 강수확률입니다. 처음 여섯 시간은 매시간 새로 발표되는 초단기예보를, 그 뒤는 하루 여덟 번 "
-        "발표되는 단기예보를 따릅니다.\n\n"
-        "\uF8FF 강수확률 : 그 시간에 1mm 이상의 비나 눈이 올 확률")));
-    m_ui->referenceLabel->setText(tr("※ 기상청 (Korea Meteorological Administration, 氣象廳)"));
+    m_unit = kind == sections::ChartKind::AirPollution ? QStringLiteral("㎍/㎥")
+             : kind == sections::ChartKind::HeavyMetal ? QStringLiteral("ng/㎥")
+                                                       : QStringLiteral("℃");
+    m_ui->titleLabel->setText(titleText(kind));
+    m_ui->contentsLabel->setText(bulletsForDisplay(contentsText(kind)));
+    m_ui->referenceLabel->setText(sourceText(kind));
 }
 
-void ChartDialog::setChartInformation(bool isAirDust)
+QString ChartDialog::subtitleText(sections::ChartKind kind, const About &about) const
 {
-    m_unit = isAirDust ? QStringLiteral("㎍/㎥") : QStringLiteral("ng/㎥");
-    m_ui->titleLabel->setText(isAirDust ? tr("대기오염 측정정보") : tr("중금속 대기정보 - 납 [Lead, Pb]"));
-    m_ui->contentsLabel->setText(bulletsForDisplay(contentsText(isAirDust)));
-    m_ui->referenceLabel->setText(tr("※ 한국환경공단 (Korea Environment Corporation, 韓國環境公團)"));
+    QStringList parts;
+    switch (kind) {
+    case sections::ChartKind::HeavyMetal:
+        parts << about.station; // "수도권측정소": the name says what it is
+        break;
+    case sections::ChartKind::AirPollution:
+        parts << about.place;
+        if (!about.station.isEmpty())
+            parts << tr("%1 측정소").arg(about.station);
+        break;
+    case sections::ChartKind::WeatherForecast:
+        parts << about.place;
+        if (about.issued.isValid())
+            parts << tr("%1 발표").arg(formatDate(about.issued, QStringLiteral("MM-dd HH:mm")));
+        break;
+    }
+    parts.removeAll(QString());
+    QStringList lines{parts.join(QStringLiteral(" · "))};
+    for (const QString &standard : m_standardsOff)
+        lines << tr("%1: 값보다 훨씬 높아 그래프 밖에 있습니다").arg(standard);
+    lines.removeAll(QString());
+    return lines.join(QLatin1Char('\n'));
 }
 
-void ChartDialog::showChart(const sections::Chart &contents, bool isAirDust, const QString &station)
+void ChartDialog::showChart(const sections::Chart &contents, sections::ChartKind kind, const About &about)
 {
-    setChartInformation(isAirDust);
-    const QList<QColor> colours = isAirDust ? QList<QColor>{Qt::blue, QColor(0xff, 0x95, 0x00)} : QList<QColor>{Qt::red};
-    const QString suffix = station.isEmpty() ? QString() : QStringLiteral(" · ") + station;
+    setInformation(kind);
+    m_standardsOff.clear();
+    const QList<QColor> colours = kind == sections::ChartKind::AirPollution ? QList<QColor>{Qt::blue, QColor(0xff, 0x95, 0x00)}
+                                  : kind == sections::ChartKind::HeavyMetal ? QList<QColor>{Qt::red}
+                                                                            : QList<QColor>{QColor(0xe5, 0x39, 0x35), QColor(0x1e, 0x88, 0xe5)};
     for (qsizetype i = 0; i < contents.lines.size(); ++i) {
         const auto &line = contents.lines[i];
-        setLineChart(line, line.title + suffix, colours.value(i, Qt::gray), i > 0);
+        setLineChart(line, line.title, colours.value(i, Qt::gray), i > 0);
     }
+    const QString subtitle = subtitleText(kind, about);
+    m_ui->subtitleLabel->setText(subtitle);
+    m_ui->subtitleLabel->setVisible(!subtitle.isEmpty());
+    // Room for every chart shown, in either language.
+    resize(width(), std::max(height(), sizeHint().height()));
 }
 
 QList<std::pair<double, QString>> ChartDialog::timeAxisTicks(double minimum, double maximum, int count)
@@ -220,7 +269,7 @@ Extent extentOf(const QList<QPointF> &values)
 }
 
 // The time axis below and the value axis on the left, attached to every series of the chart.
-void addAxes(QChart *chart, const Extent &extent, double standard, const QString &boxUnit)
+void addAxes(QChart *chart, const Extent &extent, std::optional<double> standard, const QString &boxUnit)
 {
     auto *axisX = new QCategoryAxis;
     axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -231,10 +280,10 @@ void addAxes(QChart *chart, const Extent &extent, double standard, const QString
             axisX->append(text, x);
     }
     // Values on the left, in the chart's unit, from zero (or a little below the lowest point,
-    // for temperatures under zero) up to a little above the highest point or the standard,
+    // for temperatures under zero) up to a little above the highest point or the standard drawn,
     // whichever is higher; a probability from 0 to 100 %.
     auto *axisY = new QValueAxis;
-    const double top = std::max(extent.maxY, standard);
+    const double top = std::max(extent.maxY, standard.value_or(0.0));
     const double bottom = std::min(0.0, extent.minY);
     if (boxUnit == QLatin1String("%")) {
         axisY->setRange(0, 100);
@@ -298,6 +347,11 @@ void ChartDialog::setLineChart(const sections::ChartLine &line, const QString &b
         circles->append(p);
 
     const Extent extent = extentOf(values);
+    // A standard many times the highest value would flatten the values at the axis's foot: it
+    // is left off and named under the title instead.
+    const bool standardDrawn = line.standard.value > 0.0 && !(extent.maxY >= 0.0 && !values.isEmpty() && line.standard.value > kFarAbove * extent.maxY);
+    if (line.standard.value > 0.0 && !standardDrawn && !m_standardsOff.contains(line.standard.label))
+        m_standardsOff << line.standard.label;
     const double minX = extent.minX, maxX = extent.maxX;
     // The standard, dashed across the whole chart, with its label in the legend.
     auto *standard = new QLineSeries;
@@ -311,14 +365,14 @@ void ChartDialog::setLineChart(const sections::ChartLine &line, const QString &b
     chart->addSeries(standard);
     chart->addSeries(circles);
     chart->legend()->markers(circles).first()->setVisible(false);
-    if (line.standard.value <= 0.0) {
+    if (!standardDrawn) {
         chart->legend()->markers(standard).first()->setVisible(false);
         standard->setVisible(false);
     }
     if (values.isEmpty())
         chart->setTitle(tr("자료 없음"));
 
-    addAxes(chart, extent, line.standard.value, boxUnit);
+    addAxes(chart, extent, standardDrawn ? std::optional(line.standard.value) : std::nullopt, boxUnit);
     QChart *old = view->chart();
     view->setChart(chart);
     delete old;

@@ -4,6 +4,8 @@
 #include "views/WidgetHelpers.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QStringList>
 #include <QList>
 #include <QPointF>
 
@@ -18,9 +20,10 @@ class QChartView;
 
 namespace sorvel {
 
-// The chart screen: today's fine dust (PM10 above, PM2.5 below) or the lead values of the
-// chosen station, as straight lines over a filled area with point circles, a time axis, a
-// value axis in the unit, and the standard as a dashed line.
+// The chart screen: today's fine dust (PM10 above, PM2.5 below), the lead values of the chosen
+// station, or the next three days' temperature and chance of rain, as straight lines over a
+// filled area with point circles, a time axis, a value axis in the unit, and the standard as a
+// dashed line.
 class ChartDialog : public Screen
 {
     Q_OBJECT
@@ -28,16 +31,28 @@ public:
     explicit ChartDialog(QWidget *parent = nullptr);
     ~ChartDialog() override;
 
-    void setChartInformation(bool isAirDust);
-    // A chart's lines, each in its box (the first above): the fine dust's (PM10 in blue, PM2.5
-    // in orange) or lead's (in red, its box naming `station`).
-    void showChart(const sections::Chart &contents, bool isAirDust, const QString &station);
-    // The weather forecast's chart: the temperature above, the probability of rain below.
-    void setForecastInformation();
-    // One line's chart, in the top or bottom box titled `boxTitle`.
+    // What a chart is of, for the line under its title: the place, the station, and the
+    // forecast's issue.
+    struct About {
+        QString place;
+        QString station;
+        QDateTime issued;
+    };
+    // A chart screen: its title, text and source for the kind, the line under the title, and its
+    // lines, each in its box (the first above): the fine dust's (PM10 in blue, PM2.5 in orange),
+    // lead's (in red), or the forecast's temperature (red) over its chance of rain (blue).
+    void showChart(const sections::Chart &contents, sections::ChartKind kind, const About &about);
+    // The title, the text and the source of a kind of chart.
+    void setInformation(sections::ChartKind kind);
+    // One line's chart, in the top or bottom box titled `boxTitle`. A standard far above every
+    // value is left off the chart (its axis would flatten them) and named under the title.
     void setLineChart(const sections::ChartLine &line, const QString &boxTitle, const QColor &color, bool isBottom);
 
-    static QString contentsText(bool isAirDust);
+    static QString titleText(sections::ChartKind kind);
+    static QString contentsText(sections::ChartKind kind);
+    static QString sourceText(sections::ChartKind kind);
+    // What the line under the title says: who and what the chart is of, and the standards left off.
+    QString subtitleText(sections::ChartKind kind, const About &about) const;
     // The x-axis labels: the time of day of each tick, by transformTimeInterval().
     static QList<std::pair<double, QString>> timeAxisTicks(double minimum, double maximum, int count = 6);
 
@@ -67,6 +82,7 @@ private:
     QString m_boxUnits[2];
     bool m_withDay[2] = {false, false};
     std::optional<QPointF> m_hovered;
+    QStringList m_standardsOff; // the standards left off the charts, by their labels
     std::unique_ptr<Ui::ChartDialog> m_ui;
     QList<QPointF> m_topValues;
     QList<QPointF> m_bottomValues;

@@ -29,6 +29,7 @@
 #include "ui_DashboardWindow.h"
 #include "ui_IndexDetailDialog.h"
 
+#include <algorithm>
 #include <memory>
 #include <QApplication>
 #include <QCheckBox>
@@ -54,6 +55,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
 #include <QTimeZone>
@@ -258,7 +260,7 @@ TEST(Pointer, ChartPointShowsItsTimeAndValue)
     sections::ChartLine pm10{QStringLiteral("pm10"), QStringLiteral("미세먼지 [PM10]"), {{t0, 38}, {t0 + 3600, 64}, {t0 + 7200, 51}},
                              QStringLiteral("미세먼지 (PM10) · ㎍/㎥"), {100.0, QStringLiteral("24시간 기준 100 ㎍/㎥")}, {}};
     ChartDialog chart;
-    chart.setChartInformation(true);
+    chart.setInformation(sections::ChartKind::AirPollution);
     chart.setLineChart(pm10, pm10.title, Qt::blue, false);
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
@@ -279,6 +281,105 @@ TEST(Pointer, ChartPointShowsItsTimeAndValue)
     }
     ASSERT_TRUE(moveTo(at + QPoint(0, 60)));
     EXPECT_TRUE(test::waitUntil([] { return !QToolTip::isVisible(); }, 3000));
+}
+
+namespace {
+
+bool movePointer(const QPoint &p)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}) == 0;
+}
+
+bool clickAt(QWidget *widget)
+{
+    const QPoint centre = widget->mapToGlobal(widget->rect().center());
+    return movePointer(centre) && QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}) == 0;
+}
+
+ChartDialog *shownChart()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *chart = qobject_cast<ChartDialog *>(w); chart && chart->isVisible())
+            return chart;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The path a person takes: the dashboard opened (the tray's popup, and the window without a
+// tray), a chart button clicked with the real pointer, and the pointer on a point of each of
+// the three charts: the point's time and value in a tooltip.
+TEST(Pointer, ChartPointsFromTheDashboardShowTheirTimeAndValue)
+{
+    if (qEnvironmentVariable("SORVEL_TEST_SCREENS") != QLatin1String("1") || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "run by scripts/screens-e2e.sh, on Xvfb with xdotool";
+    test::TemporarySettings settings;
+    const QString shots = qEnvironmentVariable("SORVEL_SCREENSHOT_DIR");
+    for (const bool tray : {true, false}) {
+        TrayShell shell;
+        shell.setTrayAvailability([tray] { return tray; });
+        shell.setTrayRetry(1, 10);
+        QSignalSpy launched(&shell, &TrayShell::launched);
+        shell.launch();
+        ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
+        ASSERT_TRUE(shell.startDemo());
+        ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 8000));
+        // Under a tray host, the icon clicked as a person does.
+        if (tray && shell.trayIcon() && shell.trayIcon()->geometry().isValid() && !shell.isDashboardShown()) {
+            const QRect icon = shell.trayIcon()->geometry();
+            movePointer(icon.center());
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+            test::waitUntil([&] { return shell.isDashboardShown(); }, 3000);
+        }
+        if (!shell.isDashboardShown())
+            shell.toggleDashboard();
+        DashboardWindow &view = *shell.dashboardWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QTest::qWait(300);
+        QList<QAbstractButton *> buttons = view.detailCharts().keys();
+        std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->objectName() < b->objectName(); });
+        for (QAbstractButton *button : buttons) {
+            const std::string name = button->objectName().toStdString() + (tray ? " (popup)" : " (window)");
+            // The button of a tab not shown: its tab first.
+            if (auto *tabs = view.findChild<QTabWidget *>(); tabs && !button->isVisible()) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (tabs->widget(i)->isAncestorOf(button))
+                        tabs->setCurrentIndex(i);
+                }
+                QTest::qWait(200);
+            }
+            ASSERT_TRUE(button->isVisible()) << name;
+            ASSERT_TRUE(clickAt(button)) << name;
+            ASSERT_TRUE(test::waitUntil([] { return shownChart() != nullptr; }, 3000)) << name;
+            ChartDialog *chart = shownChart();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(chart)) << name;
+            QTest::qWait(400);
+            QChartView *chartView = chart->ui().topChartView;
+            const QList<QPointF> &values = chart->drawnValues(false);
+            ASSERT_GE(values.size(), 2) << name;
+            const QPointF point = values[values.size() / 2];
+            const QPoint at = chartView->viewport()->mapToGlobal(
+                chartView->mapFromScene(chartView->chart()->mapToPosition(point, chartView->chart()->series().first())));
+            ASSERT_TRUE(movePointer(at + QPoint(1, 1))) << name;
+            EXPECT_TRUE(test::waitUntil([] { return QToolTip::isVisible(); }, 3000)) << name << ": no tooltip at " << at.x() << "," << at.y();
+            EXPECT_TRUE(QToolTip::text().contains(QStringLiteral(" · "))) << name << ": " << QToolTip::text().toStdString();
+            if (!shots.isEmpty() && tray) {
+                QTest::qWait(300);
+                const QRect frame = chart->frameGeometry().united(QRect(at, QSize(220, 60)));
+                QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                    .save(shots + QStringLiteral("/hover-") + button->objectName() + QStringLiteral(".png"));
+            }
+            chart->close();
+            QTest::qWait(200);
+            if (tray && !shell.isDashboardShown())
+                shell.toggleDashboard();
+            QTest::qWait(200);
+        }
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QTest::qWait(100);
+    }
 }
 
 // Every window and popup inside the screen it opens on (scripts/screens-e2e.sh runs this on

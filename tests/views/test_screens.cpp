@@ -130,42 +130,87 @@ TEST_F(GuiTest, LiveRowsDetailScreensMatchTheirRows)
     EXPECT_TRUE(infos[0]->ui().informationLabel->text().contains(QStringLiteral("8월부터 10월까지")));
 }
 
+// Each chart button opens its own chart: its title, its text, the line under the title (the
+// place, the station, the forecast's issue, a standard left off), its source and its boxes.
 TEST_F(GuiTest, ChartButtonsOpenTheirChartsFilled)
 {
     Dashboard dashboard;
+    PlaceState place;
+    place.province = QStringLiteral("서울특별시");
+    place.city = QStringLiteral("중구");
+    const QDateTime issued(QDate::currentDate(), QTime(5, 0));
+    place.weather.shortTermIssue = issued;
+    for (int h = 1; h <= 30; ++h) {
+        sections::HourForecast hour;
+        hour.at = QDateTime(QDate::currentDate(), QTime(QTime::currentTime().hour(), 0)).addSecs(h * 3600);
+        hour.temperature = -3.0 + h % 9;
+        hour.probability = h % 3 * 30;
+        place.weather.shortTerm << hour;
+    }
+    dashboard.showPlace(place);
     fillForDetails(dashboard);
+    dashboard.airTable().setStation({QStringLiteral("중구"), 1.2});
     DashboardWindow view(dashboard);
     view.show();
     auto &ui = view.ui();
+    QCoreApplication::processEvents();
 
+    const QString lead = MetalTableModel::getMeasureStation(3);
+    const struct {
+        QAbstractButton *button;
+        const char *title, *text;
+        QString subtitle;
+        const char *source, *top, *bottom;
+    } cases[] = {
+        {ui.airMetalChartButton, "중금속 대기정보 - 납 [Lead, Pb]", "납은 오랫동안", lead + QStringLiteral("\n연간 기준 500 ng/㎥: 값보다 훨씬 높아 그래프 밖에 있습니다"),
+         "한국환경공단", "납 (Pb) · ng/㎥", nullptr},
+        {ui.airDustChartButton, "대기오염 측정정보", "미세먼지는 천식", QStringLiteral("중구 · 중구 측정소"), "한국환경공단", "미세먼지 (PM10) · ㎍/㎥", "초미세먼지 (PM2.5) · ㎍/㎥"},
+        {view.findChild<QToolButton *>(QStringLiteral("weatherChartButton")), "3일 예보", "시간별 기온과 강수확률",
+         QStringLiteral("중구 · %1 발표").arg(issued.toString(QStringLiteral("MM-dd HH:mm"))),
+         "기상청", "기온 · ℃", "강수확률 · %"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(c.button) << c.title;
+        press(c.button);
+        const auto charts = topLevel<ChartDialog>();
+        ASSERT_EQ(charts.size(), 1) << c.title;
+        const auto &chart = charts[0]->ui();
+        EXPECT_EQ(chart.titleLabel->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(charts[0]->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_TRUE(chart.contentsLabel->text().contains(QString::fromUtf8(c.text))) << c.title;
+        EXPECT_EQ(chart.subtitleLabel->text(), c.subtitle) << c.title;
+        EXPECT_TRUE(chart.referenceLabel->text().contains(QString::fromUtf8(c.source))) << c.title;
+        EXPECT_EQ(chart.topChartBox->title(), QString::fromUtf8(c.top)) << c.title;
+        EXPECT_EQ(chart.bottomChartBox->isVisible(), c.bottom != nullptr) << c.title;
+        if (c.bottom)
+            EXPECT_EQ(chart.bottomChartBox->title(), QString::fromUtf8(c.bottom)) << c.title;
+        EXPECT_FALSE(charts[0]->drawnValues(false).isEmpty()) << c.title;
+    }
+
+    // The lead values of 5 and 7 ng/㎥ fill their axis; the standard, a hundred times higher, is not drawn.
     press(ui.airMetalChartButton);
     auto charts = topLevel<ChartDialog>();
     ASSERT_EQ(charts.size(), 1);
-    EXPECT_EQ(charts[0]->ui().titleLabel->text(), QStringLiteral("중금속 대기정보 - 납 [Lead, Pb]"));
-    EXPECT_EQ(charts[0]->ui().topChartBox->title(), QStringLiteral("납 (Pb) · ng/㎥ · ") + MetalTableModel::getMeasureStation(3));
-    ASSERT_EQ(charts[0]->drawnValues(false).size(), 2);
     EXPECT_EQ(charts[0]->drawnValues(false)[0].y(), 5.0); // station 3 only, reversed
     EXPECT_EQ(charts[0]->drawnValues(false)[1].y(), 7.0);
-    EXPECT_FALSE(charts[0]->ui().bottomChartBox->isVisible()); // the lower box is left alone
-    EXPECT_TRUE(charts[0]->ui().bottomChartBox->title().isEmpty());
+    const auto *leadAxis = qobject_cast<QValueAxis *>(charts[0]->ui().topChartView->chart()->axes(Qt::Vertical).value(0));
+    ASSERT_TRUE(leadAxis);
+    EXPECT_LE(leadAxis->max(), 20.0);
+    EXPECT_FALSE(charts[0]->ui().topChartView->chart()->series().value(1)->isVisible());
 
     press(ui.airDustChartButton);
     charts = topLevel<ChartDialog>();
     ASSERT_EQ(charts.size(), 1);
-    EXPECT_EQ(charts[0]->ui().titleLabel->text(), QStringLiteral("대기오염 측정정보"));
-    // Its window is named after it, and a close button sits in its corner.
-    EXPECT_EQ(charts[0]->windowTitle(), QStringLiteral("대기오염 측정정보"));
+    // Its window has a close button in its corner.
     ASSERT_TRUE(charts[0]->closeButton());
     EXPECT_TRUE(charts[0]->closeButton()->isVisible());
     EXPECT_GT(charts[0]->closeButton()->x(), charts[0]->width() / 2);
-    EXPECT_TRUE(charts[0]->ui().bottomChartBox->isVisible());
     EXPECT_EQ(charts[0]->drawnValues(false), dashboard.airTable().getTodayMeasureValues(true));
     EXPECT_EQ(charts[0]->drawnValues(true), dashboard.airTable().getTodayMeasureValues(false));
     EXPECT_EQ(charts[0]->drawnValues(false).first().y(), 24.0);
     EXPECT_EQ(charts[0]->ui().bottomChartView->chart()->series().size(), 3);
-    EXPECT_EQ(charts[0]->ui().topChartBox->title(), QStringLiteral("미세먼지 (PM10) · ㎍/㎥"));
-    EXPECT_EQ(charts[0]->ui().bottomChartBox->title(), QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"));
-
+    // The dust standards lie near their values: drawn.
+    EXPECT_TRUE(charts[0]->ui().bottomChartView->chart()->series().value(1)->isVisible());
 }
 
 // Hovering a point of the dust chart says its time and value (scripts/screens-e2e.sh moves a
@@ -227,7 +272,7 @@ TEST_F(GuiTest, ChartsShowValuesUnitsAndTheStandard)
                              {{t0 + 7200, 30}, {t0, 12}, {t0 + 3600, 48}}, QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"),
                              {35.0, QStringLiteral("24시간 기준 35 ㎍/㎥")}, {}};
     ChartDialog chart;
-    chart.setChartInformation(true);
+    chart.setInformation(sections::ChartKind::AirPollution);
     chart.setLineChart(pm25, pm25.title, Qt::blue, false);
     EXPECT_EQ(chart.ui().topChartBox->title(), QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"));
     QChart *drawn = chart.ui().topChartView->chart();
