@@ -278,9 +278,8 @@ void shootDetails(const QString &folder, const QString &suffix, bool &ok)
 void shootCharts(const QString &folder, const QString &suffix, bool &ok, const sorvel::Dashboard &popoverData)
 {
     using Kind = sorvel::sections::ChartKind;
-    const sorvel::PlaceState &place = popoverData.place();
     sorvel::ChartDialog dust;
-    dust.showChart(popoverData.chart(Kind::AirPollution), Kind::AirPollution, {place.city, popoverData.airTable().station().name, {}});
+    dust.showChart(popoverData.chart(Kind::AirPollution), Kind::AirPollution, sorvel::ChartDialog::aboutOf(popoverData, {}, Kind::AirPollution));
     dust.resize(640, 640);
     ok &= save(&dust, folder, QStringLiteral("chart-air") + suffix);
     // The same with the pointer on a point: its time and value in a tooltip, painted into
@@ -303,14 +302,14 @@ void shootCharts(const QString &folder, const QString &suffix, bool &ok, const s
 
     sorvel::ChartDialog metal;
     metal.showChart(popoverData.chart(Kind::HeavyMetal), Kind::HeavyMetal,
-                    {{}, sorvel::MetalTableModel::getMeasureStation(sorvel::MetalMeasuring::rawValue(popoverData.metalStation())), {}});
+                    sorvel::ChartDialog::aboutOf(popoverData, {}, Kind::HeavyMetal));
     metal.resize(640, 560);
     ok &= save(&metal, folder, QStringLiteral("chart-lead") + suffix);
 
     // The weather forecast: three days' temperature and probability of rain, a point hovered.
     sorvel::ChartDialog weather;
     weather.showChart(popoverData.chart(Kind::WeatherForecast), Kind::WeatherForecast,
-                      {place.city, {}, std::max(place.weather.ultraShortIssue, place.weather.shortTermIssue)});
+                      sorvel::ChartDialog::aboutOf(popoverData, {}, Kind::WeatherForecast));
     weather.resize(640, 600);
     ok &= save(&weather, folder, QStringLiteral("chart-weather") + suffix);
 }

@@ -1139,6 +1139,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <source>보라</source>
         <translation>violet</translation>
     </message>
+    <message>
+        <source>빈 점</source>
+        <translation>empty ring</translation>
+    </message>
 </context>
 <context>
     <name>StatusTexts</name>
@@ -1303,6 +1307,12 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>중금속 대기정보 (납)</source>
         <translation>Heavy metals in the air (lead)</translation>
+    </message>
+    <message>
+        <source>  다른 측정소의 %1행은 --json에 있습니다
+</source>
+        <translation>  Rows of other stations (%1) are in --json
+</translation>
     </message>
 </context>
 <context>

@@ -209,20 +209,29 @@ QString tomorrowText(const QList<ForecastLine> &lines)
     return parts.isEmpty() ? QString() : QCoreApplication::translate("AirOutlook", "내일 ") + parts.join(QStringLiteral(" · "));
 }
 
-QString weekText(const AirOutlook &outlook, const ForecastRegion &region, const QDate &today)
+QList<WeekDay> weekDays(const AirOutlook &outlook, const ForecastRegion &region, const QDate &today)
 {
-    QStringList parts;
+    QList<WeekDay> days;
     for (const forecast::WeekDay &day : outlook.weekly) {
         if (day.day <= today.addDays(2))
             continue; // the daily forecast tells those
         // The weekly forecast's two words in the dashboard's language; any other as written.
-        QString grade = day.grades.value(region.weekly);
+        const QString grade = day.grades.value(region.weekly);
+        WeekDay shown{day.day, grade.isEmpty() ? QStringLiteral("-") : grade, std::nullopt};
         if (grade == QStringLiteral("낮음"))
-            grade = QCoreApplication::translate("AirOutlook", "낮음");
+            shown = {day.day, QCoreApplication::translate("AirOutlook", "낮음"), false};
         else if (grade == QStringLiteral("높음"))
-            grade = QCoreApplication::translate("AirOutlook", "높음");
-        parts << day.day.toString(QStringLiteral("MM-dd")) + QLatin1Char(' ') + (grade.isEmpty() ? QStringLiteral("-") : grade);
+            shown = {day.day, QCoreApplication::translate("AirOutlook", "높음"), true};
+        days << shown;
     }
+    return days;
+}
+
+QString weekText(const AirOutlook &outlook, const ForecastRegion &region, const QDate &today)
+{
+    QStringList parts;
+    for (const WeekDay &day : weekDays(outlook, region, today))
+        parts << day.day.toString(QStringLiteral("MM-dd")) + QLatin1Char(' ') + day.text;
     return parts.join(QStringLiteral(" · "));
 }
 

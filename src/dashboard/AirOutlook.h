@@ -47,6 +47,15 @@ DotImage forecastGradeDot(const QString &grade);
 // 좋음 1 … 매우나쁨 4; 0 for anything else.
 int forecastGradeLevel(const QString &grade);
 
+// A day of the weekly PM2.5 forecast: its word as shown ("낮음", or another as written, "-"
+// for none), and whether it is the high one (nothing for another word).
+struct WeekDay {
+    QDate day;
+    QString text;
+    std::optional<bool> high;
+};
+QList<WeekDay> weekDays(const AirOutlook &outlook, const ForecastRegion &region, const QDate &today);
+
 struct ForecastDay {
     QDate day;
     QString label;   // "오늘", "내일", "모레"

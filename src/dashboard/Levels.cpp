@@ -1,5 +1,7 @@
 #include "dashboard/Levels.h"
 
+#include "dashboard/Colours.h"
+
 #include "dashboard/AirTableModel.h"
 
 #include <QCoreApplication>
@@ -54,14 +56,8 @@ std::pair<QString, StatusDot> pollenLevel(qint64 value)
 
 QString gradeName(qint64 grade)
 {
-    switch (grade) {
-    //: The air quality grades of Korea's integrated index, best to worst: Good, Moderate, Unhealthy, Very unhealthy.
-    case 1: return QCoreApplication::translate("Levels", "좋음");
-    case 2: return QCoreApplication::translate("Levels", "보통");
-    case 3: return QCoreApplication::translate("Levels", "나쁨");
-    case 4: return QCoreApplication::translate("Levels", "매우나쁨");
-    default: return QStringLiteral("-");
-    }
+    const auto named = colours::gradeOfNumber(grade);
+    return named ? colours::wordOf(*named) : QStringLiteral("-");
 }
 
 DotImage gradeDot(qint64 grade)

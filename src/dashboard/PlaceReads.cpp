@@ -62,6 +62,12 @@ QString forecastWeekText(const PlaceState &place)
     return region ? sections::weekText(place.outlook, *region, Clock::today()) : QString();
 }
 
+QList<sections::WeekDay> forecastWeek(const PlaceState &place)
+{
+    const auto region = forecastRegion(place);
+    return region ? sections::weekDays(place.outlook, *region, Clock::today()) : QList<sections::WeekDay>{};
+}
+
 QList<forecast::AlarmItem> advisoriesInForce(const PlaceState &place)
 {
     const auto region = forecastRegion(place);

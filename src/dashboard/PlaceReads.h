@@ -24,6 +24,7 @@ std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place, 
 // The region's forecast lines for today and the next two days, and its weekly PM2.5 days.
 QList<sections::ForecastLine> forecastLines(const PlaceState &place);
 QString forecastWeekText(const PlaceState &place);
+QList<sections::WeekDay> forecastWeek(const PlaceState &place);
 // The advisories in force in the region's district, the newest first.
 QList<forecast::AlarmItem> advisoriesInForce(const PlaceState &place);
 // Why parts of the outlook are missing or old, one line per reason with its age: "예보·경보:

@@ -5,6 +5,7 @@
 
 #include "dashboard/AirSummary.h"
 #include "dashboard/ChartSeries.h"
+#include "dashboard/Colours.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/StatusTexts.h"
@@ -25,7 +26,14 @@ QJsonValue dotValue(const std::optional<DotImage> &dot)
     return dot && *dot ? QJsonValue(statusDotName(**dot)) : QJsonValue(QJsonValue::Null);
 }
 
-QJsonArray tableJson(const CellTableModel &table)
+// A grade's name in the JSON ("good" … "veryBad"), or null.
+QJsonValue gradeValue(std::optional<colours::Grade> grade)
+{
+    return grade ? QJsonValue(QLatin1String(colours::namesOf(*grade).key)) : QJsonValue(QJsonValue::Null);
+}
+
+// Each cell's text, dot, and (in a table of grades) the dot's grade.
+QJsonArray tableJson(const CellTableModel &table, bool grades)
 {
     QJsonArray rows;
     for (int row = 0; row < table.rowCount(); ++row) {
@@ -34,6 +42,8 @@ QJsonArray tableJson(const CellTableModel &table)
             const auto cell = table.cell(column, row);
             QJsonObject json{{QStringLiteral("text"), cell && cell->hasText ? QJsonValue(cell->text) : QJsonValue(QJsonValue::Null)},
                              {QStringLiteral("image"), cell && cell->hasImage ? dotValue(cell->dot) : QJsonValue(QJsonValue::Null)}};
+            if (cell && cell->hasImage)
+                json.insert(QStringLiteral("grade"), grades && cell->dot ? gradeValue(colours::gradeOfDot(*cell->dot)) : QJsonValue(QJsonValue::Null));
             if (cell && !cell->reason.isEmpty())
                 json.insert(QStringLiteral("reason"), cell->reason);
             cells.insert(column, json);
@@ -125,14 +135,21 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
         for (const sections::ForecastDay &day : line.days)
             days.append(QJsonObject{{QStringLiteral("day"), day.day.toString(Qt::ISODate)},
                                     {QStringLiteral("label"), day.label},
-                                    {QStringLiteral("grade"), day.grade},
+                                    {QStringLiteral("grade"), day.dot ? gradeValue(colours::gradeOfDot(*day.dot)) : QJsonValue(QJsonValue::Null)},
+                                    {QStringLiteral("gradeText"), day.grade},
                                     {QStringLiteral("image"), dotValue(day.dot)}});
         out.insert(forecast::code(line.pollutant).toLower(),
                    QJsonObject{{QStringLiteral("caption"), line.caption}, {QStringLiteral("issued"), line.issued},
                                {QStringLiteral("overall"), line.overall}, {QStringLiteral("days"), days}});
     }
-    const QString week = reads::forecastWeekText(dashboard.place());
-    out.insert(QStringLiteral("week"), week.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(week));
+    // The weekly PM2.5 days after the daily forecast's: "low" or "high" (null for another word),
+    // and the word as shown.
+    QJsonArray week;
+    for (const sections::WeekDay &day : reads::forecastWeek(dashboard.place())) {
+        const QJsonValue grade = day.high ? QJsonValue(*day.high ? QStringLiteral("high") : QStringLiteral("low")) : QJsonValue(QJsonValue::Null);
+        week.append(QJsonObject{{QStringLiteral("date"), day.day.toString(Qt::ISODate)}, {QStringLiteral("grade"), grade}, {QStringLiteral("text"), day.text}});
+    }
+    out.insert(QStringLiteral("week"), week);
     return out;
 }
 
@@ -201,8 +218,16 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
         labels.insert(outlet, QJsonObject{{QStringLiteral("text"), orNull(label.text)}, {QStringLiteral("hidden"), label.hidden}});
     }
     QJsonObject images;
+    QJsonObject grades; // each dot's grade, where its row's steps are the air grades'
     for (const QString &outlet : DashboardModel::imageOutlets())
         images.insert(outlet, dotValue(model.image(outlet)));
+    for (const HealthRow &row : healthRows()) {
+        for (const HealthDay day : kHealthDays) {
+            const QString text = model.label(row.outlet(day, HealthPart::Text)).text.value_or(QString());
+            grades.insert(row.outlet(day, HealthPart::Dot),
+                          row.colours == DotScale::AirGrade ? gradeValue(colours::gradeOfStep(row.stepOf(text))) : QJsonValue(QJsonValue::Null));
+        }
+    }
     return QJsonObject{
         {QStringLiteral("demo"), model.isDemo()},
         // The language the texts are in ("ko", "en").
@@ -220,10 +245,11 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
         {QStringLiteral("weatherForecast"), weatherForecastJson(dashboard)},
         {QStringLiteral("labels"), labels},
         {QStringLiteral("images"), images},
+        {QStringLiteral("grades"), grades},
         {QStringLiteral("weatherIcon"), orNull(model.weatherIcon())},
-        {QStringLiteral("tables"), QJsonObject{{QStringLiteral("airDustMeasuringTableView"), tableJson(dashboard.airTable())},
-                                               {QStringLiteral("airMetalMeasuingTableView"), tableJson(dashboard.metalTable())},
-                                               {QStringLiteral("waterTableView"), tableJson(dashboard.waterTable())}}},
+        {QStringLiteral("tables"), QJsonObject{{QStringLiteral("airDustMeasuringTableView"), tableJson(dashboard.airTable(), true)},
+                                               {QStringLiteral("airMetalMeasuingTableView"), tableJson(dashboard.metalTable(), false)},
+                                               {QStringLiteral("waterTableView"), tableJson(dashboard.waterTable(), false)}}},
         {QStringLiteral("series"), series},
         {QStringLiteral("charts"), charts},
         {QStringLiteral("errors"), QJsonArray::fromStringList(errors)},

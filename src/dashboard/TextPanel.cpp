@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "core/TerminalText.h"
 #include "dashboard/AirSummary.h"
+#include "dashboard/Colours.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/StatusTexts.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 namespace sorvel::text_panel {
 namespace {
@@ -23,39 +25,39 @@ QString padded(const QString &text, int width)
     return text + QString(std::max(0, width - displayWidth(text)), QLatin1Char(' '));
 }
 
-QString dotSymbol(const DotImage &dot, bool colour)
+// A dot at a step of its scale: on a terminal "●" in the step's colour; in words the grade
+// ("보통") for the air grades, else the colour's name ("빨강"). Nothing for no step.
+QString dotMark(int step, DotScale scale, bool colour)
 {
-    if (!dot)
+    if (step < 0)
         return colour ? QStringLiteral(" ") : QString();
-    if (!colour) {
-        switch (*dot) {
-        case StatusDot::Available: return QStringLiteral("green");
-        case StatusDot::PartiallyAvailable: return QStringLiteral("yellow");
-        case StatusDot::Unavailable: return QStringLiteral("red");
-        case StatusDot::None: return QStringLiteral("empty");
-        }
-    }
-    switch (*dot) {
-    case StatusDot::Available: return QStringLiteral("\x1b[32m●\x1b[0m");
-    case StatusDot::PartiallyAvailable: return QStringLiteral("\x1b[33m●\x1b[0m");
-    case StatusDot::Unavailable: return QStringLiteral("\x1b[31m●\x1b[0m");
-    case StatusDot::None: return QStringLiteral("○");
-    }
-    return {};
+    if (colour)
+        return colours::terminalDot(scale, step);
+    if (scale == DotScale::AirGrade)
+        return colours::wordOf(*colours::gradeOfStep(step));
+    return colours::colourNameOf(scale, step);
 }
 
-// The cell with its dot: "● 42 ㎍/㎥" on a terminal, "42 ㎍/㎥ (green)" otherwise.
-QString cellText(const Cell &cell, bool colour)
+// The cell with its dot: "● 42 ㎍/㎥" on a terminal, "42 ㎍/㎥ (보통)" otherwise; where the
+// text says the level itself ("[오늘] 높음"), only the terminal's dot is added.
+QString cellText(const QString &cellText, int step, DotScale scale, bool colour, bool textSaysLevel = false)
 {
-    const QString text = terminalSafe(cell.text);
-    if (!cell.hasImage)
-        return text;
+    const QString text = terminalSafe(cellText);
     if (colour)
-        return dotSymbol(cell.dot, true) + QLatin1Char(' ') + text;
-    const QString word = dotSymbol(cell.dot, false);
+        return dotMark(step, scale, true) + QLatin1Char(' ') + text;
+    if (textSaysLevel && !text.isEmpty())
+        return text;
+    const QString word = dotMark(step, scale, false);
     if (text.isEmpty())
         return word;
     return word.isEmpty() ? text : text + QStringLiteral(" (") + word + QLatin1Char(')');
+}
+
+QString cellText(const Cell &cell, DotScale scale, bool colour)
+{
+    if (!cell.hasImage)
+        return terminalSafe(cell.text);
+    return cellText(cell.text, cell.dot ? colours::stepOf(*cell.dot, scale) : -1, scale, colour);
 }
 
 // Colour codes take no cells.
@@ -92,23 +94,46 @@ QString alignedRows(const QList<QStringList> &rows)
     return out;
 }
 
-QString tableText(const CellTableModel &table, bool colour)
+// A table as aligned rows; `keep` leaves rows out (and how many is said under the table).
+QString tableText(const CellTableModel &table, DotScale scale, bool colour, const std::function<bool(int)> &keep = {})
 {
     QList<QStringList> rows;
     QStringList header;
     for (int c = 0; c < table.columnCount(); ++c)
         header << table.headerData(c, Qt::Horizontal).toString();
     rows << header;
+    int left = 0;
     for (int r = 0; r < table.rowCount(); ++r) {
+        if (keep && !keep(r)) {
+            ++left;
+            continue;
+        }
         QStringList row;
         for (const QString &column : table.columnIdentifiers())
-            row << cellText(table.cell(column, r).value_or(Cell{}), colour);
+            row << cellText(table.cell(column, r).value_or(Cell{}), scale, colour);
         rows << row;
     }
     QString out = alignedRows(rows);
     if (table.rowCount() == 0)
         out += QCoreApplication::translate("TextPanel", "  (없음)\n");
+    else if (left > 0)
+        out += QCoreApplication::translate("TextPanel", "  다른 측정소의 %1행은 --json에 있습니다\n").arg(left);
     return out;
+}
+
+// The lead table: the rows of the station the dashboard draws (its province's, or the one
+// chosen); all of them with no station known.
+QString metalText(const Dashboard &dashboard, bool colour)
+{
+    const MetalTableModel &metal = dashboard.metalTable();
+    const QString station = MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(dashboard.metalStation()));
+    bool any = false;
+    for (int r = 0; r < metal.rowCount() && !any; ++r)
+        any = metal.cell(QStringLiteral("COL_STATION_NAME"), r).value_or(Cell{}).text == station;
+    if (!any)
+        return tableText(metal, DotScale::Status, colour);
+    return tableText(metal, DotScale::Status, colour,
+                     [&](int r) { return metal.cell(QStringLiteral("COL_STATION_NAME"), r).value_or(Cell{}).text == station; });
 }
 
 } // namespace
@@ -132,7 +157,8 @@ QString outlookText(const Dashboard &dashboard, bool colour)
     for (const sections::ForecastLine &line : lines) {
         QStringList row{QStringLiteral("  ") + terminalSafe(line.caption)};
         for (const sections::ForecastDay &day : line.days)
-            row << cellText(Cell{day.label + QLatin1Char(' ') + day.grade, day.dot.has_value(), day.dot}, colour);
+            row << cellText(day.label + QLatin1Char(' ') + day.grade, day.dot ? colours::stepOf(*day.dot, DotScale::AirGrade) : -1,
+                            DotScale::AirGrade, colour, true);
         rows << row;
     }
     out += alignedRows(rows);
@@ -198,9 +224,8 @@ static QString healthText(const DashboardModel &model, bool colour, const QStrin
             continue; // never given
         QStringList row{healthRow.shortCaption};
         for (const HealthDay day : kHealthDays) {
-            const auto dot = model.image(healthRow.outlet(day, HealthPart::Dot)).value_or(std::nullopt);
             const QString text = model.label(healthRow.outlet(day, HealthPart::Text)).text.value_or(QString());
-            row << cellText(Cell{text, dot.has_value(), dot}, colour);
+            row << cellText(text, healthRow.stepOf(text), healthRow.colours, colour, true);
         }
         health << row;
     }
@@ -250,12 +275,12 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
         const QString station = terminalSafe(summary.stationText());
         out += QStringLiteral("  ") + air + (station.isEmpty() ? QString() : QStringLiteral(" · ") + station) + QLatin1Char('\n');
     }
-    out += tableText(dashboard.airTable(), colour);
+    out += tableText(dashboard.airTable(), DotScale::AirGrade, colour);
     out += outlookText(dashboard, colour);
     out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "중금속 대기정보 (납)") + reset + QLatin1Char('\n')
-           + tableText(dashboard.metalTable(), colour);
+           + metalText(dashboard, colour);
     out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "수돗물 수질") + reset + QLatin1Char('\n')
-           + tableText(dashboard.waterTable(), colour);
+           + tableText(dashboard.waterTable(), DotScale::Status, colour);
     return out;
 }
 

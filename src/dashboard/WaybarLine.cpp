@@ -3,6 +3,7 @@
 
 #include "dashboard/Dashboard.h"
 #include "dashboard/AirSummary.h"
+#include "dashboard/Colours.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/Levels.h"
 #include "core/Clock.h"
@@ -13,15 +14,11 @@
 namespace sorvel::waybar {
 namespace {
 
+// The grade's class, as colours.h names it: "good" … "very-bad"; "unknown" for none.
 QString gradeClass(qint64 grade)
 {
-    switch (grade) {
-    case 1: return QStringLiteral("good");
-    case 2: return QStringLiteral("moderate");
-    case 3: return QStringLiteral("bad");
-    case 4: return QStringLiteral("very-bad");
-    default: return QStringLiteral("unknown");
-    }
+    const auto named = colours::gradeOfNumber(grade);
+    return named ? QLatin1String(colours::namesOf(*named).cssClass) : QStringLiteral("unknown");
 }
 
 } // namespace

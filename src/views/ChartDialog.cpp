@@ -5,6 +5,7 @@
 #include "core/DateText.h"
 #include "core/NumberText.h"
 #include "core/UrlText.h"
+#include "dashboard/Dashboard.h"
 #include "dashboard/MetalTableModel.h"
 #include "views/IndexDetailDialog.h"
 
@@ -197,6 +198,20 @@ QString ChartDialog::subtitleText(sections::ChartKind kind, const About &about) 
         lines << tr("%1: 값보다 훨씬 높아 그래프 밖에 있습니다").arg(standard);
     lines.removeAll(QString());
     return lines.join(QLatin1Char('\n'));
+}
+
+ChartDialog::About ChartDialog::aboutOf(const Dashboard &dashboard, const QString &placeName, sections::ChartKind kind)
+{
+    About about;
+    about.place = !placeName.isEmpty() ? placeName : !dashboard.place().city.isEmpty() ? dashboard.place().city : dashboard.place().province;
+    // The lead chart names the station it draws (the one the settings show), the dust chart the nearest.
+    if (kind == sections::ChartKind::HeavyMetal)
+        about.station = MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(dashboard.metalStation()));
+    else if (kind == sections::ChartKind::AirPollution)
+        about.station = dashboard.airTable().station().name;
+    else
+        about.issued = std::max(dashboard.place().weather.ultraShortIssue, dashboard.place().weather.shortTermIssue);
+    return about;
 }
 
 void ChartDialog::showChart(const sections::Chart &contents, sections::ChartKind kind, const About &about)

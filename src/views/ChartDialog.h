@@ -20,6 +20,8 @@ class QChartView;
 
 namespace sorvel {
 
+class Dashboard;
+
 // The chart screen: today's fine dust (PM10 above, PM2.5 below), the lead values of the chosen
 // station, or the next three days' temperature and chance of rain, as straight lines over a
 // filled area with point circles, a time axis, a value axis in the unit, and the standard as a
@@ -42,6 +44,9 @@ public:
     // lines, each in its box (the first above): the fine dust's (PM10 in blue, PM2.5 in orange),
     // lead's (in red), or the forecast's temperature (red) over its chance of rain (blue).
     void showChart(const sections::Chart &contents, sections::ChartKind kind, const About &about);
+    // What a chart of the dashboard is of: the place (by `placeName` among several, else by the
+    // address's town), the station drawn, the forecast's issue.
+    static About aboutOf(const Dashboard &dashboard, const QString &placeName, sections::ChartKind kind);
     // The title, the text and the source of a kind of chart.
     void setInformation(sections::ChartKind kind);
     // One line's chart, in the top or bottom box titled `boxTitle`. A standard far above every

@@ -609,28 +609,6 @@ void DashboardWindow::closeEvent(QCloseEvent *event)
         emit closed();
 }
 
-namespace {
-
-// What a chart is of: the place, the station, the forecast's issue.
-ChartDialog::About chartAbout(const Dashboard &dashboard, const PlaceSwitcher *places, Dashboard::ChartKind kind)
-{
-    ChartDialog::About about;
-    // The place by its name among several, else by the address's town.
-    about.place = places && !places->list().saved.isEmpty() ? places->list().currentName() : dashboard.place().city;
-    if (about.place.isEmpty())
-        about.place = dashboard.place().province;
-    // The lead chart names the station it draws (the one the settings show), the dust chart the nearest.
-    if (kind == Dashboard::ChartKind::HeavyMetal)
-        about.station = MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(dashboard.metalStation()));
-    else if (kind == Dashboard::ChartKind::AirPollution)
-        about.station = dashboard.airTable().station().name;
-    else
-        about.issued = std::max(dashboard.place().weather.ultraShortIssue, dashboard.place().weather.shortTermIssue);
-    return about;
-}
-
-} // namespace
-
 void DashboardWindow::showAdditionInfoAction(QWidget *sender)
 {
     auto *button = qobject_cast<QAbstractButton *>(sender);
@@ -649,7 +627,9 @@ void DashboardWindow::showAdditionInfoAction(QWidget *sender)
     auto *dialog = new ChartDialog;
     presentNextTo(sender, dialog, [self, dialog, kind = *chart](Screen *) {
         if (self)
-            dialog->showChart(self->m_dashboard.chart(kind), kind, chartAbout(self->m_dashboard, self->m_places, kind));
+            dialog->showChart(self->m_dashboard.chart(kind), kind,
+                              ChartDialog::aboutOf(self->m_dashboard, self->m_places && !self->m_places->list().saved.isEmpty()
+                                                                          ? self->m_places->list().currentName() : QString(), kind));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "views/StatusDotIcon.h"
 
+#include "dashboard/Colours.h"
 #include "dashboard/Levels.h"
 
 #include <QCoreApplication>
@@ -69,38 +70,9 @@ private:
     bool m_ring;
 };
 
-// The steps of the scales, from the lowest: colour and the colour's name in a legend.
-struct Step {
-    QColor colour;
-    const char *name;
-};
-
-QList<Step> stepsOf(DotScale scale)
+QColor colourOf(const colours::Step &step)
 {
-    switch (scale) {
-    case DotScale::Status: break;
-    case DotScale::AirGrade:
-        return {{QColor(0x1e, 0x88, 0xe5), QT_TRANSLATE_NOOP("StatusDotIcon", "파랑")}, {QColor(0x2e, 0xb8, 0x4f), QT_TRANSLATE_NOOP("StatusDotIcon", "초록")},
-                {QColor(0xf5, 0xb8, 0x00), QT_TRANSLATE_NOOP("StatusDotIcon", "노랑")}, {QColor(0xe5, 0x39, 0x35), QT_TRANSLATE_NOOP("StatusDotIcon", "빨강")}};
-    case DotScale::UvIndex:
-        // The WHO's UV index colours.
-        return {{QColor(0x3e, 0xa7, 0x2d), QT_TRANSLATE_NOOP("StatusDotIcon", "초록")}, {QColor(0xf2, 0xd0, 0x00), QT_TRANSLATE_NOOP("StatusDotIcon", "노랑")},
-                {QColor(0xf1, 0x8b, 0x00), QT_TRANSLATE_NOOP("StatusDotIcon", "주황")}, {QColor(0xe5, 0x39, 0x35), QT_TRANSLATE_NOOP("StatusDotIcon", "빨강")},
-                {QColor(0x7b, 0x4f, 0xc4), QT_TRANSLATE_NOOP("StatusDotIcon", "보라")}};
-    }
-    return {};
-}
-
-// A four-step dot's step: Available, None, PartiallyAvailable, Unavailable from the lowest.
-int fourStepOf(StatusDot dot)
-{
-    switch (dot) {
-    case StatusDot::Available: return 0;
-    case StatusDot::None: return 1;
-    case StatusDot::PartiallyAvailable: return 2;
-    case StatusDot::Unavailable: return 3;
-    }
-    return 0;
+    return QColor::fromRgb(step.rgb);
 }
 
 class BadgeIconEngine final : public PaintedIconEngine
@@ -151,13 +123,7 @@ QIcon trayBadgeIcon(const QIcon &base, DotImage badge, bool darkPanel)
 
 QColor statusDotColor(StatusDot dot)
 {
-    switch (dot) {
-    case StatusDot::Available: return QColor(0x2e, 0xb8, 0x4f);
-    case StatusDot::PartiallyAvailable: return QColor(0xf5, 0xb8, 0x00);
-    case StatusDot::Unavailable: return QColor(0xe5, 0x39, 0x35);
-    case StatusDot::None: return QColor(0x8e, 0x93, 0x9a);
-    }
-    return {};
+    return stepColor(DotScale::Status, colours::stepOf(dot, DotScale::Status));
 }
 
 QColor dotColor(StatusDot dot, DotScale scale)
@@ -165,34 +131,34 @@ QColor dotColor(StatusDot dot, DotScale scale)
     if (scale == DotScale::Status)
         return statusDotColor(dot);
     // A UV dot's colour is its step's (stepColor); from the dot alone, the four lower ones.
-    return stepColor(scale == DotScale::UvIndex ? DotScale::AirGrade : scale, fourStepOf(dot));
+    return stepColor(scale == DotScale::UvIndex ? DotScale::AirGrade : scale, colours::stepOf(dot, DotScale::AirGrade));
 }
 
 QIcon dotIcon(StatusDot dot, DotScale scale)
 {
     if (scale == DotScale::Status)
         return statusDotIcon(dot);
-    return stepIcon(DotScale::AirGrade, fourStepOf(dot));
+    return stepIcon(DotScale::AirGrade, colours::stepOf(dot, DotScale::AirGrade));
 }
 
 QColor stepColor(DotScale scale, int step)
 {
-    const QList<Step> steps = stepsOf(scale);
-    return step >= 0 && step < steps.size() ? steps.at(step).colour : QColor();
+    const QList<colours::Step> &steps = colours::stepsOf(scale);
+    return step >= 0 && step < steps.size() ? colourOf(steps.at(step)) : QColor();
 }
 
 QIcon stepIcon(DotScale scale, int step)
 {
     static const QList<QIcon> airGrades = [] {
         QList<QIcon> icons;
-        for (const Step &s : stepsOf(DotScale::AirGrade))
-            icons.append(QIcon(new DotIconEngine(s.colour, false)));
+        for (const colours::Step &s : colours::stepsOf(DotScale::AirGrade))
+            icons.append(QIcon(new DotIconEngine(colourOf(s), false)));
         return icons;
     }();
     static const QList<QIcon> uv = [] {
         QList<QIcon> icons;
-        for (const Step &s : stepsOf(DotScale::UvIndex))
-            icons.append(QIcon(new DotIconEngine(s.colour, false)));
+        for (const colours::Step &s : colours::stepsOf(DotScale::UvIndex))
+            icons.append(QIcon(new DotIconEngine(colourOf(s), false)));
         return icons;
     }();
     const QList<QIcon> &icons = scale == DotScale::AirGrade ? airGrades : uv;
@@ -201,10 +167,9 @@ QIcon stepIcon(DotScale scale, int step)
 
 QString scaleLegend(DotScale scale, const QStringList &names)
 {
-    const QList<Step> steps = stepsOf(scale);
     QStringList parts;
-    for (qsizetype i = 0; i < names.size() && i < steps.size(); ++i)
-        parts << QStringLiteral("● %1 (%2)").arg(names.at(i), QCoreApplication::translate("StatusDotIcon", steps.at(i).name));
+    for (qsizetype i = 0; i < names.size() && i < colours::stepsOf(scale).size(); ++i)
+        parts << QStringLiteral("● %1 (%2)").arg(names.at(i), colours::colourNameOf(scale, int(i)));
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -478,7 +478,12 @@ TEST(CommandLine, TextPanelWithoutTerminalUsesWords)
     const QString text = QString::fromUtf8(result.out);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Sorvel · 37.5665, 126.978  [DEMO]\n"))) << "the demo starts in Seoul";
     EXPECT_FALSE(text.contains(QLatin1Char('\x1b')));
-    EXPECT_TRUE(text.contains(QStringLiteral("(green)")) || text.contains(QStringLiteral("(yellow)")));
+    // The air's cells by their grades' words, as the dashboard says them; the lead rows of the
+    // station shown, and how many others there are.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("㎍/㎥ \\((좋음|보통|나쁨|매우나쁨)\\)")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("(empty)")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("다른 측정소의 \\d+행은 --json에 있습니다"))));
+    EXPECT_EQ(text.count(QStringLiteral("충북권측정소")), 0);
 }
 
 // The same position and day give the same data.

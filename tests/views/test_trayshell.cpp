@@ -2,6 +2,10 @@
 // the window without a tray, the about box.
 #include "views/GuiTest.h"
 
+#include "dashboard/SnapshotJson.h"
+
+#include <QJsonArray>
+
 #include "dashboard/PlaceSwitcher.h"
 #include "views/FirstStartGuide.h"
 #include "views/PlaceMenu.h"
@@ -222,14 +226,61 @@ TEST_F(GuiTest, EveryAirGradeReadsTheSameHour)
         EXPECT_EQ(shell.trayBadge(), int(*sections::gradeDot(c.grade))) << c.name;
         EXPECT_TRUE(shell.trayIcon()->toolTip().contains(inParens)) << c.name << ": " << shell.trayIcon()->toolTip().toStdString();
         EXPECT_EQ(waybar::toWaybar(dashboard).value(QStringLiteral("class")).toString(), QLatin1String(c.cssClass)) << c.name;
+        // The text panel's line at a glance, under its heading.
         const QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false);
-        EXPECT_TRUE(panel.contains(inParens)) << c.name << ": " << panel.toStdString();
+        const QString glance = panel.section(QStringLiteral("대기오염 (측정소 실시간)\n"), 1).section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(glance.contains(inParens)) << c.name << ": " << glance.toStdString();
         for (const QString &other : names) {
             if (other != names.at(int(c.grade) - 1)) {
-                EXPECT_FALSE(panel.contains(QLatin1Char('(') + other + QLatin1Char(')'))) << c.name;
+                EXPECT_FALSE(glance.contains(QLatin1Char('(') + other + QLatin1Char(')'))) << c.name;
                 EXPECT_FALSE(shell.trayIcon()->toolTip().contains(QLatin1Char('(') + other + QLatin1Char(')'))) << c.name;
             }
         }
+    }
+}
+
+// One colour language: a grade has the same word and colour in the dashboard's table, the
+// tray's badge, the text panel (the word, and the terminal's colour), the waybar class and the
+// JSON's grade, all from one table (blue, green, yellow, red).
+TEST_F(GuiTest, AGradeHasOneWordAndColourInEveryOutput)
+{
+    TrayShell shell;
+    ASSERT_TRUE(launchWithTray(shell));
+    Dashboard &dashboard = *shell.dashboard();
+    DashboardWindow &window = *shell.dashboardWindow();
+    const struct {
+        qint64 grade;
+        QRgb rgb;
+        const char *word, *ansi, *cssClass, *key;
+    } cases[] = {
+        {1, 0x1e88e5, "좋음", "\x1b[34m●", "good", "good"},
+        {2, 0x2eb84f, "보통", "\x1b[32m●", "moderate", "moderate"},
+        {3, 0xf5b800, "나쁨", "\x1b[33m●", "bad", "bad"},
+        {4, 0xe53935, "매우나쁨", "\x1b[31m●", "very-bad", "veryBad"},
+    };
+    for (const auto &c : cases) {
+        const std::string name = c.word;
+        AirTableModel::Item row = airRow(c.grade, c.grade, true, true);
+        row.setDataTime(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 13:00"));
+        dashboard.airTable().setItems({row});
+        // The dashboard's table: the PM10 cell's dot, painted.
+        QAbstractItemModel *shown = window.ui().airDustMeasuringTableView->model();
+        const QIcon icon = shown->data(shown->index(0, 1), Qt::DecorationRole).value<QIcon>();
+        const QImage dot = icon.pixmap(QSize(16, 16), 1.0).toImage();
+        EXPECT_EQ(dot.pixelColor(8, 8).rgb() & 0xffffff, c.rgb) << name;
+        // The tray's badge.
+        ASSERT_TRUE(shell.trayBadge()) << name;
+        EXPECT_EQ(dotColor(StatusDot(*shell.trayBadge()), DotScale::AirGrade).rgb() & 0xffffff, c.rgb) << name;
+        // The text panel: the word without a terminal, the colour on one.
+        const QString plain = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false);
+        EXPECT_TRUE(plain.contains(QStringLiteral("40 ㎍/㎥ (%1)").arg(QString::fromUtf8(c.word)))) << name << plain.toStdString();
+        const QString coloured = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, true);
+        EXPECT_TRUE(coloured.contains(QString::fromUtf8(c.ansi) + QStringLiteral("\x1b[0m 40 ㎍/㎥"))) << name;
+        EXPECT_EQ(waybar::toWaybar(dashboard).value(QStringLiteral("class")).toString(), QLatin1String(c.cssClass)) << name;
+        const QJsonObject cell = snapshot::toJson(dashboard, Coordinate{37.5665, 126.978}, {})
+                                     .value(QStringLiteral("tables")).toObject().value(QStringLiteral("airDustMeasuringTableView")).toArray()
+                                     .at(0).toObject().value(QStringLiteral("COL_MEASURE_DUST")).toObject();
+        EXPECT_EQ(cell.value(QStringLiteral("grade")).toString(), QLatin1String(c.key)) << name;
     }
 }
 
