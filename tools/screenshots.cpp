@@ -373,20 +373,22 @@ void shootSpring(const QString &folder, const QString &suffix, bool &ok)
     sorvel::Clock::release();
 }
 
-// The tray icon at 22 px with no badge and each grade's badge, on a light and a dark panel
+// The tray icon at 22 px with no badge, each grade's badge, and two with an advisory's mark, on a light and a dark panel
 // (drawn three times as large beside it, to be seen in the documentation).
 void shootTrayBadges(const QString &folder, bool &ok)
 {
     for (const bool dark : {false, true}) {
         const QIcon base(QStringLiteral(":/icons/%1.svg").arg(sorvel::TrayShell::statusBarIconName(dark)));
+        // The last two with an advisory in force.
         const std::optional<sorvel::StatusDot> badges[] = {std::nullopt, sorvel::StatusDot::Available, sorvel::StatusDot::None,
-                                                           sorvel::StatusDot::PartiallyAvailable, sorvel::StatusDot::Unavailable};
+                                                           sorvel::StatusDot::PartiallyAvailable, sorvel::StatusDot::Unavailable,
+                                                           sorvel::StatusDot::Available, sorvel::StatusDot::PartiallyAvailable};
         const int side = 22, gap = 10, count = int(std::size(badges));
         QImage strip(QSize(count * (side + gap) + gap + count * (3 * side + gap), 3 * side + 2 * gap), QImage::Format_ARGB32);
         strip.fill(dark ? QColor(0x20, 0x22, 0x25) : QColor(0xf4, 0xf4, 0xf4));
         QPainter painter(&strip);
         for (int i = 0; i < count; ++i) {
-            const QIcon icon = sorvel::trayBadgeIcon(base, badges[i], dark);
+            const QIcon icon = sorvel::trayBadgeIcon(base, badges[i], dark, i >= count - 2);
             painter.drawPixmap(gap + i * (side + gap), gap + side, icon.pixmap(side, side));
             const QPixmap large = icon.pixmap(side, side).scaled(3 * side, 3 * side, Qt::KeepAspectRatio, Qt::FastTransformation);
             painter.drawPixmap(count * (side + gap) + gap + i * (3 * side + gap), gap, large);

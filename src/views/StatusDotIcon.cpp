@@ -78,10 +78,11 @@ QColor colourOf(const colours::Step &step)
 class BadgeIconEngine final : public PaintedIconEngine
 {
 public:
-    BadgeIconEngine(QIcon base, StatusDot dot, bool dark)
+    BadgeIconEngine(QIcon base, DotImage dot, bool dark, bool alert)
         : m_base(std::move(base))
         , m_dot(dot)
         , m_dark(dark)
+        , m_alert(alert)
     {
     }
 
@@ -92,33 +93,53 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         // Half the icon's side: at 16 px an 8 px dot with a 1.5 px ring.
         const qreal side = std::min(rect.width(), rect.height()) * 0.5;
-        const QRectF circle(rect.right() + 1 - side, rect.bottom() + 1 - side, side, side);
         const qreal ring = std::max<qreal>(1.5, side / 6.0);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(m_dark ? QColor(0x20, 0x22, 0x25) : QColor(0xf4, 0xf4, 0xf4));
-        painter->drawEllipse(circle);
-        // The empty dot of the tables is a ring; as a badge it is filled, or it would not read.
-        painter->setBrush(dotColor(m_dot, DotScale::AirGrade));
-        painter->drawEllipse(circle.adjusted(ring, ring, -ring, -ring));
+        const QColor panel = m_dark ? QColor(0x20, 0x22, 0x25) : QColor(0xf4, 0xf4, 0xf4);
+        if (m_dot) {
+            const QRectF circle(rect.right() + 1 - side, rect.bottom() + 1 - side, side, side);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(panel);
+            painter->drawEllipse(circle);
+            // The empty dot of the tables is a ring; as a badge it is filled, or it would not read.
+            painter->setBrush(dotColor(*m_dot, DotScale::AirGrade));
+            painter->drawEllipse(circle.adjusted(ring, ring, -ring, -ring));
+        }
+        if (m_alert) {
+            // An advisory in force: a red disc with a white "!" in the upper right corner, drawn
+            // (not a glyph) so that it reads at 16 px and needs no font.
+            const QRectF disc(rect.right() + 1 - side * 1.1, rect.top(), side * 1.1, side * 1.1);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(panel);
+            painter->drawEllipse(disc);
+            const QRectF inner = disc.adjusted(ring * 0.6, ring * 0.6, -ring * 0.6, -ring * 0.6);
+            painter->setBrush(QColor::fromRgb(colours::stepsOf(DotScale::AirGrade).last().rgb));
+            painter->drawEllipse(inner);
+            const qreal w = std::max<qreal>(1.2, inner.width() / 6.0);
+            const qreal x = inner.center().x() - w / 2.0;
+            painter->setBrush(Qt::white);
+            painter->drawRect(QRectF(x, inner.top() + inner.height() * 0.2, w, inner.height() * 0.38));
+            painter->drawRect(QRectF(x, inner.top() + inner.height() * 0.66, w, w));
+        }
         painter->restore();
     }
 
-    QIconEngine *clone() const override { return new BadgeIconEngine(m_base, m_dot, m_dark); }
+    QIconEngine *clone() const override { return new BadgeIconEngine(m_base, m_dot, m_dark, m_alert); }
     QString key() const override { return QStringLiteral("sorvel-tray-badge"); }
 
 private:
     QIcon m_base;
-    StatusDot m_dot;
+    DotImage m_dot;
     bool m_dark;
+    bool m_alert;
 };
 
 } // namespace
 
-QIcon trayBadgeIcon(const QIcon &base, DotImage badge, bool darkPanel)
+QIcon trayBadgeIcon(const QIcon &base, DotImage badge, bool darkPanel, bool advisory)
 {
-    if (!badge)
+    if (!badge && !advisory)
         return base;
-    return QIcon(new BadgeIconEngine(base, *badge, darkPanel));
+    return QIcon(new BadgeIconEngine(base, badge, darkPanel, advisory));
 }
 
 QColor statusDotColor(StatusDot dot)

@@ -28,7 +28,8 @@ QString airGradeLegend();
 // The tray icon with the air's grade as a badge: the base icon, and in its lower right corner a
 // filled dot of the grade's colour inside a ring of the panel's colour (dark or light), so that
 // it stays legible at 16 to 24 px on either panel. No badge: the base icon as it is.
-// The badge's colours are the air grades'.
-QIcon trayBadgeIcon(const QIcon &base, DotImage badge, bool darkPanel);
+// The badge's colours are the air grades'. An advisory in force adds a red disc with a white
+// "!" in the upper right corner.
+QIcon trayBadgeIcon(const QIcon &base, DotImage badge, bool darkPanel, bool advisory = false);
 
 } // namespace sorvel

@@ -249,6 +249,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
         connect(&model, &DashboardModel::labelChanged, toolTipSoon, updateToolTipSoon);
         connect(&model, &DashboardModel::sectionChanged, toolTipSoon, updateToolTipSoon);
         connect(m_dashboard.get(), &Dashboard::outlookChanged, toolTipSoon, updateToolTipSoon);
+        connect(m_dashboard.get(), &Dashboard::outlookChanged, this, &TrayShell::updateTrayIcon);
         connect(&m_dashboard->airTable(), &QAbstractItemModel::modelReset, this, [this] {
             updateTrayIcon();
             updateToolTip();
@@ -553,11 +554,14 @@ void TrayShell::updateTrayIcon()
     if (!m_trayIcon || !m_hasTray)
         return;
     const DotImage badge = sections::gradeDot(m_dashboard->airSummary().worstGrade);
-    if (badge == m_badge)
+    // An advisory in force marks the icon, whatever the hour's grade.
+    const bool advisory = !reads::advisoriesInForce(m_dashboard->place()).isEmpty();
+    if (badge == m_badge && advisory == m_advisoryMark)
         return;
     m_badge = badge;
+    m_advisoryMark = advisory;
     const QIcon base(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(m_darkPanel)));
-    m_trayIcon->setIcon(trayBadgeIcon(base, badge, m_darkPanel));
+    m_trayIcon->setIcon(trayBadgeIcon(base, badge, m_darkPanel, advisory));
 }
 
 void TrayShell::updateToolTip()

@@ -83,6 +83,8 @@ public:
     // The badge the tray icon carries: the worst grade of PM10 and PM2.5 of the newest measured
     // hour; nothing when unknown.
     std::optional<int> trayBadge() const { return m_badge ? std::optional<int>(int(*m_badge)) : std::nullopt; }
+    // Whether the icon carries the mark of an advisory in force.
+    bool trayAdvisoryMark() const { return m_advisoryMark; }
 
     // Loads Qt's translations for the locale; how many catalogues were found.
     static int installQtTranslations(const QLocale &locale);
@@ -155,6 +157,7 @@ private:
     std::unique_ptr<demo::DemoProvider> m_demoProvider;
     bool m_wasOnline = true;
     std::optional<StatusDot> m_badge;
+    bool m_advisoryMark = false;
     DesktopNotifier *m_notifier = nullptr;
     AlertPolicy m_alerts;
     QTimer *m_toolTipTimer = nullptr; // the age in the tooltip moves on

@@ -354,6 +354,13 @@ TEST_F(ShellAlerts, AnAdvisoryIsToldOnce)
     ASSERT_EQ(fake.service.calls.size(), 1);
     EXPECT_TRUE(fake.service.calls[0].summary.startsWith(QStringLiteral("초미세먼지 주의보 발령 중 · 서울 · ")));
     EXPECT_TRUE(fake.service.calls[0].summary.endsWith(QStringLiteral("13:00부터")));
+    // The icon carries the advisory's mark: a red disc in its upper right corner, whatever the grade.
+    EXPECT_TRUE(shell.trayAdvisoryMark());
+    for (const int side : {16, 22, 24}) {
+        const QImage icon = shell.trayIcon()->icon().pixmap(side, side).toImage();
+        const QColor mark = icon.pixelColor(side - side * 0.55 * 0.75, side * 0.55 * 0.3);
+        EXPECT_TRUE(mark.red() > 200 && mark.green() < 90 && mark.blue() < 90) << side << " " << mark.name().toStdString();
+    }
     ASSERT_TRUE(shell.dashboard()->refresh(PositionService::resolve(), Dashboard::Ask::Everything));
     ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 10000));
     ASSERT_TRUE(test::settle());
