@@ -93,6 +93,9 @@ void Dashboard::showPlace(PlaceState place)
     place.records = {};
     place.shown = {};
     m_place = std::move(place);
+    // A cache written before today's low and high were the forecaster's has the other range.
+    if (!m_place.weather.days.isEmpty())
+        showTodayRange();
     emit outlookChanged();
     emit weatherForecastChanged();
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {

@@ -199,6 +199,8 @@ private:
     void showHealthIndex(const health::Response &reply, HealthRowId row);
     void askCurrentWeather(const std::shared_ptr<Run> &run, const Coordinate &here);
     void askWeatherForecast(const Coordinate &here);
+    // Today's low and high under the current weather, from the forecast's day.
+    void showTodayRange();
     void showForecast(kma::Operation operation, const kma::GridPoint &at, services::Outcome<kma::Reply> reply);
     void askLead();
     void askWaterQuality();

@@ -71,10 +71,25 @@ void Dashboard::askCurrentWeather(const std::shared_ptr<Run> &run, const Coordin
 void Dashboard::showWeather(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
 {
     sections::setWeatherInformation(m_model, weather, notMeasured);
+    showTodayRange();
     m_place.weatherFromObservation = false;
     m_place.weatherSource = QStringLiteral("OpenWeatherMap");
     m_model.setText(QStringLiteral("weatherSourceLabel"), m_place.weatherSource);
     m_model.sectionSucceeded(Section::Weather, Clock::nowUtc());
+}
+
+void Dashboard::showTodayRange()
+{
+    // One today: the forecaster's low and high (its TMN and TMX, else the day's hours'), in whole
+    // degrees as the days below say them; "-" until the forecast is in.
+    const QDate today = living::seoulDate(Clock::now());
+    std::optional<sections::DayForecast> day;
+    for (const sections::DayForecast &each : reads::weatherDays(m_place)) {
+        if (each.day == today)
+            day = each;
+    }
+    m_model.setText(QStringLiteral("weatherMinTemperatureLabel"), sections::degreesText(day ? day->minimum : std::nullopt));
+    m_model.setText(QStringLiteral("weatherMaxTemperatureLabel"), sections::degreesText(day ? day->maximum : std::nullopt));
 }
 
 bool Dashboard::applyObservation()
@@ -98,11 +113,8 @@ bool Dashboard::applyObservation()
     }
     if (sky == 0 && !weather.ultraShort.isEmpty())
         sky = weather.ultraShort.first().sky;
-    const auto days = sections::threeDays(weather.days, living::seoulDate(Clock::now()));
-    const std::optional<sections::DayForecast> today = days.isEmpty() || days.first().day != living::seoulDate(Clock::now())
-                                                           ? std::nullopt
-                                                           : std::optional<sections::DayForecast>(days.first());
-    sections::setWeatherFromObservation(m_model, *observation, sky, today, m_place.position, sections::notMeasured());
+    sections::setWeatherFromObservation(m_model, *observation, sky, m_place.position, sections::notMeasured());
+    showTodayRange();
     m_place.weatherSource = sections::observationSource(*observation);
     m_place.weatherFromObservation = true;
     m_model.setText(QStringLiteral("weatherSourceLabel"), m_place.weatherSource);
@@ -194,6 +206,8 @@ void Dashboard::showForecast(kma::Operation operation, const kma::GridPoint &at,
         break;
     }
     m_model.rowSucceeded(rowOf(operation), Clock::nowUtc());
+    if (operation == kma::Operation::ShortTerm)
+        showTodayRange();
     emit weatherForecastChanged();
     if (nowcast)
         settleWeather();

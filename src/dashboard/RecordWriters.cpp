@@ -68,9 +68,9 @@ void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeather
             model.setWeatherIcon(*address);
     }
     model.setText(QStringLiteral("weatherStateLabel"), last ? last->description : QStringLiteral("N/A"));
-    model.setText(QStringLiteral("weatherTemperatureLabel"), decimalText(weather.main.temp) + QStringLiteral(" \u2103"));
-    model.setText(QStringLiteral("weatherMinTemperatureLabel"), decimalText(weather.main.tempMin) + QStringLiteral("\u02DA"));
-    model.setText(QStringLiteral("weatherMaxTemperatureLabel"), decimalText(weather.main.tempMax) + QStringLiteral("\u02DA"));
+    // Today's low and high are the forecaster's (Dashboard::showTodayRange), not this reply's
+    // range across the city at this moment.
+    model.setText(QStringLiteral("weatherTemperatureLabel"), temperatureText(weather.main.temp));
     const QString hourMinute = QStringLiteral("HH:mm");
     model.setText(QStringLiteral("weatherSunRiseLabel"), formatDate(QDateTime::fromSecsSinceEpoch(weather.sys.sunrise), hourMinute));
     model.setText(QStringLiteral("weatherSunSetLabel"), formatDate(QDateTime::fromSecsSinceEpoch(weather.sys.sunset), hourMinute));
@@ -88,8 +88,7 @@ void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeather
     model.setText(QStringLiteral("weatherSnowLabel"), precipitation(weather.snow));
 }
 
-void setWeatherFromObservation(DashboardModel &model, const Observation &observation, int sky,
-                               const std::optional<DayForecast> &today, const std::optional<Coordinate> &place,
+void setWeatherFromObservation(DashboardModel &model, const Observation &observation, int sky, const std::optional<Coordinate> &place,
                                const QString &notMeasured)
 {
     const bool night = place && isNight(observation.at, *place);
@@ -100,9 +99,7 @@ void setWeatherFromObservation(DashboardModel &model, const Observation &observa
     const auto decimal = [](std::optional<double> value, const QString &unit) {
         return value ? decimalText(*value) + unit : QStringLiteral("-");
     };
-    model.setText(QStringLiteral("weatherTemperatureLabel"), decimal(observation.temperature, QStringLiteral(" \u2103")));
-    model.setText(QStringLiteral("weatherMinTemperatureLabel"), decimal(today ? today->minimum : std::nullopt, QStringLiteral("\u02DA")));
-    model.setText(QStringLiteral("weatherMaxTemperatureLabel"), decimal(today ? today->maximum : std::nullopt, QStringLiteral("\u02DA")));
+    model.setText(QStringLiteral("weatherTemperatureLabel"), temperatureText(observation.temperature));
     const auto sun = place ? sunTimes(observation.at.toTimeZone(Clock::seoulZone()).date(), *place) : std::nullopt;
     const QString hourMinute = QStringLiteral("HH:mm");
     model.setText(QStringLiteral("weatherSunRiseLabel"), sun ? formatDate(sun->first, hourMinute) : QStringLiteral("-"));

@@ -27,10 +27,10 @@ void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeather
 QString windDirectionName(qint64 degree);
 // The current weather from the weather service's observation of the hour, when OpenWeatherMap
 // has no key or failed: the temperature, humidity, wind and the last hour's rain; the sky from
-// the ultra-short forecast (`sky`, 0: not known); today's minimum and maximum from the short-term
-// forecast; sunrise and sunset reckoned for the place; our own icon.
+// the ultra-short forecast (`sky`, 0: not known); sunrise and sunset reckoned for the place; our
+// own icon.
 void setWeatherFromObservation(DashboardModel &model, const Observation &observation, int sky,
-                               const std::optional<DayForecast> &today, const std::optional<Coordinate> &place,
+const std::optional<Coordinate> &place,
                                const QString &notMeasured);
 // "기상청 관측 · 14시": where the values come from, for the label under them.
 QString observationSource(const Observation &observation);

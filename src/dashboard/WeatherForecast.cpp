@@ -403,6 +403,14 @@ QString degreesText(std::optional<double> temperature)
     return QString::number(rounded == 0 ? 0 : rounded) + QStringLiteral("°");
 }
 
+QString temperatureText(std::optional<double> temperature)
+{
+    if (!temperature)
+        return QStringLiteral("-");
+    const double tenths = std::round(*temperature * 10.0) / 10.0;
+    return fixedText(tenths == 0.0 ? 0.0 : tenths, 1) + QStringLiteral("°");
+}
+
 QString hourText(const HourForecast &hour, const QDate &today)
 {
     QStringList parts{hourLabel(hour.at, today)};

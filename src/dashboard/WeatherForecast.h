@@ -106,6 +106,8 @@ bool isNight(const QDateTime &at, const Coordinate &place);
 QString hourLabel(const QDateTime &at, const QDate &today);
 // "3°", "-2°": a whole-degree temperature; "-" when none.
 QString degreesText(std::optional<double> temperature);
+// The temperature now, to a tenth: "-1.9°"; "-" for none. Forecasts are in whole degrees.
+QString temperatureText(std::optional<double> temperature);
 // The hour in a few words: "15시 구름많음 3° 30% ~1mm".
 QString hourText(const HourForecast &hour, const QDate &today);
 // The first `count` hours in one line, joined with " · ".

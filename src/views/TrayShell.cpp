@@ -249,15 +249,14 @@ void TrayShell::finishLaunching(bool trayAvailable)
         connect(&model, &DashboardModel::labelChanged, toolTipSoon, updateToolTipSoon);
         connect(&model, &DashboardModel::sectionChanged, toolTipSoon, updateToolTipSoon);
         connect(m_dashboard.get(), &Dashboard::outlookChanged, toolTipSoon, updateToolTipSoon);
+        // The badge follows the air's grade and the advisories in force.
+        const auto updateGlance = [this] {
+            updateTrayIcon();
+            updateToolTip();
+        };
         connect(m_dashboard.get(), &Dashboard::outlookChanged, this, &TrayShell::updateTrayIcon);
-        connect(&m_dashboard->airTable(), &QAbstractItemModel::modelReset, this, [this] {
-            updateTrayIcon();
-            updateToolTip();
-        });
-        connect(m_dashboard.get(), &Dashboard::airGlanceChanged, this, [this] {
-            updateTrayIcon();
-            updateToolTip();
-        });
+        connect(&m_dashboard->airTable(), &QAbstractItemModel::modelReset, this, updateGlance);
+        connect(m_dashboard.get(), &Dashboard::airGlanceChanged, this, updateGlance);
         m_toolTipTimer = new QTimer(this);
         m_toolTipTimer->setTimerType(Qt::VeryCoarseTimer);
         m_toolTipTimer->setInterval(5 * 60 * 1000);

@@ -215,7 +215,7 @@ TEST(CommandLine, OnceJsonWithOneServiceFailing)
     const QJsonObject dashboard = parseWhole(result.out);
     EXPECT_FALSE(dashboard.value(QStringLiteral("demo")).toBool());
     const QJsonObject labels = dashboard.value(QStringLiteral("labels")).toObject();
-    EXPECT_EQ(labels.value(QStringLiteral("weatherTemperatureLabel")).toObject().value(QStringLiteral("text")).toString(), QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(labels.value(QStringLiteral("weatherTemperatureLabel")).toObject().value(QStringLiteral("text")).toString(), QStringLiteral("21.0°"));
     EXPECT_EQ(labels.value(QStringLiteral("foodPoisoningTodayLabel")).toObject().value(QStringLiteral("text")).toString(), QStringLiteral("[오늘] 주의"));
     const QJsonObject tables = dashboard.value(QStringLiteral("tables")).toObject();
     EXPECT_EQ(tables.value(QStringLiteral("airDustMeasuringTableView")).toArray().size(), 3);
@@ -459,7 +459,7 @@ TEST(CommandLine, WaybarIsOneLineOfJson)
     EXPECT_EQ(result.out.count('\n'), 1);
     const QJsonObject line = parseWhole(result.out);
     // PM10, or PM2.5 in the hours the demo's PM10 instrument is down (about one in eight).
-    EXPECT_TRUE(line.value(QStringLiteral("text")).toString().contains(QRegularExpression(QStringLiteral("℃ · PM(10|2\\.5) \\d"))))
+    EXPECT_TRUE(line.value(QStringLiteral("text")).toString().contains(QRegularExpression(QStringLiteral("\\d° · PM(10|2\\.5) \\d"))))
         << line.value(QStringLiteral("text")).toString().toStdString();
     EXPECT_TRUE(line.value(QStringLiteral("tooltip")).toString().contains(QStringLiteral("부산광역시 연제구")));
     // "advisory" on the days the demo has one in force in the city.

@@ -34,9 +34,11 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelAndDot)
     EXPECT_EQ(text("addressAdminStrativeLabel"), QStringLiteral("📍 행정주소 - 서울 중구 태평로1가 31"));
     EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("박무")); // the last weather entry
     EXPECT_EQ(dashboard.model().weatherIcon(), server.baseUrl() + QStringLiteral("/img/wn/50d@2x.png"));
-    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
-    EXPECT_EQ(text("weatherMinTemperatureLabel"), QStringLiteral("19.66˚"));
-    EXPECT_EQ(text("weatherMaxTemperatureLabel"), QStringLiteral("22.78˚"));
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0°"));
+    // Today's low and high are the forecaster's: not the current weather's range across the
+    // city (19.66 to 22.78 in its reply), and none before the forecast is in.
+    EXPECT_EQ(text("weatherMinTemperatureLabel"), QStringLiteral("-"));
+    EXPECT_EQ(text("weatherMaxTemperatureLabel"), QStringLiteral("-"));
     EXPECT_EQ(text("weatherSunRiseLabel"), QStringLiteral("05:06"));
     EXPECT_EQ(text("weatherSunSetLabel"), QStringLiteral("19:50"));
     EXPECT_EQ(text("weatherHumidityLabel"), QStringLiteral("78.0%"));
@@ -131,7 +133,7 @@ TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)
 {
     dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
-    ASSERT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
+    ASSERT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0°"));
     ASSERT_EQ(dashboard.waterTable().rowCount(), 2);
 
     server.setReply(kWeatherPath, Reply::text("<html>Internal Server Error</html>", "text/html", 500));
@@ -140,7 +142,7 @@ TEST_F(DashboardTest, FailingServiceKeepsItsSectionWhileOthersUpdate)
                                                                QStringLiteral("documents[0].road_address"), QJsonValue(QJsonValue::Null))));
     dashboard.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // within the minute: nothing would be due
     ASSERT_TRUE(test::settle());
-    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0°"));
     EXPECT_EQ(dashboard.waterTable().rowCount(), 2);
     EXPECT_TRUE(dashboard.model().label(QStringLiteral("addressRoadLabel")).hidden);
     EXPECT_TRUE(log->errors().contains(QStringLiteral("[OpenWeather] Error, Colud't Receive Open Weather API.")));
@@ -198,7 +200,7 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
         EXPECT_EQ(sections::sectionLine(state, Clock::nowUtc()), QString::fromUtf8(e.reason) + QStringLiteral(" · 2시간 전 자료")) << sectionName(e.section).toStdString();
     }
     // The values stay.
-    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0°"));
     EXPECT_EQ(dashboard.waterTable().rowCount(), 2);
     EXPECT_EQ(dashboard.metalTable().rowCount(), 3);
     EXPECT_EQ(sections::statusLine(dashboard.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 2시간 전"));
@@ -259,7 +261,7 @@ TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
             keyLines << line;
     }
     EXPECT_EQ(keyLines.size(), 2) << keyLines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃")); // the weather key is there
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0°")); // the weather key is there
 
     ServiceConfig::setCurrent(withKeys);
     dashboard.refresh(PositionService::resolve());
@@ -450,7 +452,7 @@ TEST_F(DashboardTest, OverlappingRefreshesEndWithTheLaterReplies)
     dashboard.refresh(PositionService::resolve());
     dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
-    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("10.5 ℃"));
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("10.5°"));
 }
 
 // Every way a call can end without a record, on every request of a refresh and then only on

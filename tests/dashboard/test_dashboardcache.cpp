@@ -28,7 +28,7 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
     Dashboard next;
     ASSERT_TRUE(dashboard_cache::restore(next, path));
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(next.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(next.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0°"));
     EXPECT_EQ(next.model().image(QStringLiteral("commonColdTomorrowImageView")), dashboard.model().image(QStringLiteral("commonColdTomorrowImageView")));
     EXPECT_EQ(next.model().weatherIcon(), std::nullopt); // no address is taken from the file
     EXPECT_EQ(cells(next.airTable()), dust);
@@ -118,7 +118,7 @@ TEST_F(DashboardTest, AHostileReplyLeavesACacheTheNextStartReads)
     EXPECT_TRUE(said.front().startsWith(QStringLiteral("[DashboardCache] Error, Trimmed The Cache File To 1 MB."))) << said.front().toStdString();
     Dashboard after;
     EXPECT_TRUE(dashboard_cache::restore(after, path));
-    EXPECT_EQ(after.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(after.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0°"));
 }
 
 // A cache written by a clock that ran ahead (or made up): its times are taken as now and age

@@ -108,7 +108,7 @@ TEST(Sections, WeatherTexts)
     weather.weather = {{1, QStringLiteral("Rain"), QStringLiteral("비"), QStringLiteral("../x")}};
     DashboardTestAccess::showWeather(dashboard, weather, sections::notMeasured());
     const auto text = [&](const char *outlet) { return *dashboard.model().label(QString::fromLatin1(outlet)).text; };
-    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0°"));
     EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("3.6 m/s [S]"));
     EXPECT_EQ(text("weatherRainLabel"), QStringLiteral("해당 정보가 측정되지 않았습니다."));
     EXPECT_EQ(text("weatherSnowLabel"), QStringLiteral("1H - 1.0mm, 3H - 2.5mm"));

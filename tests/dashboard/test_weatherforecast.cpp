@@ -118,11 +118,11 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     EXPECT_TRUE(server.requestsTo(kWeatherPath).isEmpty());
     EXPECT_TRUE(dashboard.model().notice().isEmpty()) << dashboard.model().notice().toStdString();
     EXPECT_FALSE(dashboard.model().section(Section::Weather).failure);
-    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("-3.4 ℃"));
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("-3.4°"));
     EXPECT_EQ(text("weatherHumidityLabel"), QStringLiteral("81.0%"));
     EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("1.8 m/s [WNW]"));
     EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("구름많음")); // the sky of the ultra-short forecast's first hour
-    EXPECT_EQ(text("weatherMinTemperatureLabel"), QStringLiteral("-6.0˚"));
+    EXPECT_EQ(text("weatherMinTemperatureLabel"), QStringLiteral("-6°"));
     EXPECT_EQ(text("weatherSourceLabel"), QStringLiteral("기상청 관측 · 06시"));
     EXPECT_EQ(dashboard.model().weatherIcon(), QStringLiteral(":/weather/partly-cloudy-night.svg")); // 06:00 in December is before sunrise
     EXPECT_EQ(server.requestsTo(nowcast).first().query.mid(server.requestsTo(nowcast).first().query.indexOf('&')),

@@ -290,7 +290,7 @@ TEST_F(GuiTest, PopoverShowsTheModel)
     Dashboard dashboard;
     DashboardWindow view(dashboard);
     DashboardModel &model = dashboard.model();
-    model.setText(QStringLiteral("weatherTemperatureLabel"), QStringLiteral("21.0 ℃"));
+    model.setText(QStringLiteral("weatherTemperatureLabel"), QStringLiteral("21.0°"));
     model.setText(QStringLiteral("addressRoadLabel"), QStringLiteral("📍 도로명주소 - 서울특별시 중구 세종대로 110"));
     model.setHidden(QStringLiteral("addressAdminStrativeLabel"), true);
     model.setImage(QStringLiteral("commonColdTodayImageView"), StatusDot::Unavailable);
@@ -301,13 +301,13 @@ TEST_F(GuiTest, PopoverShowsTheModel)
     row.setMeasured(MsrstnAcctoRltmMesureDnsty::XMLKeys::pm10Value, true);
     dashboard.airTable().setItems({row});
     // Hidden, the window does nothing with the changes; shown, it catches up at once.
-    EXPECT_NE(view.ui().weatherTemperatureLabel->text(), QStringLiteral("21.0 ℃"));
+    EXPECT_NE(view.ui().weatherTemperatureLabel->text(), QStringLiteral("21.0°"));
     view.resize(720, 560);
     view.show();
     QCoreApplication::processEvents();
 
     auto &ui = view.ui();
-    EXPECT_EQ(ui.weatherTemperatureLabel->text(), QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(ui.weatherTemperatureLabel->text(), QStringLiteral("21.0°"));
     EXPECT_EQ(ui.addressRoadLabel->text(), QStringLiteral("📍 도로명주소 - 서울특별시 중구 세종대로 110"));
     EXPECT_FALSE(ui.addressAdminStrativeLabel->isVisible());
     EXPECT_FALSE(ui.commonColdTodayImageView->pixmap().isNull());
@@ -356,7 +356,7 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     EXPECT_EQ(view.sectionLineLabel(Section::Weather)->text(), QStringLiteral("서비스가 오류로 응답했습니다 · 3시간 전 자료"));
     EXPECT_TRUE(view.isSectionDimmed(Section::Weather));
     EXPECT_FALSE(view.ui().weatherStatusStackView->isHidden());
-    EXPECT_EQ(view.ui().weatherTemperatureLabel->text(), QStringLiteral("21.0 ℃"));
+    EXPECT_EQ(view.ui().weatherTemperatureLabel->text(), QStringLiteral("21.0°"));
     EXPECT_TRUE(view.ui().tablesTabWidget->tabText(2).startsWith(QStringLiteral("⚠")));
     // Old rows are drawn in the placeholder colour.
     dashboard.model().setSectionFromCache(Section::Air, start.toUTC());
@@ -428,7 +428,7 @@ TEST_F(GuiTest, WeatherFromTheObservationWithTheNextHoursAndDays)
     view.show();
     dashboard.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
-    EXPECT_EQ(view.ui().weatherTemperatureLabel->text(), QStringLiteral("-3.4 ℃"));
+    EXPECT_EQ(view.ui().weatherTemperatureLabel->text(), QStringLiteral("-3.4°"));
     EXPECT_EQ(view.ui().weatherSourceLabel->text(), QStringLiteral("기상청 관측 · 06시"));
     EXPECT_FALSE(view.ui().weatherStateImageView->pixmap().isNull()) << "our own icon, drawn without a download";
     EXPECT_TRUE(view.sectionLineLabel(Section::Weather)->isHidden());
