@@ -1207,6 +1207,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <source>⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.</source>
         <translation>⚠ Outside South Korea: the information covers South Korea only.</translation>
     </message>
+    <message>
+        <source>%1 갱신 · %2</source>
+        <translation>Updated %1 · %2</translation>
+    </message>
 </context>
 <context>
     <name>TextPanel</name>
@@ -1868,6 +1872,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>장소</source>
         <translation>Places</translation>
+    </message>
+    <message>
+        <source>%1 갱신 (%2)</source>
+        <translation>Updated %1 (%2)</translation>
     </message>
 </context>
 <context>

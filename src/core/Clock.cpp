@@ -15,9 +15,9 @@ QDateTime now()
     {
         QMutexLocker lock(&g_mutex);
         if (g_fixed.isValid())
-            return g_fixed.toLocalTime();
+            return g_fixed.toTimeZone(seoulZone());
     }
-    return QDateTime::currentDateTime();
+    return QDateTime::currentDateTime().toTimeZone(seoulZone());
 }
 
 QDateTime nowUtc()
@@ -53,6 +53,13 @@ bool isFixed()
 {
     QMutexLocker lock(&g_mutex);
     return g_fixed.isValid();
+}
+
+bool desktopZoneDiffers()
+{
+    // Seoul keeps one offset all year: the desktop's zone differs when its offset now does.
+    const QDateTime local = QDateTime::currentDateTime();
+    return local.offsetFromUtc() != seoulZone().offsetFromUtc(local);
 }
 
 const QTimeZone &seoulZone()

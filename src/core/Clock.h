@@ -11,12 +11,15 @@ namespace sorvel {
 // stays where it is set until it is moved or released.
 namespace Clock {
 
-// The current moment, in the machine's time zone.
+// The current moment, in Seoul's time (every time Sorvel shows is Seoul's, whatever the
+// desktop's zone: the providers' hours and days are).
 QDateTime now();
 // The current moment in UTC.
 QDateTime nowUtc();
-// Today's date in the machine's time zone.
+// Today's date in Seoul.
 QDate today();
+// Whether the desktop's time zone is not Seoul's now (the header then says "KST").
+bool desktopZoneDiffers();
 
 // Fixes the clock at this moment (thread-safe); tests only.
 void setFixed(const QDateTime &moment);

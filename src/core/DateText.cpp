@@ -29,13 +29,11 @@ QString fromIcu(const icu::UnicodeString &s)
     return QString(reinterpret_cast<const QChar *>(s.getBuffer()), s.length());
 }
 
-// A formatter for one call: default locale, the machine's time zone, strict reading. Building a
+// A formatter for one call: default locale, Seoul's time zone, strict reading. Building a
 // SimpleDateFormat loads the locale's symbols (about 0.1 ms), so each thread keeps one per
 // pattern and locale, made once; nothing is shared between threads and no state carries over
-// from one call to the next. The time zone is ICU's default, which ICU reads from the machine
-// once per process (a later change of TZ is not seen, by a new formatter either), and the
-// formatter takes it when it is built: asking ICU for it at every call cloned the zone's rules
-// each time, most of the cost of reading one date.
+// from one call to the next. The formatter takes its zone once, when it is built: asking ICU for
+// it at every call cloned the zone's rules each time, most of the cost of reading one date.
 icu::SimpleDateFormat *formatterFor(const QString &pattern)
 {
     thread_local std::map<std::pair<QString, std::string>, std::unique_ptr<icu::SimpleDateFormat>> cache;
@@ -47,6 +45,9 @@ icu::SimpleDateFormat *formatterFor(const QString &pattern)
         if (U_FAILURE(status))
             return nullptr;
         formatter->setLenient(false);
+        // Seoul's time, whatever the machine's zone: the providers write their dates in it, and
+        // every time on screen is Seoul's.
+        formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"Asia/Seoul")));
         slot = std::move(formatter);
     }
     return slot.get();
@@ -155,7 +156,7 @@ std::optional<UDate> readWhole(const QString &pattern, const QString &text, Read
     // patterns have fixed widths, so the hour stands where "kk" stands.)
     const qsizetype hour = pattern.indexOf(QLatin1String("kk"));
     if (hour >= 0 && QStringView(text).mid(hour, 2) == QLatin1String("24"))
-        return UDate(QDateTime::fromMSecsSinceEpoch(qint64(*date)).addDays(1).toMSecsSinceEpoch());
+        return UDate(QDateTime::fromMSecsSinceEpoch(qint64(*date), Clock::seoulZone()).addDays(1).toMSecsSinceEpoch());
     return date;
 }
 

@@ -66,7 +66,7 @@ QList<QPointF> AirTableModel::getTodayMeasureValues(bool isPM10) const
     for (const Item &item : m_items) {
         // An hour that could not be read stands for the current moment.
         const QDateTime moment = item.measuredAt.isValid() ? item.measuredAt : Clock::now();
-        if (moment.toLocalTime().date() != today || !item.isMeasured(key))
+        if (moment.toTimeZone(Clock::seoulZone()).date() != today || !item.isMeasured(key))
             continue;
         points.append(QPointF(double(moment.toMSecsSinceEpoch()) / 1000.0,
                               double(isPM10 ? item.pm10Value : item.pm25Value)));

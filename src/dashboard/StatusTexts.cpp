@@ -1,5 +1,7 @@
 #include "dashboard/StatusTexts.h"
 
+#include "core/Clock.h"
+
 #include "core/DateText.h"
 #include "core/UrlText.h"
 
@@ -59,7 +61,10 @@ QString statusLine(const DashboardModel &model, const QDateTime &now)
     const QDateTime last = sections::lastUpdate(model);
     if (!last.isValid())
         return {};
-    QString line = formatDate(last, QStringLiteral("HH:mm")) + QCoreApplication::translate("StatusTexts", " 갱신 · ") + ageText(last, now);
+    // Seoul's time, as every time shown; named so when the desktop keeps another zone.
+    const QString time = formatDate(last, QStringLiteral("HH:mm")) + (Clock::desktopZoneDiffers() ? QStringLiteral(" KST") : QString());
+    //: The time of the last update, then how long ago: "04:51 갱신 · 방금" (Updated 04:51 · just now).
+    QString line = QCoreApplication::translate("StatusTexts", "%1 갱신 · %2").arg(time, ageText(last, now));
     for (const Section name : kSections) {
         if (model.section(name).fromCache) {
             line += QCoreApplication::translate("StatusTexts", " · 저장된 자료");

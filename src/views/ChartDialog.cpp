@@ -2,6 +2,7 @@
 
 #include "ui_ChartDialog.h"
 
+#include "core/Clock.h"
 #include "core/DateText.h"
 #include "core/NumberText.h"
 #include "core/UrlText.h"
@@ -234,7 +235,7 @@ void ChartDialog::showChart(const sections::Chart &contents, sections::ChartKind
 
 QList<std::pair<double, QString>> ChartDialog::timeAxisTicks(double minimum, double maximum, int count)
 {
-    // Whole local hours, every 1, 2, 3, 4, 6 or 12 hours, at most `count` of them, inside the range.
+    // Whole hours of Seoul's day, every 1, 2, 3, 4, 6 or 12 hours, at most `count` of them, inside the range.
     QList<std::pair<double, QString>> ticks;
     const double span = maximum - minimum;
     if (!(span > 0.0))
@@ -246,8 +247,8 @@ QList<std::pair<double, QString>> ChartDialog::timeAxisTicks(double minimum, dou
             break;
         }
     }
-    QDateTime tick = QDateTime::fromSecsSinceEpoch(qint64(std::ceil(minimum)));
-    tick = QDateTime(tick.date(), QTime(tick.time().hour(), 0));
+    QDateTime tick = QDateTime::fromSecsSinceEpoch(qint64(std::ceil(minimum)), Clock::seoulZone());
+    tick = QDateTime(tick.date(), QTime(tick.time().hour(), 0), Clock::seoulZone());
     if (tick.toSecsSinceEpoch() < minimum)
         tick = tick.addSecs(3600);
     while (tick.time().hour() % stepHours != 0)

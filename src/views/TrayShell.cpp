@@ -599,7 +599,8 @@ void TrayShell::updateToolTip()
     if (const QString measured = airNow.measuredText(); !measured.isEmpty())
         when << measured;
     if (last.isValid())
-        when << formatDate(last, QStringLiteral("HH:mm")) + tr(" 갱신 (") + sections::ageText(last, Clock::nowUtc()) + QLatin1Char(')');
+        //: The time of the last update, then how long ago: "04:51 갱신 (방금)" (Updated 04:51 (just now)).
+        when << tr("%1 갱신 (%2)").arg(formatDate(last, QStringLiteral("HH:mm")), sections::ageText(last, Clock::nowUtc()));
     // Read back from the last run, until a refresh confirms or replaces it.
     if (model.section(Section::Air).fromCache)
         when << tr("저장된 자료");

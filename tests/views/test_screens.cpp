@@ -344,3 +344,41 @@ TEST_F(GuiTest, DownloadImage)
     EXPECT_EQ(fresh.borderColor().alpha(), 0);
     EXPECT_EQ(fresh.cornerRadius(), 8.0);
 }
+
+// Every time shown is Seoul's, whatever the desktop's zone (here Los Angeles, seventeen hours
+// behind): the providers' dates are read as Seoul's, the header's, the air rows' and the chart
+// axis's times are Seoul's, "today" is Seoul's day, and the header says "KST" once.
+TEST_F(GuiTest, TimesAreSeoulsWhateverTheDesktopsZone)
+{
+    const auto seoulHere = [](const char *zone) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    };
+    seoulHere("America/Los_Angeles");
+    // 23:30 UTC on the 19th: 08:30 on the 20th in Seoul, 15:30 on the 19th in Los Angeles.
+    const QDateTime moment(QDate(2026, 12, 19), QTime(23, 30), Qt::UTC);
+    Clock::setFixed(moment);
+    EXPECT_EQ(Clock::today(), QDate(2026, 12, 20));
+    EXPECT_EQ(formatDate(moment, QStringLiteral("MM-dd HH:mm")), QStringLiteral("12-20 08:30"));
+    EXPECT_EQ(readDate(QStringLiteral("2026-12-20 08:00"), QStringLiteral("yyyy-MM-dd kk:mm"))->toUTC(),
+              QDateTime(QDate(2026, 12, 19), QTime(23, 0), Qt::UTC));
+    EXPECT_EQ(ChartDialog::timeAxisTicks(double(moment.toSecsSinceEpoch()), double(moment.addSecs(3 * 3600).toSecsSinceEpoch())).first().second,
+              QStringLiteral("09:00"));
+    EXPECT_TRUE(Clock::desktopZoneDiffers());
+
+    Dashboard dashboard;
+    AirTableModel::Item row = airRow(2, 2, true, true);
+    row.setDataTime(QStringLiteral("2026-12-20 08:00"));
+    dashboard.airTable().setItems({row});
+    EXPECT_EQ(dashboard.airTable().cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text.right(5), QStringLiteral("08:00"));
+    EXPECT_EQ(dashboard.airTable().getTodayMeasureValues(true).size(), 1); // Seoul's today
+    dashboard.model().sectionSucceeded(Section::Air, moment.addSecs(-60));
+    const QString header = sections::statusLine(dashboard.model(), moment);
+    EXPECT_TRUE(header.startsWith(QStringLiteral("08:29 KST 갱신 · "))) << header.toStdString();
+    EXPECT_EQ(header.count(QStringLiteral("KST")), 1);
+
+    seoulHere("Asia/Seoul");
+    EXPECT_FALSE(Clock::desktopZoneDiffers());
+    EXPECT_FALSE(sections::statusLine(dashboard.model(), moment).contains(QStringLiteral("KST")));
+    Clock::release();
+}
