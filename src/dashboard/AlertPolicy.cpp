@@ -7,6 +7,8 @@
 #include "dashboard/Levels.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QJsonArray>
 #include <QTimeZone>
 
 namespace sorvel {
@@ -46,11 +48,29 @@ QString adviceFor(const QString &key)
     return QCoreApplication::translate("AlertPolicy", "알레르기가 있다면 창문을 닫고, 나갈 때는 마스크를 쓰세요.");
 }
 
+bool isFineDust(const QString &key)
+{
+    return key == QLatin1String("pm10") || key == QLatin1String("pm25");
+}
+
+// A stable hash of an advisory's identity (the same in every run, unlike qHash's).
+quint64 stableHash(const QString &identity)
+{
+    const QByteArray digest = QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha1);
+    quint64 value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = (value << 8) | quint8(digest.at(i));
+    return value;
+}
+
 } // namespace
 
 QList<AlertPolicy::Alert> AlertPolicy::evaluate(const QList<Reading> &readings, const QDateTime &now, bool dashboardOpen)
 {
     QList<Alert> alerts;
+    QStringList dust;  // "미세먼지 나쁨 86", for the one notice of both
+    QString where;
+    int dustLevel = 0;
     for (const Reading &reading : readings) {
         State &state = m_states[reading.key];
         const bool rose = reading.level >= reading.threshold && reading.level > state.lastLevel;
@@ -62,14 +82,68 @@ QList<AlertPolicy::Alert> AlertPolicy::evaluate(const QList<Reading> &readings, 
             continue;
         state.toldLevel = reading.level;
         state.toldAt = now;
-        const QString caption = captionOf(reading.key);
         const QString level = levelText(reading.key, reading.level);
-        const bool today = reading.key != QLatin1String("pm10") && reading.key != QLatin1String("pm25");
-        alerts.append({reading.key, reading.level,
-                       caption + (today ? QCoreApplication::translate("AlertPolicy", " 오늘 ") : QStringLiteral(" ")) + level,
+        if (isFineDust(reading.key)) {
+            const QString caption = reading.key == QLatin1String("pm10") ? QCoreApplication::translate("AlertPolicy", "미세먼지")
+                                                                         : QCoreApplication::translate("AlertPolicy", "초미세먼지");
+            dust << caption + QLatin1Char(' ') + level + (reading.value ? QLatin1Char(' ') + QString::number(*reading.value) : QString());
+            dustLevel = std::max(dustLevel, reading.level);
+            where = reading.where;
+            continue;
+        }
+        alerts.append({reading.key, reading.level, captionOf(reading.key) + QCoreApplication::translate("AlertPolicy", " 오늘 ") + level,
                        adviceFor(reading.key)});
     }
+    if (!dust.isEmpty()) {
+        if (!where.isEmpty())
+            dust << where;
+        alerts.prepend({QStringLiteral("air"), dustLevel, dust.join(QStringLiteral(" · ")), adviceFor(QStringLiteral("pm10"))});
+    }
     return alerts;
+}
+
+QJsonObject AlertPolicy::memory() const
+{
+    QJsonObject levels;
+    for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
+        if (it->toldAt.isValid())
+            levels.insert(it.key(), QJsonObject{{QStringLiteral("level"), it->toldLevel}, {QStringLiteral("at"), it->toldAt.toUTC().toString(Qt::ISODate)}});
+    }
+    QJsonArray advisories;
+    for (qsizetype i = std::max<qsizetype>(0, m_toldOrder.size() - kKeptAdvisories); i < m_toldOrder.size(); ++i)
+        advisories.append(QString::number(m_toldOrder.at(i), 16));
+    return QJsonObject{{QStringLiteral("levels"), levels},
+                       {QStringLiteral("advisories"), advisories},
+                       {QStringLiteral("evening"), m_eveningToldOn.isValid() ? QJsonValue(m_eveningToldOn.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null)}};
+}
+
+void AlertPolicy::remember(const QJsonObject &memory)
+{
+    const QJsonObject levels = memory.value(QLatin1String("levels")).toObject();
+    for (auto it = levels.begin(); it != levels.end(); ++it) {
+        const QJsonObject told = it.value().toObject();
+        const QDateTime at = QDateTime::fromString(told.value(QLatin1String("at")).toString(), Qt::ISODate);
+        const int level = told.value(QLatin1String("level")).toInt(-1);
+        if (it.key().size() > 64 || !at.isValid() || level < 0 || level > 5)
+            continue;
+        // Told before this start: it rose then, and is not told again while it stays there
+        // (nor within the quiet hours at that level).
+        State &state = m_states[it.key()];
+        state.toldLevel = level;
+        state.toldAt = at;
+        state.lastLevel = level;
+    }
+    const QJsonArray advisories = memory.value(QLatin1String("advisories")).toArray();
+    for (qsizetype i = std::max<qsizetype>(0, advisories.size() - kKeptAdvisories); i < advisories.size(); ++i) {
+        bool ok = false;
+        const quint64 hash = advisories.at(i).toString().toULongLong(&ok, 16);
+        if (ok && !m_toldAdvisories.contains(hash)) {
+            m_toldAdvisories.insert(hash);
+            m_toldOrder.append(hash);
+        }
+    }
+    if (const QDate evening = QDate::fromString(memory.value(QLatin1String("evening")).toString(), Qt::ISODate); evening.isValid())
+        m_eveningToldOn = evening;
 }
 
 int AlertPolicy::healthLevel(const QString &text)
@@ -98,7 +172,7 @@ QList<forecast::AlarmItem> AlertPolicy::untold(const QList<forecast::AlarmItem> 
     // the oldest forgotten first: bounded whatever a reply lists.
     QList<forecast::AlarmItem> fresh;
     for (const forecast::AlarmItem &advisory : inForce) {
-        const size_t identity = qHash(advisory.identity());
+        const quint64 identity = stableHash(advisory.identity());
         if (m_toldAdvisories.contains(identity))
             continue;
         fresh.append(advisory);
@@ -177,9 +251,9 @@ QList<AlertPolicy::Reading> AlertPolicy::readings(const DashboardModel &model, c
 {
     QList<Reading> out;
     if (air.pm10Grade > 0)
-        out.append({QStringLiteral("pm10"), int(air.pm10Grade), 3});
+        out.append({QStringLiteral("pm10"), int(air.pm10Grade), 3, air.pm10, air.station});
     if (air.pm25Grade > 0)
-        out.append({QStringLiteral("pm25"), int(air.pm25Grade), 3});
+        out.append({QStringLiteral("pm25"), int(air.pm25Grade), 3, air.pm25, air.station});
     for (const HealthRow &row : healthRows()) {
         if (!row.live)
             continue;

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -26,6 +27,8 @@ public:
         QString key;  // "pm10", "pm25", "uvIndex", "oakPollen", …
         int level = 0;
         int threshold = 0;
+        std::optional<qint64> value; // the fine dust's concentration, in ㎍/㎥
+        QString where;                // the station the fine dust was measured at
     };
     struct Alert {
         QString key;
@@ -35,8 +38,17 @@ public:
     };
     static constexpr qint64 kQuietSeconds = 3 * 3600;
 
-    // The alerts for these readings at `now`; remembers what it told and saw.
+    // The alerts for these readings at `now`; remembers what it told and saw. PM10 and PM2.5
+    // turning bad together are one alert (key "air"): "미세먼지 나쁨 86 · 초미세먼지 나쁨 47 · 중구".
     QList<Alert> evaluate(const QList<Reading> &readings, const QDateTime &now, bool dashboardOpen);
+
+    // What was told, to be kept across starts (a login would otherwise tell the same advisory
+    // again): the levels told and when, the advisories told (the newest kKeptAdvisories, by a
+    // stable hash of their identity) and the day of the evening notice. remember() takes it back,
+    // checking every part.
+    QJsonObject memory() const;
+    void remember(const QJsonObject &memory);
+    static constexpr qsizetype kKeptAdvisories = 512;
 
     // What the dashboard shows now: the newest measured PM10 and PM2.5 grades (told from 나쁨),
     // and today's UV index and pollens (told from 매우높음), with their texts.
@@ -68,8 +80,8 @@ private:
     };
     QHash<QString, State> m_states;
     static constexpr qsizetype kRememberedAdvisories = 4096;
-    QSet<size_t> m_toldAdvisories; // hashes of their identities
-    QList<size_t> m_toldOrder;     // the same, oldest first
+    QSet<quint64> m_toldAdvisories; // stable hashes of their identities
+    QList<quint64> m_toldOrder;     // the same, oldest first
     QDate m_eveningToldOn;
 };
 

@@ -172,6 +172,38 @@ bool restoreBytes(Dashboard &dashboard, const QByteArray &bytes)
     return true;
 }
 
+QString toldPath(bool demo)
+{
+    return cacheDir() + (demo ? QStringLiteral("/notified-demo.json") : QStringLiteral("/notified.json"));
+}
+
+bool saveTold(const QJsonObject &memory, const QString &path)
+{
+    const QByteArray bytes = QJsonDocument(memory).toJson(QJsonDocument::Compact);
+    if (QFileInfo(path).isSymLink() || pathKind(path) == PathKind::Other || bytes.size() > kMaxToldBytes)
+        return false;
+    makePrivateFolder(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(bytes);
+    return file.commit();
+}
+
+QJsonObject readTold(const QString &path)
+{
+    if (pathKind(path) != PathKind::RegularFile)
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(kMaxToldBytes + 1);
+    if (bytes.size() > kMaxToldBytes)
+        return {};
+    return QJsonDocument::fromJson(bytes).object();
+}
+
 Keeper::Keeper(Dashboard &dashboard, const QString &path)
     : QObject(&dashboard)
     , m_path(path)

@@ -2,6 +2,7 @@
 
 #include "dashboard/Dashboard.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 
@@ -33,6 +34,14 @@ SaveResult save(const Dashboard &dashboard, const QString &path = filePath());
 bool restore(Dashboard &dashboard, const QString &path = filePath());
 // The same for the file's bytes, once read (at most kMaxBytes are taken).
 bool restoreBytes(Dashboard &dashboard, const QByteArray &bytes);
+
+// What the notifications told, kept across starts beside the dashboards (AlertPolicy::memory):
+// $XDG_CACHE_HOME/sorvel/notified.json (notified-demo.json for the demo), owner-only. Reading
+// takes a regular file of at most 64 KiB holding one JSON object; anything else is nothing.
+QString toldPath(bool demo);
+inline constexpr qint64 kMaxToldBytes = 64 * 1024;
+bool saveTold(const QJsonObject &memory, const QString &path);
+QJsonObject readTold(const QString &path);
 
 // Writes the dashboard to `path` after every refresh that brought anything new. Made right
 // after the dashboard, so that the file is written before the refresh's other readers hear of

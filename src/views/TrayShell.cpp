@@ -287,6 +287,9 @@ void TrayShell::startInBackground()
 
 void TrayShell::watchAlerts()
 {
+    // What was told before this start is not told again.
+    m_alerts.remember(dashboard_cache::readTold(dashboard_cache::toldPath(m_demo)));
+    m_toldMemory = m_alerts.memory();
     m_notifier = new DesktopNotifier(QDBusConnection::sessionBus(), this);
     connect(m_notifier, &DesktopNotifier::activated, this, &TrayShell::openDashboard);
     connect(m_dashboard.get(), &Dashboard::refreshFinished, this, &TrayShell::sendAlerts);
@@ -306,12 +309,16 @@ void TrayShell::sendAlerts()
         if (const auto alert = m_alerts.placeAdvisoryAlert(inForce, place.id, place.name))
             elsewhere << *alert;
     }
+    if (const QJsonObject memory = m_alerts.memory(); memory != m_toldMemory) {
+        m_toldMemory = memory;
+        dashboard_cache::saveTold(memory, dashboard_cache::toldPath(m_demo));
+    }
     if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY))
         return;
-    // The air's alerts name the station they were measured at.
+    // The air's alert names the station it was measured at, with its distance.
     const QString station = m_dashboard->airSummary().stationText();
     for (const AlertPolicy::Alert &alert : alerts) {
-        const bool air = alert.key == QLatin1String("pm10") || alert.key == QLatin1String("pm25");
+        const bool air = alert.key == QLatin1String("air");
         m_notifier->notify(alert.key, alert.title, air && !station.isEmpty() ? alert.body + QLatin1Char('\n') + station : alert.body,
                            alert.level >= 4);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 
@@ -158,6 +159,7 @@ private:
     bool m_wasOnline = true;
     std::optional<StatusDot> m_badge;
     bool m_advisoryMark = false;
+    QJsonObject m_toldMemory; // what the notifications' memory file holds
     DesktopNotifier *m_notifier = nullptr;
     AlertPolicy m_alerts;
     QTimer *m_toolTipTimer = nullptr; // the age in the tooltip moves on

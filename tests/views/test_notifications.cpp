@@ -181,8 +181,8 @@ TEST(Alerts, OnePerRiseAndQuietForThreeHoursUnlessItRisesFurther)
         }
     }
     ASSERT_EQ(fake.service.calls.size(), expected);
-    EXPECT_EQ(fake.service.calls[0].summary, QStringLiteral("미세먼지 (PM10) 나쁨"));
-    EXPECT_EQ(fake.service.calls[1].summary, QStringLiteral("미세먼지 (PM10) 매우나쁨"));
+    EXPECT_EQ(fake.service.calls[0].summary, QStringLiteral("미세먼지 나쁨"));
+    EXPECT_EQ(fake.service.calls[1].summary, QStringLiteral("미세먼지 매우나쁨"));
     EXPECT_EQ(fake.service.calls[1].hints.value(QStringLiteral("urgency")).toInt(), 2);
     // The pollutant's notification replaces its last one.
     EXPECT_EQ(fake.service.calls[0].replacesId, 0u);
@@ -192,10 +192,58 @@ TEST(Alerts, OnePerRiseAndQuietForThreeHoursUnlessItRisesFurther)
     const auto alerts = policy.evaluate({{QStringLiteral("pm25"), 3, 3}, {QStringLiteral("uvIndex"), 2, 3}, {QStringLiteral("oakPollen"), 3, 3}},
                                         t0.addSecs(800 * 60), false);
     ASSERT_EQ(alerts.size(), 2);
-    EXPECT_EQ(alerts[0].title, QStringLiteral("초미세먼지 (PM2.5) 나쁨"));
+    EXPECT_EQ(alerts[0].title, QStringLiteral("초미세먼지 나쁨"));
     EXPECT_EQ(alerts[1].title, QStringLiteral("꽃가루 (참나무) 오늘 매우높음"));
     EXPECT_EQ(AlertPolicy::healthLevel(QStringLiteral("[오늘] 위험")), 4);
     EXPECT_EQ(AlertPolicy::healthLevel(QStringLiteral("[오늘] -")), -1);
+}
+
+// PM10 and PM2.5 turning bad together are one notice with their values and the station; what
+// was told is remembered across starts (an advisory, the air's level, the evening notice), and
+// a start with the same air and advisories tells nothing again.
+TEST(Alerts, TogetherInOneNoticeAndOnceAcrossStarts)
+{
+    const QDateTime t0(QDate(2026, 12, 13), QTime(18, 0), QTimeZone("Asia/Seoul"));
+    const QList<AlertPolicy::Reading> bad{{QStringLiteral("pm10"), 3, 3, 86, QStringLiteral("중구")},
+                                          {QStringLiteral("pm25"), 3, 3, 47, QStringLiteral("중구")}};
+    forecast::AlarmItem advisory;
+    advisory.districtName = QStringLiteral("서울");
+    advisory.itemCode = QStringLiteral("PM25");
+    advisory.issueGbn = QStringLiteral("주의보");
+    advisory.issueDate = QStringLiteral("2026-12-13");
+    advisory.issueTime = QStringLiteral("13:00");
+    advisory.dataDate = QStringLiteral("2026-12-13");
+    ASSERT_TRUE(advisory.inForce());
+    sections::ForecastLine tomorrow{forecast::Pollutant::PM10, QStringLiteral("미세먼지"),
+                                    {{t0.date().addDays(1), QStringLiteral("내일"), QStringLiteral("나쁨"), StatusDot::PartiallyAvailable}},
+                                    QStringLiteral("12-13 17시 발표"), t0.addSecs(-3600), {}};
+
+    AlertPolicy first;
+    const auto alerts = first.evaluate(bad, t0, false);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].title, QStringLiteral("미세먼지 나쁨 86 · 초미세먼지 나쁨 47 · 중구"));
+    EXPECT_EQ(alerts[0].key, QStringLiteral("air"));
+    EXPECT_EQ(first.outlookAlerts({advisory}, {tomorrow}, t0, false, true).size(), 2); // the advisory and the evening's
+
+    // The next start (a login an hour later) with the memory the first left.
+    const QJsonObject memory = QJsonDocument::fromJson(QJsonDocument(first.memory()).toJson()).object();
+    AlertPolicy next;
+    next.remember(memory);
+    EXPECT_TRUE(next.evaluate(bad, t0.addSecs(3600), false).isEmpty());
+    EXPECT_TRUE(next.outlookAlerts({advisory}, {tomorrow}, t0.addSecs(3600), false, true).isEmpty());
+    // What is new is still told: a worse grade, another advisory.
+    EXPECT_EQ(next.evaluate({{QStringLiteral("pm10"), 4, 3, 160, QStringLiteral("중구")}}, t0.addSecs(7200), false).size(), 1);
+    forecast::AlarmItem other = advisory;
+    other.moveName = QStringLiteral("동남권");
+    other.issueTime = QStringLiteral("17:00");
+    EXPECT_EQ(next.outlookAlerts({advisory, other}, {}, t0.addSecs(7200), false, false).size(), 1);
+
+    // A memory that is not one is nothing: everything is told as at a first start.
+    AlertPolicy fresh;
+    fresh.remember(QJsonObject{{QStringLiteral("levels"), QJsonObject{{QStringLiteral("pm10"), QStringLiteral("x")}}},
+                               {QStringLiteral("advisories"), QJsonArray{QStringLiteral("not hex"), 12}}});
+    EXPECT_EQ(fresh.evaluate(bad, t0, false).size(), 1);
+    EXPECT_EQ(fresh.outlookAlerts({advisory}, {}, t0, false, false).size(), 1);
 }
 
 // What is coming, as notifications: an advisory once (again only for another one), none for
@@ -278,6 +326,7 @@ protected:
         // (the fixed position is a place: its file is the place's).
         QFile::remove(dashboard_cache::filePath());
         QDir(cacheDir() + QStringLiteral("/places")).removeRecursively();
+        QFile::remove(dashboard_cache::toldPath(false)); // what an earlier test's shell told
     }
     // Serves the address and the fixture's advisories, and starts the shell as with a tray.
     bool launchWithAdvisories(TrayShell &shell)
@@ -309,8 +358,9 @@ TEST_F(ShellAlerts, WithATrayOrWithout)
     if (!sessionBus())
         GTEST_SKIP() << "no session bus (run under dbus-run-session)";
     for (const bool tray : {true, false}) {
-        // Each start without the last one's dashboard (a start an hour later).
+        // Each start without the last one's dashboard or its memory of what it told.
         QFile::remove(dashboard_cache::filePath());
+        QFile::remove(dashboard_cache::toldPath(false));
         QFile::remove(PlaceSwitcher::cachePath(places::load().current, false)); // the fixed position is a place
         FakeNotificationService fake;
         ASSERT_TRUE(fake.start());
@@ -332,7 +382,7 @@ TEST_F(ShellAlerts, WithATrayOrWithout)
         setPm10Grade(3);
         ASSERT_TRUE(shell.dashboard()->refresh(PositionService::resolve(), Dashboard::Ask::Everything)) << tray;
         ASSERT_TRUE(test::waitUntil([&] { return !fake.service.calls.isEmpty(); }, 10000)) << tray;
-        EXPECT_EQ(fake.service.calls[0].summary, QStringLiteral("미세먼지 (PM10) 나쁨")) << tray;
+        EXPECT_TRUE(fake.service.calls[0].summary.startsWith(QStringLiteral("미세먼지 나쁨 "))) << tray << fake.service.calls[0].summary.toStdString();
         fake.click(40);
         ASSERT_TRUE(test::waitUntil([&] { return shell.isDashboardShown(); }, 5000)) << tray;
         shell.dashboardWindow()->hide();
@@ -365,6 +415,16 @@ TEST_F(ShellAlerts, AnAdvisoryIsToldOnce)
     ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 10000));
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(fake.service.calls.size(), 1);
+
+    // The next start (the next login, with autostart) remembers it: nothing is told again.
+    QFile::remove(dashboard_cache::filePath());
+    QDir(cacheDir() + QStringLiteral("/places")).removeRecursively();
+    TrayShell next;
+    ASSERT_TRUE(launchWithAdvisories(next));
+    ASSERT_TRUE(test::waitUntil([&] { return next.dashboard() && !next.dashboard()->isRefreshing() && !reads::advisoriesInForce(next.dashboard()->place()).isEmpty(); }, 10000));
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(fake.service.calls.size(), 1);
+    EXPECT_TRUE(next.trayAdvisoryMark()); // still in force: still on the icon
 }
 
 // An advisory in force at another saved place is told too, naming the place, from the same
