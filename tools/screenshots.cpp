@@ -332,6 +332,10 @@ void shootSettings(const QString &folder, const QString &suffix, bool &ok)
 {
     sorvel::SettingsDialog settingsScreen;
     ok &= save(&settingsScreen, folder, QStringLiteral("settings") + suffix);
+    // The keys' page as a 1024×600 screen has room for it (its height less the panel's).
+    settingsScreen.showKeysPage();
+    settingsScreen.resize(560, std::min(settingsScreen.height(), 560));
+    ok &= save(&settingsScreen, folder, QStringLiteral("settings-keys-small-screen") + suffix);
     const sorvel::ServiceConfig demoConfig = sorvel::ServiceConfig::current();
 
     // The first start: no key at all, the guide in place of the sections.
@@ -353,6 +357,7 @@ void shootSettings(const QString &folder, const QString &suffix, bool &ok)
     checked.demo = false;
     sorvel::ServiceConfig::setCurrent(checked);
     sorvel::SettingsDialog checking;
+    checking.showKeysPage();
     checking.show();
     checking.checkKeys();
     settle();

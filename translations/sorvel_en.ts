@@ -373,6 +373,18 @@
         <source>&lt;h3&gt;어디에 계신가요?&lt;/h3&gt;&lt;p&gt;위치 서비스가 위치를 알려 주지 않습니다. 집이나 회사의 이름, 주소를 입력해 고르세요 (예: &lt;b&gt;마포구청&lt;/b&gt;, &lt;b&gt;강남역&lt;/b&gt;, &lt;b&gt;세종대로 110&lt;/b&gt;). 위도와 경도를 붙여 넣어도 됩니다.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Where are you?&lt;/h3&gt;&lt;p&gt;The location service gives no position. Type the name or the address of your home or office and choose it (e.g. &lt;b&gt;마포구청&lt;/b&gt;, &lt;b&gt;강남역&lt;/b&gt;, &lt;b&gt;세종대로 110&lt;/b&gt;). A pasted latitude and longitude works too.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>데모 끝내기</source>
+        <translation>Leave the demo</translation>
+    </message>
+    <message>
+        <source>데모를 끝내고 실제 서비스로 돌아갑니다</source>
+        <translation>Ends the demo and goes back to the real services</translation>
+    </message>
+    <message>
+        <source>다음 단계: 키를 넣으면 어디에 계신지 장소를 정합니다 (위치 서비스가 알려 주면 그대로 씁니다).</source>
+        <translation>Next step: with the keys in, say where you are (the location service&apos;s position is used when it gives one).</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -1826,6 +1838,26 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <source>Sorvel을 다시 시작하면 적용됩니다.</source>
         <translation>Applies when Sorvel is started again.</translation>
     </message>
+    <message>
+        <source>일반</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>장소</source>
+        <translation>Places</translation>
+    </message>
+    <message>
+        <source>서비스 키</source>
+        <translation>Service keys</translation>
+    </message>
+    <message>
+        <source>정보</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>닫기</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>sorvel::TrayShell</name>
@@ -1876,6 +1908,18 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>%1 갱신 (%2)</source>
         <translation>Updated %1 (%2)</translation>
+    </message>
+    <message>
+        <source>설정이 필요합니다: 눌러서 서비스 키를 넣으세요</source>
+        <translation>Needs setting up: click to enter the service keys</translation>
+    </message>
+    <message>
+        <source>장소가 필요합니다: 눌러서 어디에 계신지 알려 주세요</source>
+        <translation>Needs a place: click to say where you are</translation>
+    </message>
+    <message>
+        <source>데모 끝내기</source>
+        <translation>Leave the demo</translation>
     </message>
 </context>
 <context>

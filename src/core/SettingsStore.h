@@ -35,6 +35,8 @@ inline constexpr const char *SV_LANGUAGE_KEY = "SV_LANGUAGE_KEY";
 // The places kept (a JSON text), and the id of the one the dashboard is about.
 inline constexpr const char *SV_PLACES_KEY = "SV_PLACES_KEY";
 inline constexpr const char *SV_PLACE_CURRENT_KEY = "SV_PLACE_CURRENT_KEY";
+// Whether the first-start guide was opened by itself once (at the first start without keys).
+inline constexpr const char *SV_GUIDE_OPENED_KEY = "SV_GUIDE_OPENED_KEY";
 
 namespace sorvel {
 
@@ -74,6 +76,7 @@ inline constexpr SettingKey kSettingKeys[] = {
      "the places kept, a JSON array of {id, name, latitude, longitude, metalStation, waterFacility, forecastRegion, province, city}; "
      "absent: none yet (a fixed position becomes the first)"},
     {SV_PLACE_CURRENT_KEY, SettingType::Text, 0.0, "the id of the place the dashboard is about; here or absent: the location service's"},
+    {SV_GUIDE_OPENED_KEY, SettingType::Boolean, 0.0, "whether the first-start guide has opened by itself once (it does at the first start without keys)"},
 };
 
 // The fallback of a setting in that table (0 for a name that is not in it).

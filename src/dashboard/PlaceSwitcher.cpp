@@ -42,6 +42,18 @@ void PlaceSwitcher::useDemoFiles()
     m_keeper.setPath(currentCachePath());
 }
 
+void PlaceSwitcher::leaveDemoFiles()
+{
+    if (!m_demo)
+        return;
+    // Nothing of the demo is kept in a real place's file: its dashboard goes, the real one is read back.
+    m_demo = false;
+    m_dashboard.leavePlace();
+    m_keeper.setPath(currentCachePath());
+    dashboard_cache::restore(m_dashboard, currentCachePath());
+    emit switched();
+}
+
 void PlaceSwitcher::forgetCache(const QString &id)
 {
     if (id == places::kHereId || id.isEmpty())

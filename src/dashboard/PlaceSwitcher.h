@@ -38,6 +38,9 @@ public:
     // The demo started in this run (from the first-start guide): every place's file from now on
     // is its demo file, so that the demo never stands in for real data.
     void useDemoFiles();
+    // The demo left: the real files again, and the current place's real dashboard shown (the
+    // model must no longer be the demo's).
+    void leaveDemoFiles();
     // Removes a place's cache files (its position and address are in them): done with the place.
     static void forgetCache(const QString &id);
 

@@ -23,6 +23,7 @@
 #include "views/WeatherPicture.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -60,6 +61,7 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
 
     connect(m_ui->reloadButton, &QToolButton::clicked, this, [this] { m_dashboard.reload(); });
     connect(m_ui->settingsButton, &QToolButton::clicked, this, &DashboardWindow::settingsRequested);
+    connect(m_ui->leaveDemoButton, &QToolButton::clicked, this, &DashboardWindow::leaveDemoRequested);
     m_detailCharts.insert(m_ui->airMetalChartButton, Dashboard::ChartKind::HeavyMetal);
     m_detailCharts.insert(m_ui->airDustChartButton, Dashboard::ChartKind::AirPollution);
     QList<QAbstractButton *> detailButtons{m_ui->airMetalChartButton, m_ui->airDustChartButton};
@@ -339,7 +341,13 @@ void DashboardWindow::updateGuide()
     // An open window takes the size of what it now shows (the guide's, or the dashboard's).
     if (isVisible() && !isMaximized() && !isFullScreen()) {
         const QSize wanted = preferredSize();
-        resize(width(), show ? wanted.height() : std::max(height(), wanted.height()));
+        const QRect room = screen() ? screen()->availableGeometry() : QRect();
+        const int height = show ? wanted.height() : std::max(this->height(), wanted.height());
+        resize(width(), room.isValid() ? std::min(height, room.height() - (frameGeometry().height() - this->height())) : height);
+        // Grown from the guide's size, it stays on its screen.
+        if (room.isValid() && !room.contains(frameGeometry()))
+            move(std::clamp(x(), room.left(), std::max(room.left(), room.right() - frameGeometry().width())),
+                 std::clamp(y(), room.top(), std::max(room.top(), room.bottom() - frameGeometry().height())));
     }
 }
 
@@ -541,6 +549,7 @@ void DashboardWindow::updateDemoBadge()
 {
     const bool demo = m_dashboard.model().isDemo();
     m_ui->demoBadgeLabel->setVisible(demo);
+    m_ui->leaveDemoButton->setVisible(demo && m_demoLeavable);
     // The application name is appended by Qt: "DEMO — Sorvel".
     setWindowTitle(demo ? QStringLiteral("DEMO") : QString());
 }

@@ -93,7 +93,15 @@ public:
     QSize preferredSize() const;
     void updateDemoBadge();
 
+    // The demo started from the guide can be left (its button beside the DEMO badge).
+    void setDemoLeavable(bool leavable)
+    {
+        m_demoLeavable = leavable;
+        updateDemoBadge();
+    }
+
 signals:
+    void leaveDemoRequested();
     void settingsRequested();
     // A place was chosen in the header's menu, or found by a search (the guide's, the notice's).
     void placeChosen(const QString &id);
@@ -174,6 +182,7 @@ private:
     QSet<Section> m_dimmed;
     QTimer *m_ageTimer = nullptr; // the ages move on while the dashboard is shown
     FirstStartGuide *m_guide = nullptr;
+    bool m_demoLeavable = false;
     PlaceButton *m_placeButton = nullptr;
     QPointer<PlaceSwitcher> m_places;
     bool m_guideShown = false;

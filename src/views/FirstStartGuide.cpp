@@ -35,6 +35,12 @@ FirstStartGuide::FirstStartGuide(QWidget *parent)
         "</ol>"
         "<p>키는 설정의 <b>서비스 키</b>에 넣고 <b>키 확인</b>으로 서비스마다 되는지 볼 수 있습니다.</p>"));
     layout->addWidget(text);
+    // What comes after the keys, named before it comes.
+    m_nextStep = new QLabel(QCoreApplication::translate("DashboardWindow", "다음 단계: 키를 넣으면 어디에 계신지 장소를 정합니다 (위치 서비스가 알려 주면 그대로 씁니다)."), this);
+    m_nextStep->setObjectName(QStringLiteral("firstStartNextStepLabel"));
+    m_nextStep->setWordWrap(true);
+    m_nextStep->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(m_nextStep);
     // The second step: where the dashboard is to be about.
     m_placeText = new QLabel(this);
     m_placeText->setObjectName(QStringLiteral("firstStartPlaceText"));
@@ -80,6 +86,7 @@ void FirstStartGuide::setStep(Step step)
 {
     m_step = step;
     m_text->setVisible(step == Step::Keys);
+    m_nextStep->setVisible(step == Step::Keys);
     m_demo->setVisible(step == Step::Keys);
     m_placeText->setVisible(step == Step::Place);
     m_search->setVisible(step == Step::Place);

@@ -39,6 +39,7 @@ private:
     Step m_step = Step::Keys;
     QLabel *m_text = nullptr;
     QLabel *m_placeText = nullptr;
+    QLabel *m_nextStep = nullptr;
     class PlaceSearchBox *m_search = nullptr;
     QPushButton *m_demo = nullptr;
 };

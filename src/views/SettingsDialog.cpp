@@ -137,10 +137,7 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     buildForecastRegionChoice();
     buildLanguageChoice();
     buildDesktopSwitches();
-    // As tall as the contents need, within the screen; on a small one (1024×600) it scrolls.
-    const int contentsHeight = m_ui->scrollContents->sizeHint().height();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    resize(560, screen ? std::min(contentsHeight, screen->availableGeometry().height() - 40) : contentsHeight);
+    arrangeInTabs();
 }
 
 SettingsDialog::~SettingsDialog() = default;
@@ -198,28 +195,6 @@ void SettingsDialog::showEvent(QShowEvent *event)
 {
     Screen::showEvent(event);
     orderTabs();
-}
-
-void SettingsDialog::orderTabs()
-{
-    // Tab goes through the fields as they are seen: row by row, left to right (the boxes made
-    // in code after the form's would otherwise come last).
-    m_ui->scrollContents->layout()->activate();
-    QList<QWidget *> fields;
-    for (QWidget *w : m_ui->scrollContents->findChildren<QWidget *>()) {
-        if (w->focusPolicy() & Qt::TabFocus && !w->isHidden() && !w->focusProxy())
-            fields << w;
-    }
-    const auto at = [this](QWidget *w) { return w->mapTo(m_ui->scrollContents, QPoint(0, 0)); };
-    std::stable_sort(fields.begin(), fields.end(), [&](QWidget *a, QWidget *b) {
-        const QPoint pa = at(a), pb = at(b);
-        // The same row when their tops are within a few pixels.
-        if (std::abs(pa.y() - pb.y()) > 6)
-            return pa.y() < pb.y();
-        return pa.x() < pb.x();
-    });
-    for (qsizetype i = 0; i + 1 < fields.size(); ++i)
-        QWidget::setTabOrder(fields[i], fields[i + 1]);
 }
 
 void SettingsDialog::buildDesktopSwitches()

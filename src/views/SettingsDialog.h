@@ -15,6 +15,7 @@ class SettingsDialog;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QTabWidget;
 
 namespace sorvel {
 class PlacesPanel;
@@ -90,8 +91,12 @@ public:
     const KeyCheckModel &keyCheckResults() const { return m_keyCheck; }
 
     Ui::SettingsDialog &ui() { return *m_ui; }
-    // Puts the tab order in the order the fields are seen.
+    // Puts the tab order in the order the fields are seen, page by page.
     void orderTabs();
+    // The sections' pages: 일반, 장소, 서비스 키, 정보.
+    QTabWidget *pages() const { return m_pages; }
+    // Opens on the keys' page (from the first-start guide, and while a key is missing).
+    void showKeysPage();
 
 signals:
     // New keys are in use (not in the demo): the dashboard refreshes with them.
@@ -124,6 +129,9 @@ private:
     void buildForecastRegionChoice();
     void buildLanguageChoice();
     void buildDesktopSwitches();
+    // The sections as pages that each fit a 1024×600 screen (and scroll on a smaller one), and
+    // a Close button under them.
+    void arrangeInTabs();
     void finishWaterFacilities(const QString &status);
     void selectStoredAirStation();
     void selectStoredWaterFacility();
@@ -142,6 +150,7 @@ private:
     QCheckBox *m_notificationsCheck = nullptr;
     QCheckBox *m_autostartCheck = nullptr;
     QLabel *m_autostartMessage = nullptr;
+    QTabWidget *m_pages = nullptr;
     PlacesPanel *m_places = nullptr;
 };
 

@@ -24,6 +24,7 @@
 #include "views/AboutDialog.h"
 #include "views/DesktopNotifier.h"
 #include "views/DashboardWindow.h"
+#include "views/FirstStartGuide.h"
 #include "views/StatusDotIcon.h"
 #include "views/SettingsDialog.h"
 
@@ -163,6 +164,7 @@ DashboardWindow *TrayShell::makeWindow()
     connect(m_window, &DashboardWindow::placeChosen, this, &TrayShell::choosePlace);
     connect(m_window, &DashboardWindow::placeFound, this, &TrayShell::addFoundPlace);
     connect(m_window, &DashboardWindow::settingsRequested, this, &TrayShell::openSettings);
+    connect(m_window, &DashboardWindow::leaveDemoRequested, this, &TrayShell::leaveDemo);
     connect(m_window, &DashboardWindow::demoRequested, this, &TrayShell::startDemo);
     connect(m_window, &DashboardWindow::quitRequested, this, &TrayShell::quitRequested);
     connect(m_window, &DashboardWindow::aboutRequested, this, &TrayShell::openAbout);
@@ -215,18 +217,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
         if (reason == QSystemTrayIcon::Trigger)
             toggleDashboard();
     });
-    m_menu = new QMenu;
-    // Some hosts send every click to the menu: its first item opens the dashboard.
-    m_menu->addAction(tr("대시보드 열기"), this, &TrayShell::openDashboard);
-    addPlaceMenu();
-    m_menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), tr("새로 고침"), this, [this] {
-        if (m_dashboard)
-            m_dashboard->reload();
-    });
-    m_menu->addAction(QIcon::fromTheme(QStringLiteral("configure")), tr("설정…"), this, &TrayShell::openSettings);
-    m_menu->addAction(QIcon::fromTheme(QStringLiteral("help-about")), tr("Sorvel 정보"), this, &TrayShell::openAbout);
-    m_menu->addSeparator();
-    m_menu->addAction(QIcon::fromTheme(QStringLiteral("application-exit")), tr("끝내기"), this, &TrayShell::quitRequested);
+    buildTrayMenu();
     m_trayIcon->setContextMenu(m_menu);
     m_trayIcon->setToolTip(QStringLiteral("Sorvel"));
     m_trayIcon->show();
@@ -267,9 +258,37 @@ void TrayShell::finishLaunching(bool trayAvailable)
 
         startInBackground();
         emit launched();
+        // The first start without keys opens the guide by itself, once: an icon alone would not
+        // say that Sorvel needs setting up.
+        const auto step = FirstStartGuide::stepFor(ServiceConfig::current(), m_dashboard->model(), false);
+        SettingsStore &store = SettingsStore::shared();
+        if (step == FirstStartGuide::Step::Keys && !store.booleanValue(SV_GUIDE_OPENED_KEY)) {
+            store.setBoolean(SV_GUIDE_OPENED_KEY, true);
+            m_openWhenBuilt = true;
+        }
         if (std::exchange(m_openWhenBuilt, false))
             openDashboard();
     });
+}
+
+void TrayShell::buildTrayMenu()
+{
+    m_menu = new QMenu;
+    // Some hosts send every click to the menu: its first item opens the dashboard.
+    m_menu->addAction(tr("대시보드 열기"), this, &TrayShell::openDashboard);
+    addPlaceMenu();
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), tr("새로 고침"), this, [this] {
+        if (m_dashboard)
+            m_dashboard->reload();
+    });
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("configure")), tr("설정…"), this, &TrayShell::openSettings);
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("help-about")), tr("Sorvel 정보"), this, &TrayShell::openAbout);
+    // The guide's demo is left here too, without quitting.
+    QAction *leave = m_menu->addAction(tr("데모 끝내기"), this, &TrayShell::leaveDemo);
+    leave->setVisible(false);
+    connect(m_menu, &QMenu::aboutToShow, leave, [this, leave] { leave->setVisible(canLeaveDemo()); });
+    m_menu->addSeparator();
+    m_menu->addAction(QIcon::fromTheme(QStringLiteral("application-exit")), tr("끝내기"), this, &TrayShell::quitRequested);
 }
 
 void TrayShell::startInBackground()
@@ -413,6 +432,8 @@ void TrayShell::presentDashboard()
     const QScreen *screen = QApplication::screenAt(icon.center());
     const bool iconAtBottom = screen && icon.center().y() > screen->geometry().center().y();
     dashboardWindow();
+    // Whether the guide is shown decides the size: known before the window is sized.
+    m_window->updateGuide();
     m_window->resize(m_window->preferredSize());
     if (!Screen::isWayland())
         Screen::placeNextTo(m_window, icon, iconAtBottom ? Screen::Edge::Above : Screen::Edge::Below);
@@ -527,34 +548,6 @@ void TrayShell::prepareForSleep(bool sleeping)
         m_scheduler->catchUp("prepareForSleep(_:)");
 }
 
-bool TrayShell::startDemo()
-{
-    if (m_demo || !m_dashboard)
-        return m_demo;
-    auto provider = demo::DemoProvider::startAndUse();
-    if (!provider) {
-        SV_ERROR("[AppDelegate] Error, The demo provider could not listen on 127.0.0.1.");
-        return false;
-    }
-    SV_INFO("[AppDelegate] Action, Start The Demo Data.");
-    m_demoProvider = std::move(provider);
-    m_demo = true;
-    Dashboard &dashboard = *m_dashboard;
-    dashboard.model().setDemo(true);
-    m_places->useDemoFiles();
-    services::quota::save();
-    services::quota::setStateFile(QString());
-    dashboard.setFallbackPosition(Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude});
-    if (m_window) {
-        m_window->updateDemoBadge();
-        m_window->updateGuide();
-    }
-    updateToolTip();
-    // Another provider: nothing that was received from the real one is current for it.
-    m_scheduler->refreshNow(Dashboard::Ask::Everything);
-    return true;
-}
-
 void TrayShell::updateTrayIcon()
 {
     if (!m_trayIcon || !m_hasTray)
@@ -576,6 +569,11 @@ void TrayShell::updateToolTip()
         return;
     const DashboardModel &model = m_dashboard->model();
     QStringList lines{m_demo ? QStringLiteral("Sorvel — DEMO") : QStringLiteral("Sorvel")};
+    // What the first start needs, said where the icon is.
+    if (const auto step = FirstStartGuide::stepFor(ServiceConfig::current(), model, m_places && !m_places->list().saved.isEmpty())) {
+        lines << (*step == FirstStartGuide::Step::Keys ? tr("설정이 필요합니다: 눌러서 서비스 키를 넣으세요")
+                                                        : tr("장소가 필요합니다: 눌러서 어디에 계신지 알려 주세요"));
+    }
     // The place by its name, then its address.
     const QString address = model.shownText(QStringLiteral("addressRoadLabel")).section(QStringLiteral(" - "), 1);
     const QString name = m_places ? m_places->list().currentName() : QString();

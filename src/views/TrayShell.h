@@ -24,6 +24,8 @@ namespace sorvel {
 namespace dashboard_cache {
 class Keeper;
 }
+struct ServiceConfig;
+
 namespace demo {
 class DemoProvider;
 }
@@ -64,6 +66,11 @@ public:
     // for this run, at Seoul City Hall unless a position is known. Nothing is written to the
     // settings or the configuration.
     bool startDemo();
+    // Leaves the demo started from the guide, without quitting: the real services and this
+    // place's real dashboard again (the guide, while there are no keys). False when there is
+    // no such demo.
+    bool leaveDemo();
+    bool canLeaveDemo() const { return m_configBeforeDemo != nullptr; }
 
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     // The dashboard's window, made on the first call (nullptr before the dashboard is made).
@@ -114,6 +121,7 @@ private slots:
     void prepareForSleep(bool sleeping);
 
 private:
+    void buildTrayMenu();
     void waitForTray(int attemptsLeft);
     // Shows the dashboard window next to the icon (or, under Wayland, where the compositor puts it).
     void presentDashboard();
@@ -156,6 +164,7 @@ private:
     bool m_openWhenBuilt = false;
     bool m_darkPanel = false;
     std::unique_ptr<demo::DemoProvider> m_demoProvider;
+    std::unique_ptr<ServiceConfig> m_configBeforeDemo; // while the guide's demo runs
     bool m_wasOnline = true;
     std::optional<StatusDot> m_badge;
     bool m_advisoryMark = false;

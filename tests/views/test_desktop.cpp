@@ -407,7 +407,8 @@ TEST(Screens, EveryWindowFitsTheScreen)
         QSignalSpy launched(&shell, &TrayShell::launched);
         shell.launch();
         ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
-        shell.toggleDashboard();
+        if (!shell.isDashboardShown()) // a first start without keys opens it by itself
+            shell.toggleDashboard();
         ASSERT_TRUE(shell.isDashboardShown());
         EXPECT_TRUE(inside(shell.dashboardWindow()));
         EXPECT_GT(shell.dashboardWindow()->frameGeometry().top(), available.top()); // below the icon's strip

@@ -1,5 +1,7 @@
 // The settings: the facility list, the key check, the choices kept, the fixed position and the keys.
 #include "views/GuiTest.h"
+
+#include <QTabWidget>
 #include "views/PlacesPanel.h"
 #include "views/PlaceSearchBox.h"
 #include "dashboard/Places.h"
@@ -165,6 +167,7 @@ TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
 TEST_F(GuiTest, SettingsKeepPlacesFoundByNameOrPasted)
 {
     SettingsDialog screen;
+    screen.pages()->setCurrentWidget(screen.findChild<QWidget *>(QStringLiteral("placesPage")));
     PlacesPanel &panel = *screen.placesPanel();
     PlaceSearchBox &search = *panel.search();
     const auto type = [&search](const QString &text) {
@@ -232,6 +235,7 @@ TEST_F(GuiTest, SettingsSaveKeysPrivately)
     EXPECT_TRUE(screen.isLoadingWaterFacilities());
     ASSERT_TRUE(test::settle());
     // The message is shown whole: as tall as its lines at the width it has.
+    screen.showKeysPage();
     screen.show();
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(ui.keysMessageLabel->isVisible());

@@ -4,7 +4,10 @@
 
 #include "dashboard/SnapshotJson.h"
 
+#include <QDialogButtonBox>
 #include <QJsonArray>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include "dashboard/PlaceSwitcher.h"
 #include "views/FirstStartGuide.h"
@@ -383,4 +386,64 @@ TEST_F(GuiTest, AFirstStartWithoutALocationServiceEndsAtThePlaceFoundByName)
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/v2/local/geo/coord2address.json"))[0].query.contains("x=126.901915564596&y=37.5663175404626"));
     ASSERT_TRUE(test::settle());
     view->hide();
+}
+
+// The first minute leads somewhere: without keys the tooltip says what is needed and the guide
+// opens by itself once, sized to what it says and naming the next step; the settings open on
+// the keys' page with a Close button; the demo started from the guide is left without quitting.
+TEST_F(GuiTest, TheFirstMinuteLeadsSomewhere)
+{
+    ServiceConfig none = ServiceConfig::current();
+    none.portalServiceKey.clear();
+    none.kakaoRestKey.clear();
+    none.openWeatherAppId.clear();
+    ServiceConfig::setCurrent(none);
+    {
+        TrayShell shell;
+        ASSERT_TRUE(launchWithTray(shell));
+        ASSERT_TRUE(test::waitUntil([&] { return shell.isDashboardShown(); }, 3000)) << "the guide opens by itself";
+        EXPECT_TRUE(shell.trayIcon()->toolTip().contains(QStringLiteral("설정이 필요합니다"))) << shell.trayIcon()->toolTip().toStdString();
+        DashboardWindow &view = *shell.dashboardWindow();
+        ASSERT_TRUE(view.isGuideShown());
+        QTest::qWait(50);
+        // As tall as the guide and the header, not the dashboard's height.
+        const int guide = view.firstStartGuide()->sizeHint().height();
+        EXPECT_LE(view.height(), guide + 120) << view.height() << " for a guide of " << guide;
+        const auto *next = view.firstStartGuide()->findChild<QLabel *>(QStringLiteral("firstStartNextStepLabel"));
+        ASSERT_TRUE(next);
+        EXPECT_TRUE(next->isVisible() && next->text().contains(QStringLiteral("장소")));
+
+        shell.openSettings();
+        SettingsDialog *settings = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *s = qobject_cast<SettingsDialog *>(w); s && s->isVisible())
+                settings = s;
+        }
+        ASSERT_TRUE(settings);
+        EXPECT_EQ(settings->pages()->currentWidget()->objectName(), QStringLiteral("keysPage"));
+        EXPECT_TRUE(settings->ui().saveKeysButton->isVisible());
+        auto *close = settings->findChild<QDialogButtonBox *>(QStringLiteral("settingsButtons"));
+        ASSERT_TRUE(close && close->button(QDialogButtonBox::Close));
+        close->button(QDialogButtonBox::Close)->click();
+        EXPECT_TRUE(test::waitUntil([&] { return !settings->isVisible(); }, 2000));
+
+        // The demo from the guide, and back.
+        ASSERT_TRUE(shell.startDemo());
+        ASSERT_TRUE(test::waitUntil([&] { return !view.isGuideShown(); }, 3000));
+        auto *leave = view.findChild<QToolButton *>(QStringLiteral("leaveDemoButton"));
+        ASSERT_TRUE(leave);
+        EXPECT_TRUE(leave->isVisibleTo(&view));
+        leave->click();
+        EXPECT_FALSE(shell.dashboard()->model().isDemo());
+        EXPECT_TRUE(ServiceConfig::current().kakaoRestKey.isEmpty());
+        EXPECT_TRUE(view.isGuideShown());
+        EXPECT_FALSE(leave->isVisibleTo(&view));
+        EXPECT_FALSE(shell.canLeaveDemo());
+    }
+    // Once: the next start leaves it to the icon.
+    TrayShell again;
+    ASSERT_TRUE(launchWithTray(again));
+    ASSERT_TRUE(test::settle());
+    EXPECT_FALSE(again.isDashboardShown());
+    EXPECT_TRUE(again.trayIcon()->toolTip().contains(QStringLiteral("설정이 필요합니다")));
 }

@@ -1,0 +1,72 @@
+// The demo started from the first-start guide, and leaving it without quitting.
+#include "views/TrayShell.h"
+
+#include "core/Log.h"
+#include "core/ServiceConfig.h"
+#include "dashboard/Dashboard.h"
+#include "dashboard/PlaceSwitcher.h"
+#include "dashboard/RefreshScheduler.h"
+#include "demo/DemoProvider.h"
+#include "services/Quota.h"
+#include "views/DashboardWindow.h"
+
+namespace sorvel {
+
+bool TrayShell::startDemo()
+{
+    if (m_demo || !m_dashboard)
+        return m_demo;
+    // The configuration in use until now, restored when the demo is left.
+    auto before = std::make_unique<ServiceConfig>(ServiceConfig::current());
+    auto provider = demo::DemoProvider::startAndUse();
+    if (!provider) {
+        SV_ERROR("[AppDelegate] Error, The demo provider could not listen on 127.0.0.1.");
+        return false;
+    }
+    SV_INFO("[AppDelegate] Action, Start The Demo Data.");
+    m_configBeforeDemo = std::move(before);
+    m_demoProvider = std::move(provider);
+    m_demo = true;
+    Dashboard &dashboard = *m_dashboard;
+    dashboard.model().setDemo(true);
+    m_places->useDemoFiles();
+    services::quota::save();
+    services::quota::setStateFile(QString());
+    dashboard.setFallbackPosition(Coordinate{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude});
+    if (m_window) {
+        m_window->setDemoLeavable(true);
+        m_window->updateGuide();
+    }
+    updateToolTip();
+    // Another provider: nothing that was received from the real one is current for it.
+    m_scheduler->refreshNow(Dashboard::Ask::Everything);
+    return true;
+}
+
+bool TrayShell::leaveDemo()
+{
+    // Only the demo started in this run (from the guide): a `--demo` start ends by quitting.
+    if (!m_demo || !m_configBeforeDemo || !m_dashboard)
+        return false;
+    SV_INFO("[AppDelegate] Action, Leave The Demo Data.");
+    ServiceConfig::setCurrent(*m_configBeforeDemo);
+    m_configBeforeDemo.reset();
+    m_demoProvider.reset();
+    m_demo = false;
+    Dashboard &dashboard = *m_dashboard;
+    dashboard.setFallbackPosition(std::nullopt);
+    dashboard.model().setDemo(false);
+    services::quota::setStateFile(services::quota::defaultStateFile());
+    m_places->leaveDemoFiles();
+    if (m_window) {
+        m_window->setDemoLeavable(false);
+        m_window->updateGuide();
+    }
+    m_badge.reset();
+    updateTrayIcon();
+    updateToolTip();
+    m_scheduler->refreshNow(Dashboard::Ask::Due);
+    return true;
+}
+
+} // namespace sorvel
