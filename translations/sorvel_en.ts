@@ -978,6 +978,46 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <source>매우나쁨</source>
         <translation>Very unhealthy</translation>
     </message>
+    <message>
+        <source>점검중</source>
+        <translation>Under maintenance (점검중)</translation>
+    </message>
+    <message>
+        <source>통신장애</source>
+        <translation>Communication failure (통신장애)</translation>
+    </message>
+    <message>
+        <source>장비점검</source>
+        <translation>Equipment check (장비점검)</translation>
+    </message>
+    <message>
+        <source>점검및교정</source>
+        <translation>Maintenance and calibration (점검및교정)</translation>
+    </message>
+    <message>
+        <source>자료이상</source>
+        <translation>Data anomaly (자료이상)</translation>
+    </message>
+    <message>
+        <source>교정중</source>
+        <translation>Calibrating (교정중)</translation>
+    </message>
+    <message>
+        <source>정수장</source>
+        <translation>Treatment plant</translation>
+    </message>
+    <message>
+        <source>배수지</source>
+        <translation>Service reservoir</translation>
+    </message>
+    <message>
+        <source>가압장</source>
+        <translation>Booster station</translation>
+    </message>
+    <message>
+        <source>수도꼭지</source>
+        <translation>Tap</translation>
+    </message>
 </context>
 <context>
     <name>MetalTableModel</name>
@@ -992,6 +1032,54 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>측정시간</source>
         <translation>Measured</translation>
+    </message>
+    <message>
+        <source>측정소</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>수도권측정소</source>
+        <translation>Capital Area station</translation>
+    </message>
+    <message>
+        <source>백령도측정소</source>
+        <translation>Baengnyeongdo station</translation>
+    </message>
+    <message>
+        <source>호남권측정소</source>
+        <translation>Honam station</translation>
+    </message>
+    <message>
+        <source>중부권측정소</source>
+        <translation>Central station</translation>
+    </message>
+    <message>
+        <source>제주권측정소</source>
+        <translation>Jeju station</translation>
+    </message>
+    <message>
+        <source>영남권측정소</source>
+        <translation>Yeongnam station</translation>
+    </message>
+    <message>
+        <source>경기도측정소</source>
+        <translation>Gyeonggi-do station</translation>
+    </message>
+    <message>
+        <source>충남권측정소</source>
+        <translation>Chungnam station</translation>
+    </message>
+    <message>
+        <source>전북권측정소</source>
+        <translation>Jeonbuk station</translation>
+    </message>
+    <message>
+        <source>강원권측정소</source>
+        <translation>Gangwon station</translation>
+    </message>
+    <message>
+        <source>충북권측정소</source>
+        <translation>Chungbuk station</translation>
     </message>
 </context>
 <context>
@@ -2117,6 +2205,93 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>위치 서비스가 실패했습니다.</source>
         <translation>The location service failed.</translation>
+    </message>
+</context>
+<context>
+    <name>ForecastRegion</name>
+    <message>
+        <source>서울</source>
+        <translation>Seoul</translation>
+    </message>
+    <message>
+        <source>인천</source>
+        <translation>Incheon</translation>
+    </message>
+    <message>
+        <source>경기</source>
+        <translation>Gyeonggi</translation>
+    </message>
+    <message>
+        <source>경기북부</source>
+        <translation>Northern Gyeonggi</translation>
+    </message>
+    <message>
+        <source>경기남부</source>
+        <translation>Southern Gyeonggi</translation>
+    </message>
+    <message>
+        <source>강원</source>
+        <translation>Gangwon</translation>
+    </message>
+    <message>
+        <source>영서</source>
+        <translation>Western Gangwon</translation>
+    </message>
+    <message>
+        <source>영동</source>
+        <translation>Eastern Gangwon</translation>
+    </message>
+    <message>
+        <source>대전</source>
+        <translation>Daejeon</translation>
+    </message>
+    <message>
+        <source>세종</source>
+        <translation>Sejong</translation>
+    </message>
+    <message>
+        <source>충남</source>
+        <translation>South Chungcheong</translation>
+    </message>
+    <message>
+        <source>충북</source>
+        <translation>North Chungcheong</translation>
+    </message>
+    <message>
+        <source>광주</source>
+        <translation>Gwangju</translation>
+    </message>
+    <message>
+        <source>전북</source>
+        <translation>North Jeolla</translation>
+    </message>
+    <message>
+        <source>전남</source>
+        <translation>South Jeolla</translation>
+    </message>
+    <message>
+        <source>부산</source>
+        <translation>Busan</translation>
+    </message>
+    <message>
+        <source>대구</source>
+        <translation>Daegu</translation>
+    </message>
+    <message>
+        <source>울산</source>
+        <translation>Ulsan</translation>
+    </message>
+    <message>
+        <source>경북</source>
+        <translation>North Gyeongsang</translation>
+    </message>
+    <message>
+        <source>경남</source>
+        <translation>South Gyeongsang</translation>
+    </message>
+    <message>
+        <source>제주</source>
+        <translation>Jeju</translation>
     </message>
 </context>
 </TS>

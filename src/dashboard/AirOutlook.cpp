@@ -276,7 +276,7 @@ QString advisoryText(const forecast::AlarmItem &advisory, const QDate &today)
     QString since = advisory.issueTime.trimmed();
     if (began.isValid() && began != today)
         since = began.toString(QStringLiteral("MM-dd ")) + since;
-    return what + QCoreApplication::translate("AirOutlook", " 발령 중 · ") + advisory.districtName.trimmed() + (since.trimmed().isEmpty() ? QString() : QStringLiteral(" · ") + QCoreApplication::translate("AirOutlook", "%1부터").arg(since.trimmed()));
+    return what + QCoreApplication::translate("AirOutlook", " 발령 중 · ") + regionText(advisory.districtName) + (since.trimmed().isEmpty() ? QString() : QStringLiteral(" · ") + QCoreApplication::translate("AirOutlook", "%1부터").arg(since.trimmed()));
 }
 
 } // namespace sorvel::sections

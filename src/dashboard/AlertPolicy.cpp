@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 
 #include "dashboard/AirSummary.h"
+#include "dashboard/ForecastRegion.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/Levels.h"
 
@@ -197,7 +198,7 @@ std::optional<AlertPolicy::Alert> AlertPolicy::placeAdvisoryAlert(const QList<fo
     if (fresh.size() > 1)
         title += QCoreApplication::translate("AlertPolicy", " 외 %1건").arg(fresh.size() - 1);
     title += QStringLiteral(" · ") + placeName;
-    if (const QString district = first.districtName.trimmed(); !district.isEmpty())
+    if (const QString district = sections::regionText(first.districtName); !district.isEmpty())
         title += QStringLiteral(" (") + district + QLatin1Char(')');
     return Alert{QStringLiteral("advisory-") + placeId, isWarning(first) ? 4 : 3, title, adviceFor(QStringLiteral("pm25"))};
 }
@@ -217,7 +218,7 @@ QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::Alarm
         QString title = sections::advisoryText(first, local.date());
         if (fresh.size() > 1) {
             title = sections::advisoryWhat(first) + QCoreApplication::translate("AlertPolicy", " 외 %1건").arg(fresh.size() - 1);
-            if (const QString district = first.districtName.trimmed(); !district.isEmpty())
+            if (const QString district = sections::regionText(first.districtName); !district.isEmpty())
                 title += QStringLiteral(" · ") + district;
         }
         alerts.append({QStringLiteral("advisory"), isWarning(first) ? 4 : 3, title, adviceFor(QStringLiteral("pm25"))});

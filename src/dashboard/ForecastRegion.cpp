@@ -1,5 +1,9 @@
 #include "dashboard/ForecastRegion.h"
 
+#include <QCoreApplication>
+
+#include <utility>
+
 namespace sorvel::sections {
 namespace {
 
@@ -66,6 +70,32 @@ const QStringList &forecastRegionNames()
                                    QStringLiteral("전남"), QStringLiteral("부산"), QStringLiteral("대구"),     QStringLiteral("울산"),
                                    QStringLiteral("경북"), QStringLiteral("경남"), QStringLiteral("제주")};
     return names;
+}
+
+QString regionText(const QString &name)
+{
+    // The regions' and provinces' names the services use, in the reader's language; any other
+    // (a provider's new name) as given.
+    static const std::pair<const char *, const char *> names[] = {
+        {"서울", QT_TRANSLATE_NOOP("ForecastRegion", "서울")},         {"인천", QT_TRANSLATE_NOOP("ForecastRegion", "인천")},
+        {"경기", QT_TRANSLATE_NOOP("ForecastRegion", "경기")},         {"경기북부", QT_TRANSLATE_NOOP("ForecastRegion", "경기북부")},
+        {"경기남부", QT_TRANSLATE_NOOP("ForecastRegion", "경기남부")}, {"강원", QT_TRANSLATE_NOOP("ForecastRegion", "강원")},
+        {"영서", QT_TRANSLATE_NOOP("ForecastRegion", "영서")},         {"영동", QT_TRANSLATE_NOOP("ForecastRegion", "영동")},
+        {"강원영서", QT_TRANSLATE_NOOP("ForecastRegion", "영서")},     {"강원영동", QT_TRANSLATE_NOOP("ForecastRegion", "영동")},
+        {"대전", QT_TRANSLATE_NOOP("ForecastRegion", "대전")},         {"세종", QT_TRANSLATE_NOOP("ForecastRegion", "세종")},
+        {"충남", QT_TRANSLATE_NOOP("ForecastRegion", "충남")},         {"충북", QT_TRANSLATE_NOOP("ForecastRegion", "충북")},
+        {"광주", QT_TRANSLATE_NOOP("ForecastRegion", "광주")},         {"전북", QT_TRANSLATE_NOOP("ForecastRegion", "전북")},
+        {"전남", QT_TRANSLATE_NOOP("ForecastRegion", "전남")},         {"부산", QT_TRANSLATE_NOOP("ForecastRegion", "부산")},
+        {"대구", QT_TRANSLATE_NOOP("ForecastRegion", "대구")},         {"울산", QT_TRANSLATE_NOOP("ForecastRegion", "울산")},
+        {"경북", QT_TRANSLATE_NOOP("ForecastRegion", "경북")},         {"경남", QT_TRANSLATE_NOOP("ForecastRegion", "경남")},
+        {"제주", QT_TRANSLATE_NOOP("ForecastRegion", "제주")},
+    };
+    const QString trimmed = name.trimmed();
+    for (const auto &[korean, shown] : names) {
+        if (trimmed == QString::fromUtf8(korean))
+            return QCoreApplication::translate("ForecastRegion", shown);
+    }
+    return trimmed;
 }
 
 std::optional<ForecastRegion> forecastRegionNamed(const QString &daily)

@@ -22,5 +22,8 @@ std::optional<ForecastRegion> forecastRegion(const QString &province, const QStr
 std::optional<ForecastRegion> forecastRegionNamed(const QString &daily);
 // The nineteen daily forecast regions, in the service's order.
 const QStringList &forecastRegionNames();
+// A region's or province's name as the services write it ("서울", "경기북부", "강원"), in the
+// reader's language ("Seoul", "Northern Gyeonggi", "Gangwon"); an unknown one as given.
+QString regionText(const QString &name);
 
 } // namespace sorvel::sections

@@ -22,4 +22,5 @@ std::pair<QString, StatusDot> pollenLevel(qint64 value);
 QString gradeName(qint64 grade);
 DotImage gradeDot(qint64 grade);
 
+
 } // namespace sorvel::sections

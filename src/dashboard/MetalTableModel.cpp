@@ -17,7 +17,7 @@ namespace sorvel {
 MetalTableModel::MetalTableModel(QObject *parent)
     : ItemTableModel({QStringLiteral("COL_STATUS_IMAGE"), QStringLiteral("COL_STATION_NAME"),
                        QStringLiteral("COL_METAL_VALUE"), QStringLiteral("COL_MEASURE_DATE")},
-                      {QCoreApplication::translate("MetalTableModel", "상태"), QStringLiteral("측정소"), QCoreApplication::translate("MetalTableModel", "납 (Pb)"), QCoreApplication::translate("MetalTableModel", "측정시간")}, parent)
+                      {QCoreApplication::translate("MetalTableModel", "상태"), QCoreApplication::translate("MetalTableModel", "측정소"), QCoreApplication::translate("MetalTableModel", "납 (Pb)"), QCoreApplication::translate("MetalTableModel", "측정시간")}, parent)
 {
     connect(this, &QAbstractItemModel::modelReset, this, [this] { m_missingAverageSaid = false; });
 }
@@ -128,18 +128,21 @@ DotImage MetalTableModel::getMeasureStatusImage(double value, qint64 stationCode
 
 QString MetalTableModel::getMeasureStation(qint64 stationCode)
 {
-    static const QString names[] = {
-        QStringLiteral("수도권측정소"), QStringLiteral("백령도측정소"), QStringLiteral("호남권측정소"),
-        QStringLiteral("중부권측정소"), QStringLiteral("제주권측정소"), QStringLiteral("영남권측정소"),
-        QStringLiteral("경기도측정소"), QStringLiteral("충남권측정소"), QStringLiteral("전북권측정소"),
-        QStringLiteral("강원권측정소"), QStringLiteral("충북권측정소"),
+    // The eleven stations of the heavy-metal network, by their codes, in the reader's language.
+    static const char *const names[] = {
+        QT_TRANSLATE_NOOP("MetalTableModel", "수도권측정소"), QT_TRANSLATE_NOOP("MetalTableModel", "백령도측정소"),
+        QT_TRANSLATE_NOOP("MetalTableModel", "호남권측정소"), QT_TRANSLATE_NOOP("MetalTableModel", "중부권측정소"),
+        QT_TRANSLATE_NOOP("MetalTableModel", "제주권측정소"), QT_TRANSLATE_NOOP("MetalTableModel", "영남권측정소"),
+        QT_TRANSLATE_NOOP("MetalTableModel", "경기도측정소"), QT_TRANSLATE_NOOP("MetalTableModel", "충남권측정소"),
+        QT_TRANSLATE_NOOP("MetalTableModel", "전북권측정소"), QT_TRANSLATE_NOOP("MetalTableModel", "강원권측정소"),
+        QT_TRANSLATE_NOOP("MetalTableModel", "충북권측정소"),
     };
     static_assert(std::size(names) == MetalMeasuring::allCases.size());
     if (!MetalMeasuring::station(stationCode)) {
         SV_ERROR("[MetalMeasuingDelegate] Error, Invalid MeasuringStation Type.");
         return QStringLiteral("N/A");
     }
-    return names[stationCode - 1];
+    return QCoreApplication::translate("MetalTableModel", names[stationCode - 1]);
 }
 
 QString MetalTableModel::timeOfDayText(const QString &dateStr)

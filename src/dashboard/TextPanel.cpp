@@ -149,7 +149,7 @@ QString outlookText(const Dashboard &dashboard, bool colour)
     const QList<sections::ForecastLine> lines = reads::forecastLines(dashboard.place());
     // The issue time is shown as received when it does not read as a date.
     out += QCoreApplication::translate("TextPanel", "  예보")
-           + (region ? QStringLiteral(" (") + terminalSafe(region->daily) + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + terminalSafe(lines.first().issued)) + QLatin1Char(')') : QString())
+           + (region ? QStringLiteral(" (") + terminalSafe(sections::regionText(region->daily)) + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + terminalSafe(lines.first().issued)) + QLatin1Char(')') : QString())
            + QLatin1Char('\n');
     if (!region)
         out += QStringLiteral("    ") + sections::noForecastRegion() + QLatin1Char('\n');

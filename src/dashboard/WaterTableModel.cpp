@@ -1,5 +1,7 @@
 #include "dashboard/WaterTableModel.h"
 
+#include "dashboard/ProviderWords.h"
+
 #include <QCoreApplication>
 
 #include "core/DateText.h"
@@ -37,14 +39,14 @@ Cell WaterTableModel::makeCell(int column, int row) const
     const auto value = [column](double v, const QString &unit, const QString &reason) {
         // A word in place of the number ("점검중") is no measurement: "-", no dot, the word.
         if (!reason.isEmpty())
-            return Cell{QStringLiteral("-"), true, std::nullopt, true, reason};
+            return Cell{QStringLiteral("-"), true, std::nullopt, true, sections::providerWordText(reason)};
         return Cell{fixedText(v, 3) + QLatin1Char(' ') + unit, true, getWaterLimitImage(column, v)};
     };
     switch (Column(column)) {
     case WaterDate:
         return Cell{transformDateStringToDateString(QString::number(item.occrrncDt), QStringLiteral("kk:mm")), false,
                     std::nullopt};
-    case WaterType: return Cell{item.liIndDivName, false, std::nullopt};
+    case WaterType: return Cell{sections::providerWordText(item.liIndDivName), false, std::nullopt};
     case WaterFactName: return Cell{item.fcltyMngNm, false, std::nullopt};
     case WaterNtu: return value(item.tbVal, item.tbUnit, item.tbReason);
     case WaterCl: return value(item.clVal, item.clUnit, item.clReason);

@@ -30,7 +30,7 @@ void AdvisoryBanner::updatePanel(bool guideShown)
     QStringList details;
     for (qsizetype i = 0; i < inForce.size() && i < sections::kAdvisoriesListed; ++i) {
         const forecast::AlarmItem &advisory = inForce.at(i);
-        details << (advisory.districtName + QLatin1Char(' ') + advisory.moveName).trimmed()
+        details << (sections::regionText(advisory.districtName) + QLatin1Char(' ') + advisory.moveName).trimmed()
                        + (advisory.issueVal.isEmpty() ? QString() : QCoreApplication::translate("DashboardWindow", " · 발령 농도 ") + advisory.issueVal + QStringLiteral(" ㎍/㎥"));
     }
     setText(advisories.join(QLatin1Char('\n')));
@@ -66,7 +66,7 @@ void AirForecastPanel::updatePanel(bool guideShown)
     const auto region = reads::forecastRegion(m_dashboard.place());
     const QList<sections::ForecastLine> lines = reads::forecastLines(m_dashboard.place());
     int row = 0;
-    QLabel *title = addLabel(QCoreApplication::translate("DashboardWindow", "예보") + (region ? QStringLiteral(" · ") + region->daily : QString())
+    QLabel *title = addLabel(QCoreApplication::translate("DashboardWindow", "예보") + (region ? QStringLiteral(" · ") + sections::regionText(region->daily) : QString())
                                  + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + lines.first().issued),
                              row++, 0, -1);
     title->setForegroundRole(QPalette::PlaceholderText);

@@ -246,7 +246,7 @@ void SettingsDialog::buildForecastRegionChoice()
     box->setObjectName(QStringLiteral("forecastRegionButton"));
     box->addItem(tr("자동 (주소에 따라)"), QString());
     for (const QString &name : sections::forecastRegionNames())
-        box->addItem(name, name);
+        box->addItem(sections::regionText(name), name);
     const QString chosen = SettingsStore::shared().textValue(SV_FORECAST_REGION_KEY).value_or(QString()).trimmed();
     box->setCurrentIndex(std::max(0, box->findData(chosen)));
     connect(box, &QComboBox::currentIndexChanged, this, [this, box] {

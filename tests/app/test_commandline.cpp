@@ -560,3 +560,23 @@ TEST(CommandLine, OnceSpeaksTheDesktopsLanguage)
     const Result korean = runSorvel({QStringLiteral("--once"), QStringLiteral("--json"), QStringLiteral("--at"), QStringLiteral("37.5665,126.978")}, home, environment);
     EXPECT_EQ(parseWhole(korean.out).value(QStringLiteral("language")).toString(), QStringLiteral("ko")) << korean.err.constData();
 }
+
+// In English the fixed names Sorvel owns are English too: the table headers, the eleven lead
+// stations, the forecast regions, the facility kinds. Addresses and the providers' station
+// names stay as given.
+TEST(CommandLine, EnglishNamesTheListsSorvelOwns)
+{
+    QTemporaryDir home;
+    QMap<QString, QString> environment;
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    environment.insert(QStringLiteral("LANGUAGE"), QString());
+    const Result result = runSorvel({QStringLiteral("--once"), QStringLiteral("--demo")}, home, environment);
+    ASSERT_EQ(result.exitCode, 0);
+    const QString text = QString::fromUtf8(result.out);
+    for (const char *english : {"Station", "Capital Area station", "(Seoul", "Treatment plant"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(english))) << english << "\n" << text.toStdString();
+    for (const char *korean : {"  측정소  ", "수도권측정소", "  정수장  ", "(서울"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(korean))) << korean;
+    EXPECT_TRUE(text.contains(QStringLiteral("서울특별시 중구"))) << "the address as given";
+}
