@@ -1740,6 +1740,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <source>지금 새로 고침</source>
         <translation>Refresh now</translation>
     </message>
+    <message>
+        <source>트레이가 없어 이 창을 닫으면 Sorvel이 끝납니다.</source>
+        <translation>There is no tray: closing this window quits Sorvel.</translation>
+    </message>
 </context>
 <context>
     <name>sorvel::DesktopNotifier</name>

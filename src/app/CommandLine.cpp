@@ -15,6 +15,7 @@
 #include "dashboard/PlaceSwitcher.h"
 #include "dashboard/Places.h"
 #include "dashboard/SnapshotJson.h"
+#include "dashboard/StatusTexts.h"
 #include "dashboard/TextPanel.h"
 #include "dashboard/WaybarLine.h"
 #include "demo/DemoProvider.h"
@@ -40,7 +41,7 @@ namespace {
 QList<QCommandLineOption> options()
 {
     return {
-        {QStringLiteral("once"), QStringLiteral("Refresh once without any window, print the dashboard and exit. Only what is due is\n"
+        {QStringLiteral("once"), QStringLiteral("Refresh once without any window, print the dashboard and exit. Only what is due is "
                                                 "asked for; the rest comes from the last run's saved dashboard, with its age.")},
         {QStringLiteral("fresh"), QStringLiteral("With --once or --waybar: ask every service again, whatever is still current.")},
         {QStringLiteral("json"), QStringLiteral("With --once or --check-keys: print one JSON object.")},
@@ -52,10 +53,10 @@ QList<QCommandLineOption> options()
         {QStringLiteral("timeout"), QStringLiteral("With --once or --waybar: stop waiting for replies after S seconds (default 30)."), QStringLiteral("S")},
         {QStringLiteral("place"), QStringLiteral("With --once or --waybar: show the saved place of this name instead of the current one."),
          QStringLiteral("NAME")},
-        {QStringLiteral("find-place"), QStringLiteral("Search Kakao's places and addresses for TEXT and print the candidates (with --json: one\n"
+        {QStringLiteral("find-place"), QStringLiteral("Search Kakao's places and addresses for TEXT and print the candidates (with --json: one "
                                                       "JSON object). Exit status 1 when there is none."),
          QStringLiteral("TEXT")},
-        {QStringLiteral("add-place"), QStringLiteral("Save a place: --add-place NAME WHERE, WHERE a pair (\"37.5665, 126.978\") or a search text\n"
+        {QStringLiteral("add-place"), QStringLiteral("Save a place: --add-place NAME WHERE, WHERE a pair (\"37.5665, 126.978\") or a search text "
                                                      "(its first candidate)."),
          QStringLiteral("NAME")},
         {QStringLiteral("remove-place"), QStringLiteral("Remove the saved place of this name."), QStringLiteral("NAME")},
@@ -69,12 +70,19 @@ void configure(QCommandLineParser &parser)
         QStringLiteral("Sorvel: weather, address, air pollution, lead in the air, health indices and tap-water\n"
                        "quality for your position in South Korea, in the system tray.\n\n"
                        "Configuration: %1 (mode 0600); each setting can be\n"
-                       "overridden by its environment variable: ").arg(ServiceConfig::defaultFilePath())
+                       "overridden by its environment variable:\n").arg(ServiceConfig::defaultFilePath())
         + [] {
-              QStringList names;
-              for (const auto &field : ServiceConfig::fields())
-                  names << QLatin1String(field.environment);
-              return names.join(QStringLiteral(", "));
+              // The names in lines of at most 80 columns, broken between names.
+              QString text, line;
+              for (const auto &field : ServiceConfig::fields()) {
+                  const QString name = QLatin1String(field.environment);
+                  if (!line.isEmpty() && line.size() + name.size() + 2 > 80) {
+                      text += line + QStringLiteral(",\n");
+                      line.clear();
+                  }
+                  line += (line.isEmpty() ? QString() : QStringLiteral(", ")) + name;
+              }
+              return text + line;
           }()
         + QStringLiteral("."));
     parser.addHelpOption();
@@ -384,6 +392,11 @@ int runHeadless(int argc, char **argv, const Options &options)
     log::shutdown();
     // What was printed still says what is missing; the status tells a script there is nothing.
     if (!anyData) {
+        // No position at all: that is the reason, in the reader's words, not a failure of every service.
+        if (dashboard.model().position() == DashboardModel::Position::Unknown) {
+            print(stderr, QStringLiteral("sorvel: %1 (--at LAT,LON, --place NAME, or sorvel --add-place NAME WHERE)\n").arg(sections::unknownPosition()));
+            return 1;
+        }
         print(stderr, QStringLiteral("sorvel: nothing could be shown: every section failed%1.\n")
                           .arg(errors.isEmpty() ? QString() : QStringLiteral(" (first: %1)").arg(terminalSafe(errors.first()))));
         return 1;

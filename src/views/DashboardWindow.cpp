@@ -328,6 +328,7 @@ void DashboardWindow::updateGuide()
     }
     m_guideShown = show;
     m_guide->setVisible(show);
+    m_ui->reloadButton->setVisible(!show); // nothing to refresh until the guide is done
     m_ui->healthBox->setVisible(!show);
     m_ui->tablesTabWidget->setVisible(!show);
     if (m_advisoryBanner)

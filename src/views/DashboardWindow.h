@@ -93,6 +93,8 @@ public:
     QSize preferredSize() const;
     void updateDemoBadge();
 
+    // Says at the window's foot that closing it quits (there is no tray to stay in).
+    void sayClosingQuits();
     // The demo started from the guide can be left (its button beside the DEMO badge).
     void setDemoLeavable(bool leavable)
     {

@@ -1,6 +1,9 @@
-// The dashboard window's keyboard shortcuts.
+// The dashboard window's keyboard shortcuts, and what closing it does.
 #include "views/DashboardWindow.h"
 
+#include "ui_DashboardWindow.h"
+
+#include <QLabel>
 #include <QShortcut>
 
 namespace sorvel {
@@ -21,6 +24,18 @@ void DashboardWindow::buildShortcuts()
     add(QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { emit settingsRequested(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { emit quitRequested(); });
     add(QKeySequence(Qt::Key_F1), [this] { emit aboutRequested(); });
+}
+
+void DashboardWindow::sayClosingQuits()
+{
+    // Without a tray nothing stays behind when the window goes: said at its foot.
+    if (findChild<QLabel *>(QStringLiteral("closingQuitsLabel")))
+        return;
+    auto *note = new QLabel(tr("트레이가 없어 이 창을 닫으면 Sorvel이 끝납니다."), this);
+    note->setObjectName(QStringLiteral("closingQuitsLabel"));
+    note->setForegroundRole(QPalette::PlaceholderText);
+    note->setWordWrap(true);
+    m_ui->rootLayout->addWidget(note);
 }
 
 } // namespace sorvel

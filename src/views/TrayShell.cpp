@@ -200,6 +200,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
         // No status item: the dashboard becomes an ordinary window, so Sorvel stays visible.
         makeDashboard();
         makeWindow();
+        m_window->sayClosingQuits();
         // As large as it reads well, within the screen.
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 40) : QSize(760, 600);

@@ -254,14 +254,16 @@ TEST(CommandLine, OnceExitsOneWhenNothingCouldBeShown)
         const char *name;
         QMap<QString, QString> environment;
         QStringList arguments;
-    } cases[] = {{"every provider down", providerEnvironment(server), kOnceJsonSeoul},
-                 {"no keys", noKeys, kOnceJsonSeoul},
-                 {"no position", providerEnvironment(server), {QStringLiteral("--once"), QStringLiteral("--json")}}};
+        const char *said; // on standard error
+    } cases[] = {{"every provider down", providerEnvironment(server), kOnceJsonSeoul, "sorvel: nothing could be shown: every section failed"},
+                 {"no keys", noKeys, kOnceJsonSeoul, "sorvel: nothing could be shown: every section failed"},
+                 // The reason, not a failure of every section: nothing was asked.
+                 {"no position", providerEnvironment(server), {QStringLiteral("--once"), QStringLiteral("--json")}, "sorvel: 위치를 알 수 없습니다 (--at LAT,LON"}};
     for (const auto &c : cases) {
         QTemporaryDir home;
         const Result result = runSorvel(c.arguments, home, c.environment);
         EXPECT_EQ(result.exitCode, 1) << c.name << ": " << result.err.constData();
-        EXPECT_TRUE(result.err.contains("sorvel: nothing could be shown: every section failed")) << c.name << ": " << result.err.constData();
+        EXPECT_TRUE(result.err.contains(c.said)) << c.name << ": " << result.err.constData();
         const QJsonObject dashboard = parseWhole(result.out);
         // Without a position nothing is asked: no coordinate at all (never 0,0), and the notice
         // says why.

@@ -299,6 +299,11 @@ TEST_F(GuiTest, WithoutATrayTheDashboardIsAWindow)
     ASSERT_TRUE(shell.dashboardWindow());
     EXPECT_TRUE(shell.dashboardWindow()->isVisible());
     EXPECT_FALSE(shell.dashboardWindow()->windowFlags().testFlag(Qt::Popup));
+    // It says that closing it quits: there is no tray to stay in.
+    const auto *note = shell.dashboardWindow()->findChild<QLabel *>(QStringLiteral("closingQuitsLabel"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("닫으면 Sorvel이 끝납니다")));
 }
 
 TEST_F(GuiTest, StatusIconFollowsTheAppearanceOnce)
@@ -409,6 +414,8 @@ TEST_F(GuiTest, TheFirstMinuteLeadsSomewhere)
         // As tall as the guide and the header, not the dashboard's height.
         const int guide = view.firstStartGuide()->sizeHint().height();
         EXPECT_LE(view.height(), guide + 120) << view.height() << " for a guide of " << guide;
+        // Nothing to refresh yet: no button that would do nothing.
+        EXPECT_FALSE(view.ui().reloadButton->isVisible());
         const auto *next = view.firstStartGuide()->findChild<QLabel *>(QStringLiteral("firstStartNextStepLabel"));
         ASSERT_TRUE(next);
         EXPECT_TRUE(next->isVisible() && next->text().contains(QStringLiteral("장소")));
