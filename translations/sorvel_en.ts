@@ -153,6 +153,14 @@
         <source> 예보</source>
         <translation> forecast</translation>
     </message>
+    <message>
+        <source>미세먼지</source>
+        <translation>PM10</translation>
+    </message>
+    <message>
+        <source>초미세먼지</source>
+        <translation>PM2.5</translation>
+    </message>
 </context>
 <context>
     <name>Autostart</name>
@@ -384,6 +392,54 @@
     <message>
         <source>다음 단계: 키를 넣으면 어디에 계신지 장소를 정합니다 (위치 서비스가 알려 주면 그대로 씁니다).</source>
         <translation>Next step: with the keys in, say where you are (the location service&apos;s position is used when it gives one).</translation>
+    </message>
+    <message>
+        <source>위치 설정…</source>
+        <translation>Set position…</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;처음 오셨군요. 서비스 키 두 가지면 됩니다.&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;공공데이터포털&lt;/b&gt; — &lt;a href=&quot;https://www.data.go.kr&quot;&gt;www.data.go.kr&lt;/a&gt;에 가입하고 다음 서비스를 &lt;b&gt;활용 신청&lt;/b&gt;한 뒤 일반 인증키를 복사하세요: 에어코리아 대기오염정보, 에어코리아 측정소정보, 대기중금속 측정정보, 기상청 단기예보, 기상청 생활기상지수·보건기상지수, K-water 수돗물 수질정보. 인코딩·디코딩 어느 키든 됩니다.&lt;/li&gt;&lt;li&gt;&lt;b&gt;카카오&lt;/b&gt; — &lt;a href=&quot;https://developers.kakao.com&quot;&gt;developers.kakao.com&lt;/a&gt;에서 애플리케이션을 만들고 &lt;b&gt;REST API 키&lt;/b&gt;를 복사한 뒤, 앱의 &lt;b&gt;카카오맵(지도/로컬) 사용 설정을 켜세요&lt;/b&gt;. 꺼져 있으면 주소와 위치 변환이 거부됩니다.&lt;/li&gt;&lt;li&gt;&lt;b&gt;OpenWeatherMap&lt;/b&gt; (선택) — &lt;a href=&quot;https://home.openweathermap.org/api_keys&quot;&gt;home.openweathermap.org/api_keys&lt;/a&gt;의 API key가 있으면 현재 날씨를 OpenWeatherMap에서, 없으면 기상청 초단기실황에서 가져옵니다.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;키는 설정의 &lt;b&gt;서비스 키&lt;/b&gt;에 넣고 &lt;b&gt;키 확인&lt;/b&gt;으로 서비스마다 되는지 볼 수 있습니다.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Welcome. Two service keys are all you need.&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;Public data portal&lt;/b&gt; — sign up at &lt;a href=&quot;https://www.data.go.kr&quot;&gt;www.data.go.kr&lt;/a&gt;, &lt;b&gt;apply for&lt;/b&gt; these services and copy your general key: AirKorea air pollution, AirKorea stations, heavy metals in the air, KMA short-term forecast, KMA living and health weather indices, K-water tap water quality. The encoded and the decoded key both work.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Kakao&lt;/b&gt; — create an application at &lt;a href=&quot;https://developers.kakao.com&quot;&gt;developers.kakao.com&lt;/a&gt;, copy its &lt;b&gt;REST API key&lt;/b&gt;, and &lt;b&gt;turn on Kakao Map (Map/Local)&lt;/b&gt; for the application. Without it, addresses and coordinates are refused.&lt;/li&gt;&lt;li&gt;&lt;b&gt;OpenWeatherMap&lt;/b&gt; (optional) — with an API key from &lt;a href=&quot;https://home.openweathermap.org/api_keys&quot;&gt;home.openweathermap.org/api_keys&lt;/a&gt; the current weather comes from OpenWeatherMap; without one, from the KMA&apos;s hourly observation.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;Put the keys under &lt;b&gt;Service keys&lt;/b&gt; in the settings; &lt;b&gt;Check keys&lt;/b&gt; tells for each service whether it works.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>설정 열기</source>
+        <translation>Open settings</translation>
+    </message>
+    <message>
+        <source>데모 데이터 보기</source>
+        <translation>Show demo data</translation>
+    </message>
+    <message>
+        <source> · 발령 농도 </source>
+        <translation> · issued at </translation>
+    </message>
+    <message>
+        <source>예보</source>
+        <translation>Forecast</translation>
+    </message>
+    <message>
+        <source>주간 초미세먼지  </source>
+        <translation>Weekly PM2.5  </translation>
+    </message>
+    <message>
+        <source> 단계별 설명</source>
+        <translation>, level by level</translation>
+    </message>
+    <message>
+        <source>점: 어제 평균 대비 — ● 0 (초록) · ● 평균 미만 (노랑) · ● 평균 이상 (빨강) · ○ 어제 자료 없음 · 대기환경기준 연간 500 ng/㎥</source>
+        <translation>Dots against yesterday&apos;s mean — ● 0 (green) · ● below the mean (yellow) · ● above the mean (red) · ○ no data yesterday · air quality standard 500 ng/㎥ a year</translation>
+    </message>
+    <message>
+        <source>  ⚠ 3시간 넘게 새 측정 없음</source>
+        <translation>  ⚠ no new measurement for over 3 hours</translation>
+    </message>
+    <message>
+        <source>3일 예보 차트</source>
+        <translation>3-day chart</translation>
+    </message>
+    <message>
+        <source>사흘 동안의 시간별 기온과 강수확률</source>
+        <translation>Hourly temperature and chance of rain over three days</translation>
     </message>
 </context>
 <context>
@@ -1671,6 +1727,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>%1: 값보다 훨씬 높아 그래프 밖에 있습니다</source>
         <translation>%1: far above these values, off the chart</translation>
+    </message>
+    <message>
+        <source>%1 측정소</source>
+        <translation>%1 station</translation>
     </message>
 </context>
 <context>
