@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every text the code and the forms mark for translation has a finished English entry in its own
-# context: lupdate is run over src/ and resources/ui/ into a copy of translations/sorvel_en.ts
+# Every text the code, the forms and the tools mark for translation has a finished English entry in its own
+# context: lupdate is run over src/, resources/ui/ and tools/ into a copy of translations/sorvel_en.ts
 # (never the file itself, which is kept by hand), and any entry it had to add (marked
 # unfinished, even with a translation guessed from another context) fails the check.
 #   scripts/translation-check.sh [path/to/lupdate]
@@ -10,7 +10,7 @@ LUPDATE=${1:-$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)}
 [ -x "$LUPDATE" ] || { echo "translation-check: lupdate is missing (qt6-l10n-tools)"; exit 1; }
 WORK=$(mktemp -d); trap 'rm -rf "$WORK"' EXIT
 cp "$ROOT/translations/sorvel_en.ts" "$WORK/check.ts"
-(cd "$ROOT" && "$LUPDATE" -silent -locations none src resources/ui -ts "$WORK/check.ts" >/dev/null 2>&1)
+(cd "$ROOT" && "$LUPDATE" -silent -locations none src resources/ui tools -ts "$WORK/check.ts" >/dev/null 2>&1)
 python3 - "$WORK/check.ts" <<'PY'
 import sys
 import xml.etree.ElementTree as ET

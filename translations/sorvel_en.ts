@@ -1193,30 +1193,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>Refresh every</translation>
     </message>
     <message>
-        <source>위치</source>
-        <translation>Position</translation>
-    </message>
-    <message>
-        <source>자동 (시스템 위치 서비스)</source>
-        <translation>Automatic (the system&apos;s location service)</translation>
-    </message>
-    <message>
-        <source>고정 위치</source>
-        <translation>Fixed position</translation>
-    </message>
-    <message>
-        <source>위도 37.5665</source>
-        <translation>Latitude 37.5665</translation>
-    </message>
-    <message>
-        <source>경도 126.978</source>
-        <translation>Longitude 126.978</translation>
-    </message>
-    <message>
-        <source>적용</source>
-        <translation>Apply</translation>
-    </message>
-    <message>
         <source>서비스 키</source>
         <translation>Service keys</translation>
     </message>
@@ -1333,10 +1309,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>갱신 중…</source>
         <translation>Refreshing…</translation>
-    </message>
-    <message>
-        <source> 갱신 · </source>
-        <translation> updated · </translation>
     </message>
     <message>
         <source> · 저장된 자료</source>
@@ -1679,18 +1651,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
 * Air quality standard for lead: Korea 500 ng/㎥ (annual), WHO and EU 500 ng/㎥ (annual), USA 150 ng/㎥ (3 months)</translation>
     </message>
     <message>
-        <source>날씨 예보 - 3일 기온과 강수확률</source>
-        <translation>Weather forecast - 3 days of temperature and chance of rain</translation>
-    </message>
-    <message>
-        <source>기상청 단기예보의 시간별 기온과 강수확률입니다. 처음 여섯 시간은 매시간 새로 발표되는 초단기예보를, 그 뒤는 하루 여덟 번 발표되는 단기예보를 따릅니다.
-
- 강수확률 : 그 시간에 1mm 이상의 비나 눈이 올 확률</source>
-        <translation>The hourly temperature and chance of rain of the Korea Meteorological Administration&apos;s short-term forecast. The first six hours follow the ultra-short forecast, issued every hour; the rest the short-term forecast, issued eight times a day.
-
- Chance of rain: the probability of 1 mm or more of rain or snow in that hour</translation>
-    </message>
-    <message>
         <source>※ 기상청 (Korea Meteorological Administration, 氣象廳)</source>
         <translation>※ Korea Meteorological Administration (기상청)</translation>
     </message>
@@ -1738,59 +1698,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>설정</source>
         <translation>Settings</translation>
-    </message>
-    <message>
-        <source>설명</source>
-        <extracomment>The button beside a health row that opens the explanation of its levels.</extracomment>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source> 단계별 설명</source>
-        <translation>, level by level</translation>
-    </message>
-    <message>
-        <source>위치 설정…</source>
-        <translation>Set position…</translation>
-    </message>
-    <message>
-        <source>점: 어제 평균 대비 — ● 0 (초록) · ● 평균 미만 (노랑) · ● 평균 이상 (빨강) · ○ 어제 자료 없음 · 대기환경기준 연간 500 ng/㎥</source>
-        <translation>Dots against yesterday&apos;s mean — ● 0 (green) · ● below the mean (yellow) · ● above the mean (red) · ○ no data yesterday · air quality standard 500 ng/㎥ a year</translation>
-    </message>
-    <message>
-        <source>  ⚠ 3시간 넘게 새 측정 없음</source>
-        <translation>  ⚠ no new measurement for over 3 hours</translation>
-    </message>
-    <message>
-        <source>3일 예보 차트</source>
-        <translation>3-day chart</translation>
-    </message>
-    <message>
-        <source>사흘 동안의 시간별 기온과 강수확률</source>
-        <translation>Hourly temperature and chance of rain over three days</translation>
-    </message>
-    <message>
-        <source> · 발령 농도 </source>
-        <translation> · issued at </translation>
-    </message>
-    <message>
-        <source>예보</source>
-        <translation>Forecast</translation>
-    </message>
-    <message>
-        <source>주간 초미세먼지  </source>
-        <translation>Weekly PM2.5  </translation>
-    </message>
-    <message>
-        <source>&lt;h3&gt;처음 오셨군요. 서비스 키 두 가지면 됩니다.&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;공공데이터포털&lt;/b&gt; — &lt;a href=&quot;https://www.data.go.kr&quot;&gt;www.data.go.kr&lt;/a&gt;에 가입하고 다음 서비스를 &lt;b&gt;활용 신청&lt;/b&gt;한 뒤 일반 인증키를 복사하세요: 에어코리아 대기오염정보, 에어코리아 측정소정보, 대기중금속 측정정보, 기상청 단기예보, 기상청 생활기상지수·보건기상지수, K-water 수돗물 수질정보. 인코딩·디코딩 어느 키든 됩니다.&lt;/li&gt;&lt;li&gt;&lt;b&gt;카카오&lt;/b&gt; — &lt;a href=&quot;https://developers.kakao.com&quot;&gt;developers.kakao.com&lt;/a&gt;에서 애플리케이션을 만들고 &lt;b&gt;REST API 키&lt;/b&gt;를 복사한 뒤, 앱의 &lt;b&gt;카카오맵(지도/로컬) 사용 설정을 켜세요&lt;/b&gt;. 꺼져 있으면 주소와 위치 변환이 거부됩니다.&lt;/li&gt;&lt;li&gt;&lt;b&gt;OpenWeatherMap&lt;/b&gt; (선택) — &lt;a href=&quot;https://home.openweathermap.org/api_keys&quot;&gt;home.openweathermap.org/api_keys&lt;/a&gt;의 API key가 있으면 현재 날씨를 OpenWeatherMap에서, 없으면 기상청 초단기실황에서 가져옵니다.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;키는 설정의 &lt;b&gt;서비스 키&lt;/b&gt;에 넣고 &lt;b&gt;키 확인&lt;/b&gt;으로 서비스마다 되는지 볼 수 있습니다.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Welcome. Two service keys are all you need.&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;Public data portal&lt;/b&gt; — sign up at &lt;a href=&quot;https://www.data.go.kr&quot;&gt;www.data.go.kr&lt;/a&gt;, &lt;b&gt;apply for&lt;/b&gt; these services and copy your general key: AirKorea air pollution, AirKorea stations, heavy metals in the air, KMA short-term forecast, KMA living and health weather indices, K-water tap water quality. The encoded and the decoded key both work.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Kakao&lt;/b&gt; — create an application at &lt;a href=&quot;https://developers.kakao.com&quot;&gt;developers.kakao.com&lt;/a&gt;, copy its &lt;b&gt;REST API key&lt;/b&gt;, and &lt;b&gt;turn on Kakao Map (Map/Local)&lt;/b&gt; for the application. Without it, addresses and coordinates are refused.&lt;/li&gt;&lt;li&gt;&lt;b&gt;OpenWeatherMap&lt;/b&gt; (optional) — with an API key from &lt;a href=&quot;https://home.openweathermap.org/api_keys&quot;&gt;home.openweathermap.org/api_keys&lt;/a&gt; the current weather comes from OpenWeatherMap; without one, from the KMA&apos;s hourly observation.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;Put the keys under &lt;b&gt;Service keys&lt;/b&gt; in the settings; &lt;b&gt;Check keys&lt;/b&gt; tells for each service whether it works.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>설정 열기</source>
-        <translation>Open settings</translation>
-    </message>
-    <message>
-        <source>데모 데이터 보기</source>
-        <translation>Show demo data</translation>
     </message>
     <message>
         <source>갱신 중…</source>
@@ -1925,32 +1832,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>No list</translation>
     </message>
     <message>
-        <source>시스템 위치 서비스를 사용합니다.</source>
-        <translation>Using the system&apos;s location service.</translation>
-    </message>
-    <message>
-        <source>위도와 경도를 숫자(도 단위)로 입력하세요. 예: 37.5665, 126.978</source>
-        <translation>Enter latitude and longitude as numbers in degrees, e.g. 37.5665, 126.978</translation>
-    </message>
-    <message>
-        <source>0, 0은 위치가 없다는 뜻이라 쓸 수 없습니다. 실제 위치의 위도와 경도를 입력하세요.</source>
-        <translation>0, 0 means no position and cannot be used. Enter the latitude and longitude of a real place.</translation>
-    </message>
-    <message>
-        <source>위도는 -90~90, 경도는 -180~180 사이여야 합니다.</source>
-        <translation>Latitude must be between -90 and 90, longitude between -180 and 180.</translation>
-    </message>
-    <message>
-        <source>고정 위치 %1, %2 를 사용합니다.</source>
-        <translation>Using the fixed position %1, %2.</translation>
-    </message>
-    <message>
-        <source>
-⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.</source>
-        <translation>
-⚠ This position is outside South Korea. The information covers South Korea only.</translation>
-    </message>
-    <message>
         <source>확인 중…</source>
         <translation>Checking…</translation>
     </message>
@@ -2036,10 +1917,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>통합대기환경지수 </source>
         <translation>CAI </translation>
-    </message>
-    <message>
-        <source> 갱신 (</source>
-        <translation> updated (</translation>
     </message>
     <message>
         <source>⚠ 측정소의 새 측정이 3시간 넘게 없습니다</source>
@@ -2234,21 +2111,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     </message>
 </context>
 <context>
-    <name>Screenshots</name>
-    <message>
-        <source>집</source>
-        <translation>Home</translation>
-    </message>
-    <message>
-        <source>회사</source>
-        <translation>Office</translation>
-    </message>
-    <message>
-        <source>부모님 댁</source>
-        <translation>Parents&apos;</translation>
-    </message>
-</context>
-<context>
     <name>PositionService</name>
     <message>
         <source>위치 서비스가 제때 위치를 찾지 못했습니다.</source>
@@ -2356,6 +2218,21 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>제주</source>
         <translation>Jeju</translation>
+    </message>
+</context>
+<context>
+    <name>Screenshots</name>
+    <message>
+        <source>집</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>회사</source>
+        <translation>Office</translation>
+    </message>
+    <message>
+        <source>부모님 댁</source>
+        <translation>Parents&apos;</translation>
     </message>
 </context>
 </TS>
