@@ -441,6 +441,46 @@
         <source>사흘 동안의 시간별 기온과 강수확률</source>
         <translation>Hourly temperature and chance of rain over three days</translation>
     </message>
+    <message>
+        <source>대기오염 측정값, 시간별</source>
+        <translation>Air pollution measurements, hour by hour</translation>
+    </message>
+    <message>
+        <source>대기 중 납 측정값</source>
+        <translation>Lead in the air, measurements</translation>
+    </message>
+    <message>
+        <source>수돗물 수질 측정값</source>
+        <translation>Tap water quality, measurements</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>어제 평균 미만</source>
+        <translation>below yesterday&apos;s mean</translation>
+    </message>
+    <message>
+        <source>어제 평균 이상</source>
+        <translation>above yesterday&apos;s mean</translation>
+    </message>
+    <message>
+        <source>어제 자료 없음</source>
+        <translation>no data yesterday</translation>
+    </message>
+    <message>
+        <source>기준 이내</source>
+        <translation>within the standard</translation>
+    </message>
+    <message>
+        <source>기준 초과</source>
+        <translation>above the standard</translation>
+    </message>
+    <message>
+        <source>기준 없음</source>
+        <translation>no standard</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -1711,6 +1751,22 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <source>트레이가 없어 이 창을 닫으면 Sorvel이 끝납니다.</source>
         <translation>There is no tray: closing this window quits Sorvel.</translation>
     </message>
+    <message>
+        <source>현재 날씨: %1</source>
+        <translation>Weather now: %1</translation>
+    </message>
+    <message>
+        <source>Sorvel 대시보드</source>
+        <translation>Sorvel dashboard</translation>
+    </message>
+    <message>
+        <source>새로 고침</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>측정값</source>
+        <translation>Measurements</translation>
+    </message>
 </context>
 <context>
     <name>sorvel::DesktopNotifier</name>
@@ -1890,6 +1946,14 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>닫기</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>설정</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>오픈소스 목록</source>
+        <translation>Open-source components</translation>
     </message>
 </context>
 <context>
@@ -2233,6 +2297,13 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>부모님 댁</source>
         <translation>Parents&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>sorvel::DotDecorationModel</name>
+    <message>
+        <source>자료 없음</source>
+        <translation>no data</translation>
     </message>
 </context>
 </TS>

@@ -83,6 +83,8 @@ QVariant CellTableModel::data(const QModelIndex &index, int role) const
     }
     case HasImageRole:
         return cellAt(index.column(), index.row()).hasImage;
+    case ReasonRole:
+        return cellAt(index.column(), index.row()).reason;
     default:
         return {};
     }

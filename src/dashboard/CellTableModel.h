@@ -34,6 +34,7 @@ public:
         StatusDotRole = Qt::UserRole + 1, // int(StatusDot), or invalid for no image
         HasImageRole,                     // whether the column's cells carry an image at all
         ColumnIdentifierRole,             // header: the column identifier
+        ReasonRole,                       // why a value is missing ("점검중"); empty for none
     };
 
     explicit CellTableModel(QStringList columnIdentifiers, QStringList columnTitles, QObject *parent = nullptr);

@@ -62,6 +62,7 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
     connect(m_ui->reloadButton, &QToolButton::clicked, this, [this] { m_dashboard.reload(); });
     connect(m_ui->settingsButton, &QToolButton::clicked, this, &DashboardWindow::settingsRequested);
     connect(m_ui->leaveDemoButton, &QToolButton::clicked, this, &DashboardWindow::leaveDemoRequested);
+    nameForScreenReaders();
     m_detailCharts.insert(m_ui->airMetalChartButton, Dashboard::ChartKind::HeavyMetal);
     m_detailCharts.insert(m_ui->airDustChartButton, Dashboard::ChartKind::AirPollution);
     QList<QAbstractButton *> detailButtons{m_ui->airMetalChartButton, m_ui->airDustChartButton};
@@ -500,6 +501,8 @@ void DashboardWindow::updateLabel(const QString &outlet)
     else
         label->setText(state.text.value_or(QStringLiteral("–")));
     label->setVisible(!state.hidden && !isSectionHidden(outlet));
+    if (outlet == QLatin1String("weatherStateLabel")) // the picture says in words what it shows
+        m_ui->weatherStateImageView->setAccessibleName(tr("현재 날씨: %1").arg(state.text.value_or(QStringLiteral("–"))));
     // A health row goes with its today label: a row hidden in the settings, or a pollen out of
     // season, takes no room.
     if (isHealthOutlet(outlet) && outlet.endsWith(QLatin1String("TodayLabel")))

@@ -130,6 +130,7 @@ private:
     // The weather's picture (kept in the cache folder for a start before the first refresh).
     void showWeatherIcon(const QString &address);
     void bindModel();
+    void nameForScreenReaders();
     // True, and the window marked out of date, while it is hidden: the caller then leaves the
     // change for bringUpToDate(), which the next show runs once.
     bool waitsWhileHidden();

@@ -1,4 +1,4 @@
-// The dashboard window's keyboard shortcuts, and what closing it does.
+// The dashboard window's keyboard shortcuts, its names for screen readers, and what closing it does.
 #include "views/DashboardWindow.h"
 
 #include "ui_DashboardWindow.h"
@@ -24,6 +24,14 @@ void DashboardWindow::buildShortcuts()
     add(QKeySequence(Qt::CTRL | Qt::Key_Comma), [this] { emit settingsRequested(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { emit quitRequested(); });
     add(QKeySequence(Qt::Key_F1), [this] { emit aboutRequested(); });
+}
+
+void DashboardWindow::nameForScreenReaders()
+{
+    // The window, and the controls that show only an icon or no text of their own.
+    setAccessibleName(tr("Sorvel 대시보드"));
+    m_ui->reloadButton->setAccessibleName(tr("새로 고침"));
+    m_ui->tablesTabWidget->setAccessibleName(tr("측정값"));
 }
 
 void DashboardWindow::sayClosingQuits()

@@ -3,6 +3,7 @@
 #include "views/StatusDotIcon.h"
 #include "views/WidgetHelpers.h"
 #include "dashboard/CellTableModel.h"
+#include "dashboard/Colours.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -26,6 +27,8 @@ QVariant DotDecorationModel::data(const QModelIndex &index, int role) const
         const QColor text = palette.color(QPalette::Text), base = palette.color(QPalette::Base);
         return QBrush(QColor((text.red() + base.red()) / 2, (text.green() + base.green()) / 2, (text.blue() + base.blue()) / 2));
     }
+    if (role == Qt::AccessibleTextRole)
+        return accessibleText(index);
     if (role == Qt::ToolTipRole) {
         // A cell's text or the provider's reason, shown as it is; under a grade's dot, what the
         // colours mean.
@@ -35,6 +38,27 @@ QVariant DotDecorationModel::data(const QModelIndex &index, int role) const
         return Screen::plainToolTip(tip);
     }
     return QIdentityProxyModel::data(index, role);
+}
+
+QString DotDecorationModel::accessibleText(const QModelIndex &index) const
+{
+    QStringList parts;
+    if (const QString text = QIdentityProxyModel::data(index, Qt::DisplayRole).toString(); !text.isEmpty())
+        parts << text;
+    const QVariant dot = QIdentityProxyModel::data(index, CellTableModel::StatusDotRole);
+    // A table of levels (a detail screen's) says its level in words in the row already.
+    if (dot.isValid() && !m_stepRows) {
+        const StatusDot shown = StatusDot(dot.toInt());
+        if (m_scale == DotScale::AirGrade)
+            parts << colours::wordOf(colours::gradeOfDot(shown));
+        else
+            parts << m_dotWords.value(shown, colours::colourNameOf(m_scale, colours::stepOf(shown, m_scale)));
+    }
+    if (const QString reason = QIdentityProxyModel::data(index, CellTableModel::ReasonRole).toString(); !reason.isEmpty())
+        parts << reason;
+    else if (QIdentityProxyModel::data(index, CellTableModel::HasImageRole).toBool() && !dot.isValid() && parts.value(0, QStringLiteral("-")) == QLatin1String("-"))
+        parts << tr("자료 없음");
+    return parts.join(QStringLiteral(", "));
 }
 
 void DotDecorationModel::setDimmed(bool dimmed)

@@ -2,6 +2,7 @@
 
 #include "views/StatusDotIcon.h"
 
+#include <QHash>
 #include <QIdentityProxyModel>
 
 namespace sorvel {
@@ -24,6 +25,13 @@ public:
         m_stepRows = true;
     }
 
+    // What each dot means in words, for a screen reader (the air grades' words need none: they
+    // come from the grades' table): the lead table's "평균 이상", the water table's "기준 초과".
+    void setDotWords(const QHash<StatusDot, QString> &words) { m_dotWords = words; }
+    // A cell as a screen reader says it: its value and its dot's meaning ("24 ㎍/㎥, 보통"), or
+    // why a value is missing ("-, 점검중").
+    QString accessibleText(const QModelIndex &index) const;
+
     // Old data: the texts in the palette's placeholder colour.
     void setDimmed(bool dimmed);
     bool isDimmed() const { return m_dimmed; }
@@ -32,6 +40,7 @@ private:
     bool m_dimmed = false;
     bool m_stepRows = false;
     DotScale m_scale = DotScale::Status;
+    QHash<StatusDot, QString> m_dotWords;
 };
 
 } // namespace sorvel

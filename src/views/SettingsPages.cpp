@@ -23,10 +23,12 @@ void SettingsDialog::arrangeInTabs()
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("settingsPages"));
     m_pages->setDocumentMode(true);
+    m_pages->setAccessibleName(tr("설정"));
     int tallest = 0;
     const auto addPage = [&](const QString &title, const QString &name, const QList<QWidget *> &sections) {
         auto *scroll = new QScrollArea(m_pages);
         scroll->setObjectName(name);
+        scroll->setAccessibleName(title);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -46,6 +48,7 @@ void SettingsDialog::arrangeInTabs()
     auto *aboutLayout = new QVBoxLayout(about);
     aboutLayout->setContentsMargins(0, 0, 0, 0);
     aboutLayout->addWidget(m_ui->openSourceBox);
+    m_ui->licenseTableView->setAccessibleName(tr("오픈소스 목록"));
     auto *donateRow = new QHBoxLayout;
     donateRow->addStretch(1);
     donateRow->addWidget(m_ui->donateButton);

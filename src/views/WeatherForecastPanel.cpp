@@ -73,6 +73,8 @@ void WeatherForecastPanel::updatePanel(bool guideShown)
         auto *rain = new QLabel(day.probability ? QStringLiteral("☂ ") + QString::number(*day.probability) + QLatin1Char('%') : QString(), this);
         rain->setForegroundRole(QPalette::PlaceholderText);
         const QString tip = sections::dayText(day, today);
+        // The picture says the day's weather in words ("내일 -1°/5° 흐림 40%").
+        icon->setAccessibleName(tip);
         for (QLabel *label : {icon, name, range, rain}) {
             label->setTextFormat(Qt::PlainText);
             label->setToolTip(tip);

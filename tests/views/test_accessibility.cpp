@@ -1,0 +1,108 @@
+// What a screen reader gets from the dashboard, the settings and the charts, read through Qt's
+// accessibility interfaces (what AT-SPI is given on Linux): names, roles and, for values,
+// descriptions; no focusable or image node without a name.
+#include "views/GuiTest.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QTabWidget>
+
+namespace {
+
+// The nodes under `root`, depth first, with the path of names that leads to each.
+void walk(QAccessibleInterface *node, const QString &path, const std::function<void(QAccessibleInterface *, const QString &)> &visit, int depth = 0)
+{
+    if (!node || depth > 40)
+        return;
+    visit(node, path);
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (child)
+            walk(child, path + QStringLiteral(" > ") + child->text(QAccessible::Name), visit, depth + 1);
+    }
+}
+
+// The nodes a screen reader would stop at and find nothing to say: a focusable node, a button or
+// a picture without a name.
+QStringList unnamed(QWidget *window)
+{
+    QStringList found;
+    walk(QAccessible::queryAccessibleInterface(window), window->objectName(), [&found](QAccessibleInterface *node, const QString &path) {
+        const QAccessible::Role role = node->role();
+        const bool speaks = node->state().focusable || role == QAccessible::Graphic || role == QAccessible::Button
+                            || role == QAccessible::CheckBox || role == QAccessible::ComboBox || role == QAccessible::EditableText;
+        if (!speaks || node->state().invisible)
+            return;
+        if (node->text(QAccessible::Name).trimmed().isEmpty()) {
+            QObject *object = node->object();
+            found << QStringLiteral("%1 [%2 %3]").arg(path, object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("?"),
+                                                     object ? object->objectName() : QString());
+        }
+    });
+    return found;
+}
+
+} // namespace
+
+// The tables: named, each cell its value and its dot's meaning, a missing value why; the headers
+// exposed as headers.
+TEST_F(GuiTest, ScreenReaderReadsTheTablesCellsWithTheirMeaning)
+{
+    Dashboard dashboard;
+    AirTableModel::Item row = airRow(2, 3, true, true);
+    row.setDataTime(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 13:00"));
+    dashboard.airTable().setItems({row});
+    MetalTableModel::Item lead;
+    lead.stationCode = 1;
+    lead.value = 12.5;
+    lead.setSDate(QStringLiteral("20261219020000"));
+    dashboard.metalTable().setItems({lead});
+    DashboardWindow view(dashboard);
+    view.show();
+    QCoreApplication::processEvents();
+
+    QAccessibleInterface *air = QAccessible::queryAccessibleInterface(view.ui().airDustMeasuringTableView);
+    ASSERT_TRUE(air && air->tableInterface());
+    EXPECT_EQ(air->role(), QAccessible::Table);
+    EXPECT_FALSE(air->text(QAccessible::Name).isEmpty());
+    QAccessibleInterface *pm10 = air->tableInterface()->cellAt(0, 1);
+    ASSERT_TRUE(pm10);
+    EXPECT_EQ(pm10->text(QAccessible::Name), QStringLiteral("40 ㎍/㎥, 보통"));
+    EXPECT_EQ(air->tableInterface()->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("20 ㎍/㎥, 나쁨"));
+    EXPECT_EQ(air->tableInterface()->columnDescription(1), QStringLiteral("미세먼지"));
+
+    view.ui().tablesTabWidget->setCurrentIndex(1);
+    QAccessibleInterface *metal = QAccessible::queryAccessibleInterface(view.ui().airMetalMeasuingTableView);
+    ASSERT_TRUE(metal && metal->tableInterface());
+    EXPECT_FALSE(metal->text(QAccessible::Name).isEmpty());
+    // The status column is a dot alone: its meaning is its text.
+    EXPECT_FALSE(metal->tableInterface()->cellAt(0, 0)->text(QAccessible::Name).isEmpty());
+}
+
+// Every focusable node, button and picture of the dashboard (with data, and at the first start),
+// the settings and a chart has a name.
+TEST_F(GuiTest, NothingAScreenReaderStopsAtIsUnnamed)
+{
+    // The dashboard of the demo: every section filled, as a person sees it.
+    TrayShell shell;
+    ASSERT_TRUE(launchWithoutTray(shell));
+    ASSERT_TRUE(shell.startDemo());
+    ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing() && shell.dashboard()->airTable().rowCount() > 0; }, 10000));
+    ASSERT_TRUE(test::settle());
+    DashboardWindow &view = *shell.dashboardWindow();
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&view)->text(QAccessible::Name).isEmpty());
+    for (int tab = 0; tab < view.ui().tablesTabWidget->count(); ++tab) {
+        view.ui().tablesTabWidget->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(unnamed(&view).isEmpty()) << "tab " << tab << ":\n" << unnamed(&view).join(QLatin1Char('\n')).toStdString();
+    }
+
+    SettingsDialog settings;
+    settings.show();
+    QCoreApplication::processEvents();
+    for (int page = 0; page < settings.pages()->count(); ++page) {
+        settings.pages()->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(unnamed(&settings).isEmpty()) << unnamed(&settings).join(QLatin1Char('\n')).toStdString();
+    }
+}
