@@ -481,6 +481,10 @@
         <source>기준 없음</source>
         <translation>no standard</translation>
     </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -1731,6 +1735,18 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>%1 측정소</source>
         <translation>%1 station</translation>
+    </message>
+    <message>
+        <source>최근 %1</source>
+        <translation>latest %1</translation>
+    </message>
+    <message>
+        <source>가장 낮음 %1</source>
+        <translation>lowest %1</translation>
+    </message>
+    <message>
+        <source>가장 높음 %1</source>
+        <translation>highest %1</translation>
     </message>
 </context>
 <context>

@@ -7,10 +7,41 @@
 #include "views/StatusDotIcon.h"
 #include "views/WidgetHelpers.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QGridLayout>
 
 namespace sorvel {
+namespace {
+
+// The banner as a screen reader meets it: an alert, named by what it says.
+class BannerAccessible final : public QAccessibleWidget
+{
+public:
+    explicit BannerAccessible(QWidget *banner)
+        : QAccessibleWidget(banner, QAccessible::AlertMessage)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *label = static_cast<const QLabel *>(widget());
+        if (t == QAccessible::Name)
+            return label->text();
+        if (t == QAccessible::Description)
+            return label->property("plainDetails").toString();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *bannerFactory(const QString &, QObject *object)
+{
+    if (auto *banner = qobject_cast<AdvisoryBanner *>(object))
+        return new BannerAccessible(banner);
+    return nullptr;
+}
+
+} // namespace
 
 AdvisoryBanner::AdvisoryBanner(const Dashboard &dashboard, QWidget *parent)
     : QLabel(parent)
@@ -20,6 +51,11 @@ AdvisoryBanner::AdvisoryBanner(const Dashboard &dashboard, QWidget *parent)
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setStyleSheet(QStringLiteral("QLabel { background: #c62828; color: white; font-weight: bold; padding: 4px 8px; border-radius: 4px; }"));
+    static const bool installed = [] {
+        QAccessible::installFactory(bannerFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     hide();
 }
 
@@ -33,9 +69,17 @@ void AdvisoryBanner::updatePanel(bool guideShown)
         details << (sections::regionText(advisory.districtName) + QLatin1Char(' ') + advisory.moveName).trimmed()
                        + (advisory.issueVal.isEmpty() ? QString() : QCoreApplication::translate("DashboardWindow", " · 발령 농도 ") + advisory.issueVal + QStringLiteral(" ㎍/㎥"));
     }
-    setText(advisories.join(QLatin1Char('\n')));
+    const QString text = advisories.join(QLatin1Char('\n'));
+    const bool announce = text != this->text() && !text.isEmpty() && !guideShown;
+    setText(text);
+    setProperty("plainDetails", details.join(QLatin1Char('\n')));
     setToolTip(Screen::plainToolTip(details.join(QLatin1Char('\n'))));
     setVisible(!advisories.isEmpty() && !guideShown);
+    // A new advisory is announced, as an alert is.
+    if (announce && isVisible()) {
+        QAccessibleEvent event(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 AirForecastPanel::AirForecastPanel(const Dashboard &dashboard, QWidget *parent)

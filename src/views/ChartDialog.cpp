@@ -97,6 +97,19 @@ QString ChartDialog::contentsText(sections::ChartKind kind)
                           "* 납 대기환경기준 : 한국 500 ng/㎥ (연간), 세계보건기구·유럽연합 500 ng/㎥ (연간), 미국 150 ng/㎥ (3개월)");
 }
 
+QString ChartDialog::summaryText(const QList<QPointF> &values, const QString &unit, const QString &standard, bool withDay)
+{
+    if (values.isEmpty())
+        return tr("자료 없음");
+    const auto lowest = std::min_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); });
+    const auto highest = std::max_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); });
+    QStringList parts{tr("최근 %1").arg(hoverText(values.last(), unit, withDay)), tr("가장 낮음 %1").arg(hoverText(*lowest, unit, withDay)),
+                      tr("가장 높음 %1").arg(hoverText(*highest, unit, withDay))};
+    if (!standard.isEmpty())
+        parts << standard;
+    return parts.join(QStringLiteral(", "));
+}
+
 QString ChartDialog::hoverText(const QPointF &point, const QString &unit, bool withDay)
 {
     const double value = point.y();
@@ -387,6 +400,10 @@ void ChartDialog::setLineChart(const sections::ChartLine &line, const QString &b
     }
     if (values.isEmpty())
         chart->setTitle(tr("자료 없음"));
+    // What a screen reader says of the chart, since its points cannot be read one by one.
+    view->setAccessibleName(boxTitle);
+    view->setAccessibleDescription(summaryText(values, boxUnit, line.standard.value > 0.0 ? line.standard.label : QString(),
+                                               m_withDay[isBottom ? 1 : 0]));
 
     addAxes(chart, extent, standardDrawn ? std::optional(line.standard.value) : std::nullopt, boxUnit);
     QChart *old = view->chart();

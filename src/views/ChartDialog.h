@@ -68,6 +68,9 @@ public:
     // What hovering a point says: "14:00 · 45 ㎍/㎥"; over more than a day, with the day
     // ("12-15 14:00 · 3 ℃").
     static QString hoverText(const QPointF &point, const QString &unit, bool withDay = false);
+    // A chart in one sentence, for a screen reader: the latest, the lowest and the highest point
+    // with their times, and the standard ("최근 14:00 · 45 ㎍/㎥, 가장 낮음 …, 24시간 기준 100 ㎍/㎥").
+    static QString summaryText(const QList<QPointF> &values, const QString &unit, const QString &standard, bool withDay);
     QString unit() const { return m_unit; }
     QString unit(bool isBottom) const { return m_boxUnits[isBottom ? 1 : 0]; }
     // Too little room for the description and both charts: the description goes.

@@ -110,6 +110,11 @@ bool HealthPanel::showLevelDot(const QString &outlet, QLabel *view) const
                 return false;
             view->setPixmap(stepIcon(row.colours, step).pixmap(QSize(16, 16), view->devicePixelRatioF()));
             view->setToolTip(Screen::plainToolTip(scaleLegend(row.colours, row.levelNames())));
+            // Said in words: "식중독지수 오늘: 경고", the legend as plain text.
+            view->setAccessibleName(QCoreApplication::translate("DashboardWindow", "%1 %2: %3")
+                                        .arg(row.shortCaption, healthDayPrefix(day).trimmed().remove(QLatin1Char('[')).remove(QLatin1Char(']')),
+                                             row.levelNames().value(step)));
+            view->setAccessibleDescription(scaleLegend(row.colours, row.levelNames()));
             return true;
         }
     }

@@ -6,6 +6,8 @@
 #include "core/ServiceConfig.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -68,6 +70,21 @@ void SettingsDialog::arrangeInTabs()
     buttons->button(QDialogButtonBox::Close)->setText(tr("닫기"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
     m_ui->rootLayout->addWidget(buttons);
+    // Each field is named by the label of its row, for a screen reader (a list would otherwise be
+    // named by its current value, and the three keys alike).
+    for (QFormLayout *form : findChildren<QFormLayout *>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            auto *label = form->itemAt(row, QFormLayout::LabelRole) ? qobject_cast<QLabel *>(form->itemAt(row, QFormLayout::LabelRole)->widget()) : nullptr;
+            QLayoutItem *item = form->itemAt(row, QFormLayout::FieldRole);
+            QWidget *field = item ? item->widget() : nullptr;
+            if (!field && item && item->layout() && item->layout()->count() > 0)
+                field = item->layout()->itemAt(0)->widget(); // the first of a row's fields
+            if (label && field && field->accessibleName().isEmpty()) {
+                field->setAccessibleName(label->text().remove(QLatin1Char('&')));
+                label->setBuddy(field);
+            }
+        }
+    }
     // With no key at all the keys are what is missing: their page first.
     if (const ServiceConfig &config = ServiceConfig::current();
         !config.demo && config.portalServiceKey.isEmpty() && config.kakaoRestKey.isEmpty() && config.openWeatherAppId.isEmpty())

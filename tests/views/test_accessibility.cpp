@@ -3,6 +3,9 @@
 // descriptions; no focusable or image node without a name.
 #include "views/GuiTest.h"
 
+#include "views/AirOutlookPanels.h"
+#include "ui_ChartDialog.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QTabWidget>
@@ -104,5 +107,69 @@ TEST_F(GuiTest, NothingAScreenReaderStopsAtIsUnnamed)
         settings.pages()->setCurrentIndex(page);
         QCoreApplication::processEvents();
         EXPECT_TRUE(unnamed(&settings).isEmpty()) << unnamed(&settings).join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A table of what a screen reader is told by name, role and description: the dashboard's
+// pictures and dots say their value in words, the legends are plain text, a chart is
+// summarised, the advisory banner is an alert, and the settings' fields are named by their labels.
+TEST_F(GuiTest, ScreenReaderHearsValuesInWords)
+{
+    TrayShell shell;
+    ASSERT_TRUE(launchWithoutTray(shell));
+    ASSERT_TRUE(shell.startDemo());
+    ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing() && shell.dashboard()->airTable().rowCount() > 0; }, 10000));
+    ASSERT_TRUE(test::settle());
+    DashboardWindow &view = *shell.dashboardWindow();
+    const auto node = [](QWidget *w) { return w ? QAccessible::queryAccessibleInterface(w) : nullptr; };
+
+    // A health dot: "식중독 오늘: 경고", its legend in plain text.
+    QAccessibleInterface *dot = node(view.findChild<QLabel *>(QStringLiteral("foodPoisoningTodayImageView")));
+    ASSERT_TRUE(dot);
+    EXPECT_TRUE(dot->text(QAccessible::Name).startsWith(QStringLiteral("식중독 오늘: "))) << dot->text(QAccessible::Name).toStdString();
+    EXPECT_FALSE(dot->text(QAccessible::Description).contains(QLatin1Char('<'))) << dot->text(QAccessible::Description).toStdString();
+    EXPECT_TRUE(dot->text(QAccessible::Description).contains(QStringLiteral("관심")));
+    // The weather's picture.
+    EXPECT_TRUE(node(view.ui().weatherStateImageView)->text(QAccessible::Name).startsWith(QStringLiteral("현재 날씨: ")));
+    // The refresh button and the window.
+    EXPECT_EQ(node(view.ui().reloadButton)->text(QAccessible::Name), QStringLiteral("새로 고침"));
+    EXPECT_EQ(node(&view)->text(QAccessible::Name), QStringLiteral("Sorvel 대시보드"));
+
+    // A chart: named by its box, described by its latest, lowest and highest points and its standard.
+    ChartDialog chart;
+    chart.showChart(shell.dashboard()->chart(Dashboard::ChartKind::AirPollution), Dashboard::ChartKind::AirPollution, {});
+    QAccessibleInterface *pm10 = node(chart.ui().topChartView);
+    EXPECT_EQ(pm10->text(QAccessible::Name), QStringLiteral("미세먼지 (PM10) · ㎍/㎥"));
+    const QString summary = pm10->text(QAccessible::Description);
+    for (const char *part : {"최근 ", "가장 낮음 ", "가장 높음 ", "24시간 기준 100 ㎍/㎥"})
+        EXPECT_TRUE(summary.contains(QString::fromUtf8(part))) << part << ": " << summary.toStdString();
+
+    // The advisory banner is an alert named by what it says.
+    AdvisoryBanner banner(*shell.dashboard());
+    QAccessibleInterface *alert = node(&banner);
+    EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+
+    // The settings' fields by their labels: the three keys each by its own name; a list (whose
+    // name on Linux is its current value, as AT-SPI expects) is labelled by its caption.
+    SettingsDialog settings;
+    const struct {
+        QWidget *field;
+        const char *name;
+    } fields[] = {
+        {settings.ui().portalKeyEdit, "공공데이터포털"},
+        {settings.ui().kakaoKeyEdit, "카카오 REST"},
+        {settings.ui().openWeatherKeyEdit, "OpenWeatherMap"},
+        {settings.ui().airFacilityButton, "중금속 측정소"},
+        {settings.ui().refreshTimeButton, "갱신 주기"},
+    };
+    for (const auto &f : fields) {
+        QAccessibleInterface *field = node(f.field);
+        const auto labels = field->relations(QAccessible::Label);
+        const bool labelled = std::any_of(labels.begin(), labels.end(), [&](const auto &relation) {
+            return relation.first->text(QAccessible::Name) == QString::fromUtf8(f.name);
+        });
+        EXPECT_TRUE(labelled || field->text(QAccessible::Name) == QString::fromUtf8(f.name)) << f.name;
+        if (qobject_cast<QLineEdit *>(f.field))
+            EXPECT_EQ(field->text(QAccessible::Name), QString::fromUtf8(f.name)) << f.name;
     }
 }
