@@ -14,6 +14,7 @@ PACKAGES=(
   dpkg-dev file lintian desktop-file-utils appstream python3
   dbus-daemon dbus-bin dunst xfce4-panel openbox weston qt6-wayland qt6-translations-l10n
   rsyslog rsyslog-gnutls openssl
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 missing=()

@@ -22,6 +22,7 @@
 #include "dashboard/Levels.h"
 #include "dashboard/StatusTexts.h"
 #include "views/AboutDialog.h"
+#include "views/AccessibleApplication.h"
 #include "views/DesktopNotifier.h"
 #include "views/DashboardWindow.h"
 #include "views/FirstStartGuide.h"
@@ -48,6 +49,7 @@ TrayShell::TrayShell(bool demo, QObject *parent)
     , m_trayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
 {
     initResources();
+    installAccessibleApplication(); // the dashboard popup in the screen readers' tree
     // Made with the shell: the popover (empty until start-up gives it its content) and the
     // status item.
     m_trayIcon = new QSystemTrayIcon(this);
