@@ -131,6 +131,7 @@ private:
     void showWeatherIcon(const QString &address);
     void bindModel();
     void nameForScreenReaders();
+    void startKeyboardAtTheTop();
     // True, and the window marked out of date, while it is hidden: the caller then leaves the
     // change for bringUpToDate(), which the next show runs once.
     bool waitsWhileHidden();

@@ -34,6 +34,14 @@ void DashboardWindow::nameForScreenReaders()
     m_ui->tablesTabWidget->setAccessibleName(tr("측정값"));
 }
 
+void DashboardWindow::startKeyboardAtTheTop()
+{
+    // Tab goes through the window as it reads, from the top (the fields made in code would
+    // otherwise come after the form's, and the first focus land on the forecast's chart button).
+    if (QWidget *first = orderTabsAsSeen(this))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
 void DashboardWindow::sayClosingQuits()
 {
     // Without a tray nothing stays behind when the window goes: said at its foot.

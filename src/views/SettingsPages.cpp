@@ -112,22 +112,7 @@ void SettingsDialog::orderTabs()
         QWidget *contents = scroll ? scroll->widget() : nullptr;
         if (!contents)
             continue;
-        contents->layout()->activate();
-        QList<QWidget *> fields;
-        for (QWidget *w : contents->findChildren<QWidget *>()) {
-            if (w->focusPolicy() & Qt::TabFocus && !w->isHidden() && !w->focusProxy())
-                fields << w;
-        }
-        const auto at = [contents](QWidget *w) { return w->mapTo(contents, QPoint(0, 0)); };
-        std::stable_sort(fields.begin(), fields.end(), [&](QWidget *a, QWidget *b) {
-            const QPoint pa = at(a), pb = at(b);
-            // The same row when their tops are within a few pixels.
-            if (std::abs(pa.y() - pb.y()) > 6)
-                return pa.y() < pb.y();
-            return pa.x() < pb.x();
-        });
-        for (qsizetype i = 0; i + 1 < fields.size(); ++i)
-            QWidget::setTabOrder(fields[i], fields[i + 1]);
+        orderTabsAsSeen(contents);
     }
 }
 

@@ -1,5 +1,9 @@
 #include "views/WidgetHelpers.h"
 
+#include <algorithm>
+
+#include <QLayout>
+
 #include "core/Log.h"
 #include "services/HttpClient.h"
 #include "services/ServiceCall.h"
@@ -101,6 +105,28 @@ bool Screen::isWayland()
 QString Screen::plainToolTip(const QString &text)
 {
     return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+}
+
+QWidget *Screen::orderTabsAsSeen(QWidget *root)
+{
+    if (root->layout())
+        root->layout()->activate();
+    QList<QWidget *> fields;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(root) && !w->focusProxy() && w->isEnabled())
+            fields << w;
+    }
+    const auto at = [root](QWidget *w) { return w->mapTo(root, QPoint(0, 0)); };
+    std::stable_sort(fields.begin(), fields.end(), [&](QWidget *a, QWidget *b) {
+        const QPoint pa = at(a), pb = at(b);
+        // The same row when their tops are within a few pixels.
+        if (std::abs(pa.y() - pb.y()) > 6)
+            return pa.y() < pb.y();
+        return pa.x() < pb.x();
+    });
+    for (qsizetype i = 0; i + 1 < fields.size(); ++i)
+        QWidget::setTabOrder(fields[i], fields[i + 1]);
+    return fields.value(0);
 }
 
 void Screen::makeLabelsPlain(QWidget *widget, const QList<QLabel *> &richByDesign)

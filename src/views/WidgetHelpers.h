@@ -51,6 +51,9 @@ public:
     static QString plainToolTip(const QString &text);
     // Every label of the widget shows plain text, but for those given (rich by design).
     static void makeLabelsPlain(QWidget *widget, const QList<QLabel *> &richByDesign = {});
+    // Puts the tab order of the fields shown under `root` in reading order (row by row, left to
+    // right); returns the first of them, or nothing.
+    static QWidget *orderTabsAsSeen(QWidget *root);
 
     // Makes the screen fit `room` where it can (a small or scaled screen): by default nothing;
     // a screen with text that can go does without it. Called before it is placed.

@@ -173,3 +173,34 @@ TEST_F(GuiTest, ScreenReaderHearsValuesInWords)
             EXPECT_EQ(field->text(QAccessible::Name), QString::fromUtf8(f.name)) << f.name;
     }
 }
+
+// The keyboard starts at the top of the dashboard and Tab goes through it as it reads.
+TEST_F(GuiTest, TabGoesThroughTheDashboardAsItReads)
+{
+    TrayShell shell;
+    ASSERT_TRUE(launchWithoutTray(shell));
+    ASSERT_TRUE(shell.startDemo());
+    ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing() && shell.dashboard()->airTable().rowCount() > 0; }, 10000));
+    DashboardWindow &view = *shell.dashboardWindow();
+    view.hide();
+    view.show();
+    ASSERT_TRUE(test::settle());
+    QWidget *first = view.focusWidget();
+    ASSERT_TRUE(first);
+    EXPECT_LT(first->mapTo(&view, QPoint(0, 0)).y(), 60) << first->objectName().toStdString();
+    // Through the chain: each next field lies on the same row or below.
+    QWidget *at = first;
+    int rows = 0;
+    for (int i = 0; i < 40; ++i) {
+        QWidget *next = at->nextInFocusChain();
+        while (next != first && !(next->focusPolicy() & Qt::TabFocus && next->isVisibleTo(&view) && next->isEnabled() && !next->focusProxy()))
+            next = next->nextInFocusChain();
+        if (next == first)
+            break;
+        EXPECT_GE(next->mapTo(&view, QPoint(0, 0)).y() + 6, at->mapTo(&view, QPoint(0, 0)).y())
+            << at->objectName().toStdString() << " then " << next->objectName().toStdString();
+        at = next;
+        ++rows;
+    }
+    EXPECT_GT(rows, 5);
+}
