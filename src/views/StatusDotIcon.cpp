@@ -7,6 +7,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QPolygonF>
 
 namespace sorvel {
 namespace {
@@ -101,8 +102,18 @@ public:
             painter->setBrush(panel);
             painter->drawEllipse(circle);
             // The empty dot of the tables is a ring; as a badge it is filled, or it would not read.
+            // Each grade has its own shape as well as its colour, for those who do not tell the
+            // colours apart: 좋음 a circle, 보통 a square, 나쁨 a triangle, 매우나쁨 a diamond.
             painter->setBrush(dotColor(*m_dot, DotScale::AirGrade));
-            painter->drawEllipse(circle.adjusted(ring, ring, -ring, -ring));
+            const QRectF inner = circle.adjusted(ring, ring, -ring, -ring);
+            const QPointF c = inner.center();
+            const qreal r = inner.width() / 2.0;
+            switch (colours::stepOf(*m_dot, DotScale::AirGrade)) {
+            case 0: painter->drawEllipse(inner); break;
+            case 1: painter->drawRect(QRectF(c.x() - r * 0.82, c.y() - r * 0.82, r * 1.64, r * 1.64)); break;
+            case 2: painter->drawPolygon(QPolygonF{QPointF(c.x(), c.y() - r * 1.05), QPointF(c.x() + r * 1.05, c.y() + r * 0.8), QPointF(c.x() - r * 1.05, c.y() + r * 0.8)}); break;
+            default: painter->drawPolygon(QPolygonF{QPointF(c.x(), c.y() - r * 1.1), QPointF(c.x() + r * 1.1, c.y()), QPointF(c.x(), c.y() + r * 1.1), QPointF(c.x() - r * 1.1, c.y())}); break;
+            }
         }
         if (m_alert) {
             // An advisory in force: a red disc with a white "!" in the upper right corner, drawn

@@ -140,6 +140,25 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
             }
         }
     }
+    // Each grade's badge has its own shape too (colour is never the only sign): the pixels of the
+    // grade's colour form a different figure for each.
+    QList<QSet<int>> shapes;
+    for (const StatusDot dot : {StatusDot::Available, StatusDot::None, StatusDot::PartiallyAvailable, StatusDot::Unavailable}) {
+        const QImage image = trayBadgeIcon(QIcon(), dot, false).pixmap(48, 48).toImage();
+        const QColor colour = dotColor(dot, DotScale::AirGrade);
+        QSet<int> shape;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                if (p.alpha() > 200 && std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) + std::abs(p.blue() - colour.blue()) < 40)
+                    shape.insert(y * image.width() + x);
+            }
+        shapes << shape;
+    }
+    for (qsizetype a = 0; a < shapes.size(); ++a)
+        for (qsizetype b = a + 1; b < shapes.size(); ++b)
+            EXPECT_GT((shapes[a] - shapes[b]).size() + (shapes[b] - shapes[a]).size(), 20) << a << " and " << b << " look alike";
+
     // PM10 not measured in the newest hour: its PM2.5 grade alone.
     shell.dashboard()->airTable().setItems({row(4, 2, false)});
     EXPECT_EQ(shell.trayBadge(), int(StatusDot::None));
