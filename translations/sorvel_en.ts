@@ -2322,4 +2322,19 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>no data</translation>
     </message>
 </context>
+<context>
+    <name>WeatherStrip</name>
+    <message>
+        <source>다음 24시간 예보</source>
+        <translation>Forecast for the next 24 hours</translation>
+    </message>
+    <message>
+        <source>%1도</source>
+        <translation>%1 degrees</translation>
+    </message>
+    <message>
+        <source>강수확률 %1%</source>
+        <translation>chance of rain %1%</translation>
+    </message>
+</context>
 </TS>

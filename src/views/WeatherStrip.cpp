@@ -27,6 +27,7 @@ WeatherStrip::WeatherStrip(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("weatherStrip"));
+    installAccessible();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
 }

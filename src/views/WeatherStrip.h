@@ -22,6 +22,11 @@ public:
 
     void setHours(const QList<sections::HourForecast> &hours, const QDate &today, const std::optional<Coordinate> &place);
     const QList<sections::HourForecast> &hours() const { return m_hours; }
+    const QDate &today() const { return m_today; }
+    // An hour as a screen reader says it: "15시, 맑음, 5도, 강수확률 10%".
+    static QString spokenText(const sections::HourForecast &hour, const QDate &today);
+    // The strip is a list of its hours for a screen reader (installed with the first strip).
+    static void installAccessible();
     // How many columns the current width shows.
     int shownColumns() const;
     // The column under a point of the widget, or -1.

@@ -131,6 +131,19 @@ TEST_F(GuiTest, ScreenReaderHearsValuesInWords)
     EXPECT_TRUE(dot->text(QAccessible::Description).contains(QStringLiteral("관심")));
     // The weather's picture.
     EXPECT_TRUE(node(view.ui().weatherStateImageView)->text(QAccessible::Name).startsWith(QStringLiteral("현재 날씨: ")));
+    // The next hours: a list whose items say each hour.
+    QAccessibleInterface *strip = node(view.findChild<QWidget *>(QStringLiteral("weatherStrip")));
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->role(), QAccessible::List);
+    EXPECT_FALSE(strip->text(QAccessible::Name).isEmpty());
+    ASSERT_GT(strip->childCount(), 3);
+    QAccessibleInterface *hour = strip->child(0);
+    ASSERT_TRUE(hour);
+    EXPECT_EQ(hour->role(), QAccessible::ListItem);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d시, .+, -?\\d+도")).match(hour->text(QAccessible::Name)).hasMatch())
+        << hour->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(strip->indexOfChild(hour), 0);
+    EXPECT_EQ(hour->parent(), strip);
     // The refresh button and the window.
     EXPECT_EQ(node(view.ui().reloadButton)->text(QAccessible::Name), QStringLiteral("새로 고침"));
     EXPECT_EQ(node(&view)->text(QAccessible::Name), QStringLiteral("Sorvel 대시보드"));
