@@ -485,6 +485,10 @@
         <source>%1 %2: %3</source>
         <translation>%1 %2: %3</translation>
     </message>
+    <message>
+        <source>다음 시간과 사흘</source>
+        <translation>The next hours and three days</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -1782,6 +1786,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>측정값</source>
         <translation>Measurements</translation>
+    </message>
+    <message>
+        <source>지금 날씨</source>
+        <translation>Weather now</translation>
     </message>
 </context>
 <context>

@@ -32,6 +32,9 @@ void DashboardWindow::nameForScreenReaders()
     setAccessibleName(tr("Sorvel 대시보드"));
     m_ui->reloadButton->setAccessibleName(tr("새로 고침"));
     m_ui->tablesTabWidget->setAccessibleName(tr("측정값"));
+    // The sections as named groups, in reading order after the status line and the advisories.
+    m_ui->weatherStatusStackView->setAccessibleName(tr("지금 날씨"));
+    m_ui->healthBox->setAccessibleName(m_ui->healthBox->title());
 }
 
 void DashboardWindow::startKeyboardAtTheTop()

@@ -35,6 +35,7 @@ WeatherForecastPanel::WeatherForecastPanel(const Dashboard &dashboard, QWidget *
     daysBox->addLayout(m_days);
     m_chartButton = new QToolButton(this);
     m_chartButton->setObjectName(QStringLiteral("weatherChartButton"));
+    setAccessibleName(QCoreApplication::translate("DashboardWindow", "다음 시간과 사흘"));
     m_chartButton->setText(QCoreApplication::translate("DashboardWindow", "3일 예보 차트"));
     m_chartButton->setToolTip(QCoreApplication::translate("DashboardWindow", "사흘 동안의 시간별 기온과 강수확률"));
     daysBox->addWidget(m_chartButton, 0, Qt::AlignRight);

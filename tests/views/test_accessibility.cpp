@@ -144,6 +144,10 @@ TEST_F(GuiTest, ScreenReaderHearsValuesInWords)
         << hour->text(QAccessible::Name).toStdString();
     EXPECT_EQ(strip->indexOfChild(hour), 0);
     EXPECT_EQ(hour->parent(), strip);
+    // The sections are named groups.
+    EXPECT_EQ(node(view.ui().weatherStatusStackView)->text(QAccessible::Name), QStringLiteral("지금 날씨"));
+    EXPECT_EQ(node(view.weatherForecastPanel())->text(QAccessible::Name), QStringLiteral("다음 시간과 사흘"));
+    EXPECT_FALSE(node(view.ui().healthBox)->text(QAccessible::Name).isEmpty());
     // The refresh button and the window.
     EXPECT_EQ(node(view.ui().reloadButton)->text(QAccessible::Name), QStringLiteral("새로 고침"));
     EXPECT_EQ(node(&view)->text(QAccessible::Name), QStringLiteral("Sorvel 대시보드"));
