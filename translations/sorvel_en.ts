@@ -122,14 +122,6 @@
         <translation> and %1 more</translation>
     </message>
     <message>
-        <source>미세먼지 (PM10)</source>
-        <translation>Fine dust (PM10)</translation>
-    </message>
-    <message>
-        <source>초미세먼지 (PM2.5)</source>
-        <translation>Ultrafine dust (PM2.5)</translation>
-    </message>
-    <message>
         <source>바깥 활동을 줄이고, 나갈 때는 보건용 마스크를 쓰세요.</source>
         <translation>Spend less time outdoors, and wear a KF94 or similar mask when you go out.</translation>
     </message>

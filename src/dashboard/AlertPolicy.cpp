@@ -19,9 +19,9 @@ namespace {
 QString captionOf(const QString &key)
 {
     if (key == QLatin1String("pm10"))
-        return QCoreApplication::translate("AlertPolicy", "미세먼지 (PM10)");
+        return QCoreApplication::translate("AlertPolicy", "미세먼지");
     if (key == QLatin1String("pm25"))
-        return QCoreApplication::translate("AlertPolicy", "초미세먼지 (PM2.5)");
+        return QCoreApplication::translate("AlertPolicy", "초미세먼지");
     for (const HealthRow &row : healthRows()) {
         if (row.prefix == key)
             return row.caption;
@@ -85,9 +85,7 @@ QList<AlertPolicy::Alert> AlertPolicy::evaluate(const QList<Reading> &readings, 
         state.toldAt = now;
         const QString level = levelText(reading.key, reading.level);
         if (isFineDust(reading.key)) {
-            const QString caption = reading.key == QLatin1String("pm10") ? QCoreApplication::translate("AlertPolicy", "미세먼지")
-                                                                         : QCoreApplication::translate("AlertPolicy", "초미세먼지");
-            dust << caption + QLatin1Char(' ') + level + (reading.value ? QLatin1Char(' ') + QString::number(*reading.value) : QString());
+            dust << captionOf(reading.key) + QLatin1Char(' ') + level + (reading.value ? QLatin1Char(' ') + QString::number(*reading.value) : QString());
             dustLevel = std::max(dustLevel, reading.level);
             where = reading.where;
             continue;

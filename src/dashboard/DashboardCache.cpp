@@ -80,6 +80,35 @@ QByteArray fittedBytes(QJsonObject snapshot)
     return bytes;
 }
 
+// The files hold the position, the address and what was told: written only as a regular file
+// of ours, never through a link (that would replace the link's target, wherever it is).
+bool isPlaceForOurFile(const QString &path)
+{
+    return !QFileInfo(path).isSymLink() && pathKind(path) != PathKind::Other;
+}
+
+// Writes the bytes owner-only (0600, in a 0700 folder), replacing the file at once.
+SaveResult writeOwnerOnly(const QString &path, const QByteArray &bytes, QString *why)
+{
+    if (!isPlaceForOurFile(path)) {
+        *why = QStringLiteral("the path is not a regular file");
+        return SaveResult::Refused;
+    }
+    makePrivateFolder(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *why = file.errorString();
+        return SaveResult::Failed;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(bytes);
+    if (!file.commit()) {
+        *why = file.errorString();
+        return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
+}
+
 } // namespace
 
 QString filePath()
@@ -92,10 +121,8 @@ SaveResult save(const Dashboard &dashboard, const QString &path)
     const auto failed = [](const QString &why) {
         SV_ERROR(QStringLiteral("[DashboardCache] Error, Could't Save The Cache File. - ") + why);
     };
-    // The file holds the position and the address: written only as a regular file of ours,
-    // never through a link (that would replace the link's target, wherever it is).
-    const QFileInfo info(path);
-    if (info.isSymLink() || pathKind(path) == PathKind::Other) {
+    // A path that can never hold it is said before the snapshot is made.
+    if (!isPlaceForOurFile(path)) {
         failed(QStringLiteral("the path is not a regular file; the dashboard is not cached"));
         return SaveResult::Refused;
     }
@@ -107,25 +134,16 @@ SaveResult save(const Dashboard &dashboard, const QString &path)
         snapshot.insert(it.key(), it.value());
     snapshot.insert(QStringLiteral("format"), kFormat);
     snapshot.insert(QStringLiteral("version"), kVersion);
-    makePrivateFolder(info.absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        failed(file.errorString());
-        return SaveResult::Failed;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = fittedBytes(std::move(snapshot));
     if (bytes.size() > kMaxBytes) {
-        file.cancelWriting();
         failed(QStringLiteral("larger than 1 MB"));
         return SaveResult::Failed;
     }
-    file.write(bytes);
-    if (!file.commit()) {
-        failed(file.errorString());
-        return SaveResult::Failed;
-    }
-    return SaveResult::Saved;
+    QString why;
+    const SaveResult result = writeOwnerOnly(path, bytes, &why);
+    if (result != SaveResult::Saved)
+        failed(why);
+    return result;
 }
 
 bool restore(Dashboard &dashboard, const QString &path)
@@ -180,15 +198,8 @@ QString toldPath(bool demo)
 bool saveTold(const QJsonObject &memory, const QString &path)
 {
     const QByteArray bytes = QJsonDocument(memory).toJson(QJsonDocument::Compact);
-    if (QFileInfo(path).isSymLink() || pathKind(path) == PathKind::Other || bytes.size() > kMaxToldBytes)
-        return false;
-    makePrivateFolder(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(bytes);
-    return file.commit();
+    QString why;
+    return bytes.size() <= kMaxToldBytes && writeOwnerOnly(path, bytes, &why) == SaveResult::Saved;
 }
 
 QJsonObject readTold(const QString &path)

@@ -346,9 +346,8 @@ void DashboardWindow::updateGuide()
         const QRect room = screen() ? screen()->availableGeometry() : QRect();
         const int height = show ? wanted.height() : std::max(this->height(), wanted.height());
         resize(width(), room.isValid() ? std::min(height, room.height() - (frameGeometry().height() - this->height())) : height);
-        if (room.isValid() && !room.contains(frameGeometry())) // grown from the guide's size, it stays on its screen
-            move(std::clamp(x(), room.left(), std::max(room.left(), room.right() - frameGeometry().width())),
-                 std::clamp(y(), room.top(), std::max(room.top(), room.bottom() - frameGeometry().height())));
+        if (room.isValid()) // grown from the guide's size, it stays on its screen
+            move(insideOf(room, pos(), frameGeometry().size()));
     }
 }
 

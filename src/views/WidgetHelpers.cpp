@@ -170,9 +170,13 @@ void Screen::placeNextTo(QWidget *window, const QRect &anchor, Edge edge)
         at = QPoint(anchor.center().x() - size.width() / 2, anchor.top() - 4 - size.height());
         break;
     }
-    at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
-    at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
-    window->move(at);
+    window->move(insideOf(available, at, size));
+}
+
+QPoint Screen::insideOf(const QRect &available, const QPoint &at, const QSize &size)
+{
+    return {std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())),
+            std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height()))};
 }
 
 void Screen::presentNextTo(QWidget *sender, Screen *screen, std::function<void(Screen *)> handler)

@@ -42,6 +42,8 @@ public:
     enum class Edge { Right, Below, Above };
     // Places a top-level widget next to a rectangle in global coordinates, kept on that screen.
     static void placeNextTo(QWidget *window, const QRect &anchor, Edge edge);
+    // Where a window of that size at `at` lies inside the available area (moved in, not resized).
+    static QPoint insideOf(const QRect &available, const QPoint &at, const QSize &size);
     // Esc closes the window (a popup does so by itself; a window or a dialog needs this).
     void closeOnEscape();
     // Whether Qt runs on a Wayland compositor, where no window can place itself.

@@ -45,6 +45,14 @@ QStringList unnamed(QWidget *window)
     return found;
 }
 
+// The shell as a window without a tray, on the demo's data: every section filled, as a person
+// sees it.
+bool launchDemoWindow(TrayShell &shell)
+{
+    return launchWithoutTray(shell) && shell.startDemo()
+           && test::waitUntil([&] { return !shell.dashboard()->isRefreshing() && shell.dashboard()->airTable().rowCount() > 0; }, 10000);
+}
+
 } // namespace
 
 // The tables: named, each cell its value and its dot's meaning, a missing value why; the headers
@@ -86,11 +94,8 @@ TEST_F(GuiTest, ScreenReaderReadsTheTablesCellsWithTheirMeaning)
 // the settings and a chart has a name.
 TEST_F(GuiTest, NothingAScreenReaderStopsAtIsUnnamed)
 {
-    // The dashboard of the demo: every section filled, as a person sees it.
     TrayShell shell;
-    ASSERT_TRUE(launchWithoutTray(shell));
-    ASSERT_TRUE(shell.startDemo());
-    ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing() && shell.dashboard()->airTable().rowCount() > 0; }, 10000));
+    ASSERT_TRUE(launchDemoWindow(shell));
     ASSERT_TRUE(test::settle());
     DashboardWindow &view = *shell.dashboardWindow();
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(&view)->text(QAccessible::Name).isEmpty());
@@ -116,9 +121,7 @@ TEST_F(GuiTest, NothingAScreenReaderStopsAtIsUnnamed)
 TEST_F(GuiTest, ScreenReaderHearsValuesInWords)
 {
     TrayShell shell;
-    ASSERT_TRUE(launchWithoutTray(shell));
-    ASSERT_TRUE(shell.startDemo());
-    ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing() && shell.dashboard()->airTable().rowCount() > 0; }, 10000));
+    ASSERT_TRUE(launchDemoWindow(shell));
     ASSERT_TRUE(test::settle());
     DashboardWindow &view = *shell.dashboardWindow();
     const auto node = [](QWidget *w) { return w ? QAccessible::queryAccessibleInterface(w) : nullptr; };
@@ -195,9 +198,7 @@ TEST_F(GuiTest, ScreenReaderHearsValuesInWords)
 TEST_F(GuiTest, TabGoesThroughTheDashboardAsItReads)
 {
     TrayShell shell;
-    ASSERT_TRUE(launchWithoutTray(shell));
-    ASSERT_TRUE(shell.startDemo());
-    ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing() && shell.dashboard()->airTable().rowCount() > 0; }, 10000));
+    ASSERT_TRUE(launchDemoWindow(shell));
     DashboardWindow &view = *shell.dashboardWindow();
     view.hide();
     view.show();
