@@ -122,8 +122,12 @@ void AirForecastPanel::updatePanel(bool guideShown)
         int column = 1;
         for (const sections::ForecastDay &day : line.days) {
             auto *dot = new QLabel(this);
-            if (day.dot)
+            if (day.dot) {
                 dot->setPixmap(dotIcon(*day.dot, DotScale::AirGrade).pixmap(QSize(14, 14), devicePixelRatioF()));
+                // Said in words: "내일 미세먼지: 나쁨", the legend as plain text.
+                dot->setAccessibleName(QCoreApplication::translate("DashboardWindow", "%1 %2: %3").arg(day.label, line.caption, day.grade));
+                dot->setAccessibleDescription(airGradeLegend());
+            }
             dot->setToolTip(Screen::plainToolTip(airGradeLegend()));
             m_grid->addWidget(dot, row, column++);
             addLabel(day.label + QLatin1Char(' ') + day.grade, row, column++)->setToolTip(Screen::plainToolTip(line.overall));

@@ -3,6 +3,7 @@
 // descriptions; no focusable or image node without a name.
 #include "views/GuiTest.h"
 
+#include "core/Clock.h"
 #include "views/AirOutlookPanels.h"
 #include "ui_ChartDialog.h"
 
@@ -94,15 +95,22 @@ TEST_F(GuiTest, ScreenReaderReadsTheTablesCellsWithTheirMeaning)
 // the settings and a chart has a name.
 TEST_F(GuiTest, NothingAScreenReaderStopsAtIsUnnamed)
 {
-    TrayShell shell;
-    ASSERT_TRUE(launchDemoWindow(shell));
-    ASSERT_TRUE(test::settle());
-    DashboardWindow &view = *shell.dashboardWindow();
-    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&view)->text(QAccessible::Name).isEmpty());
-    for (int tab = 0; tab < view.ui().tablesTabWidget->count(); ++tab) {
-        view.ui().tablesTabWidget->setCurrentIndex(tab);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(unnamed(&view).isEmpty()) << "tab " << tab << ":\n" << unnamed(&view).join(QLatin1Char('\n')).toStdString();
+    // Early in the morning the air forecast's lines show beside the tables; in the afternoon the
+    // day's issue is in: both, whatever the hour the test runs.
+    for (const QTime time : {QTime(5, 20), QTime(14, 0)}) {
+        Clock::setFixed(QDateTime(QDate(2026, 12, 20), time, QTimeZone("Asia/Seoul")));
+        TrayShell shell;
+        ASSERT_TRUE(launchDemoWindow(shell));
+        ASSERT_TRUE(test::settle());
+        DashboardWindow &view = *shell.dashboardWindow();
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(&view)->text(QAccessible::Name).isEmpty());
+        for (int tab = 0; tab < view.ui().tablesTabWidget->count(); ++tab) {
+            view.ui().tablesTabWidget->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(unnamed(&view).isEmpty())
+                << time.toString().toStdString() << " tab " << tab << ":\n" << unnamed(&view).join(QLatin1Char('\n')).toStdString();
+        }
+        Clock::release();
     }
 
     SettingsDialog settings;
