@@ -429,12 +429,23 @@ void shootThemed(const QString &folder, bool dark, bool &ok)
         advisory.issueDate = sorvel::Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
         advisory.issueTime = QStringLiteral("13:00");
         advisory.issueVal = QStringLiteral("82");
+        // And a cold-wave advisory of the weather service in force in Seoul since last night.
+        sorvel::warnings::Announcement coldWave;
+        coldWave.areaCode = QStringLiteral("L1100000");
+        coldWave.areaName = QStringLiteral("서울");
+        coldWave.warnVar = 3;
+        coldWave.command = 1;
+        coldWave.startTime = sorvel::Clock::today().addDays(-1).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("2100");
+        coldWave.tmFc = sorvel::Clock::today().addDays(-1).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("1630");
+        coldWave.tmSeq = 10;
         sorvel::PlaceState place = popoverData.wholePlace();
+        const sorvel::PlaceState before = place;
         place.outlook.advisories.append(advisory);
+        place.outlook.warnings.insert(coldWave.areaCode, {coldWave});
         popoverData.showPlace(place);
         popover.resize(720, 560);
         ok &= save(&popover, folder, QStringLiteral("popover-advisory") + suffix);
-        place.outlook.advisories.removeLast();
+        place = before;
         popoverData.showPlace(place);
         popover.resize(720, 560);
     }

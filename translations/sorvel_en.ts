@@ -153,6 +153,46 @@
         <source>초미세먼지</source>
         <translation>PM2.5</translation>
     </message>
+    <message>
+        <source>비/눈</source>
+        <translation>Rain and snow</translation>
+    </message>
+    <message>
+        <source>눈</source>
+        <translation>Snow</translation>
+    </message>
+    <message>
+        <source>소나기</source>
+        <translation>Showers</translation>
+    </message>
+    <message>
+        <source>비</source>
+        <translation>Rain</translation>
+    </message>
+    <message>
+        <source> · 강수확률 %1%</source>
+        <translation> · %1% chance</translation>
+    </message>
+    <message>
+        <source>%1시부터</source>
+        <translation>From %1:00</translation>
+    </message>
+    <message>
+        <source>%1 해제</source>
+        <translation>%1 lifted</translation>
+    </message>
+    <message>
+        <source>기상특보 %1건</source>
+        <translation>%1 weather warnings</translation>
+    </message>
+    <message>
+        <source>기상청 특보입니다. 바깥 활동에 주의하세요.</source>
+        <translation>A warning from the weather service. Take care outdoors.</translation>
+    </message>
+    <message>
+        <source> · 우산을 챙기세요</source>
+        <translation> · Take an umbrella</translation>
+    </message>
 </context>
 <context>
     <name>Autostart</name>
@@ -265,6 +305,10 @@
     <message>
         <source>예보·경보: </source>
         <translation>Forecast and advisories: </translation>
+    </message>
+    <message>
+        <source>기상특보</source>
+        <translation>Weather warnings</translation>
     </message>
 </context>
 <context>
@@ -480,6 +524,14 @@
     <message>
         <source>다음 시간과 사흘</source>
         <translation>The next hours and three days</translation>
+    </message>
+    <message>
+        <source> · %1까지</source>
+        <translation> · until %1</translation>
+    </message>
+    <message>
+        <source> · 기상청 %1 발표</source>
+        <translation> · issued by the weather service %1</translation>
     </message>
 </context>
 <context>
@@ -1021,6 +1073,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>작동합니다</source>
         <translation>Works</translation>
+    </message>
+    <message>
+        <source>기상청 기상특보</source>
+        <translation>KMA weather warnings</translation>
     </message>
 </context>
 <context>
@@ -1971,6 +2027,14 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <source>오픈소스 목록</source>
         <translation>Open-source components</translation>
     </message>
+    <message>
+        <source>기상특보 알림 (저장한 장소의 특보 발표·해제)</source>
+        <translation>Weather warning notices (issued and lifted at the saved places)</translation>
+    </message>
+    <message>
+        <source>비 소식 알림 (3시간 안에 비나 눈이 올 때)</source>
+        <translation>Rain notices (rain or snow within three hours)</translation>
+    </message>
 </context>
 <context>
     <name>sorvel::TrayShell</name>
@@ -2335,6 +2399,69 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>강수확률 %1%</source>
         <translation>chance of rain %1%</translation>
+    </message>
+</context>
+<context>
+    <name>Warnings</name>
+    <message>
+        <source>태풍</source>
+        <translation>Typhoon</translation>
+    </message>
+    <message>
+        <source>호우</source>
+        <translation>Heavy rain</translation>
+    </message>
+    <message>
+        <source>대설</source>
+        <translation>Heavy snow</translation>
+    </message>
+    <message>
+        <source>폭염</source>
+        <translation>Heat wave</translation>
+    </message>
+    <message>
+        <source>한파</source>
+        <translation>Cold wave</translation>
+    </message>
+    <message>
+        <source>강풍</source>
+        <translation>Strong wind</translation>
+    </message>
+    <message>
+        <source>폭풍해일</source>
+        <translation>Storm surge</translation>
+    </message>
+    <message>
+        <source>풍랑</source>
+        <translation>High seas</translation>
+    </message>
+    <message>
+        <source>황사</source>
+        <translation>Yellow dust</translation>
+    </message>
+    <message>
+        <source>건조</source>
+        <translation>Dry weather</translation>
+    </message>
+    <message>
+        <source>특보 %1</source>
+        <translation>Warning %1</translation>
+    </message>
+    <message>
+        <source>경보</source>
+        <translation>warning</translation>
+    </message>
+    <message>
+        <source>주의보</source>
+        <translation>advisory</translation>
+    </message>
+    <message>
+        <source>%1%2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1부터</source>
+        <translation>from %1</translation>
     </message>
 </context>
 </TS>

@@ -32,6 +32,8 @@ struct ServiceConfig {
     // The weather service's short-term forecast below the portal's base address: its three
     // operations (getUltraSrtNcst, getUltraSrtFcst, getVilageFcst) follow it.
     QString kmaForecastPath = QStringLiteral("/1360000/VilageFcstInfoService_2.0");
+    // The weather service's warnings by warning zone (getPwnCd) below the portal's base address.
+    QString kmaWarningPath = QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd");
 
     QString applicationId = QStringLiteral("kr.sorvel.Sorvel");
     // The remote log collector: "tls://host:port" (or "tcp://host:port" to this machine); empty:

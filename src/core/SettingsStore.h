@@ -28,6 +28,10 @@ inline constexpr const char *SV_HEALTH_PINE_POLLEN_SHOWN_KEY = "SV_HEALTH_PINE_P
 inline constexpr const char *SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY = "SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY";
 // Whether the desktop is told in the evening when tomorrow's fine dust is forecast 나쁨 or worse.
 inline constexpr const char *SV_EVENING_FORECAST_KEY = "SV_EVENING_FORECAST_KEY";
+// Whether the desktop is told of weather warnings (issued, raised, lifted) at the saved places,
+// and of rain or snow on the way within three hours (and tomorrow's, in the evening's notice).
+inline constexpr const char *SV_WARNING_NOTICES_KEY = "SV_WARNING_NOTICES_KEY";
+inline constexpr const char *SV_RAIN_NOTICE_KEY = "SV_RAIN_NOTICE_KEY";
 // The air forecast's region chosen by hand ("서울", "경기북부", …); none: by the address.
 inline constexpr const char *SV_FORECAST_REGION_KEY = "SV_FORECAST_REGION_KEY";
 // The language of the texts: "auto" (the desktop's), "ko" or "en".
@@ -69,6 +73,9 @@ inline constexpr SettingKey kSettingKeys[] = {
     {SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY, SettingType::Boolean, 1.0, "whether the health section shows the weeds pollen row (in its season)"},
     {SV_EVENING_FORECAST_KEY, SettingType::Boolean, 1.0,
      "whether a notification is sent in the evening when the 17 o'clock forecast gives tomorrow 나쁨 or worse"},
+    {SV_WARNING_NOTICES_KEY, SettingType::Boolean, 1.0, "whether a notification is sent when a weather warning is issued, raised to 경보 or lifted at a saved place"},
+    {SV_RAIN_NOTICE_KEY, SettingType::Boolean, 1.0,
+     "whether a notification is sent when rain or snow is expected within three hours after a dry spell (and the evening's notice says tomorrow's rain)"},
     {SV_FORECAST_REGION_KEY, SettingType::Text, 0.0,
      "the air forecast's region chosen by hand (one of the 19 forecast regions); empty or unknown: the address's"},
     {SV_LANGUAGE_KEY, SettingType::Text, 0.0, "the language of the texts: auto (the desktop's: English for en_*, else Korean), ko or en"},

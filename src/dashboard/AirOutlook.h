@@ -2,7 +2,9 @@
 
 #include "dashboard/ForecastRegion.h"
 #include "dashboard/StatusDot.h"
+#include "dashboard/Warnings.h"
 #include "services/AirForecast.h"
+#include "services/WeatherWarnings.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -21,6 +23,9 @@ struct AirOutlook {
     QHash<forecast::Pollutant, QList<forecast::DayForecast>> daily;
     QList<forecast::WeekDay> weekly;
     QList<forecast::AlarmItem> advisories; // the year's, cleared ones too
+    // The weather warnings' announcements of the last days, by warning zone: the current
+    // place's zone and the other saved places' (each zone is asked on its own).
+    QHash<QString, QList<warnings::Announcement>> warnings;
 };
 
 // The outlook as the cache keeps it (every region, so that a start from the cache shows the
@@ -33,6 +38,7 @@ AirOutlook outlookFromJson(const QJsonObject &json);
 QString outlookRow(forecast::Pollutant pollutant);
 inline const QString kWeeklyForecastRow = QStringLiteral("weeklyForecast");
 inline const QString kAdvisoriesRow = QStringLiteral("advisories");
+inline const QString kWarningsRow = QStringLiteral("warnings"); // the weather warnings'
 
 // The providers' rhythm: the daily forecast is issued at 05, 11, 17 and 23 o'clock (out about
 // ten minutes later), the weekly one once a day at about 17:30. A forecast last received at
@@ -85,8 +91,6 @@ QString advisoryText(const forecast::AlarmItem &advisory, const QDate &today);
 // "초미세먼지 경보": what is in force, without where and since.
 QString advisoryWhat(const forecast::AlarmItem &advisory);
 
-// How many advisories a banner, a tooltip or a terminal lists before "외 N건".
-inline constexpr int kAdvisoriesListed = 3;
 // The advisories in force as lines, "⚠ " before each: the first kAdvisoriesListed, then
 // "⚠ 외 N건" for the rest.
 QStringList advisoryLines(const QList<forecast::AlarmItem> &inForce, const QDate &today);

@@ -111,9 +111,11 @@ QJsonObject AlertPolicy::memory() const
     QJsonArray advisories;
     for (qsizetype i = std::max<qsizetype>(0, m_toldOrder.size() - kKeptAdvisories); i < m_toldOrder.size(); ++i)
         advisories.append(QString::number(m_toldOrder.at(i), 16));
+    const auto time = [](const QDateTime &at) { return at.isValid() ? QJsonValue(at.toUTC().toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null); };
     return QJsonObject{{QStringLiteral("levels"), levels},
                        {QStringLiteral("advisories"), advisories},
-                       {QStringLiteral("evening"), m_eveningToldOn.isValid() ? QJsonValue(m_eveningToldOn.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null)}};
+                       {QStringLiteral("evening"), m_eveningToldOn.isValid() ? QJsonValue(m_eveningToldOn.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null)},
+                       {QStringLiteral("rain"), QJsonObject{{QStringLiteral("start"), time(m_rainToldStart)}, {QStringLiteral("end"), time(m_rainToldEnd)}}}};
 }
 
 void AlertPolicy::remember(const QJsonObject &memory)
@@ -143,6 +145,13 @@ void AlertPolicy::remember(const QJsonObject &memory)
     }
     if (const QDate evening = QDate::fromString(memory.value(QLatin1String("evening")).toString(), Qt::ISODate); evening.isValid())
         m_eveningToldOn = evening;
+    const QJsonObject rain = memory.value(QLatin1String("rain")).toObject();
+    const QDateTime start = QDateTime::fromString(rain.value(QLatin1String("start")).toString(), Qt::ISODate);
+    const QDateTime end = QDateTime::fromString(rain.value(QLatin1String("end")).toString(), Qt::ISODate);
+    if (start.isValid() && end.isValid() && start <= end && start.secsTo(end) <= 7 * 86400) {
+        m_rainToldStart = start;
+        m_rainToldEnd = end;
+    }
 }
 
 int AlertPolicy::healthLevel(const QString &text)
@@ -171,16 +180,22 @@ QList<forecast::AlarmItem> AlertPolicy::untold(const QList<forecast::AlarmItem> 
     // the oldest forgotten first: bounded whatever a reply lists.
     QList<forecast::AlarmItem> fresh;
     for (const forecast::AlarmItem &advisory : inForce) {
-        const quint64 identity = stableHash(advisory.identity());
-        if (m_toldAdvisories.contains(identity))
-            continue;
-        fresh.append(advisory);
-        m_toldAdvisories.insert(identity);
-        m_toldOrder.append(identity);
-        if (m_toldOrder.size() > kRememberedAdvisories)
-            m_toldAdvisories.remove(m_toldOrder.takeFirst());
+        if (firstTime(advisory.identity()))
+            fresh.append(advisory);
     }
     return fresh;
+}
+
+bool AlertPolicy::firstTime(const QString &identity)
+{
+    const quint64 hash = stableHash(identity);
+    if (m_toldAdvisories.contains(hash))
+        return false;
+    m_toldAdvisories.insert(hash);
+    m_toldOrder.append(hash);
+    if (m_toldOrder.size() > kRememberedAdvisories)
+        m_toldAdvisories.remove(m_toldOrder.takeFirst());
+    return true;
 }
 
 std::optional<AlertPolicy::Alert> AlertPolicy::placeAdvisoryAlert(const QList<forecast::AlarmItem> &inForce, const QString &placeId,
@@ -202,7 +217,7 @@ std::optional<AlertPolicy::Alert> AlertPolicy::placeAdvisoryAlert(const QList<fo
 }
 
 QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::AlarmItem> &inForce, const QList<sections::ForecastLine> &lines,
-                                                    const QDateTime &now, bool dashboardOpen, bool evening)
+                                                    const QDateTime &now, bool dashboardOpen, bool evening, const QString &tomorrowRain)
 {
     const QTimeZone &seoul = Clock::seoulZone();
     const QDateTime local = now.toTimeZone(seoul);
@@ -242,7 +257,7 @@ QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::Alarm
         return alerts;
     m_eveningToldOn = local.date();
     alerts.append({QStringLiteral("forecast"), worst, QCoreApplication::translate("AlertPolicy", "내일 ") + bad.join(QStringLiteral(" · ")) + QCoreApplication::translate("AlertPolicy", " 예보"),
-                   adviceFor(QStringLiteral("pm10"))});
+                   tomorrowRain.isEmpty() ? adviceFor(QStringLiteral("pm10")) : tomorrowRain + QLatin1Char('\n') + adviceFor(QStringLiteral("pm10"))});
     return alerts;
 }
 

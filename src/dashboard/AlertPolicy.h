@@ -3,6 +3,8 @@
 #include "dashboard/DashboardModel.h"
 #include "dashboard/AirSummary.h"
 #include "dashboard/AirOutlook.h"
+#include "dashboard/Warnings.h"
+#include "dashboard/WeatherForecast.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -61,8 +63,30 @@ public:
     // banner: seen, not told later); and, with `evening` on, once a day from 17
     // o'clock, tomorrow's PM10 or PM2.5 forecast at 나쁨 or worse from that day's 17 o'clock
     // issue.
+    // `tomorrowRain` (tomorrowRainText()), when not empty, is said in the evening's notice too.
     QList<Alert> outlookAlerts(const QList<forecast::AlarmItem> &inForce, const QList<sections::ForecastLine> &lines,
-                               const QDateTime &now, bool dashboardOpen, bool evening);
+                               const QDateTime &now, bool dashboardOpen, bool evening, const QString &tomorrowRain = {});
+
+    // The weather warnings of the saved places (the current one first). A warning issued, or
+    // raised to 경보 by a replacement, is told once per announcement, all of a refresh in one
+    // notice (key "warning", level 4 for a 경보, else 3): "한파주의보 · 서울 · 12-14 21:00부터",
+    // another place's by its name. An extension or a change is not told again. A warning lifted
+    // in the last kLiftedHours is told in a quieter notice (key "warning-lifted", level 2). While
+    // the dashboard is open the current place's are in its banner: seen, not told later.
+    struct PlaceWarnings {
+        QString placeName; // empty for the current place
+        QList<sections::Warning> inForce;
+        QList<sections::Lifted> lifted;
+    };
+    QList<Alert> warningAlerts(const QList<PlaceWarnings> &places, const QDateTime &now, bool dashboardOpen);
+    static constexpr int kLiftedHours = 6;
+    // Rain or snow (PTY above 0, or a probability of kRainProbability % or more) starting within
+    // the next three hours after a dry hour, once per spell: "15시부터 비 · 강수확률 70% · 우산을
+    // 챙기세요" (key "rain"). A spell goes on while fewer than three dry hours part it from the one told.
+    std::optional<Alert> rainAlert(const QList<sections::HourForecast> &hours, const QDateTime &now);
+    static constexpr int kRainProbability = 60;
+    // Tomorrow's rain or snow for the evening's notice: "내일 09시부터 비 · 강수확률 70%"; empty when dry.
+    static QString tomorrowRainText(const QList<sections::HourForecast> &hours, const QDate &today);
 
     // The advisories in force at another saved place, new since they were last told, in one
     // notice naming the place: "초미세먼지 주의보 · 부모님 댁 (대구)". Told whether the dashboard is
@@ -72,6 +96,8 @@ public:
 private:
     // The advisories not told yet, remembered as told from now on.
     QList<forecast::AlarmItem> untold(const QList<forecast::AlarmItem> &inForce);
+    // Whether this identity is told for the first time (it is remembered as told from now on).
+    bool firstTime(const QString &identity);
 
     struct State {
         int lastLevel = 0;
@@ -83,6 +109,7 @@ private:
     QSet<quint64> m_toldAdvisories; // stable hashes of their identities
     QList<quint64> m_toldOrder;     // the same, oldest first
     QDate m_eveningToldOn;
+    QDateTime m_rainToldStart, m_rainToldEnd; // the spell told (its first and last wet hour)
 };
 
 } // namespace sorvel

@@ -1,4 +1,5 @@
 #include "dashboard/Dashboard.h"
+#include "dashboard/PlaceReads.h"
 
 #include "core/Clock.h"
 #include "core/ServiceConfig.h"
@@ -305,10 +306,15 @@ void Dashboard::showAddress(const QList<TransformRoadAddress::KakaoAKDocuments> 
 void Dashboard::setForecastPlace(const QString &province, const QString &city)
 {
     const bool changed = province != m_place.province || city != m_place.city;
+    const auto zoneBefore = reads::warningZone(m_place);
     m_place.province = province;
     m_place.city = city;
     if (changed) // the lines now read another region's grades
         emit outlookChanged();
+    // A place in another warning zone: its warnings are asked now, in the refresh under way.
+    const auto zone = reads::warningZone(m_place);
+    if (m_current && zone && (!zoneBefore || zoneBefore->code != zone->code))
+        askWarnings();
 }
 
 } // namespace sorvel

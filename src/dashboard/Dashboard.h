@@ -103,6 +103,10 @@ public:
     // Where to look when no position is known at all: only the demo started from the first-start
     // guide sets one (Seoul), so that a look at the demo writes nothing into the settings.
     void setFallbackPosition(std::optional<Coordinate> position) { m_fallbackPosition = position; }
+    // The warning zones of the other saved places, asked with the place's own in each refresh
+    // (when due). `atOnce`: the next refresh asks every zone whatever its rhythm (the resident
+    // application's start; the one-shot modes keep the rhythm).
+    void watchWarnings(const QStringList &otherZones, bool atOnce);
     // Whether outcomes of the last refresh are still to come.
     bool isRefreshing() const { return m_current != nullptr; }
     // Whether a section got data in the refresh under way.
@@ -205,6 +209,8 @@ private:
     void askLead();
     void askWaterQuality();
     void askAirOutlook();
+    // The weather warnings of the place's zone and of the other saved places' zones, each when due.
+    void askWarnings();
 
     void showAddress(const QList<TransformRoadAddress::KakaoAKDocuments> &documents);
     void showWeather(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured);
@@ -230,6 +236,8 @@ private:
     QDateTime m_lastReload;
     std::shared_ptr<Run> m_current;        // the refresh whose end is awaited
     std::optional<Coordinate> m_fallbackPosition;
+    QStringList m_otherWarningZones;
+    bool m_warningsAtOnce = false;
     bool m_anythingNew = false; // a section succeeded since the last refresh ended
     // This refresh's current weather: whether OpenWeatherMap's and the observation's outcomes
     // are in, and their failures.

@@ -3,6 +3,10 @@
 #include "dashboard/Dashboard.h"
 
 #include "core/Clock.h"
+#include "dashboard/PlaceReads.h"
+#include "services/WeatherWarnings.h"
+
+#include <utility>
 
 namespace sorvel {
 
@@ -43,6 +47,48 @@ void Dashboard::askAirOutlook()
             emit outlookChanged();
             return Applied{Received{}};
         }));
+    }
+    askWarnings();
+    finishRequest(run);
+}
+
+void Dashboard::watchWarnings(const QStringList &otherZones, bool atOnce)
+{
+    m_otherWarningZones = otherZones;
+    m_warningsAtOnce = m_warningsAtOnce || atOnce;
+}
+
+void Dashboard::askWarnings()
+{
+    const auto zone = reads::warningZone(m_place);
+    QStringList zones = zone ? QStringList{zone->code} : QStringList{};
+    for (const QString &other : m_otherWarningZones) {
+        if (!zones.contains(other) && sections::isWarningZone(other))
+            zones << other;
+    }
+    if (zones.isEmpty())
+        return;
+    const std::shared_ptr<Run> run = holdRun();
+    const bool atOnce = std::exchange(m_warningsAtOnce, false);
+    // Each zone on its own rhythm: a zone not asked before (a move, a new place) is due at once.
+    for (const QString &code : zones) {
+        const QString key = rhythm::key(rhythm::DataSet::Warnings) + QLatin1Char('.') + code;
+        if (!atOnce && !asks(rhythm::DataSet::Warnings, key))
+            continue;
+        const bool own = zone && code == zone->code;
+        Request request = own ? rowRequest(key, sections::kWarningsRow) : Request{key, std::nullopt, [](const services::Failure &) {}};
+        warnings::request(code, Clock::today(), ask<warnings::Reply>(run, std::move(request), [this, code, own](auto &reply) {
+            m_place.outlook.warnings.insert(code, reply.items);
+            if (own)
+                m_model.rowSucceeded(sections::kWarningsRow, Clock::nowUtc());
+            emit outlookChanged();
+            return Applied{Received{}};
+        }));
+    }
+    // The zones no place is in any longer are not kept.
+    for (const QString &kept : m_place.outlook.warnings.keys()) {
+        if (!zones.contains(kept))
+            m_place.outlook.warnings.remove(kept);
     }
     finishRequest(run);
 }

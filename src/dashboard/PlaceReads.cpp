@@ -74,6 +74,27 @@ QList<forecast::AlarmItem> advisoriesInForce(const PlaceState &place)
     return region ? sections::advisoriesInForce(place.outlook, *region) : QList<forecast::AlarmItem>{};
 }
 
+std::optional<sections::WarningZone> warningZone(const PlaceState &place)
+{
+    if (place.position && !isInSouthKorea(*place.position))
+        return std::nullopt;
+    return sections::warningZone(place.province, place.city);
+}
+
+QList<sections::Warning> warningsInForce(const PlaceState &place)
+{
+    const auto zone = warningZone(place);
+    return zone ? sections::warningsInForce(place.outlook.warnings.value(zone->code), zone->codes) : QList<sections::Warning>{};
+}
+
+QStringList alertLines(const PlaceState &place)
+{
+    QStringList advisories;
+    for (const forecast::AlarmItem &advisory : advisoriesInForce(place))
+        advisories << sections::advisoryText(advisory, Clock::today());
+    return sections::alertLines(warningsInForce(place), advisories);
+}
+
 QStringList outlookReasons(const DashboardModel &model)
 {
     QList<std::pair<QString, QString>> parts; // row, caption
@@ -81,6 +102,7 @@ QStringList outlookReasons(const DashboardModel &model)
         parts.append({sections::outlookRow(pollutant), sections::pollutantCaption(pollutant) + QCoreApplication::translate("Dashboard", " 예보")});
     parts.append({sections::kWeeklyForecastRow, QCoreApplication::translate("Dashboard", "주간 예보")});
     parts.append({sections::kAdvisoriesRow, QCoreApplication::translate("Dashboard", "경보")});
+    parts.append({sections::kWarningsRow, QCoreApplication::translate("Dashboard", "기상특보")});
     const auto [reasons, captions, asked] = reasonsByPart(model, parts);
     // Every part failing alike is one line for them all; otherwise each reason names its parts.
     if (reasons.size() == 1 && captions.value(reasons.first()).size() == asked)

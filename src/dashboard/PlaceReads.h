@@ -4,6 +4,7 @@
 #include "dashboard/DashboardModel.h"
 #include "dashboard/ForecastRegion.h"
 #include "dashboard/PlaceState.h"
+#include "dashboard/Warnings.h"
 #include "dashboard/WeatherForecast.h"
 
 #include <QList>
@@ -27,6 +28,12 @@ QString forecastWeekText(const PlaceState &place);
 QList<sections::WeekDay> forecastWeek(const PlaceState &place);
 // The advisories in force in the region's district, the newest first.
 QList<forecast::AlarmItem> advisoriesInForce(const PlaceState &place);
+// The place's warning zone (nothing while its address is not known, or outside Korea), and the
+// weather warnings in force there, worst first.
+std::optional<sections::WarningZone> warningZone(const PlaceState &place);
+QList<sections::Warning> warningsInForce(const PlaceState &place);
+// The lines of what is in force: the warnings, then the advisories ("⚠ …", then "⚠ 외 N건").
+QStringList alertLines(const PlaceState &place);
 // Why parts of the outlook are missing or old, one line per reason with its age: "예보·경보:
 // …" when every part asked failed alike, else naming the parts ("경보: 활용 신청이 필요합니다").
 QStringList outlookReasons(const DashboardModel &model);

@@ -142,4 +142,16 @@ QList<PlaceSwitcher::Elsewhere> PlaceSwitcher::advisoriesElsewhere() const
     return out;
 }
 
+QList<std::pair<places::Place, sections::WarningZone>> PlaceSwitcher::warningZonesElsewhere() const
+{
+    QList<std::pair<places::Place, sections::WarningZone>> out;
+    for (const places::Place &saved : m_list.saved) {
+        if (saved.id == m_list.current || saved.province.isEmpty() || !isInSouthKorea(saved.position))
+            continue;
+        if (const auto zone = sections::warningZone(saved.province, saved.city))
+            out.append({saved, *zone});
+    }
+    return out;
+}
+
 } // namespace sorvel

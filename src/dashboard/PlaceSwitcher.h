@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dashboard/Places.h"
+#include "dashboard/Warnings.h"
 #include "services/AirForecast.h"
 
 #include <QObject>
@@ -51,6 +52,9 @@ public:
         QList<forecast::AlarmItem> inForce;
     };
     QList<Elsewhere> advisoriesElsewhere() const;
+    // The warning zones of the saved places other than the current one (their weather warnings
+    // are asked by zone, with the current place's).
+    QList<std::pair<places::Place, sections::WarningZone>> warningZonesElsewhere() const;
 
     // What the dashboard's address says of the place `id` (its region; its name while that is the
     // program's), kept in the list; true when that changed it.

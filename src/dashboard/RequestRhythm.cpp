@@ -57,6 +57,8 @@ const QList<Rule> &table()
         {DataSet::UltraShort, "ultraShort", "kma-forecast", Kind::Issues, 45, everyHour(), "the ultra-short forecast from HH:45"},
         {DataSet::ShortTerm, "shortTerm", "kma-forecast", Kind::Issues, 10, {2, 5, 8, 11, 14, 17, 20, 23},
          "the short-term forecast ten minutes after 02, 05, … 23"},
+        {DataSet::Warnings, "warnings", "kma-warning", Kind::Interval, 30, {},
+         "warnings are announced as issued, at any hour: asked every 30 minutes, and at once for a new zone or after a start"},
     };
     return rules;
 }

@@ -33,6 +33,7 @@ enum class DataSet {
     Nowcast,        // the weather service's hour observation
     UltraShort,     // its ultra-short forecast
     ShortTerm,      // its short-term forecast
+    Warnings,       // its weather warnings, per warning zone
 };
 
 struct Rule {

@@ -127,7 +127,7 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
     QJsonObject rows;
     for (const forecast::Pollutant pollutant : forecast::kPollutants)
         rows.insert(sections::outlookRow(pollutant), stateJson(dashboard.model().row(sections::outlookRow(pollutant))));
-    for (const QString &row : {sections::kWeeklyForecastRow, sections::kAdvisoriesRow})
+    for (const QString &row : {sections::kWeeklyForecastRow, sections::kAdvisoriesRow, sections::kWarningsRow})
         rows.insert(row, stateJson(dashboard.model().row(row)));
     out.insert(QStringLiteral("rows"), rows);
     for (const sections::ForecastLine &line : reads::forecastLines(dashboard.place())) {
@@ -183,6 +183,24 @@ static QJsonArray advisoriesJson(const Dashboard &dashboard)
                                {QStringLiteral("level"), advisory.issueGbn},
                                {QStringLiteral("since"), (advisory.issueDate + QLatin1Char(' ') + advisory.issueTime).trimmed()},
                                {QStringLiteral("value"), advisory.issueVal}});
+    return out;
+}
+
+// The weather warnings in force, worst first: kind and level by name, the zone's name, since
+// and until in Seoul's time (until null when none was announced), and the line the banner shows.
+static QJsonArray warningsJson(const Dashboard &dashboard)
+{
+    const auto time = [](const QDateTime &at) {
+        return at.isValid() ? QJsonValue(at.toTimeZone(Clock::seoulZone()).toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
+    };
+    QJsonArray out;
+    for (const sections::Warning &warning : reads::warningsInForce(dashboard.place()))
+        out.append(QJsonObject{{QStringLiteral("kind"), sections::warningKindKey(warning.kind)},
+                               {QStringLiteral("level"), sections::warningLevelKey(warning.level)},
+                               {QStringLiteral("area"), warning.area},
+                               {QStringLiteral("since"), time(warning.since)},
+                               {QStringLiteral("until"), time(warning.until)},
+                               {QStringLiteral("text"), sections::warningText(warning)}});
     return out;
 }
 
@@ -242,6 +260,7 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
         {QStringLiteral("airStation"), stationJson(dashboard.airSummary())},
         {QStringLiteral("airForecast"), forecastJson(dashboard)},
         {QStringLiteral("advisories"), advisoriesJson(dashboard)},
+        {QStringLiteral("weatherWarnings"), warningsJson(dashboard)},
         {QStringLiteral("weatherForecast"), weatherForecastJson(dashboard)},
         {QStringLiteral("labels"), labels},
         {QStringLiteral("images"), images},

@@ -138,12 +138,12 @@ QString metalText(const Dashboard &dashboard, bool colour)
 
 } // namespace
 
-// The advisories in force, the forecast lines of the region and the weekly days, with the
+// The weather warnings and advisories in force, the forecast lines of the region and the weekly days, with the
 // reason of each part that failed.
 QString outlookText(const Dashboard &dashboard, bool colour)
 {
     QString out;
-    for (const QString &line : sections::advisoryLines(reads::advisoriesInForce(dashboard.place()), Clock::today()))
+    for (const QString &line : reads::alertLines(dashboard.place()))
         out += QStringLiteral("  ") + terminalSafe(line) + QLatin1Char('\n');
     const auto region = reads::forecastRegion(dashboard.place());
     const QList<sections::ForecastLine> lines = reads::forecastLines(dashboard.place());

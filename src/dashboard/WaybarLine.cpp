@@ -37,9 +37,11 @@ QJsonObject toWaybar(const Dashboard &dashboard)
         text += QStringLiteral("PM2.5 ") + QString::number(*air.pm25) + QLatin1Char(' ') + sections::gradeName(air.pm25Grade);
     else
         text += QStringLiteral("PM10 -");
-    // An advisory in force outranks the grade: a style can make it stand out.
+    // A weather warning in force outranks an air advisory, which outranks the grade: a style can
+    // make them stand out.
     const QList<forecast::AlarmItem> advisories = reads::advisoriesInForce(dashboard.place());
-    const QString cssClass = advisories.isEmpty() ? gradeClass(air.worstGrade) : QStringLiteral("advisory");
+    const bool warning = !reads::warningsInForce(dashboard.place()).isEmpty();
+    const QString cssClass = warning ? QStringLiteral("warning") : advisories.isEmpty() ? gradeClass(air.worstGrade) : QStringLiteral("advisory");
     const int percentage = air.pm10 ? int(std::clamp<qint64>(*air.pm10 * 100 / 150, 0, 100)) : 0;
 
     QStringList tooltip;
@@ -70,7 +72,7 @@ QJsonObject toWaybar(const Dashboard &dashboard)
         tooltip << dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text + (station.isEmpty() ? QString() : QStringLiteral(" ") + station)
                        + QStringLiteral(" ") + pollutants.join(QStringLiteral(", "));
     }
-    tooltip << sections::advisoryLines(advisories, Clock::today());
+    tooltip << reads::alertLines(dashboard.place());
     if (const QString tomorrow = sections::tomorrowText(reads::forecastLines(dashboard.place())); !tomorrow.isEmpty())
         tooltip << QCoreApplication::translate("WaybarLine", "예보 ") + tomorrow;
     // Today's value of each health row that has one: the two indices on one line, the live

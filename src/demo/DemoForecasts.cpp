@@ -334,3 +334,64 @@ Reply kmaForecast(const QString &operation, const QUrlQuery &q)
 }
 
 } // namespace sorvel::demo::detail
+
+namespace sorvel::demo::detail {
+
+// --- the weather service's warnings --------------------------------------------------------
+
+// The warnings of a zone over the days asked: on about one day in three a warning of the
+// season is issued at 05 o'clock, on half of those raised to 경보 at 11, and lifted at 20; only
+// what has been announced by now is served. No announcement at all is the service's code 03.
+Reply weatherWarnings(const QUrlQuery &q)
+{
+    static const std::pair<const char *, const char *> names[] = {
+        {"L1100000", "서울"}, {"L1110100", "인천"}, {"L1010000", "경기도"}, {"L1020000", "강원도"}, {"L1120000", "대전"},
+        {"L1170100", "세종"}, {"L1030000", "충청남도"}, {"L1040000", "충청북도"}, {"L1130100", "광주"}, {"L1060000", "전북자치도"},
+        {"L1050000", "전라남도"}, {"L1150000", "부산"}, {"L1140000", "대구"}, {"L1160000", "울산"}, {"L1070000", "경상북도"},
+        {"L1080000", "경상남도"}, {"L1090000", "제주도"}};
+    const QString zone = q.queryItemValue(QStringLiteral("areaCode"));
+    QString name;
+    for (const auto &[code, text] : names) {
+        if (zone == QLatin1String(code))
+            name = QString::fromUtf8(text);
+    }
+    const QDateTime now = Clock::now();
+    const QDate to = QDate::fromString(q.queryItemValue(QStringLiteral("toTmFc")), QStringLiteral("yyyyMMdd"));
+    const QDate from = QDate::fromString(q.queryItemValue(QStringLiteral("fromTmFc")), QStringLiteral("yyyyMMdd"));
+    QJsonArray items;
+    int seq = 1;
+    for (QDate day = from; day.isValid() && to.isValid() && day <= to && from.daysTo(to) <= 7; day = day.addDays(1)) {
+        Dice dice(dayKey(day) + "|warning|" + zone.toUtf8());
+        if (dice.range(0, 2) != 0)
+            continue;
+        const int month = day.month();
+        const QList<int> kinds = month == 12 || month <= 2 ? QList<int>{3, 8, 4} : month <= 5 ? QList<int>{4, 1, 9} : month <= 9 ? QList<int>{12, 2} : QList<int>{4, 1};
+        const int kind = kinds.at(dice.range(0, int(kinds.size()) - 1));
+        const bool raised = dice.range(0, 1) == 0;
+        const auto announce = [&](int hour, int command, int stress) {
+            const QDateTime at(day, QTime(hour, 0), Clock::seoulZone());
+            if (at > now)
+                return;
+            const QString stamp = at.toString(QStringLiteral("yyyyMMddHHmm"));
+            // As the portal writes them: codes and times as numbers.
+            items.append(QJsonObject{{QStringLiteral("areaCode"), zone}, {QStringLiteral("areaName"), name},
+                                     {QStringLiteral("warnVar"), kind}, {QStringLiteral("warnStress"), stress},
+                                     {QStringLiteral("command"), command}, {QStringLiteral("cancel"), 0},
+                                     {QStringLiteral("startTime"), command == 1 ? QDateTime(day, QTime(6, 0)).toString(QStringLiteral("yyyyMMddHHmm")).toLongLong() : 0},
+                                     {QStringLiteral("endTime"), 0}, {QStringLiteral("allEndTime"), 0},
+                                     {QStringLiteral("stnId"), QStringLiteral("109")}, {QStringLiteral("tmFc"), stamp.toLongLong()},
+                                     {QStringLiteral("tmSeq"), seq++}});
+        };
+        announce(5, 1, 0);
+        if (raised)
+            announce(11, 2, 1);
+        announce(20, 3, raised ? 1 : 0);
+    }
+    if (items.isEmpty())
+        return Reply::json(jsonBytes({{QStringLiteral("response"),
+                                       QJsonObject{{QStringLiteral("header"), QJsonObject{{QStringLiteral("resultCode"), QStringLiteral("03")},
+                                                                                          {QStringLiteral("resultMsg"), QStringLiteral("NO_DATA")}}}}}}));
+    return Reply::json(jsonBytes(portalEnvelope(items, 100)));
+}
+
+} // namespace sorvel::demo::detail

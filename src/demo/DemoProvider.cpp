@@ -90,6 +90,8 @@ std::optional<Reply> DemoProvider::reply(const Request &request) const
         if (operation == QLatin1String("getUltraSrtNcst") || operation == QLatin1String("getUltraSrtFcst") || operation == QLatin1String("getVilageFcst"))
             return kmaForecast(operation, q);
     }
+    if (path == QLatin1String("/1360000/WthrWrnInfoService/getPwnCd"))
+        return weatherWarnings(q);
     if (path == QLatin1String("/B500001/rwis/waterQuality/fcltylist/codelist"))
         return facilityList();
     if (path == QLatin1String("/B500001/rwis/waterQuality/list"))

@@ -18,6 +18,7 @@
 #include "services/OpenWeather.h"
 #include "services/ServiceCall.h"
 #include "services/WaterFcltyList.h"
+#include "services/WeatherWarnings.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -87,6 +88,8 @@ const QList<Probe> &probes()
              return health::requestUrl(FoodPoisoning::service, QStringLiteral("1100000000"), Clock::now(), portalKeyForUrl(key))
                  .value_or(QString());
          }},
+        {Service::KmaWarning, &ServiceConfig::portalServiceKey,
+         [](const QString &key) { return warnings::requestUrl(QStringLiteral("L1100000"), Clock::today(), portalKeyForUrl(key)); }},
     };
     return list;
 }

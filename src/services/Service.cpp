@@ -25,6 +25,7 @@ Entry entry(Service service)
     case Service::AirKoreaAdvisory: return {"airkorea-advisory", QT_TRANSLATE_NOOP("KeyCheck", "에어코리아 미세먼지 경보")};
     case Service::KmaForecast: return {"kma-forecast", QT_TRANSLATE_NOOP("KeyCheck", "기상청 단기예보 (초단기실황·예보)")};
     case Service::Health: return {"health", QT_TRANSLATE_NOOP("KeyCheck", "기상청 보건기상지수 (식중독·감기)")};
+    case Service::KmaWarning: return {"kma-warning", QT_TRANSLATE_NOOP("KeyCheck", "기상청 기상특보")};
     }
     return {"", ""};
 }

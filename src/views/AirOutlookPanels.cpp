@@ -62,8 +62,16 @@ AdvisoryBanner::AdvisoryBanner(const Dashboard &dashboard, QWidget *parent)
 void AdvisoryBanner::updatePanel(bool guideShown)
 {
     const QList<forecast::AlarmItem> inForce = reads::advisoriesInForce(m_dashboard.place());
-    const QStringList advisories = sections::advisoryLines(inForce, Clock::today());
+    // The weather's warnings first (worst first), then the air's advisories.
+    const QStringList advisories = reads::alertLines(m_dashboard.place());
     QStringList details;
+    for (const sections::Warning &warning : reads::warningsInForce(m_dashboard.place())) {
+        const QString until = warning.until.isValid()
+                                  ? QCoreApplication::translate("DashboardWindow", " · %1까지").arg(warning.until.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("MM-dd HH:mm")))
+                                  : QString();
+        details << sections::warningWhat(warning.kind, warning.level) + until
+                       + QCoreApplication::translate("DashboardWindow", " · 기상청 %1 발표").arg(warning.announced.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("MM-dd HH:mm")));
+    }
     for (qsizetype i = 0; i < inForce.size() && i < sections::kAdvisoriesListed; ++i) {
         const forecast::AlarmItem &advisory = inForce.at(i);
         details << (sections::regionText(advisory.districtName) + QLatin1Char(' ') + advisory.moveName).trimmed()

@@ -285,7 +285,7 @@ void DashboardWindow::buildOutlookViews()
             updateOutlook();
     });
     connect(&m_dashboard.model(), &DashboardModel::rowChanged, this, [this](const QString &prefix) {
-        if ((prefix.endsWith(QLatin1String("Forecast")) || prefix == sections::kAdvisoriesRow) && !waitsWhileHidden())
+        if ((prefix.endsWith(QLatin1String("Forecast")) || prefix == sections::kAdvisoriesRow || prefix == sections::kWarningsRow) && !waitsWhileHidden())
             updateOutlook();
     });
     updateOutlook();

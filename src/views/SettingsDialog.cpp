@@ -232,8 +232,19 @@ void SettingsDialog::buildDesktopSwitches()
     evening->setObjectName(QStringLiteral("eveningForecastCheck"));
     evening->setChecked(SettingsStore::shared().booleanValue(SV_EVENING_FORECAST_KEY));
     connect(evening, &QCheckBox::toggled, this, [](bool on) { SettingsStore::shared().setBoolean(SV_EVENING_FORECAST_KEY, on); });
+    // The weather's notices: its warnings at the saved places, and rain on the way.
+    auto *warnings = new QCheckBox(tr("기상특보 알림 (저장한 장소의 특보 발표·해제)"), box);
+    warnings->setObjectName(QStringLiteral("warningNoticesCheck"));
+    warnings->setChecked(SettingsStore::shared().booleanValue(SV_WARNING_NOTICES_KEY));
+    connect(warnings, &QCheckBox::toggled, this, [](bool on) { SettingsStore::shared().setBoolean(SV_WARNING_NOTICES_KEY, on); });
+    auto *rain = new QCheckBox(tr("비 소식 알림 (3시간 안에 비나 눈이 올 때)"), box);
+    rain->setObjectName(QStringLiteral("rainNoticeCheck"));
+    rain->setChecked(SettingsStore::shared().booleanValue(SV_RAIN_NOTICE_KEY));
+    connect(rain, &QCheckBox::toggled, this, [](bool on) { SettingsStore::shared().setBoolean(SV_RAIN_NOTICE_KEY, on); });
     layout->addWidget(m_notificationsCheck);
     layout->addWidget(evening);
+    layout->addWidget(warnings);
+    layout->addWidget(rain);
     layout->addWidget(m_autostartCheck);
     layout->addWidget(m_autostartMessage);
     m_ui->contentsLayout->insertWidget(m_ui->contentsLayout->indexOf(m_ui->defaultsBox) + 1, box);

@@ -307,48 +307,6 @@ void TrayShell::startInBackground()
     watchAlerts();
 }
 
-void TrayShell::watchAlerts()
-{
-    // What was told before this start is not told again.
-    m_alerts.remember(dashboard_cache::readTold(dashboard_cache::toldPath(m_demo)));
-    m_toldMemory = m_alerts.memory();
-    m_notifier = new DesktopNotifier(QDBusConnection::sessionBus(), this);
-    connect(m_notifier, &DesktopNotifier::activated, this, &TrayShell::openDashboard);
-    connect(m_dashboard.get(), &Dashboard::refreshFinished, this, &TrayShell::sendAlerts);
-}
-
-void TrayShell::sendAlerts()
-{
-    if (!m_dashboard || !m_notifier)
-        return;
-    const auto readings = AlertPolicy::readings(m_dashboard->model(), m_dashboard->airSummary());
-    const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), isDashboardShown());
-    const auto coming = m_alerts.outlookAlerts(reads::advisoriesInForce(m_dashboard->place()), reads::forecastLines(m_dashboard->place()), Clock::nowUtc(),
-                                               isDashboardShown(), SettingsStore::shared().booleanValue(SV_EVENING_FORECAST_KEY));
-    // The other saved places' advisories, from the same reply: one notice per place.
-    QList<AlertPolicy::Alert> elsewhere;
-    for (const auto &[place, inForce] : m_places ? m_places->advisoriesElsewhere() : QList<PlaceSwitcher::Elsewhere>{}) {
-        if (const auto alert = m_alerts.placeAdvisoryAlert(inForce, place.id, place.name))
-            elsewhere << *alert;
-    }
-    if (const QJsonObject memory = m_alerts.memory(); memory != m_toldMemory) {
-        m_toldMemory = memory;
-        dashboard_cache::saveTold(memory, dashboard_cache::toldPath(m_demo));
-    }
-    if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY))
-        return;
-    // The air's alert names the station it was measured at, with its distance.
-    const QString station = m_dashboard->airSummary().stationText();
-    for (const AlertPolicy::Alert &alert : alerts) {
-        const bool air = alert.key == QLatin1String("air");
-        m_notifier->notify(alert.key, alert.title, air && !station.isEmpty() ? alert.body + QLatin1Char('\n') + station : alert.body,
-                           alert.level >= 4);
-    }
-    // Advisories (here and at the other places) and the evening's forecast for tomorrow.
-    for (const AlertPolicy::Alert &alert : coming + elsewhere)
-        m_notifier->notify(alert.key, alert.title, alert.body, alert.level >= 4);
-}
-
 void TrayShell::addPlaceMenu()
 {
     // "장소 ▸ 집 · 회사 · 부모님 댁": one click to another place.
@@ -557,7 +515,8 @@ void TrayShell::updateTrayIcon()
         return;
     const DotImage badge = sections::gradeDot(m_dashboard->airSummary().worstGrade);
     // An advisory in force marks the icon, whatever the hour's grade.
-    const bool advisory = !reads::advisoriesInForce(m_dashboard->place()).isEmpty();
+    // So does a weather warning.
+    const bool advisory = !reads::advisoriesInForce(m_dashboard->place()).isEmpty() || !reads::warningsInForce(m_dashboard->place()).isEmpty();
     if (badge == m_badge && advisory == m_advisoryMark)
         return;
     m_badge = badge;
@@ -616,7 +575,7 @@ void TrayShell::updateToolTip()
         lines << when.join(QStringLiteral(" · "));
     if (airNow.isStale(Clock::now()))
         lines << tr("⚠ 측정소의 새 측정이 3시간 넘게 없습니다");
-    lines << sections::advisoryLines(reads::advisoriesInForce(m_dashboard->place()), Clock::today());
+    lines << reads::alertLines(m_dashboard->place());
     if (const QString tomorrow = sections::tomorrowText(reads::forecastLines(m_dashboard->place())); !tomorrow.isEmpty())
         lines << tr("예보 ") + tomorrow;
     m_trayIcon->setToolTip(lines.join(QLatin1Char('\n')));

@@ -145,6 +145,10 @@ private:
     // (unless the settings turn them off); clicking one opens the dashboard.
     void watchAlerts();
     void sendAlerts();
+    // The other saved places' warning zones to the dashboard; `atOnce`: asked in the next refresh.
+    void watchWarningZones(bool atOnce);
+    // The weather warnings' and the rain's notices of this refresh (each as its switch allows).
+    QList<AlertPolicy::Alert> weatherAlerts();
 
     bool m_demo = false;
     QSystemTrayIcon *m_trayIcon = nullptr;

@@ -179,6 +179,7 @@ void serveFixtures(fake::FakeProviderServer &server, const Reply &water)
         {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth", Reply::json(test::fixture(QStringLiteral("airkorea/forecast-daily.json")))},
         {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth", Reply::json(test::fixture(QStringLiteral("airkorea/forecast-weekly.json")))},
         {"/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo", Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json")))},
+        {"/1360000/WthrWrnInfoService/getPwnCd", Reply::json(test::fixture(QStringLiteral("kma/no-data.json")))},
         {"/1360000/VilageFcstInfoService_2.0/getUltraSrtNcst", Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json")))},
         {"/1360000/VilageFcstInfoService_2.0/getUltraSrtFcst", Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-fcst.json")))},
         {"/1360000/VilageFcstInfoService_2.0/getVilageFcst", Reply::json(test::fixture(QStringLiteral("kma/vilage-fcst.json")))},
@@ -288,7 +289,7 @@ TEST(CommandLine, CheckKeysSaysWhichServiceWorks)
     Result result = runSorvel({QStringLiteral("--check-keys")}, home, providerEnvironment(server));
     EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();
     const QStringList lines = QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 12) << result.out.constData();
+    ASSERT_EQ(lines.size(), 13) << result.out.constData();
     // The verdicts start in one column.
     const auto column = displayWidth(lines.first().left(lines.first().indexOf(QStringLiteral("OK"))));
     for (const QString &line : lines)
@@ -300,7 +301,7 @@ TEST(CommandLine, CheckKeysSaysWhichServiceWorks)
     const QJsonObject json = parseWhole(result.out);
     EXPECT_FALSE(json.value(QStringLiteral("allWork")).toBool());
     const QJsonArray services = json.value(QStringLiteral("services")).toArray();
-    ASSERT_EQ(services.size(), 12);
+    ASSERT_EQ(services.size(), 13);
     for (const QJsonValue &service : services) {
         const QJsonObject o = service.toObject();
         const bool metal = o.value(QStringLiteral("id")).toString() == QLatin1String("metal");

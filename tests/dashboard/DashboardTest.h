@@ -104,6 +104,8 @@ protected:
         server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth"), json(test::fixture(QStringLiteral("airkorea/forecast-daily.json"))));
         server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth"), json(test::fixture(QStringLiteral("airkorea/forecast-weekly.json"))));
         server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"), json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
+        // No weather warning announced (code 03): the tests that need one set it.
+        server.setReply(QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd"), json(test::fixture(QStringLiteral("kma/no-data.json"))));
         server.setReply(kKmaPath + QStringLiteral("getUltraSrtNcst"), json(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json"))));
         server.setReply(kKmaPath + QStringLiteral("getUltraSrtFcst"), json(test::fixture(QStringLiteral("kma/ultra-srt-fcst.json"))));
         server.setReply(kKmaPath + QStringLiteral("getVilageFcst"), json(test::fixture(QStringLiteral("kma/vilage-fcst.json"))));

@@ -28,6 +28,7 @@ const QString kHealth = QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoi
 const QString kForecast = QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth");
 const QString kAdvisory = QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo");
 const QString kNowcast = QStringLiteral("/1360000/VilageFcstInfoService_2.0/getUltraSrtNcst");
+const QString kWarnings = QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd");
 
 QByteArray portalError(int code, const char *message)
 {
@@ -53,6 +54,8 @@ protected:
         server.setReply(kForecast, Reply::json(test::fixture(QStringLiteral("airkorea/forecast-daily.json"))));
         server.setReply(kAdvisory, Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
         server.setReply(kNowcast, Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json"))));
+        // No warning announced (03): the key works.
+        server.setReply(kWarnings, Reply::json(test::fixture(QStringLiteral("kma/no-data.json"))));
     }
 
     QList<key_check::Outcome> check()
@@ -79,9 +82,9 @@ TEST_F(KeyCheckTest, EveryServiceWorksWithOneRequestEach)
 {
     serveAllGood();
     const auto outcomes = check();
-    ASSERT_EQ(outcomes.size(), 12);
+    ASSERT_EQ(outcomes.size(), 13);
     EXPECT_TRUE(key_check::allWork(outcomes));
-    for (const QString &path : {kTranscoord, kWeather, kNearby, kRealtime, kMetal, kFacilities, kUv, kPollen, kHealth, kForecast, kAdvisory, kNowcast})
+    for (const QString &path : {kTranscoord, kWeather, kNearby, kRealtime, kMetal, kFacilities, kUv, kPollen, kHealth, kForecast, kAdvisory, kNowcast, kWarnings})
         EXPECT_EQ(server.requestsTo(path).size(), 1) << path.toStdString();
     EXPECT_EQ(server.requestsTo(kTranscoord).front().header("Authorization"), QByteArray("KakaoAK ") + test::kKakaoKey);
     // One page of one row is enough to know the key works.
@@ -123,7 +126,7 @@ TEST_F(KeyCheckTest, EachFailureSaysWhy)
         int working = 0;
         for (const auto &o : outcomes)
             working += o.works ? 1 : 0;
-        EXPECT_EQ(working, 11) << c.id;
+        EXPECT_EQ(working, 12) << c.id;
         // Nothing handed on carries a key.
         const QByteArray json = QJsonDocument(key_check::toJson(outcomes)).toJson();
         for (const char *key : {test::kKakaoKey, test::kOpenWeatherAppId, test::kPortalKey, "TEST+KEY"})
@@ -137,7 +140,8 @@ TEST_F(KeyCheckTest, EveryOperationIsChecked)
 {
     const std::pair<const char *, QString> operations[] = {{"airkorea", kNearby}, {"airkorea-realtime", kRealtime}, {"metal", kMetal},
                                                            {"water", kFacilities}, {"uv", kUv}, {"pollen", kPollen}, {"health", kHealth},
-                                                           {"airkorea-forecast", kForecast}, {"airkorea-advisory", kAdvisory}};
+                                                           {"airkorea-forecast", kForecast}, {"airkorea-advisory", kAdvisory},
+                                                           {"kma-warning", kWarnings}};
     const std::pair<int, const char *> codes[] = {{22, "오늘 호출 한도를 넘었습니다"}, {30, "활용 신청이 필요합니다"}, {12, "제공이 끝난 서비스입니다"}};
     for (const auto &[id, path] : operations) {
         for (const auto &[code, reason] : codes) {

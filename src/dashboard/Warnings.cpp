@@ -1,0 +1,279 @@
+#include "dashboard/Warnings.h"
+
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "dashboard/ForecastRegion.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+
+namespace sorvel::sections {
+namespace {
+
+struct Kind {
+    int code;
+    const char *key;  // the JSON's name
+    const char *text; // the service's word
+};
+// In the order a banner lists them when two are at the same level: what endangers life first.
+constexpr Kind kKinds[] = {
+    {7, "typhoon", QT_TRANSLATE_NOOP("Warnings", "태풍")},     {2, "heavyRain", QT_TRANSLATE_NOOP("Warnings", "호우")},
+    {8, "heavySnow", QT_TRANSLATE_NOOP("Warnings", "대설")},   {12, "heatWave", QT_TRANSLATE_NOOP("Warnings", "폭염")},
+    {3, "coldWave", QT_TRANSLATE_NOOP("Warnings", "한파")},    {1, "strongWind", QT_TRANSLATE_NOOP("Warnings", "강풍")},
+    {5, "stormSurge", QT_TRANSLATE_NOOP("Warnings", "폭풍해일")}, {6, "highSeas", QT_TRANSLATE_NOOP("Warnings", "풍랑")},
+    {9, "yellowDust", QT_TRANSLATE_NOOP("Warnings", "황사")},  {4, "dryAir", QT_TRANSLATE_NOOP("Warnings", "건조")},
+};
+
+const Kind *kindOf(int code)
+{
+    for (const Kind &kind : kKinds) {
+        if (kind.code == code)
+            return &kind;
+    }
+    return nullptr;
+}
+
+int rankOf(int code)
+{
+    for (qsizetype i = 0; i < qsizetype(std::size(kKinds)); ++i) {
+        if (kKinds[i].code == code)
+            return int(i);
+    }
+    return int(std::size(kKinds));
+}
+
+bool keepsInForce(int command)
+{
+    return command == 1 || command == 2 || command == 5 || command == 6; // 발표, 대치, 연장, 변경
+}
+
+QDateTime timeOf(const QString &digits)
+{
+    const QDateTime at = QDateTime::fromString(digits, QStringLiteral("yyyyMMddHHmm"));
+    return at.isValid() ? QDateTime(at.date(), at.time(), Clock::seoulZone()) : QDateTime();
+}
+
+using Key = std::pair<QString, qint64>; // tmFc, tmSeq: the order of a zone's announcements
+Key orderOf(const warnings::Announcement &a)
+{
+    return {a.tmFc, a.tmSeq};
+}
+
+// Each zone's and kind's announcements that count (not called off), oldest first.
+std::map<std::pair<QString, int>, QList<warnings::Announcement>> byZoneAndKind(const QList<warnings::Announcement> &announcements,
+                                                                               const QStringList &zones)
+{
+    std::map<std::pair<QString, int>, QList<warnings::Announcement>> out;
+    for (const warnings::Announcement &a : announcements) {
+        if (a.cancel == 1 || !zones.contains(a.areaCode) || !timeOf(a.tmFc).isValid())
+            continue;
+        out[{a.areaCode, a.warnVar}].append(a);
+    }
+    for (auto &[key, list] : out)
+        std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return orderOf(a) < orderOf(b); });
+    return out;
+}
+
+} // namespace
+
+QList<Warning> warningsInForce(const QList<warnings::Announcement> &announcements, const QStringList &zones)
+{
+    QHash<int, Warning> byKind;
+    for (const auto &[key, list] : byZoneAndKind(announcements, zones)) {
+        // The newest announcement decides; of several made together (a replacement lifts one
+        // level and issues the other), one that keeps the warning in force wins, at its level.
+        const Key newest = orderOf(list.last());
+        const warnings::Announcement *deciding = nullptr;
+        for (const warnings::Announcement &a : list) {
+            if (orderOf(a) == newest && keepsInForce(a.command) && (!deciding || a.warnStress > deciding->warnStress))
+                deciding = &a;
+        }
+        if (!deciding)
+            continue;
+        // Since: the start of the run of announcements that kept it in force at this level (an
+        // extension keeps the issue's start; a raise to 경보 starts the 경보), each announcement's
+        // start, else when it was made.
+        QDateTime since;
+        for (qsizetype i = list.size() - 1; i >= 0; --i) {
+            const warnings::Announcement &a = list.at(i);
+            if (orderOf(a) == newest && a.warnStress != deciding->warnStress)
+                continue; // the other half of a replacement
+            if (!keepsInForce(a.command) || a.warnStress != deciding->warnStress)
+                break;
+            since = timeOf(a.startTime).isValid() ? timeOf(a.startTime) : timeOf(a.tmFc);
+        }
+        Warning w;
+        w.kind = deciding->warnVar;
+        w.level = deciding->warnStress == 1 ? 1 : 0;
+        w.zone = deciding->areaCode;
+        w.area = deciding->areaName;
+        w.since = since;
+        w.until = timeOf(deciding->endTime);
+        w.announced = timeOf(deciding->tmFc);
+        w.identity = deciding->identity();
+        w.command = deciding->command;
+        w.raised = deciding->command == 2 && w.level == 1;
+        // The same kind for the city and its province: the higher level, then the newer.
+        const auto it = byKind.constFind(w.kind);
+        if (it == byKind.constEnd() || std::pair(w.level, w.announced) > std::pair(it->level, it->announced))
+            byKind.insert(w.kind, w);
+    }
+    QList<Warning> out = byKind.values();
+    std::sort(out.begin(), out.end(), [](const Warning &a, const Warning &b) {
+        if (a.level != b.level)
+            return a.level > b.level;
+        if (rankOf(a.kind) != rankOf(b.kind))
+            return rankOf(a.kind) < rankOf(b.kind);
+        return a.announced > b.announced;
+    });
+    return out;
+}
+
+QList<Lifted> warningsLifted(const QList<warnings::Announcement> &announcements, const QStringList &zones)
+{
+    QList<Lifted> out;
+    const QList<Warning> inForce = warningsInForce(announcements, zones);
+    for (const auto &[key, list] : byZoneAndKind(announcements, zones)) {
+        const warnings::Announcement &last = list.last();
+        const bool stillInForce = std::any_of(inForce.begin(), inForce.end(), [&](const Warning &w) { return w.kind == last.warnVar; });
+        if (keepsInForce(last.command) || stillInForce)
+            continue;
+        out.append({last.warnVar, last.warnStress == 1 ? 1 : 0, last.areaName, timeOf(last.tmFc), last.identity()});
+    }
+    std::sort(out.begin(), out.end(), [](const Lifted &a, const Lifted &b) { return a.announced > b.announced; });
+    return out;
+}
+
+QString warningKindText(int code)
+{
+    if (const Kind *kind = kindOf(code))
+        return QCoreApplication::translate("Warnings", kind->text);
+    // A kind the service added since: shown by its code, and said once in the log.
+    static QSet<int> logged;
+    if (!logged.contains(code)) {
+        logged.insert(code);
+        SV_WARN(QStringLiteral("[WthrWrnInfo] Warning, Unknown Warning Kind %1 Is Shown By Its Code.").arg(code));
+    }
+    return QCoreApplication::translate("Warnings", "특보 %1").arg(code);
+}
+
+QString warningWhat(int kind, int level)
+{
+    const QString levelText = level == 1 ? QCoreApplication::translate("Warnings", "경보") : QCoreApplication::translate("Warnings", "주의보");
+    // "한파주의보", "Cold wave advisory"; a kind by its code keeps a space: "특보 13 주의보".
+    return kindOf(kind) ? QCoreApplication::translate("Warnings", "%1%2").arg(warningKindText(kind), levelText)
+                        : warningKindText(kind) + QLatin1Char(' ') + levelText;
+}
+
+QString warningText(const Warning &warning)
+{
+    QStringList parts{warningWhat(warning.kind, warning.level)};
+    if (!warning.area.isEmpty())
+        parts << regionText(warning.area);
+    if (warning.since.isValid())
+        parts << QCoreApplication::translate("Warnings", "%1부터").arg(warning.since.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("MM-dd HH:mm")));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString warningKindKey(int code)
+{
+    const Kind *kind = kindOf(code);
+    return kind ? QString::fromLatin1(kind->key) : QStringLiteral("kind%1").arg(code);
+}
+
+QString warningLevelKey(int level)
+{
+    return level == 1 ? QStringLiteral("warning") : QStringLiteral("advisory");
+}
+
+QStringList alertLines(const QList<Warning> &warnings, const QStringList &advisoryTexts)
+{
+    QStringList all;
+    for (const Warning &warning : warnings)
+        all << warningText(warning);
+    all << advisoryTexts;
+    QStringList lines;
+    for (qsizetype i = 0; i < all.size() && i < kAdvisoriesListed; ++i)
+        lines << QStringLiteral("⚠ ") + all.at(i);
+    if (all.size() > kAdvisoriesListed)
+        lines << QStringLiteral("⚠ ") + QCoreApplication::translate("AirOutlook", "외 %1건").arg(all.size() - kAdvisoriesListed);
+    return lines;
+}
+
+// --- the cache --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr qsizetype kKeptPerZone = 200;
+constexpr qsizetype kKeptZones = 32;
+
+QJsonObject announcementJson(const warnings::Announcement &a)
+{
+    return QJsonObject{{QStringLiteral("areaCode"), a.areaCode}, {QStringLiteral("areaName"), a.areaName},
+                       {QStringLiteral("warnVar"), a.warnVar},   {QStringLiteral("warnStress"), a.warnStress},
+                       {QStringLiteral("command"), a.command},   {QStringLiteral("cancel"), a.cancel},
+                       {QStringLiteral("startTime"), a.startTime}, {QStringLiteral("endTime"), a.endTime},
+                       {QStringLiteral("allEndTime"), a.allEndTime}, {QStringLiteral("stnId"), a.stnId},
+                       {QStringLiteral("tmFc"), a.tmFc},         {QStringLiteral("tmSeq"), a.tmSeq}};
+}
+
+QString digitsFrom(const QJsonValue &value)
+{
+    const QString text = value.toString().left(12);
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) ? text : QString();
+}
+
+int codeFrom(const QJsonValue &value)
+{
+    return std::clamp(value.toInt(), 0, 999);
+}
+
+} // namespace
+
+QJsonObject warningsToJson(const QHash<QString, QList<warnings::Announcement>> &byZone)
+{
+    QJsonObject out;
+    for (auto it = byZone.begin(); it != byZone.end(); ++it) {
+        QJsonArray list;
+        for (const warnings::Announcement &a : it.value())
+            list.append(announcementJson(a));
+        out.insert(it.key(), list);
+    }
+    return out;
+}
+
+QHash<QString, QList<warnings::Announcement>> warningsFromJson(const QJsonObject &json)
+{
+    QHash<QString, QList<warnings::Announcement>> out;
+    for (auto it = json.begin(); it != json.end() && out.size() < kKeptZones; ++it) {
+        if (!isWarningZone(it.key()))
+            continue;
+        QList<warnings::Announcement> list;
+        const QJsonArray array = it.value().toArray();
+        for (qsizetype i = 0; i < array.size() && i < kKeptPerZone; ++i) {
+            const QJsonObject o = array.at(i).toObject();
+            warnings::Announcement a;
+            a.areaCode = o.value(QLatin1String("areaCode")).toString().left(json::kShortText);
+            a.areaName = o.value(QLatin1String("areaName")).toString().left(json::kShortText);
+            a.warnVar = codeFrom(o.value(QLatin1String("warnVar")));
+            a.warnStress = codeFrom(o.value(QLatin1String("warnStress")));
+            a.command = codeFrom(o.value(QLatin1String("command")));
+            a.cancel = codeFrom(o.value(QLatin1String("cancel")));
+            a.startTime = digitsFrom(o.value(QLatin1String("startTime")));
+            a.endTime = digitsFrom(o.value(QLatin1String("endTime")));
+            a.allEndTime = digitsFrom(o.value(QLatin1String("allEndTime")));
+            a.stnId = digitsFrom(o.value(QLatin1String("stnId")));
+            a.tmFc = digitsFrom(o.value(QLatin1String("tmFc")));
+            a.tmSeq = std::clamp<qint64>(o.value(QLatin1String("tmSeq")).toInteger(), 0, 1000000000);
+            list.append(a);
+        }
+        out.insert(it.key(), list);
+    }
+    return out;
+}
+
+} // namespace sorvel::sections

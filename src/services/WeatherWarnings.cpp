@@ -1,0 +1,125 @@
+#include "services/WeatherWarnings.h"
+
+#include "core/ServiceConfig.h"
+#include "core/UrlText.h"
+#include "services/ServiceCall.h"
+
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace sorvel::warnings {
+namespace {
+
+// A time or an office that the portal writes as a number or as a text of digits: its digits,
+// or empty for none (absent, null, or 0).
+QString digitsOf(json::Reader &r, const char *key)
+{
+    const auto value = r.raw(key);
+    if (!value || value->isNull())
+        return {};
+    QString text;
+    if (value->isString()) {
+        text = value->toString().trimmed().left(json::kShortText);
+    } else if (const auto number = json::toInteger(*value)) {
+        text = QString::number(*number);
+    } else {
+        r.fail(QStringLiteral("%1: not a number").arg(QLatin1String(key)));
+        return {};
+    }
+    for (const QChar c : text) {
+        if (!c.isDigit()) {
+            r.fail(QStringLiteral("%1: not a number").arg(QLatin1String(key)));
+            return {};
+        }
+    }
+    return text == QLatin1String("0") ? QString() : text;
+}
+
+// A code that may be absent: 0.
+int codeOf(json::Reader &r, const char *key)
+{
+    const auto value = r.raw(key);
+    if (!value || value->isNull())
+        return 0;
+    const qint64 code = r.integerOrText(key);
+    return code >= 0 && code < 1000 ? int(code) : 0;
+}
+
+} // namespace
+
+void decode(json::Reader &r, Announcement &out)
+{
+    out.areaCode = r.shortText("areaCode").trimmed();
+    out.areaName = r.optionalShortText("areaName").value_or(QString()).trimmed();
+    out.warnVar = int(std::clamp<qint64>(r.integerOrText("warnVar"), 0, 1000));
+    out.warnStress = codeOf(r, "warnStress");
+    out.command = int(std::clamp<qint64>(r.integerOrText("command"), 0, 1000));
+    out.cancel = codeOf(r, "cancel");
+    out.startTime = digitsOf(r, "startTime");
+    out.endTime = digitsOf(r, "endTime");
+    out.allEndTime = digitsOf(r, "allEndTime");
+    out.stnId = digitsOf(r, "stnId");
+    out.tmFc = digitsOf(r, "tmFc");
+    if (out.tmFc.size() != 12)
+        r.fail(QStringLiteral("tmFc: not yyyyMMddHHmm"));
+    out.tmSeq = r.raw("tmSeq") && !r.raw("tmSeq")->isNull() ? std::clamp<qint64>(r.integerOrText("tmSeq"), 0, 1000000000) : 0;
+}
+
+QString Announcement::identity() const
+{
+    return QStringList{areaCode, QString::number(warnVar), QString::number(warnStress), QString::number(command), tmFc,
+                       QString::number(tmSeq)}
+        .join(QLatin1Char('|'));
+}
+
+QString requestUrl(const QString &zone, const QDate &today, const QString &serviceKey)
+{
+    const ServiceConfig &config = ServiceConfig::current();
+    return config.portalBaseUrl + config.kmaWarningPath + QStringLiteral("?serviceKey=") + serviceKey
+           + QStringLiteral("&numOfRows=100&pageNo=1&dataType=JSON&fromTmFc=") + today.addDays(-2).toString(QStringLiteral("yyyyMMdd"))
+           + QStringLiteral("&toTmFc=") + today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("&areaCode=")
+           + encodeQueryValue(zone).value_or(QString());
+}
+
+std::optional<Reply> decodeReply(const QJsonValue &value, QString *error)
+{
+    const QJsonObject header = value.toObject().value(QLatin1String("response")).toObject().value(QLatin1String("header")).toObject();
+    const QString code = header.value(QLatin1String("resultCode")).toString();
+    if (code == QLatin1String("03")) {
+        // NO_DATA: no warning was announced for the zone in those days (a header without a body).
+        Reply reply;
+        reply.header = {code, header.value(QLatin1String("resultMsg")).toString().left(json::kShortText)};
+        reply.noData = true;
+        return reply;
+    }
+    auto response = portal::decodeJson<Announcement>(value, error);
+    if (!response)
+        return std::nullopt;
+    if (response->header.resultCode != QLatin1String("00")) {
+        if (error)
+            *error = QStringLiteral("response/header/resultCode is %1").arg(response->header.resultCode);
+        return std::nullopt;
+    }
+    Reply reply;
+    reply.header = response->header;
+    reply.items = std::move(response->body.items);
+    reply.noData = reply.items.isEmpty();
+    return reply;
+}
+
+void request(const QString &zone, const QDate &today, services::Handler<Reply> handler)
+{
+    static constexpr services::CallSite site{__FILE__, __LINE__, "getPwnCd(areaCode:handler:)", "WthrWrnInfo", services::Service::KmaWarning};
+    static constexpr services::LogLines lines{"[WthrWrnInfo] Error, Could't Receive Weather Warning API.", spdlog::level::err,
+                                              "[WthrWrnInfo] Error, Could't Decode Weather Warning JSON.", nullptr};
+    const auto key = services::requirePortalKey(site);
+    if (!key)
+        return services::failNow(handler, key.failure());
+    services::fetch<Reply>(
+        site, lines, requestUrl(zone, today, *key), {}, net::BodyKind::Json,
+        [](const net::Response &response, QString *error) { return decodeReply(response.json, error); }, std::move(handler),
+        [](const Reply &reply) { return services::countedLine("[WthrWrnInfo] Success, Receive [", reply.items.size(), " Count] is Weather Warning API."); });
+}
+
+} // namespace sorvel::warnings

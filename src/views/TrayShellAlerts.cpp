@@ -1,0 +1,106 @@
+// What the shell tells the desktop after each refresh: the air and today's indices turning bad,
+// the advisories here and at the other saved places, the evening's forecast, the weather
+// warnings of the saved places and rain on the way; what was told is kept across starts.
+#include "views/TrayShell.h"
+
+#include "core/Clock.h"
+#include "core/SettingsStore.h"
+#include "dashboard/Dashboard.h"
+#include "dashboard/DashboardCache.h"
+#include "dashboard/PlaceReads.h"
+#include "dashboard/PlaceSwitcher.h"
+#include "views/DesktopNotifier.h"
+
+#include <QDBusConnection>
+
+namespace sorvel {
+
+void TrayShell::watchAlerts()
+{
+    // What was told before this start is not told again.
+    m_alerts.remember(dashboard_cache::readTold(dashboard_cache::toldPath(m_demo)));
+    m_toldMemory = m_alerts.memory();
+    m_notifier = new DesktopNotifier(QDBusConnection::sessionBus(), this);
+    connect(m_notifier, &DesktopNotifier::activated, this, &TrayShell::openDashboard);
+    connect(m_dashboard.get(), &Dashboard::refreshFinished, this, &TrayShell::sendAlerts);
+    // The warnings of every saved place are asked with the current one's: at once after a start.
+    watchWarningZones(true);
+    if (m_places) {
+        connect(m_places.get(), &PlaceSwitcher::listChanged, this, [this] { watchWarningZones(false); });
+        connect(m_places.get(), &PlaceSwitcher::switched, this, [this] { watchWarningZones(false); });
+    }
+}
+
+void TrayShell::watchWarningZones(bool atOnce)
+{
+    QStringList zones;
+    for (const auto &[place, zone] : m_places ? m_places->warningZonesElsewhere() : QList<std::pair<places::Place, sections::WarningZone>>{})
+        zones << zone.code;
+    m_dashboard->watchWarnings(zones, atOnce);
+}
+
+QList<AlertPolicy::Alert> TrayShell::weatherAlerts()
+{
+    const PlaceState &here = m_dashboard->place();
+    const QDateTime now = Clock::nowUtc();
+    QList<AlertPolicy::Alert> out;
+    if (SettingsStore::shared().booleanValue(SV_WARNING_NOTICES_KEY)) {
+        // The current place first, then the others, each read from its zone's announcements.
+        QList<AlertPolicy::PlaceWarnings> places;
+        if (const auto zone = reads::warningZone(here)) {
+            const auto &announcements = here.outlook.warnings.value(zone->code);
+            places.append({QString(), sections::warningsInForce(announcements, zone->codes), sections::warningsLifted(announcements, zone->codes)});
+        }
+        for (const auto &[place, zone] : m_places ? m_places->warningZonesElsewhere() : QList<std::pair<places::Place, sections::WarningZone>>{}) {
+            if (!here.outlook.warnings.contains(zone.code))
+                continue;
+            const auto &announcements = here.outlook.warnings.value(zone.code);
+            places.append({place.name, sections::warningsInForce(announcements, zone.codes), sections::warningsLifted(announcements, zone.codes)});
+        }
+        out << m_alerts.warningAlerts(places, now, isDashboardShown());
+    }
+    if (SettingsStore::shared().booleanValue(SV_RAIN_NOTICE_KEY)) {
+        if (const auto rain = m_alerts.rainAlert(reads::forecastHours(here), now))
+            out << *rain;
+    }
+    return out;
+}
+
+void TrayShell::sendAlerts()
+{
+    if (!m_dashboard || !m_notifier)
+        return;
+    const PlaceState &here = m_dashboard->place();
+    const auto readings = AlertPolicy::readings(m_dashboard->model(), m_dashboard->airSummary());
+    const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), isDashboardShown());
+    const QString tomorrowRain = SettingsStore::shared().booleanValue(SV_RAIN_NOTICE_KEY)
+                                     ? AlertPolicy::tomorrowRainText(reads::forecastHours(here), Clock::today())
+                                     : QString();
+    const auto coming = m_alerts.outlookAlerts(reads::advisoriesInForce(here), reads::forecastLines(here), Clock::nowUtc(), isDashboardShown(),
+                                               SettingsStore::shared().booleanValue(SV_EVENING_FORECAST_KEY), tomorrowRain);
+    // The other saved places' advisories, from the same reply: one notice per place.
+    QList<AlertPolicy::Alert> elsewhere;
+    for (const auto &[place, inForce] : m_places ? m_places->advisoriesElsewhere() : QList<PlaceSwitcher::Elsewhere>{}) {
+        if (const auto alert = m_alerts.placeAdvisoryAlert(inForce, place.id, place.name))
+            elsewhere << *alert;
+    }
+    const QList<AlertPolicy::Alert> weather = weatherAlerts();
+    if (const QJsonObject memory = m_alerts.memory(); memory != m_toldMemory) {
+        m_toldMemory = memory;
+        dashboard_cache::saveTold(memory, dashboard_cache::toldPath(m_demo));
+    }
+    if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY))
+        return;
+    // The air's alert names the station it was measured at, with its distance.
+    const QString station = m_dashboard->airSummary().stationText();
+    for (const AlertPolicy::Alert &alert : alerts) {
+        const bool air = alert.key == QLatin1String("air");
+        m_notifier->notify(alert.key, alert.title, air && !station.isEmpty() ? alert.body + QLatin1Char('\n') + station : alert.body,
+                           alert.level >= 4);
+    }
+    // Warnings, advisories (here and at the other places), the evening's forecast, rain.
+    for (const AlertPolicy::Alert &alert : weather + coming + elsewhere)
+        m_notifier->notify(alert.key, alert.title, alert.body, alert.level >= 4);
+}
+
+} // namespace sorvel
