@@ -50,7 +50,7 @@ std::optional<DataSet> dataSetOf(const fake::FakeProviderServer::Request &reques
         {"waterQuality/list", DataSet::Water},     {"getMinuDustFrcstDspth", DataSet::AirForecast},
         {"getMinuDustWeekFrcstDspth", DataSet::WeeklyForecast}, {"getUlfptcaAlarmInfo", DataSet::Advisories},
         {"getUltraSrtNcst", DataSet::Nowcast},     {"getUltraSrtFcst", DataSet::UltraShort},
-        {"getVilageFcst", DataSet::ShortTerm},
+        {"getVilageFcst", DataSet::ShortTerm},     {"getPwnCd", DataSet::Warnings},
     };
     if (path.contains(QLatin1String("MetalService"))) {
         const QUrlQuery query(QString::fromUtf8(request.query));

@@ -1,6 +1,8 @@
 // What a refresh asks for: each data set at its provider's rhythm.
 #include "DashboardTest.h"
 
+#include <QUrlQuery>
+
 // When each data set is due, in Seoul time whatever the machine's zone.
 TEST(RequestRhythm, EachDataSetAtItsProvidersRhythm)
 {
@@ -129,4 +131,48 @@ TEST_F(DashboardTest, AsksOnlyForWhatIsDue)
         EXPECT_EQ(after.value(QLatin1String(key)), before.value(QLatin1String(key)))
             << key << "\n" << QJsonDocument(after.value(QLatin1String(key)).toObject()).toJson().toStdString() << "\n"
             << QJsonDocument(before.value(QLatin1String(key)).toObject()).toJson().toStdString();
+}
+
+// The weather warnings: asked for the place's zone in the first refresh, then at most every 30
+// minutes; at once for every watched zone after a start; and shown where the advisories are.
+TEST_F(DashboardTest, WarningsAreAskedByZoneAndShown)
+{
+    const QString path = QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd");
+    server.setReply(path, Reply::json(test::fixture(QStringLiteral("kma/warnings.json"))));
+    const QDateTime start(QDate(2026, 12, 14), QTime(17, 0), Clock::seoulZone());
+    const auto zonesAskedAt = [&](const QDateTime &at) {
+        Clock::setFixed(at);
+        server.clearRequests();
+        dashboard.refresh(PositionService::resolve());
+        EXPECT_TRUE(test::settle());
+        QStringList zones;
+        for (const auto &request : server.requestsTo(path))
+            zones << QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("areaCode"));
+        return zones;
+    };
+    // The first refresh learns the address, and asks its zone's warnings in the same refresh.
+    EXPECT_EQ(zonesAskedAt(start), QStringList{QStringLiteral("L1100000")});
+    EXPECT_EQ(zonesAskedAt(start.addSecs(20 * 60)), QStringList{});
+    EXPECT_EQ(zonesAskedAt(start.addSecs(31 * 60)), QStringList{QStringLiteral("L1100000")});
+    dashboard.watchWarnings({QStringLiteral("L1011900")}, true);
+    EXPECT_EQ(zonesAskedAt(start.addSecs(35 * 60)), (QStringList{QStringLiteral("L1100000"), QStringLiteral("L1011900")}));
+    EXPECT_TRUE(dashboard.place().outlook.warnings.contains(QStringLiteral("L1011900")));
+
+    // Shown: the banner's lines (warnings first, three in all), the JSON and the waybar class.
+    const QStringList lines = reads::alertLines(dashboard.place());
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("⚠ 대설경보 · 서울 · 12-14 12:00부터"));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("⚠ 외 "))) << lines.last().toStdString();
+    const QJsonArray json = snapshot::toJson(dashboard, *PositionService::resolve(), {}).value(QStringLiteral("weatherWarnings")).toArray();
+    ASSERT_EQ(json.size(), 4);
+    EXPECT_EQ(json.at(1).toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("coldWave"));
+    EXPECT_EQ(json.at(1).toObject().value(QStringLiteral("level")).toString(), QStringLiteral("advisory"));
+    EXPECT_EQ(json.at(1).toObject().value(QStringLiteral("since")).toString(), QStringLiteral("2026-12-14T21:00:00+09:00"));
+    EXPECT_TRUE(json.at(1).toObject().value(QStringLiteral("until")).isNull());
+    EXPECT_EQ(waybar::toWaybar(dashboard).value(QStringLiteral("class")).toString(), QStringLiteral("warning"));
+
+    // Kept in the cache with the place, read back as it was.
+    const PlaceState back = PlaceState::fromJson(dashboard.wholePlace().toJson());
+    EXPECT_EQ(sections::warningsInForce(back.outlook.warnings.value(QStringLiteral("L1100000")), {QStringLiteral("L1100000")}).size(), 4);
+    Clock::release();
 }

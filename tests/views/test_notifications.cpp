@@ -56,6 +56,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QUrlQuery>
 #include <QChart>
 #include <QChartView>
 #include <QTemporaryDir>
@@ -455,6 +456,61 @@ TEST_F(ShellAlerts, AnAdvisoryAtAnotherSavedPlaceIsToldNamingIt)
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(fake.service.calls.size(), 2);
     Q_UNUSED(parents);
+}
+
+// The weather warnings of every saved place reach the desktop in one notice (a 경보 among them:
+// critical), each place's zone asked once; nothing again at the next refresh, nor at the next start.
+TEST_F(ShellAlerts, WarningsAtTheSavedPlacesAreToldOnceAcrossStarts)
+{
+    if (!sessionBus())
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    places::List list = places::load();
+    places::add(list, QStringLiteral("부모님 댁"), Coordinate{37.2636, 127.0286});
+    list.saved.last().province = QStringLiteral("경기도");
+    list.saved.last().city = QStringLiteral("수원시 팔달구");
+    places::save(list);
+    const QString path = QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd");
+    server.setReply(path, fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("kma/warnings.json"))));
+    FakeNotificationService fake;
+    ASSERT_TRUE(fake.start());
+    const auto warningCalls = [&fake] {
+        QList<RecordingNotifications::Call> out;
+        for (const auto &call : fake.service.calls) {
+            if (call.summary.startsWith(QStringLiteral("기상특보")))
+                out << call;
+        }
+        return out;
+    };
+    TrayShell shell;
+    ASSERT_TRUE(launchWithAdvisories(shell));
+    ASSERT_TRUE(test::waitUntil([&] { return !warningCalls().isEmpty(); }, 10000));
+    ASSERT_TRUE(test::settle());
+    ASSERT_EQ(warningCalls().size(), 1);
+    const auto told = warningCalls().front();
+    EXPECT_EQ(told.summary, QStringLiteral("기상특보 4건"));
+    EXPECT_TRUE(told.body.contains(QStringLiteral("한파경보 · 경기도 · 12-14 21:00부터 · 부모님 댁"))) << told.body.toStdString();
+    EXPECT_TRUE(told.body.contains(QStringLiteral("대설경보 · 서울")));
+    EXPECT_FALSE(told.body.contains(QStringLiteral("황사"))); // an extension is not news
+    EXPECT_EQ(told.hints.value(QStringLiteral("urgency")).toInt(), 2);
+    EXPECT_TRUE(shell.trayAdvisoryMark());
+    QStringList zones;
+    for (const auto &request : server.requestsTo(path))
+        zones << QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("areaCode"));
+    zones.sort();
+    EXPECT_EQ(zones, (QStringList{QStringLiteral("L1011900"), QStringLiteral("L1100000")}));
+
+    ASSERT_TRUE(shell.dashboard()->refresh(PositionService::resolve(), Dashboard::Ask::Everything));
+    ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 10000));
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(warningCalls().size(), 1);
+
+    QFile::remove(dashboard_cache::filePath());
+    QDir(cacheDir() + QStringLiteral("/places")).removeRecursively();
+    TrayShell next;
+    ASSERT_TRUE(launchWithAdvisories(next));
+    ASSERT_TRUE(test::waitUntil([&] { return next.dashboard() && !next.dashboard()->isRefreshing() && !reads::warningsInForce(next.dashboard()->place()).isEmpty(); }, 10000));
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(warningCalls().size(), 1);
 }
 
 // A thousand advisories in force are one notification ("… 외 999건 · 서울"), a few lines and
