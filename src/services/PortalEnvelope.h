@@ -4,6 +4,7 @@
 #include "services/XmlReader.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -132,6 +133,30 @@ template<class Item> std::optional<Response<Item>> decodeJson(const QJsonValue &
     if (!document)
         return std::nullopt;
     return std::move(document->response);
+}
+
+// The JSON form of the weather service's operations, which answer "no data" (code 03) with a
+// header alone: a response without rows, and *noData set (also for a page without rows). Any
+// other code but 00 does not decode; the failure is then the provider's code and message.
+template<class Item> std::optional<Response<Item>> decodeJsonOrNoData(const QJsonValue &value, bool *noData, QString *error = nullptr)
+{
+    const QJsonObject header = value.toObject().value(QLatin1String("response")).toObject().value(QLatin1String("header")).toObject();
+    if (header.value(QLatin1String("resultCode")).toString() == QLatin1String("03")) {
+        Response<Item> none;
+        none.header = {QStringLiteral("03"), header.value(QLatin1String("resultMsg")).toString().left(json::kShortText)};
+        *noData = true;
+        return none;
+    }
+    auto response = decodeJson<Item>(value, error);
+    if (!response)
+        return std::nullopt;
+    if (response->header.resultCode != QLatin1String("00")) {
+        if (error)
+            *error = QStringLiteral("response/header/resultCode is %1").arg(response->header.resultCode);
+        return std::nullopt;
+    }
+    *noData = response->body.items.isEmpty();
+    return response;
 }
 
 } // namespace sorvel::portal

@@ -115,28 +115,13 @@ QString requestUrl(Operation operation, GridPoint point, const QDateTime &issue,
 
 std::optional<Reply> decodeReply(const QJsonValue &value, QString *error)
 {
-    const QJsonObject header = value.toObject().value(QLatin1String("response")).toObject().value(QLatin1String("header")).toObject();
-    const QString code = header.value(QLatin1String("resultCode")).toString();
-    if (code == QLatin1String("03")) {
-        // NO_DATA comes as a header without a body.
-        Reply reply;
-        reply.header = {code, header.value(QLatin1String("resultMsg")).toString()};
-        reply.noData = true;
-        return reply;
-    }
-    auto response = portal::decodeJson<Item>(value, error);
+    Reply reply;
+    auto response = portal::decodeJsonOrNoData<Item>(value, &reply.noData, error);
     if (!response)
         return std::nullopt;
-    if (response->header.resultCode != QLatin1String("00")) {
-        if (error)
-            *error = QStringLiteral("response/header/resultCode is %1").arg(response->header.resultCode);
-        return std::nullopt;
-    }
-    Reply reply;
     reply.header = response->header;
     reply.items = std::move(response->body.items);
     reply.totalCount = response->body.totalCount;
-    reply.noData = reply.items.isEmpty();
     return reply;
 }
 

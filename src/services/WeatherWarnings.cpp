@@ -84,27 +84,12 @@ QString requestUrl(const QString &zone, const QDate &today, const QString &servi
 
 std::optional<Reply> decodeReply(const QJsonValue &value, QString *error)
 {
-    const QJsonObject header = value.toObject().value(QLatin1String("response")).toObject().value(QLatin1String("header")).toObject();
-    const QString code = header.value(QLatin1String("resultCode")).toString();
-    if (code == QLatin1String("03")) {
-        // NO_DATA: no warning was announced for the zone in those days (a header without a body).
-        Reply reply;
-        reply.header = {code, header.value(QLatin1String("resultMsg")).toString().left(json::kShortText)};
-        reply.noData = true;
-        return reply;
-    }
-    auto response = portal::decodeJson<Announcement>(value, error);
+    Reply reply;
+    auto response = portal::decodeJsonOrNoData<Announcement>(value, &reply.noData, error);
     if (!response)
         return std::nullopt;
-    if (response->header.resultCode != QLatin1String("00")) {
-        if (error)
-            *error = QStringLiteral("response/header/resultCode is %1").arg(response->header.resultCode);
-        return std::nullopt;
-    }
-    Reply reply;
     reply.header = response->header;
     reply.items = std::move(response->body.items);
-    reply.noData = reply.items.isEmpty();
     return reply;
 }
 
