@@ -54,27 +54,16 @@ icu::SimpleDateFormat *formatterFor(const QString &pattern)
 }
 
 // The moment of a text that fills a pattern made only of fixed-width numeric fields (yyyy, MM,
-// dd, kk, HH, mm, ss, S…) and literal punctuation, character for character: the digits are read
-// here and ICU's calendar, strict and in the formatter's time zone, makes the moment from them
-// and refuses a field out of range, as its parse() would. Nothing when the text or the pattern
-// is of another shape; the caller then asks ICU's parse(), which is about twenty times slower
-// (it copies its number reader for every numeric field). The services' dates always take this
-// way.
-std::optional<UDate> readFixedWidth(const icu::SimpleDateFormat &formatter, const QString &pattern, const QString &text)
+// dd, kk, HH, mm, ss, S…) and literal punctuation, character for character, in Seoul's time:
+// read here with Qt's own date and time, which refuse a field out of range (month 13, 30
+// February, hour 25, minute 60) as ICU's strict calendar does. Nothing when the text or the
+// pattern is of another shape; the caller then asks ICU's parse(). The services' dates always
+// take this way, so ICU's formatters and calendars are not built (nor their pages touched) for them.
+std::optional<UDate> readFixedWidth(const QString &pattern, const QString &text)
 {
     if (text.size() != pattern.size() || text.isEmpty())
         return std::nullopt;
-    // One calendar per formatter (formatters are kept for the thread's life): the formatter's
-    // own calendar system and zone.
-    thread_local std::map<const icu::SimpleDateFormat *, std::unique_ptr<icu::Calendar>> calendars;
-    auto &calendar = calendars[&formatter];
-    if (!calendar) {
-        calendar.reset(formatter.getCalendar()->clone());
-        if (!calendar)
-            return std::nullopt;
-        calendar->setLenient(false);
-    }
-    calendar->clear();
+    int year = -1, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar letter = pattern.at(i);
         qsizetype end = i;
@@ -82,7 +71,7 @@ std::optional<UDate> readFixedWidth(const icu::SimpleDateFormat &formatter, cons
             ++end;
         const qsizetype width = end - i;
         if (!letter.isLetter()) {
-            if (QStringView(text).mid(i, width) != QStringView(pattern).mid(i, width))
+            if (letter == QLatin1Char('\'') || QStringView(text).mid(i, width) != QStringView(pattern).mid(i, width))
                 return std::nullopt;
             i = end;
             continue;
@@ -95,32 +84,74 @@ std::optional<UDate> readFixedWidth(const icu::SimpleDateFormat &formatter, cons
             value = value * 10 + (c - u'0');
         }
         switch (letter.unicode()) {
-        case u'y': if (width != 4) return std::nullopt; calendar->set(UCAL_YEAR, value); break;
-        case u'M': if (width != 2) return std::nullopt; calendar->set(UCAL_MONTH, value - 1); break;
-        case u'd': if (width != 2) return std::nullopt; calendar->set(UCAL_DATE, value); break;
-        case u'H': if (width != 2) return std::nullopt; calendar->set(UCAL_HOUR_OF_DAY, value); break;
+        case u'y': if (width != 4) return std::nullopt; year = value; break;
+        case u'M': if (width != 2) return std::nullopt; month = value; break;
+        case u'd': if (width != 2) return std::nullopt; day = value; break;
+        case u'H': if (width != 2) return std::nullopt; hour = value; break;
         case u'k': // 1 to 24; 24 is read as ICU reads it, 00:00 of the same day
             if (width != 2) return std::nullopt;
-            calendar->set(UCAL_HOUR_OF_DAY, value == 24 ? 0 : value);
+            hour = value == 24 ? 0 : value;
             break;
-        case u'm': if (width != 2) return std::nullopt; calendar->set(UCAL_MINUTE, value); break;
-        case u's': if (width != 2) return std::nullopt; calendar->set(UCAL_SECOND, value); break;
+        case u'm': if (width != 2) return std::nullopt; minute = value; break;
+        case u's': if (width != 2) return std::nullopt; second = value; break;
         case u'S': { // a fraction of a second: "SS" = "25" is 250 ms
             if (width > 3) return std::nullopt;
             for (qsizetype w = width; w < 3; ++w)
                 value *= 10;
-            calendar->set(UCAL_MILLISECOND, value);
+            millisecond = value;
             break;
         }
         default: return std::nullopt;
         }
         i = end;
     }
-    UErrorCode status = U_ZERO_ERROR;
-    const UDate date = calendar->getTime(status);
-    if (U_FAILURE(status))
+    // A pattern without a year is not a moment of its own: ICU's reading decides.
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, millisecond);
+    if (year < 0 || !date.isValid() || !time.isValid())
         return std::nullopt;
-    return date;
+    return UDate(QDateTime(date, time, Clock::seoulZone()).toMSecsSinceEpoch());
+}
+
+// A moment written with a pattern made only of fixed-width numeric fields (yyyy, MM, dd, HH, kk,
+// mm, ss) and punctuation, in Seoul's time; nothing for any other pattern (ICU writes those).
+std::optional<QString> writeFixedWidth(UDate date, const QString &pattern)
+{
+    const QDateTime seoul = QDateTime::fromMSecsSinceEpoch(qint64(date), Clock::seoulZone());
+    const QDate day = seoul.date();
+    const QTime time = seoul.time();
+    QString out;
+    out.reserve(pattern.size());
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar letter = pattern.at(i);
+        qsizetype end = i;
+        while (end < pattern.size() && pattern.at(end) == letter)
+            ++end;
+        const qsizetype width = end - i;
+        if (!letter.isLetter()) {
+            if (letter == QLatin1Char('\''))
+                return std::nullopt;
+            out += QStringView(pattern).mid(i, width);
+            i = end;
+            continue;
+        }
+        int value = 0;
+        switch (letter.unicode()) {
+        case u'y': if (width != 4) return std::nullopt; value = day.year(); break;
+        case u'M': if (width != 2) return std::nullopt; value = day.month(); break;
+        case u'd': if (width != 2) return std::nullopt; value = day.day(); break;
+        case u'H': if (width != 2) return std::nullopt; value = time.hour(); break;
+        case u'k': if (width != 2) return std::nullopt; value = time.hour() == 0 ? 24 : time.hour(); break;
+        case u'm': if (width != 2) return std::nullopt; value = time.minute(); break;
+        case u's': if (width != 2) return std::nullopt; value = time.second(); break;
+        default: return std::nullopt;
+        }
+        if (value < 0 || value >= (width == 4 ? 10000 : 100))
+            return std::nullopt;
+        out += QString::number(value).rightJustified(int(width), QLatin1Char('0'));
+        i = end;
+    }
+    return out;
 }
 
 std::optional<UDate> parseWithIcu(icu::SimpleDateFormat &formatter, const QString &qtext)
@@ -143,12 +174,11 @@ enum class Reading { QuickOnly, Any };
 // midnight written as 24:00 is the start of the next day.
 std::optional<UDate> readWhole(const QString &pattern, const QString &text, Reading reading)
 {
-    icu::SimpleDateFormat *formatter = formatterFor(pattern);
-    if (!formatter)
-        return std::nullopt;
-    auto date = readFixedWidth(*formatter, pattern, text);
-    if (!date && reading == Reading::Any)
-        date = parseWithIcu(*formatter, text);
+    auto date = readFixedWidth(pattern, text);
+    if (!date && reading == Reading::Any) {
+        if (icu::SimpleDateFormat *formatter = formatterFor(pattern))
+            date = parseWithIcu(*formatter, text);
+    }
     if (!date)
         return std::nullopt;
     // "kk" counts the hours 1 to 24, and the services write midnight as 24:00 of the day that
@@ -177,6 +207,8 @@ std::optional<UDate> readWithKnownPatterns(const QString &dateStr)
 
 QString formatUDate(UDate date, const QString &pattern)
 {
+    if (auto fixed = writeFixedWidth(date, pattern))
+        return *fixed;
     icu::SimpleDateFormat *formatter = formatterFor(pattern);
     if (!formatter)
         return {};

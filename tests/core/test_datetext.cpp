@@ -35,6 +35,7 @@ const Reformat kReformatCases[] = {
     {"2020061525", "kk:mm", ""},                  // hour 25
     {"2020-06-15 14:60", "kk:mm", ""},            // minute 60
     {"2020-6-15 14:00", "yyyyMMdd", "20200615"},  // unpadded: read by ICU's own parser, as before
+    {"2020061514", "yyyy'년' M'월' d'일'", "2020년 6월 15일"}, // quotes and unpadded fields: written by ICU
 };
 
 } // namespace
