@@ -260,14 +260,17 @@ void Dashboard::finishRequest(const std::shared_ptr<Run> &run)
 void Dashboard::refreshEnded()
 {
     // A section not asked for is still current: what was read from the cache is no longer old.
+    // That is no news (nothing to save again).
+    const bool anythingNew = m_anythingNew;
     for (const Section section : kSections) {
         const DashboardModel::SectionState state = m_model.section(section);
         if (!m_asked.contains(section) && state.fromCache && !state.failure && state.updatedAt.isValid())
             m_model.confirmSection(section);
     }
+    m_anythingNew = false;
     m_current.reset();
     m_model.setRefreshing(false);
-    const RefreshReport report{m_failures, std::exchange(m_anythingNew, false)};
+    const RefreshReport report{m_failures, anythingNew};
     services::quota::save();
     emit refreshFinished(report);
 }

@@ -193,4 +193,18 @@ void DashboardModel::setPosition(Position position, const QString &problem)
     emit positionChanged();
 }
 
+void DashboardModel::hold()
+{
+    if (m_holds++ == 0)
+        m_wasBlocked = blockSignals(true);
+}
+
+void DashboardModel::release()
+{
+    if (m_holds == 0 || --m_holds > 0)
+        return;
+    blockSignals(m_wasBlocked);
+    emit replaced();
+}
+
 } // namespace sorvel

@@ -94,6 +94,11 @@ public:
     // Forgets every text, dot, section and row (another place is about to be shown), and says so
     // for each that had something.
     void clear();
+    // A whole place replaced at once (another place shown): while held, no change is signalled
+    // one by one; release() then signals replaced() once, and whoever shows the model reads it
+    // anew. Nested holds release at the outermost.
+    void hold();
+    void release();
 
     // Whether the data come from the embedded demo provider.
     bool isDemo() const { return m_demo; }
@@ -108,6 +113,8 @@ signals:
     void rowChanged(const QString &prefix);
     void refreshingChanged(bool refreshing);
     void positionChanged();
+    // Everything may have changed (the end of a hold).
+    void replaced();
 
 private:
     void setSectionData(Section section, const QDateTime &at, bool fromCache);
@@ -122,6 +129,8 @@ private:
     Position m_position = Position::Known;
     QString m_positionProblem;
     bool m_demo = false;
+    int m_holds = 0;
+    bool m_wasBlocked = false;
 };
 
 } // namespace sorvel

@@ -15,6 +15,12 @@ QString HealthRow::outlet(HealthDay day, HealthPart part) const
 
 QStringList HealthRow::levelNames() const
 {
+    // Made once per row and language (a dashboard's dots ask for them at every redraw): the key
+    // holds the row and its lowest and highest names as translated now.
+    static QHash<QString, QStringList> made;
+    const QString key = shortCaption + QChar(0x1f) + level(0).first + QChar(0x1f) + level(100).first;
+    if (const auto it = made.constFind(key); it != made.constEnd())
+        return *it;
     // Every scale's steps lie between 0 and 100 (food poisoning's top step starts at 86): the
     // names in the order the values first reach them.
     QStringList names;
@@ -23,6 +29,7 @@ QStringList HealthRow::levelNames() const
         if (!names.contains(name))
             names << name;
     }
+    made.insert(key, names);
     return names;
 }
 

@@ -48,9 +48,11 @@ void PlaceSwitcher::leaveDemoFiles()
         return;
     // Nothing of the demo is kept in a real place's file: its dashboard goes, the real one is read back.
     m_demo = false;
+    m_dashboard.model().hold();
     m_dashboard.leavePlace();
     m_keeper.setPath(currentCachePath());
     dashboard_cache::restore(m_dashboard, currentCachePath());
+    m_dashboard.model().release();
     emit switched();
 }
 
@@ -97,9 +99,12 @@ bool PlaceSwitcher::switchTo(const QString &id)
     if (m_list.current != id)
         places::switchTo(m_list, id);
     m_shown = id;
+    // The place left and the next one's cache as one change: the window redraws once.
+    m_dashboard.model().hold();
     m_dashboard.leavePlace();
     m_keeper.setPath(currentCachePath());
     dashboard_cache::restore(m_dashboard, currentCachePath());
+    m_dashboard.model().release();
     // The location service follows the place: a saved place is its fixed position, "현재 위치"
     // the system's source.
     PositionService &location = PositionService::shared();

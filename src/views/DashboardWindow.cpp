@@ -476,6 +476,11 @@ void DashboardWindow::bindModel()
         if (!waitsWhileHidden())
             updateSection(Section::Health);
     });
+    // Another place shown: everything at once.
+    connect(&model, &DashboardModel::replaced, this, [this] {
+        if (!waitsWhileHidden())
+            bringUpToDate();
+    });
     bringUpToDate();
     // The last picture at once (a start from the cache, or offline), then the current one.
     WeatherPicture(m_ui->weatherStateImageView, m_dashboard.model().isDemo()).showKept();

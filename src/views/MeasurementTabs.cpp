@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -39,6 +40,13 @@ MeasurementTabs::MeasurementTabs(Dashboard &dashboard, QWidget *window, const Ta
     bindTable(tabs.air, &dashboard.airTable(), true);
     bindTable(tabs.lead, &dashboard.metalTable(), false);
     bindTable(tabs.water, &dashboard.waterTable(), false);
+    // A tab opened sizes its table if it waits.
+    for (QWidget *up = tabs.airTab ? tabs.airTab->parentWidget() : nullptr; up; up = up->parentWidget()) {
+        if (auto *tabWidget = qobject_cast<QTabWidget *>(up)) {
+            connect(tabWidget, &QTabWidget::currentChanged, this, &MeasurementTabs::sizeWaitingTables);
+            break;
+        }
+    }
     // What a screen reader says of the tables and their dots (the lead's against yesterday's
     // mean, the water's against the drinking-water standard).
     tabs.air->setAccessibleName(QCoreApplication::translate("DashboardWindow", "대기오염 측정값, 시간별"));
@@ -79,8 +87,10 @@ void MeasurementTabs::bindTable(QTableView *view, CellTableModel *source, bool a
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setWordWrap(false);
     view->setFocusPolicy(Qt::NoFocus);
+    // A table is sized when it can be seen: a tab not open waits until it is (another place's
+    // rows come in all three at once, and measuring every cell is most of their cost).
     connect(model, &QAbstractItemModel::modelReset, view, [this, view] {
-        if (m_window->isVisible())
+        if (view->isVisible())
             sizeTable(view);
         else
             m_unsized.insert(view);
@@ -91,8 +101,14 @@ void MeasurementTabs::bindTable(QTableView *view, CellTableModel *source, bool a
 
 void MeasurementTabs::sizeWaitingTables()
 {
-    for (QTableView *view : std::exchange(m_unsized, {}))
-        sizeTable(view);
+    for (auto it = m_unsized.begin(); it != m_unsized.end();) {
+        if ((*it)->isVisible()) {
+            sizeTable(*it);
+            it = m_unsized.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void MeasurementTabs::updateAirStation()

@@ -242,6 +242,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
         const auto updateToolTipSoon = [toolTipSoon] { toolTipSoon->start(); };
         connect(&model, &DashboardModel::labelChanged, toolTipSoon, updateToolTipSoon);
         connect(&model, &DashboardModel::sectionChanged, toolTipSoon, updateToolTipSoon);
+        connect(&model, &DashboardModel::replaced, toolTipSoon, updateToolTipSoon);
         connect(m_dashboard.get(), &Dashboard::outlookChanged, toolTipSoon, updateToolTipSoon);
         // The badge follows the air's grade and the advisories in force.
         const auto updateGlance = [this] {
