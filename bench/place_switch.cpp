@@ -21,8 +21,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 
 namespace {
 
@@ -107,6 +109,7 @@ int main(int argc, char **argv)
         settle(dashboard);
     }
     const long before = rssKb();
+    const size_t heapBefore = mallinfo2().uordblks;
     QList<double> costs;
     double parts[3] = {0, 0, 0};
     for (int round = 0; round < rounds; ++round) {
@@ -128,8 +131,12 @@ int main(int argc, char **argv)
     const double median = costs.at(costs.size() / 2);
     std::printf("of which: the switch (the cache written and read) %.1f ms, the refresh %.1f ms, the redraw %.1f ms a switch\n",
                 parts[0] / costs.size(), parts[1] / costs.size(), parts[2] / costs.size());
-    std::printf("resident memory: %ld kB after the first round, %ld kB after %d more\n", before, rssKb(), rounds);
+    std::printf("resident memory: %ld kB after the first round, %ld kB after %d more (heap in use %zu kB, then %zu kB)\n", before, rssKb(), rounds,
+                heapBefore / 1024, size_t(mallinfo2().uordblks) / 1024);
     std::printf("place switch (a current cache, to a redrawn dashboard): median %.1f ms CPU, worst %.1f ms over %lld switches (goal <= 30 ms)\n",
                 median, costs.last(), static_cast<long long>(costs.size()));
+    // For a heap profiler: what is alive at the end, without the destructors.
+    if (qEnvironmentVariableIsSet("PLACE_SWITCH_EXIT_AT_ONCE"))
+        std::_Exit(median <= 30.0 ? 0 : 1);
     return median <= 30.0 ? 0 : 1;
 }

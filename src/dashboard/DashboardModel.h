@@ -94,11 +94,20 @@ public:
     // Forgets every text, dot, section and row (another place is about to be shown), and says so
     // for each that had something.
     void clear();
-    // A whole place replaced at once (another place shown): while held, no change is signalled
-    // one by one; release() then signals replaced() once, and whoever shows the model reads it
-    // anew. Nested holds release at the outermost.
-    void hold();
-    void release();
+    // A whole place replaced at once (another place shown): while a Hold lives, no change is
+    // signalled one by one; at its end replaced() is signalled once, and whoever shows the model
+    // reads it anew. Holds may nest: the outermost ends it.
+    class Hold
+    {
+    public:
+        explicit Hold(DashboardModel &model) : m_model(model) { m_model.hold(); }
+        ~Hold() { m_model.release(); }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        DashboardModel &m_model;
+    };
 
     // Whether the data come from the embedded demo provider.
     bool isDemo() const { return m_demo; }
@@ -117,6 +126,8 @@ signals:
     void replaced();
 
 private:
+    void hold();
+    void release();
     void setSectionData(Section section, const QDateTime &at, bool fromCache);
 
     QHash<QString, Label> m_labels;

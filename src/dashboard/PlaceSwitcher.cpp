@@ -48,11 +48,12 @@ void PlaceSwitcher::leaveDemoFiles()
         return;
     // Nothing of the demo is kept in a real place's file: its dashboard goes, the real one is read back.
     m_demo = false;
-    m_dashboard.model().hold();
-    m_dashboard.leavePlace();
-    m_keeper.setPath(currentCachePath());
-    dashboard_cache::restore(m_dashboard, currentCachePath());
-    m_dashboard.model().release();
+    {
+        const DashboardModel::Hold hold(m_dashboard.model());
+        m_dashboard.leavePlace();
+        m_keeper.setPath(currentCachePath());
+        dashboard_cache::restore(m_dashboard, currentCachePath());
+    }
     emit switched();
 }
 
@@ -100,11 +101,12 @@ bool PlaceSwitcher::switchTo(const QString &id)
         places::switchTo(m_list, id);
     m_shown = id;
     // The place left and the next one's cache as one change: the window redraws once.
-    m_dashboard.model().hold();
-    m_dashboard.leavePlace();
-    m_keeper.setPath(currentCachePath());
-    dashboard_cache::restore(m_dashboard, currentCachePath());
-    m_dashboard.model().release();
+    {
+        const DashboardModel::Hold hold(m_dashboard.model());
+        m_dashboard.leavePlace();
+        m_keeper.setPath(currentCachePath());
+        dashboard_cache::restore(m_dashboard, currentCachePath());
+    }
     // The location service follows the place: a saved place is its fixed position, "현재 위치"
     // the system's source.
     PositionService &location = PositionService::shared();

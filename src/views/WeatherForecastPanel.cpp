@@ -1,5 +1,7 @@
 #include "views/WeatherForecastPanel.h"
 
+#include "views/WidgetHelpers.h"
+
 #include "core/Clock.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/PlaceReads.h"
@@ -67,7 +69,7 @@ void WeatherForecastPanel::updatePanel(bool guideShown)
         auto *icon = new QLabel(this);
         const QString resource = sections::iconResource(sections::iconName(day.sky, day.rainType, false));
         if (!resource.isEmpty())
-            icon->setPixmap(QIcon(resource).pixmap(QSize(18, 18), devicePixelRatioF()));
+            icon->setPixmap(resourceIcon(resource).pixmap(QSize(18, 18), devicePixelRatioF()));
         auto *name = new QLabel(sections::dayLabel(day.day, today), this);
         name->setForegroundRole(QPalette::PlaceholderText);
         auto *range = new QLabel(sections::degreesText(day.minimum) + QStringLiteral(" / ") + sections::degreesText(day.maximum), this);

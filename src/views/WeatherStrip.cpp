@@ -96,7 +96,7 @@ void WeatherStrip::paintEvent(QPaintEvent *)
         const QString resource = sections::iconResource(sections::iconName(hour.sky, hour.rainType, night));
         if (!resource.isEmpty()) {
             const QRect icon(column.left() + (w - kIconSize) / 2, line + 1, kIconSize, kIconSize);
-            QIcon(resource).paint(&painter, icon);
+            resourceIcon(resource).paint(&painter, icon);
         }
         painter.setFont(bold);
         painter.setPen(palette().color(QPalette::WindowText));

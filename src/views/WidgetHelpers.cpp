@@ -1,5 +1,6 @@
 #include "views/WidgetHelpers.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include <QLayout>
@@ -35,6 +36,15 @@ void initResources()
         return true;
     }();
     Q_UNUSED(once);
+}
+
+QIcon resourceIcon(const QString &resource)
+{
+    static QHash<QString, QIcon> icons;
+    auto it = icons.find(resource);
+    if (it == icons.end())
+        it = icons.insert(resource, QIcon(resource));
+    return *it;
 }
 
 Screen::Screen(QWidget *parent)

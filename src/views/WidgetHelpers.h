@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -74,5 +75,10 @@ private:
 
 // Registers the icons compiled into the program (the resource file lives in a static library).
 void initResources();
+
+// The icon of a resource (":/weather/…svg"), one for the program's life. A QIcon made anew for
+// each drawing renders its pixmaps anew into Qt's pixmap cache under a key of its own, so that
+// the same few pictures fill the cache (ten megabytes) as places and hours go by.
+QIcon resourceIcon(const QString &resource);
 
 } // namespace sorvel

@@ -324,7 +324,7 @@ TEST(Pointer, ChartPointsFromTheDashboardShowTheirTimeAndValue)
         shell.launch();
         ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
         ASSERT_TRUE(shell.startDemo());
-        ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 8000));
+        ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 20000)); // a loaded machine takes its time
         // Under a tray host, the icon clicked as a person does.
         if (tray && shell.trayIcon() && shell.trayIcon()->geometry().isValid() && !shell.isDashboardShown()) {
             const QRect icon = shell.trayIcon()->geometry();

@@ -1,0 +1,95 @@
+// How the window follows the dashboard's model: each change as it comes while the window is
+// seen, everything at once when it is shown again or another place is shown.
+#include "views/DashboardWindow.h"
+
+#include "dashboard/Dashboard.h"
+#include "dashboard/DashboardModel.h"
+#include "views/MeasurementTabs.h"
+#include "views/WeatherPicture.h"
+
+#include "ui_DashboardWindow.h"
+
+namespace sorvel {
+
+bool DashboardWindow::waitsWhileHidden()
+{
+    if (isVisible())
+        return false;
+    m_outOfDate = true;
+    return true;
+}
+
+void DashboardWindow::bringUpToDate()
+{
+    DashboardModel &model = m_dashboard.model();
+    setNotice(model.notice());
+    for (const Section name : kSections)
+        updateSection(name);
+    updateStatusLine();
+    updatePosition();
+    for (const QString &outlet : DashboardModel::labelOutlets())
+        updateLabel(outlet);
+    for (const QString &outlet : DashboardModel::imageOutlets())
+        updateImage(outlet);
+    m_tabs->updateAirStation();
+    updateWeatherForecast();
+    updateOutlook();
+}
+
+void DashboardWindow::bindModel()
+{
+    DashboardModel &model = m_dashboard.model();
+    // While the window is hidden a change only marks it out of date: it is brought up to date,
+    // all at once, when it is shown next (a refresh changes dozens of labels nobody sees).
+    connect(&model, &DashboardModel::labelChanged, this, [this](const QString &outlet) {
+        if (!waitsWhileHidden())
+            updateLabel(outlet);
+    });
+    connect(&model, &DashboardModel::imageChanged, this, [this](const QString &outlet) {
+        if (!waitsWhileHidden())
+            updateImage(outlet);
+    });
+    connect(&model, &DashboardModel::weatherIconChanged, this, [this](const QString &address) {
+        // The picture is asked for when it can be seen (and kept for the next start then).
+        if (waitsWhileHidden())
+            m_weatherIconDue = true;
+        else
+            showWeatherIcon(address);
+    });
+    connect(&model, &DashboardModel::noticeChanged, this, [this](const QString &notice) {
+        if (!waitsWhileHidden())
+            setNotice(notice);
+    });
+    connect(&model, &DashboardModel::sectionChanged, this, [this](Section name) {
+        if (waitsWhileHidden())
+            return;
+        updateSection(name);
+        updateStatusLine();
+    });
+    connect(&model, &DashboardModel::refreshingChanged, this, [this] {
+        if (waitsWhileHidden())
+            return;
+        updateStatusLine();
+        updateGuide(); // keys may have come (saved in the settings) or gone
+    });
+    connect(&model, &DashboardModel::positionChanged, this, [this] {
+        if (!waitsWhileHidden())
+            updateGuide(); // no position at all: the guide's "where are you?"; and the banner
+    });
+    connect(&model, &DashboardModel::rowChanged, this, [this] {
+        if (!waitsWhileHidden())
+            updateSection(Section::Health);
+    });
+    // Another place shown: everything at once.
+    connect(&model, &DashboardModel::replaced, this, [this] {
+        if (!waitsWhileHidden())
+            bringUpToDate();
+    });
+    bringUpToDate();
+    // The last picture at once (a start from the cache, or offline), then the current one.
+    WeatherPicture(m_ui->weatherStateImageView, m_dashboard.model().isDemo()).showKept();
+    if (const auto icon = model.weatherIcon())
+        showWeatherIcon(*icon);
+}
+
+} // namespace sorvel
