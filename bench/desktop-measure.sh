@@ -159,7 +159,7 @@ if grep -q "^sorvel5 " "$WORK/results"; then
   SWITCH="$(dirname "$SORVEL")/../../bench/place_switch"
   if [ -x "$SWITCH" ]; then
     QT_QPA_PLATFORM=offscreen TZ=Asia/Seoul XDG_CONFIG_HOME="$WORK/switch/config" XDG_CACHE_HOME="$WORK/switch/cache" \
-      XDG_STATE_HOME="$WORK/switch/state" "$SWITCH" | tail -n 1
+      XDG_STATE_HOME="$WORK/switch/state" "$SWITCH" 2>/dev/null | tail -n 1 || true
   fi
 fi
 if [ "$PERIODS" -gt 0 ]; then

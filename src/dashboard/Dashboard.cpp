@@ -169,6 +169,7 @@ Dashboard::Request Dashboard::rowRequest(const QString &key, const QString &row)
 
 void Dashboard::remember(const Request &request, const Applied &applied)
 {
+    ++m_changes;
     if (const auto *received = std::get_if<Received>(&applied)) {
         m_place.requests.receive(request.key, received->at.isValid() ? received->at : Clock::nowUtc(), request.at);
     } else if (const auto *failure = std::get_if<services::Failure>(&applied)) {

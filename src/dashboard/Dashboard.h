@@ -107,6 +107,8 @@ public:
     // (when due). `atOnce`: the next refresh asks every zone whatever its rhythm (the resident
     // application's start; the one-shot modes keep the rhythm).
     void watchWarnings(const QStringList &otherZones, bool atOnce);
+    // Counts the outcomes applied (replies and failures): the place's state changed when it moved.
+    quint64 changes() const { return m_changes; }
     // Whether outcomes of the last refresh are still to come.
     bool isRefreshing() const { return m_current != nullptr; }
     // Whether a section got data in the refresh under way.
@@ -237,6 +239,7 @@ private:
     std::shared_ptr<Run> m_current;        // the refresh whose end is awaited
     std::optional<Coordinate> m_fallbackPosition;
     QStringList m_otherWarningZones;
+    quint64 m_changes = 0;
     bool m_warningsAtOnce = false;
     bool m_anythingNew = false; // a section succeeded since the last refresh ended
     // This refresh's current weather: whether OpenWeatherMap's and the observation's outcomes

@@ -221,8 +221,13 @@ Keeper::Keeper(Dashboard &dashboard, const QString &path)
 {
     connect(&dashboard, &Dashboard::refreshFinished, this, [this, &dashboard](const RefreshReport &report) {
         // A path that can never hold the cache (a directory, a link) is said once, and not tried again.
-        if (report.anythingNew && !m_path.isEmpty() && save(dashboard, m_path) == SaveResult::Refused)
+        if (!report.anythingNew || m_path.isEmpty())
+            return;
+        const SaveResult saved = save(dashboard, m_path);
+        if (saved == SaveResult::Refused)
             m_path.clear();
+        else if (saved == SaveResult::Saved)
+            m_current = dashboard.changes();
     });
 }
 

@@ -51,11 +51,20 @@ class Keeper : public QObject
     Q_OBJECT
 public:
     Keeper(Dashboard &dashboard, const QString &path);
-    void setPath(const QString &path) { m_path = path; }
+    void setPath(const QString &path)
+    {
+        m_path = path;
+        m_current = ~quint64(0); // another file: not known to hold anything yet
+    }
     const QString &path() const { return m_path; }
+    // Whether the file holds the dashboard as it is (its Dashboard::changes() when it was last
+    // written or read back): a place left unchanged need not be written again.
+    void noteCurrent(quint64 changes) { m_current = changes; }
+    bool isCurrent(quint64 changes) const { return m_current == changes; }
 
 private:
     QString m_path;
+    quint64 m_current = ~quint64(0);
 };
 
 } // namespace sorvel::dashboard_cache

@@ -52,7 +52,8 @@ void PlaceSwitcher::leaveDemoFiles()
         const DashboardModel::Hold hold(m_dashboard.model());
         m_dashboard.leavePlace();
         m_keeper.setPath(currentCachePath());
-        dashboard_cache::restore(m_dashboard, currentCachePath());
+        if (dashboard_cache::restore(m_dashboard, currentCachePath()))
+            m_keeper.noteCurrent(m_dashboard.changes());
     }
     emit switched();
 }
@@ -94,7 +95,8 @@ bool PlaceSwitcher::switchTo(const QString &id)
     if ((!next && id != places::kHereId) || id == m_shown)
         return false;
     // The place left keeps what it showed; a place that was removed has no file to keep.
-    if ((m_shown == places::kHereId || m_list.find(m_shown)) && m_dashboard.place().position)
+    // (unless its file holds it as it is: nothing came since it was written or read back)
+    if ((m_shown == places::kHereId || m_list.find(m_shown)) && m_dashboard.place().position && !m_keeper.isCurrent(m_dashboard.changes()))
         dashboard_cache::save(m_dashboard, cachePath(m_shown, m_demo));
     SV_INFO(QStringLiteral("[Places] Action, Switch To Another Place."));
     if (m_list.current != id)
@@ -105,7 +107,8 @@ bool PlaceSwitcher::switchTo(const QString &id)
         const DashboardModel::Hold hold(m_dashboard.model());
         m_dashboard.leavePlace();
         m_keeper.setPath(currentCachePath());
-        dashboard_cache::restore(m_dashboard, currentCachePath());
+        if (dashboard_cache::restore(m_dashboard, currentCachePath()))
+            m_keeper.noteCurrent(m_dashboard.changes());
     }
     // The location service follows the place: a saved place is its fixed position, "현재 위치"
     // the system's source.

@@ -245,3 +245,29 @@ TEST_F(PlaceSwitching, TheDemoStartedInTheRunKeepsEveryPlacesDemoFile)
     EXPECT_TRUE(QFile::exists(PlaceSwitcher::cachePath(office, true)));
     EXPECT_FALSE(QFile::exists(PlaceSwitcher::cachePath(office, false))); // the demo never stands in for real data
 }
+
+// A switch is one change for whoever shows the model (nothing one by one, then "replaced" once),
+// and a place left as it was read back is not written again; one that got a reply since is.
+TEST_F(PlaceSwitching, ASwitchIsOneChangeAndAnUnchangedPlaceIsNotWrittenAgain)
+{
+    showAndRefresh(home);
+    showAndRefresh(office);
+    QSignalSpy labels(&dashboard.model(), &DashboardModel::labelChanged);
+    QSignalSpy replaced(&dashboard.model(), &DashboardModel::replaced);
+    ASSERT_TRUE(switcher->switchTo(home));
+    EXPECT_EQ(labels.count(), 0);
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_TRUE(road().contains(QStringLiteral("세종대로 110")));
+
+    // Home was read back and nothing came since: leaving it does not write its file.
+    QFile::remove(PlaceSwitcher::cachePath(home, false));
+    ASSERT_TRUE(switcher->switchTo(office));
+    EXPECT_FALSE(QFile::exists(PlaceSwitcher::cachePath(home, false)));
+    // The office gets a reply (everything asked): leaving it writes it.
+    QFile::remove(PlaceSwitcher::cachePath(office, false));
+    scheduler.refreshNow(Dashboard::Ask::Everything);
+    ASSERT_TRUE(test::waitUntil([this] { return !dashboard.isRefreshing(); }));
+    ASSERT_TRUE(test::settle());
+    ASSERT_TRUE(switcher->switchTo(home));
+    EXPECT_TRUE(QFile::exists(PlaceSwitcher::cachePath(office, false)));
+}
