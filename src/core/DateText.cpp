@@ -53,6 +53,22 @@ icu::SimpleDateFormat *formatterFor(const QString &pattern)
     return slot.get();
 }
 
+// Calls `run` with each run of one character in a pattern ("yyyy", "-", "MM" …): the character,
+// where the run starts and how long it is; stops at the first run it refuses (false).
+template<class Run> bool eachRun(const QString &pattern, Run run)
+{
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar letter = pattern.at(i);
+        qsizetype end = i;
+        while (end < pattern.size() && pattern.at(end) == letter)
+            ++end;
+        if (!run(letter, i, end - i))
+            return false;
+        i = end;
+    }
+    return true;
+}
+
 // The moment of a text that fills a pattern made only of fixed-width numeric fields (yyyy, MM,
 // dd, kk, HH, mm, ss, S…) and literal punctuation, character for character, in Seoul's time:
 // read here with Qt's own date and time, which refuse a field out of range (month 13, 30
@@ -64,51 +80,36 @@ std::optional<UDate> readFixedWidth(const QString &pattern, const QString &text)
     if (text.size() != pattern.size() || text.isEmpty())
         return std::nullopt;
     int year = -1, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QChar letter = pattern.at(i);
-        qsizetype end = i;
-        while (end < pattern.size() && pattern.at(end) == letter)
-            ++end;
-        const qsizetype width = end - i;
-        if (!letter.isLetter()) {
-            if (letter == QLatin1Char('\'') || QStringView(text).mid(i, width) != QStringView(pattern).mid(i, width))
-                return std::nullopt;
-            i = end;
-            continue;
-        }
+    const bool read = eachRun(pattern, [&](QChar letter, qsizetype at, qsizetype width) {
+        if (!letter.isLetter())
+            return letter != QLatin1Char('\'') && QStringView(text).mid(at, width) == QStringView(pattern).mid(at, width);
         int value = 0;
-        for (qsizetype j = i; j < end; ++j) {
+        for (qsizetype j = at; j < at + width; ++j) {
             const char16_t c = text.at(j).unicode();
             if (c < u'0' || c > u'9')
-                return std::nullopt;
+                return false;
             value = value * 10 + (c - u'0');
         }
         switch (letter.unicode()) {
-        case u'y': if (width != 4) return std::nullopt; year = value; break;
-        case u'M': if (width != 2) return std::nullopt; month = value; break;
-        case u'd': if (width != 2) return std::nullopt; day = value; break;
-        case u'H': if (width != 2) return std::nullopt; hour = value; break;
-        case u'k': // 1 to 24; 24 is read as ICU reads it, 00:00 of the same day
-            if (width != 2) return std::nullopt;
-            hour = value == 24 ? 0 : value;
-            break;
-        case u'm': if (width != 2) return std::nullopt; minute = value; break;
-        case u's': if (width != 2) return std::nullopt; second = value; break;
-        case u'S': { // a fraction of a second: "SS" = "25" is 250 ms
-            if (width > 3) return std::nullopt;
+        case u'y': year = value; return width == 4;
+        case u'M': month = value; return width == 2;
+        case u'd': day = value; return width == 2;
+        case u'H': hour = value; return width == 2;
+        case u'k': hour = value == 24 ? 0 : value; return width == 2; // 1 to 24; 24 as ICU reads it, 00:00 of the same day
+        case u'm': minute = value; return width == 2;
+        case u's': second = value; return width == 2;
+        case u'S': // a fraction of a second: "SS" = "25" is 250 ms
             for (qsizetype w = width; w < 3; ++w)
                 value *= 10;
             millisecond = value;
-            break;
+            return width <= 3;
+        default: return false;
         }
-        default: return std::nullopt;
-        }
-        i = end;
-    }
+    });
     // A pattern without a year is not a moment of its own: ICU's reading decides.
     const QDate date(year, month, day);
     const QTime time(hour, minute, second, millisecond);
-    if (year < 0 || !date.isValid() || !time.isValid())
+    if (!read || year < 0 || !date.isValid() || !time.isValid())
         return std::nullopt;
     return UDate(QDateTime(date, time, Clock::seoulZone()).toMSecsSinceEpoch());
 }
@@ -122,36 +123,28 @@ std::optional<QString> writeFixedWidth(UDate date, const QString &pattern)
     const QTime time = seoul.time();
     QString out;
     out.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QChar letter = pattern.at(i);
-        qsizetype end = i;
-        while (end < pattern.size() && pattern.at(end) == letter)
-            ++end;
-        const qsizetype width = end - i;
+    const bool written = eachRun(pattern, [&](QChar letter, qsizetype at, qsizetype width) {
         if (!letter.isLetter()) {
-            if (letter == QLatin1Char('\''))
-                return std::nullopt;
-            out += QStringView(pattern).mid(i, width);
-            i = end;
-            continue;
+            out += QStringView(pattern).mid(at, width);
+            return letter != QLatin1Char('\'');
         }
         int value = 0;
         switch (letter.unicode()) {
-        case u'y': if (width != 4) return std::nullopt; value = day.year(); break;
-        case u'M': if (width != 2) return std::nullopt; value = day.month(); break;
-        case u'd': if (width != 2) return std::nullopt; value = day.day(); break;
-        case u'H': if (width != 2) return std::nullopt; value = time.hour(); break;
-        case u'k': if (width != 2) return std::nullopt; value = time.hour() == 0 ? 24 : time.hour(); break;
-        case u'm': if (width != 2) return std::nullopt; value = time.minute(); break;
-        case u's': if (width != 2) return std::nullopt; value = time.second(); break;
-        default: return std::nullopt;
+        case u'y': value = day.year(); break;
+        case u'M': value = day.month(); break;
+        case u'd': value = day.day(); break;
+        case u'H': value = time.hour(); break;
+        case u'k': value = time.hour() == 0 ? 24 : time.hour(); break;
+        case u'm': value = time.minute(); break;
+        case u's': value = time.second(); break;
+        default: return false;
         }
-        if (value < 0 || value >= (width == 4 ? 10000 : 100))
-            return std::nullopt;
+        if (width != (letter == QLatin1Char('y') ? 4 : 2) || value < 0 || value >= (width == 4 ? 10000 : 100))
+            return false;
         out += QString::number(value).rightJustified(int(width), QLatin1Char('0'));
-        i = end;
-    }
-    return out;
+        return true;
+    });
+    return written ? std::optional<QString>(out) : std::nullopt;
 }
 
 std::optional<UDate> parseWithIcu(icu::SimpleDateFormat &formatter, const QString &qtext)
