@@ -263,16 +263,6 @@ QString advisoryWhat(const forecast::AlarmItem &advisory)
     return (pollutant ? pollutantCaption(*pollutant) : advisory.itemCode.trimmed()) + QLatin1Char(' ') + levelText;
 }
 
-QStringList advisoryLines(const QList<forecast::AlarmItem> &inForce, const QDate &today)
-{
-    QStringList lines;
-    for (qsizetype i = 0; i < inForce.size() && i < kAdvisoriesListed; ++i)
-        lines << QStringLiteral("⚠ ") + advisoryText(inForce.at(i), today);
-    if (inForce.size() > kAdvisoriesListed)
-        lines << QStringLiteral("⚠ ") + QCoreApplication::translate("AirOutlook", "외 %1건").arg(inForce.size() - kAdvisoriesListed);
-    return lines;
-}
-
 QString advisoryText(const forecast::AlarmItem &advisory, const QDate &today)
 {
     const QString what = advisoryWhat(advisory);

@@ -91,8 +91,5 @@ QString advisoryText(const forecast::AlarmItem &advisory, const QDate &today);
 // "초미세먼지 경보": what is in force, without where and since.
 QString advisoryWhat(const forecast::AlarmItem &advisory);
 
-// The advisories in force as lines, "⚠ " before each: the first kAdvisoriesListed, then
-// "⚠ 외 N건" for the rest.
-QStringList advisoryLines(const QList<forecast::AlarmItem> &inForce, const QDate &today);
 
 } // namespace sorvel::sections

@@ -48,14 +48,18 @@ void PlaceSwitcher::leaveDemoFiles()
         return;
     // Nothing of the demo is kept in a real place's file: its dashboard goes, the real one is read back.
     m_demo = false;
-    {
-        const DashboardModel::Hold hold(m_dashboard.model());
-        m_dashboard.leavePlace();
-        m_keeper.setPath(currentCachePath());
-        if (dashboard_cache::restore(m_dashboard, currentCachePath()))
-            m_keeper.noteCurrent(m_dashboard.changes());
-    }
+    showCurrentFile();
     emit switched();
+}
+
+void PlaceSwitcher::showCurrentFile()
+{
+    // The place left and the current one's cache as one change: the window redraws once.
+    const DashboardModel::Hold hold(m_dashboard.model());
+    m_dashboard.leavePlace();
+    m_keeper.setPath(currentCachePath());
+    if (dashboard_cache::restore(m_dashboard, currentCachePath()))
+        m_keeper.noteCurrent(m_dashboard.changes());
 }
 
 void PlaceSwitcher::forgetCache(const QString &id)
@@ -102,14 +106,7 @@ bool PlaceSwitcher::switchTo(const QString &id)
     if (m_list.current != id)
         places::switchTo(m_list, id);
     m_shown = id;
-    // The place left and the next one's cache as one change: the window redraws once.
-    {
-        const DashboardModel::Hold hold(m_dashboard.model());
-        m_dashboard.leavePlace();
-        m_keeper.setPath(currentCachePath());
-        if (dashboard_cache::restore(m_dashboard, currentCachePath()))
-            m_keeper.noteCurrent(m_dashboard.changes());
-    }
+    showCurrentFile();
     // The location service follows the place: a saved place is its fixed position, "현재 위치"
     // the system's source.
     PositionService &location = PositionService::shared();

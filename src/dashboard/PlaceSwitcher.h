@@ -68,6 +68,8 @@ signals:
 private:
     // A fixed position kept before places existed had the one cache file: it is that place's.
     void adoptOldCache();
+    // Leaves the place shown for the current one's file, read back (the keeper then writes there).
+    void showCurrentFile();
 
     Dashboard &m_dashboard;
     dashboard_cache::Keeper &m_keeper;

@@ -1,6 +1,6 @@
 #include "dashboard/Warnings.h"
 
-#include "core/Clock.h"
+#include "core/DateText.h"
 #include "core/Log.h"
 #include "dashboard/ForecastRegion.h"
 
@@ -51,10 +51,10 @@ bool keepsInForce(int command)
     return command == 1 || command == 2 || command == 5 || command == 6; // 발표, 대치, 연장, 변경
 }
 
+// The service's times, yyyyMMddHHmm in Seoul; invalid for none.
 QDateTime timeOf(const QString &digits)
 {
-    const QDateTime at = QDateTime::fromString(digits, QStringLiteral("yyyyMMddHHmm"));
-    return at.isValid() ? QDateTime(at.date(), at.time(), Clock::seoulZone()) : QDateTime();
+    return digits.isEmpty() ? QDateTime() : readDate(digits, QStringLiteral("yyyyMMddHHmm")).value_or(QDateTime());
 }
 
 using Key = std::pair<QString, qint64>; // tmFc, tmSeq: the order of a zone's announcements
@@ -175,7 +175,7 @@ QString warningText(const Warning &warning)
     if (!warning.area.isEmpty())
         parts << regionText(warning.area);
     if (warning.since.isValid())
-        parts << QCoreApplication::translate("Warnings", "%1부터").arg(warning.since.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("MM-dd HH:mm")));
+        parts << QCoreApplication::translate("Warnings", "%1부터").arg(formatDate(warning.since, QStringLiteral("MM-dd HH:mm")));
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -221,17 +221,6 @@ QJsonObject announcementJson(const warnings::Announcement &a)
                        {QStringLiteral("tmFc"), a.tmFc},         {QStringLiteral("tmSeq"), a.tmSeq}};
 }
 
-QString digitsFrom(const QJsonValue &value)
-{
-    const QString text = value.toString().left(12);
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) ? text : QString();
-}
-
-int codeFrom(const QJsonValue &value)
-{
-    return std::clamp(value.toInt(), 0, 999);
-}
-
 } // namespace
 
 QJsonObject warningsToJson(const QHash<QString, QList<warnings::Announcement>> &byZone)
@@ -252,24 +241,15 @@ QHash<QString, QList<warnings::Announcement>> warningsFromJson(const QJsonObject
     for (auto it = json.begin(); it != json.end() && out.size() < kKeptZones; ++it) {
         if (!isWarningZone(it.key()))
             continue;
+        // Read back by the service's own row reader: what does not fit is left out.
         QList<warnings::Announcement> list;
         const QJsonArray array = it.value().toArray();
         for (qsizetype i = 0; i < array.size() && i < kKeptPerZone; ++i) {
-            const QJsonObject o = array.at(i).toObject();
+            json::Reader reader(array.at(i).toObject());
             warnings::Announcement a;
-            a.areaCode = o.value(QLatin1String("areaCode")).toString().left(json::kShortText);
-            a.areaName = o.value(QLatin1String("areaName")).toString().left(json::kShortText);
-            a.warnVar = codeFrom(o.value(QLatin1String("warnVar")));
-            a.warnStress = codeFrom(o.value(QLatin1String("warnStress")));
-            a.command = codeFrom(o.value(QLatin1String("command")));
-            a.cancel = codeFrom(o.value(QLatin1String("cancel")));
-            a.startTime = digitsFrom(o.value(QLatin1String("startTime")));
-            a.endTime = digitsFrom(o.value(QLatin1String("endTime")));
-            a.allEndTime = digitsFrom(o.value(QLatin1String("allEndTime")));
-            a.stnId = digitsFrom(o.value(QLatin1String("stnId")));
-            a.tmFc = digitsFrom(o.value(QLatin1String("tmFc")));
-            a.tmSeq = std::clamp<qint64>(o.value(QLatin1String("tmSeq")).toInteger(), 0, 1000000000);
-            list.append(a);
+            warnings::decode(reader, a);
+            if (reader.ok())
+                list.append(a);
         }
         out.insert(it.key(), list);
     }

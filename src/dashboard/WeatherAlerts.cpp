@@ -2,6 +2,7 @@
 #include "dashboard/AlertPolicy.h"
 
 #include "core/Clock.h"
+#include "core/DateText.h"
 
 #include <QCoreApplication>
 
@@ -51,7 +52,7 @@ QList<sections::HourForecast> spellFrom(const QList<sections::HourForecast> &hou
 
 QString hourText(const QDateTime &at)
 {
-    return QCoreApplication::translate("AlertPolicy", "%1시부터").arg(at.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("HH")));
+    return QCoreApplication::translate("AlertPolicy", "%1시부터").arg(formatDate(at, QStringLiteral("HH")));
 }
 
 } // namespace

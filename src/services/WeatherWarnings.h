@@ -35,6 +35,10 @@ struct Announcement {
     QString identity() const;
 };
 
+// Reads one announcement (the service's row, or the cache's copy of it): texts bounded, codes
+// and times as numbers or texts of digits; a failure on the reader when it does not fit.
+void decode(json::Reader &r, Announcement &out);
+
 struct Reply {
     portal::Header header;
     QList<Announcement> items;

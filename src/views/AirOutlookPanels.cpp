@@ -1,6 +1,7 @@
 #include "views/AirOutlookPanels.h"
 
 #include "core/Clock.h"
+#include "core/DateText.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/PlaceReads.h"
 #include "dashboard/StatusTexts.h"
@@ -67,10 +68,10 @@ void AdvisoryBanner::updatePanel(bool guideShown)
     QStringList details;
     for (const sections::Warning &warning : reads::warningsInForce(m_dashboard.place())) {
         const QString until = warning.until.isValid()
-                                  ? QCoreApplication::translate("DashboardWindow", " · %1까지").arg(warning.until.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("MM-dd HH:mm")))
+                                  ? QCoreApplication::translate("DashboardWindow", " · %1까지").arg(formatDate(warning.until, QStringLiteral("MM-dd HH:mm")))
                                   : QString();
         details << sections::warningWhat(warning.kind, warning.level) + until
-                       + QCoreApplication::translate("DashboardWindow", " · 기상청 %1 발표").arg(warning.announced.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("MM-dd HH:mm")));
+                       + QCoreApplication::translate("DashboardWindow", " · 기상청 %1 발표").arg(formatDate(warning.announced, QStringLiteral("MM-dd HH:mm")));
     }
     for (qsizetype i = 0; i < inForce.size() && i < sections::kAdvisoriesListed; ++i) {
         const forecast::AlarmItem &advisory = inForce.at(i);
