@@ -126,10 +126,12 @@ public:
         return false;
     }
     QString output() const { return m_process.state() == QProcess::NotRunning ? QString::fromUtf8(const_cast<QProcess &>(m_process).readAll()) : QString(); }
+    // What has arrived once there are `atLeast` lines, or after 20 s (a loaded machine's
+    // rsyslogd can take its time over a handshake).
     QStringList received(int atLeast)
     {
         QStringList lines;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 200; ++i) {
             QFile file(m_folder + QStringLiteral("/out.log"));
             if (file.open(QIODevice::ReadOnly)) {
                 lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -175,6 +177,9 @@ protected:
         }
         o.installId = kInstall;
         o.firstRetryMs = 100;
+        // An attempt that stalls (a busy collector mid-handshake) is given up and tried again
+        // well within a test's wait.
+        o.connectTimeoutMs = 3000;
         return o;
     }
 
