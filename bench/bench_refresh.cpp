@@ -61,7 +61,8 @@ BENCHMARK(BM_FullRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A whole refresh against the embedded demo provider, which answers every service the dashboard
 // asks (forecasts, indices and pollen included): the headless figure that
-// bench/desktop-measure.sh sets beside one refresh of the running application on the demo.
+// bench/desktop-measure.sh sets beside one refresh of the running application on the demo. Its
+// CPU is every thread's (Qt's HTTP thread works for each request), as the application's is.
 void BM_DemoRefresh(benchmark::State &state)
 {
     sorvel::demo::DemoProvider provider;
@@ -78,7 +79,7 @@ void BM_DemoRefresh(benchmark::State &state)
     }
     sorvel::ServiceConfig::setCurrent(before);
 }
-BENCHMARK(BM_DemoRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DemoRefresh)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The same eleven exchanges in the same order of dependency, bytes only.
 void BM_BareRoundTrips(benchmark::State &state)

@@ -50,8 +50,8 @@ QJsonValue boundedTexts(const QJsonValue &value)
 // The file's bytes, never more than the reader takes: a snapshot that would be larger (a
 // provider's hostile reply, held within what the clients accept) has its texts cut to what the
 // reader keeps, then leaves out the parts a start can do without, the records first, until it
-// fits: each is asked for again when it is missing. A file the reader refused would make every
-// later start ask every service again.
+// fits, and with them what was asked when: each is asked for again at the next start. A file
+// the reader refused would make every later start ask every service again.
 QByteArray fittedBytes(QJsonObject snapshot)
 {
     QByteArray bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
@@ -61,13 +61,19 @@ QByteArray fittedBytes(QJsonObject snapshot)
     snapshot = boundedTexts(snapshot).toObject();
     bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
     QStringList dropped;
-    for (const char *part : {"items", "tables", "weatherOutlook", "outlook", "requests"}) {
+    for (const char *part : {"items", "weatherOutlook", "outlook"}) {
         if (bytes.size() <= kMaxBytes)
             break;
         snapshot.remove(QLatin1String(part));
+        // What was asked when goes with it: a part left out is asked for again at the next
+        // start, not taken as current and shown empty until it is due.
+        if (dropped.isEmpty())
+            snapshot.remove(QLatin1String("requests"));
         dropped << QLatin1String(part);
         bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
     }
+    if (!dropped.isEmpty())
+        dropped << QStringLiteral("requests");
     // Once per run: a provider that keeps sending the same reply would say it at every save.
     static bool said = false;
     if (!said) {
@@ -126,9 +132,10 @@ SaveResult save(const Dashboard &dashboard, const QString &path)
         failed(QStringLiteral("the path is not a regular file; the dashboard is not cached"));
         return SaveResult::Refused;
     }
-    // What the dashboard shows (the JSON of `--once --json`), and the place's own parts.
+    // What the dashboard shows (the parts of the JSON of `--once --json` that are not made
+    // from the records), and the place's own parts.
     const PlaceState place = dashboard.wholePlace();
-    QJsonObject snapshot = snapshot::toJson(dashboard, place.position.value_or(Coordinate{}), {});
+    QJsonObject snapshot = snapshot::shownJson(dashboard);
     const QJsonObject own = place.toJson();
     for (auto it = own.begin(); it != own.end(); ++it)
         snapshot.insert(it.key(), it.value());

@@ -103,6 +103,44 @@ QJsonObject sectionsJson(const DashboardModel &model)
     return sections;
 }
 
+// The air outlook's rows (the pollutants' forecasts, the weekly one, the advisories, the
+// warnings), each with its state.
+QJsonObject outlookRowsJson(const DashboardModel &model)
+{
+    QJsonObject rows;
+    for (const forecast::Pollutant pollutant : forecast::kPollutants)
+        rows.insert(sections::outlookRow(pollutant), stateJson(model.row(sections::outlookRow(pollutant))));
+    for (const QString &row : {sections::kWeeklyForecastRow, sections::kAdvisoriesRow, sections::kWarningsRow})
+        rows.insert(row, stateJson(model.row(row)));
+    return rows;
+}
+
+QJsonObject weatherRowsJson(const DashboardModel &model)
+{
+    QJsonObject rows;
+    for (const QString &row : {sections::kNowcastRow, sections::kUltraShortRow, sections::kShortTermRow})
+        rows.insert(row, stateJson(model.row(row)));
+    return rows;
+}
+
+QJsonObject labelsJson(const DashboardModel &model)
+{
+    QJsonObject labels;
+    for (const QString &outlet : DashboardModel::labelOutlets()) {
+        const auto label = model.label(outlet);
+        labels.insert(outlet, QJsonObject{{QStringLiteral("text"), orNull(label.text)}, {QStringLiteral("hidden"), label.hidden}});
+    }
+    return labels;
+}
+
+QJsonObject imagesJson(const DashboardModel &model)
+{
+    QJsonObject images;
+    for (const QString &outlet : DashboardModel::imageOutlets())
+        images.insert(outlet, dotValue(model.image(outlet)));
+    return images;
+}
+
 } // namespace
 
 // {"name": "중구", "distanceKm": 0.8, "text": "중구 측정소 · 0.8 km"}, or null when unknown.
@@ -124,12 +162,7 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
     QJsonObject out{{QStringLiteral("region"), region ? QJsonValue(region->daily) : QJsonValue(QJsonValue::Null)}};
     if (!region)
         out.insert(QStringLiteral("reason"), sections::noForecastRegion());
-    QJsonObject rows;
-    for (const forecast::Pollutant pollutant : forecast::kPollutants)
-        rows.insert(sections::outlookRow(pollutant), stateJson(dashboard.model().row(sections::outlookRow(pollutant))));
-    for (const QString &row : {sections::kWeeklyForecastRow, sections::kAdvisoriesRow, sections::kWarningsRow})
-        rows.insert(row, stateJson(dashboard.model().row(row)));
-    out.insert(QStringLiteral("rows"), rows);
+    out.insert(QStringLiteral("rows"), outlookRowsJson(dashboard.model()));
     for (const sections::ForecastLine &line : reads::forecastLines(dashboard.place())) {
         QJsonArray days;
         for (const sections::ForecastDay &day : line.days)
@@ -158,9 +191,6 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
 static QJsonObject weatherForecastJson(const Dashboard &dashboard)
 {
     const sections::WeatherOutlook &outlook = dashboard.place().weather;
-    QJsonObject rows;
-    for (const QString &row : {sections::kNowcastRow, sections::kUltraShortRow, sections::kShortTermRow})
-        rows.insert(row, stateJson(dashboard.model().row(row)));
     return QJsonObject{
         {QStringLiteral("grid"), outlook.grid ? QJsonValue(QJsonObject{{QStringLiteral("nx"), outlook.grid->nx}, {QStringLiteral("ny"), outlook.grid->ny}})
                                               : QJsonValue(QJsonValue::Null)},
@@ -168,7 +198,7 @@ static QJsonObject weatherForecastJson(const Dashboard &dashboard)
         {QStringLiteral("hourly"), sections::hourlyJson(reads::forecastHours(dashboard.place()))},
         {QStringLiteral("daily"), sections::dailyJson(reads::weatherDays(dashboard.place()))},
         {QStringLiteral("reasons"), QJsonArray::fromStringList(reads::weatherForecastReasons(dashboard.model()))},
-        {QStringLiteral("rows"), rows},
+        {QStringLiteral("rows"), weatherRowsJson(dashboard.model())},
     };
 }
 
@@ -230,15 +260,7 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
     QJsonArray failures;
     for (const services::Failure &failure : dashboard.failures())
         failures.append(failure.toJson());
-    QJsonObject labels;
-    for (const QString &outlet : DashboardModel::labelOutlets()) {
-        const auto label = model.label(outlet);
-        labels.insert(outlet, QJsonObject{{QStringLiteral("text"), orNull(label.text)}, {QStringLiteral("hidden"), label.hidden}});
-    }
-    QJsonObject images;
     QJsonObject grades; // each dot's grade, where its row's steps are the air grades'
-    for (const QString &outlet : DashboardModel::imageOutlets())
-        images.insert(outlet, dotValue(model.image(outlet)));
     for (const HealthRow &row : healthRows()) {
         for (const HealthDay day : kHealthDays) {
             const QString text = model.label(row.outlet(day, HealthPart::Text)).text.value_or(QString());
@@ -262,8 +284,8 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
         {QStringLiteral("advisories"), advisoriesJson(dashboard)},
         {QStringLiteral("weatherWarnings"), warningsJson(dashboard)},
         {QStringLiteral("weatherForecast"), weatherForecastJson(dashboard)},
-        {QStringLiteral("labels"), labels},
-        {QStringLiteral("images"), images},
+        {QStringLiteral("labels"), labelsJson(model)},
+        {QStringLiteral("images"), imagesJson(model)},
         {QStringLiteral("grades"), grades},
         {QStringLiteral("weatherIcon"), orNull(model.weatherIcon())},
         {QStringLiteral("tables"), QJsonObject{{QStringLiteral("airDustMeasuringTableView"), tableJson(dashboard.airTable(), true)},
@@ -273,6 +295,19 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
         {QStringLiteral("charts"), charts},
         {QStringLiteral("errors"), QJsonArray::fromStringList(errors)},
         {QStringLiteral("failures"), failures},
+    };
+}
+
+QJsonObject shownJson(const Dashboard &dashboard)
+{
+    const DashboardModel &model = dashboard.model();
+    return QJsonObject{
+        {QStringLiteral("demo"), model.isDemo()},
+        {QStringLiteral("sections"), sectionsJson(model)},
+        {QStringLiteral("airForecast"), QJsonObject{{QStringLiteral("rows"), outlookRowsJson(model)}}},
+        {QStringLiteral("weatherForecast"), QJsonObject{{QStringLiteral("rows"), weatherRowsJson(model)}}},
+        {QStringLiteral("labels"), labelsJson(model)},
+        {QStringLiteral("images"), imagesJson(model)},
     };
 }
 

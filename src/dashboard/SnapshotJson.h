@@ -11,12 +11,17 @@ class Dashboard;
 
 namespace snapshot {
 
-// The whole dashboard as one JSON object, what `--once --json` prints and the cache keeps:
+// The whole dashboard as one JSON object, what `--once --json` prints:
 // {"demo", "position", "sections", "coordinate", "notice", "labels", "images", "weatherIcon",
 // "tables", "series", "charts", "errors", "failures"}: the model (each section's {updatedAt,
 // stale, failure: {kind, service, reason} | null}), the three tables, the given error lines and
 // the dashboard's failure records. Unset values are null.
 QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, const QStringList &errors);
+
+// What the cache keeps of it: what a start shows again before its records are drawn anew
+// ({"demo", "sections", "labels", "images"} and the forecasts' {"rows"}), in the same shape.
+// The tables, charts and texts that come from the records are made from them again.
+QJsonObject shownJson(const Dashboard &dashboard);
 
 } // namespace snapshot
 } // namespace sorvel

@@ -119,6 +119,12 @@ TEST_F(DashboardTest, AHostileReplyLeavesACacheTheNextStartReads)
     Dashboard after;
     EXPECT_TRUE(dashboard_cache::restore(after, path));
     EXPECT_EQ(after.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0°"));
+    // The records left out are asked for again at once, not shown empty until they are due.
+    EXPECT_TRUE(said.front().contains(QStringLiteral("left out: items, requests"))) << said.front().toStdString();
+    server.clearRequests();
+    after.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    EXPECT_GT(after.waterTable().rowCount(), 0);
 }
 
 // A cache written by a clock that ran ahead (or made up): its times are taken as now and age
