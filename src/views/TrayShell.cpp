@@ -10,6 +10,7 @@
 #include "dashboard/DashboardCache.h"
 #include "dashboard/PlaceSwitcher.h"
 #include "views/PlaceMenu.h"
+#include "services/Failure.h"
 #include "services/Quota.h"
 #include "core/SettingsStore.h"
 #include "location/PositionService.h"
@@ -487,21 +488,34 @@ void TrayShell::openAbout()
 
 void TrayShell::watchSystem()
 {
-    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
-        QNetworkInformation *network = QNetworkInformation::instance();
-        m_wasOnline = network->reachability() == QNetworkInformation::Reachability::Online
-                      || network->reachability() == QNetworkInformation::Reachability::Unknown;
-        connect(network, &QNetworkInformation::reachabilityChanged, this, [this](QNetworkInformation::Reachability reachability) {
-            const bool online = reachability == QNetworkInformation::Reachability::Online;
-            if (online && !m_wasOnline && m_dashboard)
-                m_scheduler->catchUp("reachabilityChanged()");
-            m_wasOnline = online;
-        });
-    }
+    // The network is watched from the first exchange that got no reply: until then there is
+    // nothing to catch up on, and Qt's watcher (GIO's network monitor where NetworkManager is
+    // not running) would hold about 2 MiB for the program's life.
+    m_watchNetworkOnFailure = connect(&services::FailureCenter::instance(), &services::FailureCenter::failed, this,
+                                      [this](const services::Failure &failure) {
+                                          if (failure.kind == services::Failure::Kind::Transport)
+                                              watchNetwork();
+                                      });
     // Only logind itself may send this: the bus delivers it from the name's owner alone.
     QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                                          QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
                                          this, SLOT(prepareForSleep(bool)));
+}
+
+void TrayShell::watchNetwork()
+{
+    disconnect(m_watchNetworkOnFailure);
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return;
+    QNetworkInformation *network = QNetworkInformation::instance();
+    m_wasOnline = network->reachability() == QNetworkInformation::Reachability::Online
+                  || network->reachability() == QNetworkInformation::Reachability::Unknown;
+    connect(network, &QNetworkInformation::reachabilityChanged, this, [this](QNetworkInformation::Reachability reachability) {
+        const bool online = reachability == QNetworkInformation::Reachability::Online;
+        if (online && !m_wasOnline && m_dashboard)
+            m_scheduler->catchUp("reachabilityChanged()");
+        m_wasOnline = online;
+    });
 }
 
 void TrayShell::prepareForSleep(bool sleeping)

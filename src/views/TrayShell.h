@@ -138,8 +138,10 @@ private:
     // position, the system's sleep and network, the alerts.
     void startInBackground();
     // Wake-ups from sleep (logind on the system bus) and the network coming back
-    // (QNetworkInformation) make the dashboard catch up; without either, nothing changes.
+    // (QNetworkInformation, watched from the first exchange without a reply) make the dashboard
+    // catch up; without either, nothing changes.
     void watchSystem();
+    void watchNetwork();
     QRect trayIconRect() const;
     // Desktop notifications when the air or today's UV or pollen turns bad, after each refresh
     // (unless the settings turn them off); clicking one opens the dashboard.
@@ -170,6 +172,7 @@ private:
     std::unique_ptr<demo::DemoProvider> m_demoProvider;
     std::unique_ptr<ServiceConfig> m_configBeforeDemo; // while the guide's demo runs
     bool m_wasOnline = true;
+    QMetaObject::Connection m_watchNetworkOnFailure;
     std::optional<StatusDot> m_badge;
     bool m_advisoryMark = false;
     QJsonObject m_toldMemory; // what the notifications' memory file holds

@@ -15,6 +15,7 @@
 #include "views/PlaceSearchBox.h"
 
 #include <QLineEdit>
+#include <QNetworkInformation>
 #include <QListWidget>
 
 TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
@@ -77,6 +78,31 @@ TEST_F(GuiTest, DashboardAskedForWhileStartingAndClosingWithoutATray)
     shell.dashboardWindow()->close();
     EXPECT_EQ(quit.size(), 1);
     test::settle();
+}
+
+// The network is watched only from the first exchange that got no reply (the watcher costs
+// memory for the program's life, and until then there is nothing to catch up on).
+TEST_F(GuiTest, TheNetworkIsWatchedFromTheFirstExchangeWithoutAReply)
+{
+    SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
+    TrayShell shell;
+    shell.setTrayAvailability([] { return true; });
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
+    ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
+    ASSERT_TRUE(test::waitUntil([&] { return !server.requests().isEmpty() && !shell.dashboard()->isRefreshing(); }, 10000));
+    ASSERT_TRUE(test::settle());
+    // Replies the providers' readers refused are replies: the network is not in question.
+    ASSERT_TRUE(std::none_of(failures.begin(), failures.end(), [](const services::Failure &f) { return f.kind == services::Failure::Kind::Transport; }));
+    EXPECT_EQ(QNetworkInformation::instance(), nullptr);
+
+    server.setReply(QStringLiteral("/data/2.5/weather"), Reply::misbehave(fake::FakeProviderServer::Misbehaviour::CloseConnection));
+    ASSERT_TRUE(shell.dashboard()->refresh(PositionService::resolve(), Dashboard::Ask::Everything));
+    ASSERT_TRUE(test::settle());
+    if (QNetworkInformation::availableBackends().isEmpty())
+        GTEST_SKIP() << "this Qt has no network information backend";
+    ASSERT_NE(QNetworkInformation::instance(), nullptr);
+    EXPECT_TRUE(QNetworkInformation::instance()->supports(QNetworkInformation::Feature::Reachability));
 }
 
 // On a Korean desktop Qt's own buttons are Korean too (where Qt's translations are installed).
