@@ -14,11 +14,12 @@
 # Places: Sorvel again with five saved places (the current one shown, the others kept): its
 # memory against one place's, and what a switch to a place with a current cache costs
 # (build/bench/place_switch: CPU to a redrawn dashboard, offscreen).
-# Period: Sorvel alone with its refresh period shortened to PERIOD seconds (default 60) and every
+# Period: Sorvel alone with its refresh period shortened to PERIOD seconds (default 20) and every
 # refresh asking for everything (the benchmark's own variables), the popover closed, over
-# PERIODS periods (default 3): the refreshes it made (log lines), CPU time and wake-ups, i.e. the
-# cost of one whole background refresh, set beside the same refresh headless (bench_refresh's
-# BM_DemoRefresh, on the same demo provider).
+# PERIODS periods (default 9: CPU time is counted in 10 ms ticks, and over a few refreshes each
+# one's figure would be uncertain by several ms): the refreshes it made (log lines), CPU time and
+# wake-ups, i.e. the cost of one whole background refresh, set beside the same refresh headless (bench_refresh's
+# BM_DemoRefresh, on the same demo provider, every thread's CPU counted as here).
 # Public tools only. Prints one line per run, the medians and the ratios against both floors with
 # the goals (against the fairer floor: CPU to the icon <= 1.2x, PSS <= 1.25x, idle equal; one
 # refresh in the running application <= 1.5x the headless one; five places at most 2 MiB above
@@ -98,8 +99,8 @@ for run in $(seq "$RUNS"); do
   [ "${PLACES:-1}" = 0 ] || measure sorvel5 sorvel "$SORVEL" --demo
 done
 
-PERIOD=${PERIOD:-60}
-PERIODS=${PERIODS:-3}
+PERIOD=${PERIOD:-20}
+PERIODS=${PERIODS:-9}
 measure_period() {
   local pid line c0 c1 r0 r1 tick
   rm -rf "$WORK/home"; mkdir -p "$WORK/home"
