@@ -233,31 +233,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
     QTimer::singleShot(kDashboardAfterIconMs, this, [this] {
         makeDashboard();
         SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
-        DashboardModel &model = m_dashboard->model();
-        // A refresh changes dozens of labels and sections one after the other: the tooltip is
-        // written once they have, on the next turn of the event loop.
-        auto *toolTipSoon = new QTimer(this);
-        toolTipSoon->setSingleShot(true);
-        toolTipSoon->setInterval(0);
-        connect(toolTipSoon, &QTimer::timeout, this, &TrayShell::updateToolTip);
-        const auto updateToolTipSoon = [toolTipSoon] { toolTipSoon->start(); };
-        connect(&model, &DashboardModel::labelChanged, toolTipSoon, updateToolTipSoon);
-        connect(&model, &DashboardModel::sectionChanged, toolTipSoon, updateToolTipSoon);
-        connect(&model, &DashboardModel::replaced, toolTipSoon, updateToolTipSoon);
-        connect(m_dashboard.get(), &Dashboard::outlookChanged, toolTipSoon, updateToolTipSoon);
-        // The badge follows the air's grade and the advisories in force.
-        const auto updateGlance = [this] {
-            updateTrayIcon();
-            updateToolTip();
-        };
-        connect(m_dashboard.get(), &Dashboard::outlookChanged, this, &TrayShell::updateTrayIcon);
-        connect(&m_dashboard->airTable(), &QAbstractItemModel::modelReset, this, updateGlance);
-        connect(m_dashboard.get(), &Dashboard::airGlanceChanged, this, updateGlance);
-        m_toolTipTimer = new QTimer(this);
-        m_toolTipTimer->setTimerType(Qt::VeryCoarseTimer);
-        m_toolTipTimer->setInterval(5 * 60 * 1000);
-        connect(m_toolTipTimer, &QTimer::timeout, this, &TrayShell::updateToolTip);
-        m_toolTipTimer->start();
+        followForTheGlance();
         updateTrayIcon();
         updateToolTip();
 
@@ -538,6 +514,44 @@ void TrayShell::updateTrayIcon()
     m_advisoryMark = advisory;
     const QIcon base(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(m_darkPanel)));
     m_trayIcon->setIcon(trayBadgeIcon(base, badge, m_darkPanel, advisory));
+}
+
+// The tray's tooltip and badge follow the dashboard.
+void TrayShell::followForTheGlance()
+{
+    DashboardModel &model = m_dashboard->model();
+    // A refresh changes dozens of labels and sections one after the other, reply by reply:
+    // the tooltip is written once the refresh is over (the air's glance below at once), and
+    // any other change on the next turn of the event loop.
+    auto *toolTipSoon = new QTimer(this);
+    toolTipSoon->setSingleShot(true);
+    toolTipSoon->setInterval(0);
+    connect(toolTipSoon, &QTimer::timeout, this, &TrayShell::updateToolTip);
+    const auto updateToolTipSoon = [toolTipSoon, &model] {
+        if (!model.isRefreshing())
+            toolTipSoon->start();
+    };
+    connect(&model, &DashboardModel::refreshingChanged, toolTipSoon, [toolTipSoon](bool refreshing) {
+        if (!refreshing)
+            toolTipSoon->start();
+    });
+    connect(&model, &DashboardModel::labelChanged, toolTipSoon, updateToolTipSoon);
+    connect(&model, &DashboardModel::sectionChanged, toolTipSoon, updateToolTipSoon);
+    connect(&model, &DashboardModel::replaced, toolTipSoon, updateToolTipSoon);
+    connect(m_dashboard.get(), &Dashboard::outlookChanged, toolTipSoon, updateToolTipSoon);
+    // The badge follows the air's grade and the advisories in force.
+    const auto updateGlance = [this] {
+        updateTrayIcon();
+        updateToolTip();
+    };
+    connect(m_dashboard.get(), &Dashboard::outlookChanged, this, &TrayShell::updateTrayIcon);
+    connect(&m_dashboard->airTable(), &QAbstractItemModel::modelReset, this, updateGlance);
+    connect(m_dashboard.get(), &Dashboard::airGlanceChanged, this, updateGlance);
+    m_toolTipTimer = new QTimer(this);
+    m_toolTipTimer->setTimerType(Qt::VeryCoarseTimer);
+    m_toolTipTimer->setInterval(5 * 60 * 1000);
+    connect(m_toolTipTimer, &QTimer::timeout, this, &TrayShell::updateToolTip);
+    m_toolTipTimer->start();
 }
 
 void TrayShell::updateToolTip()

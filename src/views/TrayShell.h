@@ -133,6 +133,7 @@ private:
     void setUpLocationManager();
     void addPlaceMenu();
     void updateToolTip();
+    void followForTheGlance();
     void updateTrayIcon();
     // What runs whether the dashboard is a popup or a window: the refresh cycle, the
     // position, the system's sleep and network, the alerts.
