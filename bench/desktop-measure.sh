@@ -101,8 +101,15 @@ done
 
 PERIOD=${PERIOD:-20}
 PERIODS=${PERIODS:-9}
+# One headless refresh's CPU in ms: the median of five repetitions. A virtual machine's speed
+# moves by a fifth or more over minutes, so it is measured before the periods and after them.
+headless_refresh() {
+  "$(dirname "$SORVEL")/../../bench/bench_refresh" --benchmark_filter=BM_DemoRefresh --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | awk '/BM_DemoRefresh.*_median/ {print $4}'
+}
 measure_period() {
-  local pid line c0 c1 r0 r1 tick
+  local pid line c0 c1 r0 r1 tick before
+  before=$(headless_refresh)
   rm -rf "$WORK/home"; mkdir -p "$WORK/home"
   SORVEL_REFRESH_SECONDS_FOR_BENCHMARK=$PERIOD SORVEL_ASK_EVERYTHING_FOR_BENCHMARK=1 XDG_CONFIG_HOME="$WORK/home/config" XDG_STATE_HOME="$WORK/home/state" \
     XDG_CACHE_HOME="$WORK/home/cache" TZ=Asia/Seoul "$SORVEL" --demo >"$WORK/period.log" 2>&1 &
@@ -122,10 +129,10 @@ measure_period() {
   local refreshes=$((r1 - r0)) cpu=$(( (c1 - c0) * 1000 / tick ))
   echo "period ${PERIOD}s x $PERIODS, popover closed: refreshes=$refreshes cpu_ms=$cpu wakeups=$(switch_delta "$WORK/switches.0" "$WORK/switches.1")"
   [ "$refreshes" -gt 0 ] || return 0
-  local headless
-  headless=$("$(dirname "$SORVEL")/../../bench/bench_refresh" --benchmark_filter=BM_DemoRefresh 2>/dev/null | awk '/BM_DemoRefresh/ {print $4}')
-  awk -v c="$cpu" -v n="$refreshes" -v h="$headless" 'BEGIN {
-    printf "one whole refresh: running application %.1f ms CPU, headless %.1f ms: %.2fx (goal <= 1.5x)\n", c / n, h, (c / n) / h }'
+  local after; after=$(headless_refresh)
+  awk -v c="$cpu" -v n="$refreshes" -v b="$before" -v a="$after" 'BEGIN {
+    h = (b + a) / 2
+    printf "one whole refresh: running application %.1f ms CPU, headless %.1f ms (%.1f before, %.1f after): %.2fx (goal <= 1.5x)\n", c / n, h, b, a, (c / n) / h }'
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
