@@ -67,8 +67,7 @@ QByteArray fittedBytes(QJsonObject snapshot)
         snapshot.remove(QLatin1String(part));
         // What was asked when goes with it: a part left out is asked for again at the next
         // start, not taken as current and shown empty until it is due.
-        if (dropped.isEmpty())
-            snapshot.remove(QLatin1String("requests"));
+        snapshot.remove(QLatin1String("requests"));
         dropped << QLatin1String(part);
         bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
     }

@@ -58,8 +58,15 @@ void PlaceSwitcher::showCurrentFile()
     const DashboardModel::Hold hold(m_dashboard.model());
     m_dashboard.leavePlace();
     m_keeper.setPath(currentCachePath());
-    if (dashboard_cache::restore(m_dashboard, currentCachePath()))
-        m_keeper.noteCurrent(m_dashboard.changes());
+    showSavedFile();
+}
+
+bool PlaceSwitcher::showSavedFile()
+{
+    if (!dashboard_cache::restore(m_dashboard, currentCachePath()))
+        return false;
+    m_keeper.noteCurrent(m_dashboard.changes());
+    return true;
 }
 
 void PlaceSwitcher::forgetCache(const QString &id)

@@ -36,6 +36,9 @@ public:
     // The cache file of a place, by its id (the location service's keeps the file of before).
     static QString cachePath(const QString &id, bool demo);
     QString currentCachePath() const { return cachePath(m_list.current, m_demo); }
+    // Reads the current place's file back into the dashboard (at start, and after a switch),
+    // noting that the file holds the dashboard as it now is.
+    bool showSavedFile();
     // The demo started in this run (from the first-start guide): every place's file from now on
     // is its demo file, so that the demo never stands in for real data.
     void useDemoFiles();

@@ -147,7 +147,7 @@ void TrayShell::makeDashboard()
     // Today's requests per service, shared with the one-shot modes; the demo's are not the
     // providers' and are kept in memory only.
     services::quota::setStateFile(m_demo ? QString() : services::quota::defaultStateFile());
-    dashboard_cache::restore(dashboard, m_places->currentCachePath());
+    m_places->showSavedFile();
 }
 
 DashboardWindow *TrayShell::dashboardWindow()
