@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <memory>
 #include <QApplication>
+#include <QScopeGuard>
+#include <QTimeZone>
 #include <QCheckBox>
 #include <QScrollBar>
 #include <QTableView>
@@ -316,6 +318,10 @@ TEST(Pointer, ChartPointsFromTheDashboardShowTheirTimeAndValue)
         GTEST_SKIP() << "run by scripts/screens-e2e.sh, on Xvfb with xdotool";
     test::TemporarySettings settings;
     const QString shots = qEnvironmentVariable("SORVEL_SCREENSHOT_DIR");
+    // One fixed morning of the demo, whatever the hour the test runs at: its advisories come in
+    // at 10:00 on some days, and their banner would make the dashboard taller than 1024×600.
+    Clock::setFixed(QDateTime(QDate(2026, 12, 20), QTime(9, 20), QTimeZone("Asia/Seoul")));
+    const auto realClock = qScopeGuard([] { Clock::release(); });
     for (const bool tray : {true, false}) {
         TrayShell shell;
         shell.setTrayAvailability([tray] { return tray; });
