@@ -35,6 +35,9 @@ QHash<QString, QString> gradesFrom(const QJsonValue &value)
     return out;
 }
 
+// A year's advisories as one request returns them (a few dozen in a bad spring): what is kept.
+constexpr qsizetype kKeptAdvisories = 100;
+
 QString textOf(const QJsonObject &object, const char *key)
 {
     return object.value(QLatin1String(key)).toString();
@@ -63,7 +66,7 @@ QJsonObject outlookToJson(const AirOutlook &outlook)
                                   {QStringLiteral("confidence"), day.confidence},
                                   {QStringLiteral("grades"), gradesJson(day.grades)}});
     QJsonArray advisories;
-    for (const forecast::AlarmItem &a : outlook.advisories)
+    for (const forecast::AlarmItem &a : outlook.advisories.first(std::min(outlook.advisories.size(), kKeptAdvisories)))
         advisories.append(QJsonObject{{QStringLiteral("districtName"), a.districtName}, {QStringLiteral("moveName"), a.moveName},
                                       {QStringLiteral("itemCode"), a.itemCode},         {QStringLiteral("issueGbn"), a.issueGbn},
                                       {QStringLiteral("issueDate"), a.issueDate},       {QStringLiteral("issueTime"), a.issueTime},
@@ -114,7 +117,7 @@ AirOutlook outlookFromJson(const QJsonObject &json)
         a.issueVal = textOf(o, "issueVal");
         a.clearDate = textOf(o, "clearDate");
         a.clearTime = textOf(o, "clearTime");
-        if (!a.districtName.isEmpty())
+        if (!a.districtName.isEmpty() && out.advisories.size() < kKeptAdvisories)
             out.advisories.append(a);
     }
     return out;

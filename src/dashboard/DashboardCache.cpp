@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Paths.h"
+#include "dashboard/RequestRhythm.h"
 #include "dashboard/SnapshotJson.h"
 
 #include <QDir>
@@ -47,11 +48,48 @@ QJsonValue boundedTexts(const QJsonValue &value)
     return value;
 }
 
+// The parts a start can do without, the records first, and the data sets each is made from.
+struct Part {
+    const char *name;
+    QList<rhythm::DataSet> sets;
+};
+const QList<Part> &leavableParts()
+{
+    using rhythm::DataSet;
+    static const QList<Part> parts{
+        {"items", {DataSet::Air, DataSet::MetalToday, DataSet::MetalYesterday, DataSet::Water}},
+        {"weatherOutlook", {DataSet::Nowcast, DataSet::UltraShort, DataSet::ShortTerm}},
+        {"outlook", {DataSet::AirForecast, DataSet::WeeklyForecast, DataSet::Advisories, DataSet::Warnings}},
+    };
+    return parts;
+}
+
+// Forgets when the part's data sets were received (each whole, "air", and each of its rows,
+// "warnings.L1100000"), so that the next start asks for them again; the other data sets keep
+// theirs, and are asked only when due.
+void forgetRequestsOf(QJsonObject &snapshot, const Part &part)
+{
+    QJsonObject requests = snapshot.value(QLatin1String("requests")).toObject();
+    for (const char *memory : {"received", "at"}) {
+        QJsonObject times = requests.value(QLatin1String(memory)).toObject();
+        for (const QString &key : times.keys()) {
+            for (const rhythm::DataSet set : part.sets) {
+                const QString name = rhythm::key(set);
+                if (key == name || key.startsWith(name + QLatin1Char('.')))
+                    times.remove(key);
+            }
+        }
+        requests.insert(QLatin1String(memory), times);
+    }
+    snapshot.insert(QStringLiteral("requests"), requests);
+}
+
 // The file's bytes, never more than the reader takes: a snapshot that would be larger (a
 // provider's hostile reply, held within what the clients accept) has its texts cut to what the
 // reader keeps, then leaves out the parts a start can do without, the records first, until it
-// fits, and with them what was asked when: each is asked for again at the next start. A file
-// the reader refused would make every later start ask every service again.
+// fits, each with when its data sets were received: those are asked for again at the next
+// start, the others only when due. A file the reader refused would make every later start ask
+// every service again.
 QByteArray fittedBytes(QJsonObject snapshot)
 {
     QByteArray bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
@@ -61,18 +99,19 @@ QByteArray fittedBytes(QJsonObject snapshot)
     snapshot = boundedTexts(snapshot).toObject();
     bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
     QStringList dropped;
-    for (const char *part : {"items", "weatherOutlook", "outlook"}) {
+    for (const Part &part : leavableParts()) {
         if (bytes.size() <= kMaxBytes)
             break;
-        snapshot.remove(QLatin1String(part));
-        // What was asked when goes with it: a part left out is asked for again at the next
-        // start, not taken as current and shown empty until it is due.
-        snapshot.remove(QLatin1String("requests"));
-        dropped << QLatin1String(part);
+        // The outlook holds the address's province and city too, which its region is read
+        // from: those stay (the address is asked only when the place moves).
+        const QJsonObject left = snapshot.take(QLatin1String(part.name)).toObject();
+        if (left.contains(QLatin1String("province")))
+            snapshot.insert(QLatin1String(part.name), QJsonObject{{QStringLiteral("province"), left.value(QLatin1String("province"))},
+                                                                  {QStringLiteral("city"), left.value(QLatin1String("city"))}});
+        forgetRequestsOf(snapshot, part);
+        dropped << QLatin1String(part.name);
         bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
     }
-    if (!dropped.isEmpty())
-        dropped << QStringLiteral("requests");
     // Once per run: a provider that keeps sending the same reply would say it at every save.
     static bool said = false;
     if (!said) {
@@ -80,7 +119,7 @@ QByteArray fittedBytes(QJsonObject snapshot)
         SV_ERROR(QStringLiteral("[DashboardCache] Error, Trimmed The Cache File To 1 MB. - %1 bytes; texts cut to %2 characters%3")
                      .arg(whole)
                      .arg(kMaxText)
-                     .arg(dropped.isEmpty() ? QString() : QStringLiteral("; left out: ") + dropped.join(QStringLiteral(", "))));
+                     .arg(dropped.isEmpty() ? QString() : QStringLiteral("; left out, to be asked again: ") + dropped.join(QStringLiteral(", "))));
     }
     return bytes;
 }

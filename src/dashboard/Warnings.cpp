@@ -225,10 +225,13 @@ QJsonObject announcementJson(const warnings::Announcement &a)
 
 QJsonObject warningsToJson(const QHash<QString, QList<warnings::Announcement>> &byZone)
 {
+    // As much as the reader takes back, no more.
     QJsonObject out;
-    for (auto it = byZone.begin(); it != byZone.end(); ++it) {
+    for (auto it = byZone.begin(); it != byZone.end() && out.size() < kKeptZones; ++it) {
+        if (!isWarningZone(it.key()))
+            continue;
         QJsonArray list;
-        for (const warnings::Announcement &a : it.value())
+        for (const warnings::Announcement &a : it.value().first(std::min(it.value().size(), kKeptPerZone)))
             list.append(announcementJson(a));
         out.insert(it.key(), list);
     }

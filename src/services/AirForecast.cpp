@@ -18,11 +18,15 @@ QString optional(json::Reader &r, const char *key, qsizetype longest = json::kLo
     return r.optionalText(key, longest).value_or(QString());
 }
 
+// The rows each request asks for, and the most a reply is read for: a day's issues, a week's,
+// a year's advisories (a few dozen in a bad spring).
+constexpr int kRows = 100;
+
 // A reply whose envelope says anything but success does not decode: the caller's failure is
 // then the provider's own code and message, read from the same reply.
 template<class Item> std::optional<portal::Response<Item>> decodeChecked(const QJsonValue &reply, QString *error)
 {
-    auto decoded = portal::decodeJson<Item>(reply, error);
+    auto decoded = portal::decodeJson<Item>(reply, error, kRows);
     if (decoded && decoded->header.resultCode != QLatin1String("00")) {
         if (error)
             *error = QStringLiteral("response/header/resultCode is %1").arg(decoded->header.resultCode);
@@ -154,7 +158,7 @@ QList<DayForecast> newestByDay(const QList<DailyItem> &items, Pollutant pollutan
 QString dailyUrl(const QDate &searchDate, Pollutant pollutant, const QString &serviceKey)
 {
     return base() + QStringLiteral("/ArpltnInforInqireSvc/getMinuDustFrcstDspth?serviceKey=") + serviceKey
-           + QStringLiteral("&returnType=json&numOfRows=100&pageNo=1&searchDate=") + searchDate.toString(QStringLiteral("yyyy-MM-dd"))
+           + QStringLiteral("&returnType=json&numOfRows=") + QString::number(kRows) + QStringLiteral("&pageNo=1&searchDate=") + searchDate.toString(QStringLiteral("yyyy-MM-dd"))
            + QStringLiteral("&InformCode=") + code(pollutant);
 }
 
@@ -204,7 +208,7 @@ QList<WeekDay> weekDays(const QList<WeeklyItem> &items)
 QString weeklyUrl(const QDate &searchDate, const QString &serviceKey)
 {
     return base() + QStringLiteral("/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth?serviceKey=") + serviceKey
-           + QStringLiteral("&returnType=json&numOfRows=100&pageNo=1&searchDate=") + searchDate.toString(QStringLiteral("yyyy-MM-dd"));
+           + QStringLiteral("&returnType=json&numOfRows=") + QString::number(kRows) + QStringLiteral("&pageNo=1&searchDate=") + searchDate.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 std::optional<WeeklyReply> decodeWeekly(const QJsonValue &reply, QString *error)
@@ -237,7 +241,7 @@ QString AlarmItem::identity() const
 QString advisoryUrl(int year, const QString &serviceKey)
 {
     return base() + QStringLiteral("/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo?serviceKey=") + serviceKey
-           + QStringLiteral("&returnType=json&numOfRows=100&pageNo=1&year=") + QString::number(year);
+           + QStringLiteral("&returnType=json&numOfRows=") + QString::number(kRows) + QStringLiteral("&pageNo=1&year=") + QString::number(year);
 }
 
 std::optional<AlarmReply> decodeAdvisories(const QJsonValue &reply, QString *error)

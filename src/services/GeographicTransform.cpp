@@ -32,7 +32,7 @@ void decode(json::Reader &r, GeographicTransform::Documents &out)
 void decode(json::Reader &r, GeographicTransform::Geographic &out)
 {
     out.meta = r.record<GeographicTransform::Meta>("meta");
-    out.documents = r.list<GeographicTransform::Documents>("documents");
+    out.documents = r.list<GeographicTransform::Documents>("documents", 10); // a position has one or two
 }
 
 QString GeographicTransform::requestUrl(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante)

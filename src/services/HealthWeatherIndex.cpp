@@ -39,7 +39,7 @@ void decode(json::Reader &r, Attribute &out)
 
 void decode(json::Reader &r, Item &out)
 {
-    out.item = r.list<Attribute>("item");
+    out.item = r.list<Attribute>("item", 10); // the rows asked
 }
 
 void decode(json::Reader &r, Body &out)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace sorvel::json {
@@ -45,9 +47,11 @@ public:
 
     template<class T> T record(const char *key);
     template<class T> std::optional<T> optionalRecord(const char *key);
-    template<class T> QList<T> list(const char *key);
+    // A list's first `most` elements: those beyond are neither decoded nor kept, so that a
+    // reply longer than was asked for costs no more than the rows asked.
+    template<class T> QList<T> list(const char *key, qsizetype most = std::numeric_limits<qsizetype>::max());
     // A list that a provider writes as a lone object when it holds one element.
-    template<class T> QList<T> listOrOne(const char *key);
+    template<class T> QList<T> listOrOne(const char *key, qsizetype most = std::numeric_limits<qsizetype>::max());
     // An integer that a provider writes as a number or as a text of digits ("333").
     qint64 integerOrText(const char *key);
 
@@ -122,7 +126,7 @@ template<class T> std::optional<T> Reader::optionalRecord(const char *key)
     return out;
 }
 
-template<class T> QList<T> Reader::list(const char *key)
+template<class T> QList<T> Reader::list(const char *key, qsizetype most)
 {
     QList<T> out;
     auto value = required(key);
@@ -133,8 +137,9 @@ template<class T> QList<T> Reader::list(const char *key)
         return out;
     }
     const QJsonArray array = value->toArray();
-    out.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
+    const qsizetype kept = std::min(array.size(), most);
+    out.reserve(kept);
+    for (qsizetype i = 0; i < kept; ++i) {
         T element{};
         if (!decodeValue(array.at(i), key, i, element))
             return {};
@@ -143,16 +148,18 @@ template<class T> QList<T> Reader::list(const char *key)
     return out;
 }
 
-template<class T> QList<T> Reader::listOrOne(const char *key)
+template<class T> QList<T> Reader::listOrOne(const char *key, qsizetype most)
 {
     const auto value = raw(key);
     if (value && value->isObject()) {
+        if (most <= 0)
+            return {};
         T element{};
         if (!decodeValue(*value, key, 0, element))
             return {};
         return {std::move(element)};
     }
-    return list<T>(key);
+    return list<T>(key, most);
 }
 
 template<class T> std::optional<T> decodeDocument(const QJsonValue &value, QString *error)

@@ -35,7 +35,7 @@ void decode(json::Reader &r, MetalMeasuring::MetalMeasuringItem &out)
 void decode(json::Reader &r, MetalMeasuring::MetalMeasuringService &out)
 {
     out.header = r.record<MetalMeasuring::MetalMeasuringHeader>("header");
-    out.item = r.list<MetalMeasuring::MetalMeasuringItem>("item");
+    out.item = r.list<MetalMeasuring::MetalMeasuringItem>("item", MetalMeasuring::kRowsPerPage); // a page's rows
     out.numOfRows = r.integer("numOfRows");
     out.pageNo = r.integer("pageNo");
     out.totalCount = r.integer("totalCount");

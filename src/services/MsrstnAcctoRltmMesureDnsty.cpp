@@ -172,7 +172,7 @@ std::optional<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse> MsrstnAcctoRltmMe
     return portal::decodeXml<MsrstnAcctoAttribute>(body, [](const xml::Element &element, MsrstnAcctoAttribute &row) {
         row = deserialize(element);
         return true;
-    }, error);
+    }, error, 100); // the rows asked: a day's hours
 }
 
 void MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(const QString &stationName,

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <type_traits>
 #include <memory>
 
 namespace sorvel::place_search {
@@ -91,10 +92,12 @@ template<class Document> struct Page {
     QList<Candidate> documents;
 };
 
+// The documents asked for (size=): a reply with more has the rest left out unread.
 template<class Document> void decode(json::Reader &r, Page<Document> &out)
 {
     out.meta = r.record<Meta>("meta");
-    for (const Document &d : r.list<Document>("documents"))
+    constexpr int asked = std::is_same_v<Document, KeywordDocument> ? kKeywordSize : kAddressSize;
+    for (const Document &d : r.list<Document>("documents", asked))
         out.documents.append(d);
 }
 

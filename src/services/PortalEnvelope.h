@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -18,6 +19,12 @@
 // read from XML (AirKorea) or from its JSON form (K-water). The result code is handed on
 // without being examined.
 namespace sorvel::portal {
+
+// The most rows a reply is read for when its request names none: the largest any request asks.
+// A reply with more rows than its request asked (numOfRows) has the rest left out where it is
+// decoded, so that no provider can grow a list past what the screen, the cache and the notices
+// are made for.
+inline constexpr qsizetype kMostRows = 1000;
 
 struct Header {
     QString resultCode;
@@ -36,6 +43,13 @@ template<class Item> struct Response {
     Body<Item> body;
 };
 
+// The first `rows` rows of the reply, the rest left out.
+template<class Item> void keepRows(Response<Item> &response, qsizetype rows)
+{
+    if (response.body.items.size() > rows)
+        response.body.items.resize(std::max<qsizetype>(0, rows));
+}
+
 // --- XML ------------------------------------------------------------------------------------
 
 // Reads `response` (the root element), its header and body; every item under items goes
@@ -43,7 +57,7 @@ template<class Item> struct Response {
 template<class Item>
 std::optional<Response<Item>> decodeXml(const QByteArray &bytes,
                                         const std::function<bool(const xml::Element &, Item &)> &decodeItem,
-                                        QString *error = nullptr)
+                                        QString *error = nullptr, qsizetype rows = kMostRows)
 {
     const auto fail = [error](const QString &why) -> std::optional<Response<Item>> {
         if (error)
@@ -67,7 +81,7 @@ std::optional<Response<Item>> decodeXml(const QByteArray &bytes,
     out.header.resultCode = h.text("resultCode");
     out.header.resultMsg = h.text("resultMsg");
     xml::Reader b(*body, QStringLiteral("response/body"));
-    out.body.items = b.list<Item>("items", "item", decodeItem);
+    out.body.items = b.list<Item>("items", "item", decodeItem, rows);
     out.body.numOfRows = b.integer("numOfRows");
     out.body.pageNo = b.integer("pageNo");
     out.body.totalCount = b.integer("totalCount");
@@ -126,19 +140,22 @@ template<class Item> void decode(json::Reader &r, Document<Item> &out)
     out.response = r.template record<Response<Item>>("response");
 }
 
-// The JSON form: {"response": {"header": {...}, "body": {"items": {"item": [...]}, ...}}}.
-template<class Item> std::optional<Response<Item>> decodeJson(const QJsonValue &value, QString *error = nullptr)
+// The JSON form: {"response": {"header": {...}, "body": {"items": {"item": [...]}, ...}}}, at
+// most `rows` of its rows.
+template<class Item> std::optional<Response<Item>> decodeJson(const QJsonValue &value, QString *error = nullptr, qsizetype rows = kMostRows)
 {
     auto document = json::decodeDocument<Document<Item>>(value, error);
     if (!document)
         return std::nullopt;
+    keepRows(document->response, rows);
     return std::move(document->response);
 }
 
 // The JSON form of the weather service's operations, which answer "no data" (code 03) with a
 // header alone: a response without rows, and *noData set (also for a page without rows). Any
 // other code but 00 does not decode; the failure is then the provider's code and message.
-template<class Item> std::optional<Response<Item>> decodeJsonOrNoData(const QJsonValue &value, bool *noData, QString *error = nullptr)
+template<class Item>
+std::optional<Response<Item>> decodeJsonOrNoData(const QJsonValue &value, bool *noData, QString *error = nullptr, qsizetype rows = kMostRows)
 {
     const QJsonObject header = value.toObject().value(QLatin1String("response")).toObject().value(QLatin1String("header")).toObject();
     if (header.value(QLatin1String("resultCode")).toString() == QLatin1String("03")) {
@@ -147,7 +164,7 @@ template<class Item> std::optional<Response<Item>> decodeJsonOrNoData(const QJso
         *noData = true;
         return none;
     }
-    auto response = decodeJson<Item>(value, error);
+    auto response = decodeJson<Item>(value, error, rows);
     if (!response)
         return std::nullopt;
     if (response->header.resultCode != QLatin1String("00")) {

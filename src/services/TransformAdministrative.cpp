@@ -27,7 +27,7 @@ void decode(json::Reader &r, TransformAdministrative::KakaoAKDocuments &out)
 void decode(json::Reader &r, TransformAdministrative::KakaoAKResponse &out)
 {
     out.meta = r.record<TransformAdministrative::KakaoAKMeta>("meta");
-    out.documents = r.list<TransformAdministrative::KakaoAKDocuments>("documents");
+    out.documents = r.list<TransformAdministrative::KakaoAKDocuments>("documents", 10); // a position has one or two
 }
 
 QString TransformAdministrative::requestUrl(double latitude, double longitude)

@@ -46,7 +46,7 @@ void decode(json::Reader &r, TransformRoadAddress::KakaoAKDocuments &out)
 void decode(json::Reader &r, TransformRoadAddress::KakaoAKTransformRoadAddress &out)
 {
     out.meta = r.record<TransformRoadAddress::KakaoAKMeta>("meta");
-    out.documents = r.list<TransformRoadAddress::KakaoAKDocuments>("documents");
+    out.documents = r.list<TransformRoadAddress::KakaoAKDocuments>("documents", 10); // a position has one or two
 }
 
 QString TransformRoadAddress::requestUrl(CoordinateSystem input, Coordinate coordinate)

@@ -20,7 +20,7 @@ QString WaterFcltyList::requestUrl(const QString &serviceKey)
 
 std::optional<WaterFcltyList::WaterFcltyListResponse> WaterFcltyList::decodeReply(const QJsonValue &reply, QString *error)
 {
-    return portal::decodeJson<WaterFcltyListItem>(reply, error);
+    return portal::decodeJson<WaterFcltyListItem>(reply, error, 100); // the rows asked
 }
 
 void WaterFcltyList::getWaterFcltyList(services::Handler<WaterFcltyListResponse> handler)

@@ -56,7 +56,7 @@ QString WaterQualityList::requestUrl(const QDateTime &beginDate, const QDateTime
 std::optional<WaterQualityList::WaterQualityListResponse> WaterQualityList::decodeReply(const QJsonValue &reply,
                                                                                         QString *error)
 {
-    return portal::decodeJson<WaterQualityListItem>(reply, error);
+    return portal::decodeJson<WaterQualityListItem>(reply, error, 50); // the rows asked
 }
 
 void WaterQualityList::getWaterQualityList(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,

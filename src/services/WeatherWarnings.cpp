@@ -11,6 +11,10 @@
 namespace sorvel::warnings {
 namespace {
 
+// The announcements one request asks for (a zone's few days hold a few dozen at most), and the
+// most a reply is read for.
+constexpr int kRows = 100;
+
 // A time or an office that the portal writes as a number or as a text of digits: its digits,
 // or empty for none (absent, null, or 0).
 QString digitsOf(json::Reader &r, const char *key)
@@ -77,7 +81,7 @@ QString requestUrl(const QString &zone, const QDate &today, const QString &servi
 {
     const ServiceConfig &config = ServiceConfig::current();
     return config.portalBaseUrl + config.kmaWarningPath + QStringLiteral("?serviceKey=") + serviceKey
-           + QStringLiteral("&numOfRows=100&pageNo=1&dataType=JSON&fromTmFc=") + today.addDays(-2).toString(QStringLiteral("yyyyMMdd"))
+           + QStringLiteral("&numOfRows=") + QString::number(kRows) + QStringLiteral("&pageNo=1&dataType=JSON&fromTmFc=") + today.addDays(-2).toString(QStringLiteral("yyyyMMdd"))
            + QStringLiteral("&toTmFc=") + today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("&areaCode=")
            + encodeQueryValue(zone).value_or(QString());
 }
@@ -85,7 +89,7 @@ QString requestUrl(const QString &zone, const QDate &today, const QString &servi
 std::optional<Reply> decodeReply(const QJsonValue &value, QString *error)
 {
     Reply reply;
-    auto response = portal::decodeJsonOrNoData<Announcement>(value, &reply.noData, error);
+    auto response = portal::decodeJsonOrNoData<Announcement>(value, &reply.noData, error, kRows);
     if (!response)
         return std::nullopt;
     reply.header = response->header;

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -58,9 +59,11 @@ public:
     const Element *required(const char *name);
 
     // Every `itemName` element under the `listName` child, in order, each decoded by `decode`
-    // (which returns false when the item does not fit). No list element, or no items: empty.
+    // (which returns false when the item does not fit), the first `most` of them (the rest are
+    // neither decoded nor kept). No list element, or no items: empty.
     template<class T>
-    QList<T> list(const char *listName, const char *itemName, const std::function<bool(const Element &, T &)> &decode);
+    QList<T> list(const char *listName, const char *itemName, const std::function<bool(const Element &, T &)> &decode,
+                  qsizetype most = std::numeric_limits<qsizetype>::max());
 
     void fail(const QString &what);
 
@@ -73,7 +76,8 @@ private:
 };
 
 template<class T>
-QList<T> Reader::list(const char *listName, const char *itemName, const std::function<bool(const Element &, T &)> &decode)
+QList<T> Reader::list(const char *listName, const char *itemName, const std::function<bool(const Element &, T &)> &decode,
+                      qsizetype most)
 {
     QList<T> out;
     const Element *list = m_element.child(QLatin1String(listName));
@@ -83,6 +87,8 @@ QList<T> Reader::list(const char *listName, const char *itemName, const std::fun
     for (const Element &item : list->children) {
         if (item.name != wanted)
             continue;
+        if (out.size() >= most)
+            break;
         T value{};
         if (!decode(item, value)) {
             fail(pathOf(listName) + QLatin1Char('/') + wanted + QStringLiteral(": does not fit"));

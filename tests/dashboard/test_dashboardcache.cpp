@@ -119,12 +119,71 @@ TEST_F(DashboardTest, AHostileReplyLeavesACacheTheNextStartReads)
     Dashboard after;
     EXPECT_TRUE(dashboard_cache::restore(after, path));
     EXPECT_EQ(after.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0°"));
-    // The records left out are asked for again at once, not shown empty until they are due.
-    EXPECT_TRUE(said.front().contains(QStringLiteral("left out: items, requests"))) << said.front().toStdString();
+    // The records left out are asked for again at once, not shown empty until they are due;
+    // what the file still holds is asked for only when due (the address only where the place moves).
+    EXPECT_TRUE(said.front().contains(QStringLiteral("left out, to be asked again: items"))) << said.front().toStdString();
     server.clearRequests();
     after.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_GT(after.waterTable().rowCount(), 0);
+    EXPECT_TRUE(server.requestsTo(kAddressPath).isEmpty());
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd")).isEmpty());
+}
+
+// Replies far longer than asked (a zone's warnings as 17,500 announcements, a year's advisories
+// as 12,000 rows, each well formed and under the size limit) are read for the rows asked: the
+// cache stays small and whole, and the next run asks only for what is due, not for everything.
+TEST_F(DashboardTest, LongListsAreReadForTheRowsAsked)
+{
+    // Compact, as the services write it: 3.3 MB, under the clients' limit.
+    const auto repeated = [](const QString &path, const QJsonValue &row, int times) {
+        QJsonArray rows;
+        for (int i = 0; i < times; ++i)
+            rows.append(row);
+        QJsonObject reply = QJsonDocument::fromJson(test::fixture(path)).object();
+        QJsonObject response = reply[QStringLiteral("response")].toObject();
+        QJsonObject body = response[QStringLiteral("body")].toObject();
+        body[QStringLiteral("items")] = QJsonObject{{QStringLiteral("item"), rows}};
+        response[QStringLiteral("body")] = body;
+        reply[QStringLiteral("response")] = response;
+        const QByteArray bytes = QJsonDocument(reply).toJson(QJsonDocument::Compact);
+        EXPECT_LT(bytes.size(), net::kDataLimit);
+        return bytes;
+    };
+    QJsonObject announcement = QJsonDocument::fromJson(test::fixture(QStringLiteral("kma/warnings-one.json")))
+                                   .object()[QStringLiteral("response")][QStringLiteral("body")][QStringLiteral("items")][QStringLiteral("item")]
+                                   .toObject();
+    server.setReply(QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd"), Reply::json(repeated(QStringLiteral("kma/warnings-one.json"), announcement, 17500)));
+    const QJsonArray advisories = QJsonDocument::fromJson(test::fixture(QStringLiteral("airkorea/advisories.json")))
+                                      .object()[QStringLiteral("response")][QStringLiteral("body")][QStringLiteral("items")].toArray();
+    QJsonArray manyAdvisories;
+    for (int i = 0; i < 12000; ++i)
+        manyAdvisories.append(advisories.at(i % advisories.size()));
+    server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"),
+                    Reply::json(QJsonDocument::fromJson(test::mutateJson(test::fixture(QStringLiteral("airkorea/advisories.json")),
+                                                                         QStringLiteral("response.body.items"), manyAdvisories))
+                                    .toJson(QJsonDocument::Compact)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sorvel/dashboard.json"));
+    new dashboard_cache::Keeper(dashboard, path);
+    dashboard.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(path); }));
+    EXPECT_LT(QFileInfo(path).size(), dashboard_cache::kMaxBytes / 4);
+    EXPECT_TRUE(log->errors().filter(QStringLiteral("Trimmed The Cache File")).isEmpty());
+    ASSERT_EQ(dashboard.place().outlook.warnings.size(), 1);
+    EXPECT_EQ(dashboard.place().outlook.warnings.begin()->size(), 100);
+    EXPECT_EQ(dashboard.place().outlook.advisories.size(), 100);
+
+    // The next run, from that file, at the same minute: nothing of the long lists is asked again.
+    Dashboard next;
+    ASSERT_TRUE(dashboard_cache::restore(next, path));
+    server.clearRequests();
+    next.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd")).isEmpty());
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo")).isEmpty());
+    EXPECT_TRUE(server.requestsTo(kAddressPath).isEmpty());
 }
 
 // A cache written by a clock that ran ahead (or made up): its times are taken as now and age
