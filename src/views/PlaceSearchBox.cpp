@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "dashboard/StatusTexts.h"
+#include "views/WidgetHelpers.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +35,10 @@ PlaceSearchBox::PlaceSearchBox(QWidget *parent)
     m_results->setObjectName(QStringLiteral("placeSearchResults"));
     m_results->setAccessibleName(tr("찾은 장소"));
     m_results->setUniformItemSizes(true);
+    // A long row is cut with an ellipsis (its tooltip has the whole), never hidden under a
+    // scroll bar across the last row.
+    m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_results->setTextElideMode(Qt::ElideRight);
     m_results->hide();
     layout->addWidget(m_field);
     layout->addWidget(m_message);
@@ -80,16 +85,18 @@ void PlaceSearchBox::showFound(const place_search::Found &found)
     m_candidates = found.candidates;
     m_results->clear();
     for (const place_search::Candidate &c : m_candidates) {
-        QString line = c.name;
+        // The provider's words, bounded: a name and an address are a line, not a page.
+        QString line = c.name.left(kShownName);
         if (!c.address.isEmpty() && c.address != c.name)
-            line += QStringLiteral(" — ") + c.address;
+            line += QStringLiteral(" — ") + c.address.left(kShownAddress);
         if (c.distanceM)
             line += QStringLiteral(" · ") + (*c.distanceM < 1000 ? QStringLiteral("%1 m").arg(qRound(*c.distanceM))
                                                                  : QStringLiteral("%1 km").arg(decimalText(std::round(*c.distanceM / 100.0) / 10.0)));
         if (c.kind == place_search::Candidate::Kind::Coordinate && !isInSouthKorea(c.position))
             line += QStringLiteral(" · ") + sections::outsideKoreaWarning();
-        auto *item = new QListWidgetItem(line, m_results); // plain text: the provider's words are never markup
-        item->setToolTip(line);
+        // Plain text, in the row and in its tooltip: the provider's words are never markup.
+        auto *item = new QListWidgetItem(line, m_results);
+        item->setToolTip(Screen::plainToolTip(line, Qt::WhiteSpaceNormal));
     }
     m_results->setVisible(!m_candidates.isEmpty());
     if (!m_candidates.isEmpty()) {

@@ -32,6 +32,9 @@ public:
     // Searches for what the field holds now (Enter does the same).
     void search();
     static constexpr int kPauseMs = 600;
+    // What a row shows of a candidate's name and address (the whole is never needed to choose).
+    static constexpr qsizetype kShownName = 60;
+    static constexpr qsizetype kShownAddress = 120;
 
 signals:
     // A candidate was picked (a click, or Enter on it).

@@ -112,9 +112,9 @@ bool Screen::isWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-QString Screen::plainToolTip(const QString &text)
+QString Screen::plainToolTip(const QString &text, Qt::WhiteSpaceMode mode)
 {
-    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, mode);
 }
 
 QWidget *Screen::orderTabsAsSeen(QWidget *root)

@@ -51,7 +51,9 @@ public:
     static bool isWayland();
     // A tooltip that shows the text as it is: Qt takes anything that looks like markup in a
     // tooltip as rich text, so text from a provider or the cache is escaped. Empty stays empty.
-    static QString plainToolTip(const QString &text);
+    // Its lines as they are (Qt::WhiteSpacePre), or wrapped to the tooltip's width for one long
+    // line (Qt::WhiteSpaceNormal).
+    static QString plainToolTip(const QString &text, Qt::WhiteSpaceMode mode = Qt::WhiteSpacePre);
     // Every label of the widget shows plain text, but for those given (rich by design).
     static void makeLabelsPlain(QWidget *widget, const QList<QLabel *> &richByDesign = {});
     // Puts the tab order of the fields shown under `root` in reading order (row by row, left to

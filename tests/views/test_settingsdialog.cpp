@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QHelpEvent>
+#include <QToolTip>
 
 // The facility list is slow without a facility code: the list waits and says so, then shows
 // what came, or why nothing came, and offers the reload again.
@@ -294,4 +296,62 @@ TEST_F(GuiTest, SettingsShowAndEditTheCurrentPlacesChoices)
     ui.refreshTimeButton->setCurrentIndex(ui.refreshTimeButton->findText(QStringLiteral("6시간 주기로 정보를 갱신합니다.")));
     emit ui.refreshTimeButton->activated(ui.refreshTimeButton->currentIndex());
     EXPECT_EQ(SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY), 9);
+}
+
+// A hostile search reply: 50,000 places and 30,000 addresses, names that look like markup and a
+// long address. The box lists the documents asked for (15 and 10), each row and tooltip plain
+// text of a bounded length; hovering a row shows a tooltip of a line's size, not a picture.
+TEST_F(GuiTest, SearchResultsArePlainBoundedAndCapped)
+{
+    ServiceConfig config = ServiceConfig::current();
+    config.kakaoBaseUrl = server.baseUrl();
+    config.kakaoRestKey = QString::fromLatin1(test::kKakaoKey);
+    ServiceConfig::setCurrent(config);
+    const auto reply = [](int count, bool places) {
+        QJsonArray documents;
+        for (int i = 0; i < count; ++i) {
+            const QString x = QString::number(126.9 + (i % 100) * 0.001, 'f', 3), y = places ? QStringLiteral("37.5") : QStringLiteral("36.5");
+            // The first place hostile; the rest short, so that the whole stays under the size limit.
+            documents.append(places ? QJsonObject{{QStringLiteral("place_name"), i == 0 ? QStringLiteral("<img src=\"/etc/hosts\" width=3000 height=3000>") : QStringLiteral("p")},
+                                                  {QStringLiteral("address_name"), i == 0 ? QStringLiteral("서울 ") + QStringLiteral("길 ").repeated(200) : QStringLiteral("a")},
+                                                  {QStringLiteral("x"), x}, {QStringLiteral("y"), y}}
+                                    : QJsonObject{{QStringLiteral("address_name"), QStringLiteral("<b>세종</b>")},
+                                                  {QStringLiteral("address_type"), QStringLiteral("ROAD")},
+                                                  {QStringLiteral("x"), x}, {QStringLiteral("y"), y}});
+        }
+        const QJsonObject meta{{QStringLiteral("total_count"), count}, {QStringLiteral("is_end"), false}};
+        return Reply::json(QJsonDocument(QJsonObject{{QStringLiteral("meta"), meta}, {QStringLiteral("documents"), documents}}).toJson(QJsonDocument::Compact));
+    };
+    const Reply keyword = reply(50000, true), address = reply(30000, false);
+    server.setHandler([&](const fake::FakeProviderServer::Request &request) -> std::optional<Reply> {
+        return request.path.endsWith(QLatin1String("keyword.json")) ? keyword : address;
+    });
+    PlaceSearchBox box;
+    box.resize(420, 300);
+    box.show();
+    box.field()->setText(QStringLiteral("세종"));
+    QTest::keyClick(box.field(), Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return box.results()->count() > 0; }, 10000));
+    EXPECT_EQ(box.results()->count(), 25);
+    EXPECT_EQ(box.results()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QListWidgetItem *first = box.results()->item(0);
+    EXPECT_LE(first->text().size(), PlaceSearchBox::kShownName + PlaceSearchBox::kShownAddress + 10);
+    EXPECT_TRUE(first->toolTip().contains(QStringLiteral("&lt;img"))) << first->toolTip().toStdString();
+    EXPECT_FALSE(first->toolTip().contains(QStringLiteral("<img")));
+
+    // Hovered: the tooltip Qt shows is a line or two of text.
+    const QRect row = box.results()->visualItemRect(first);
+    QHelpEvent hover(QEvent::ToolTip, row.center(), box.results()->viewport()->mapToGlobal(row.center()));
+    QCoreApplication::sendEvent(box.results()->viewport(), &hover);
+    QWidget *tip = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->inherits("QTipLabel") && w->isVisible())
+                tip = w;
+        }
+        return tip != nullptr;
+    }));
+    EXPECT_LT(tip->height(), 200);
+    EXPECT_LT(tip->width(), 1200);
+    QToolTip::hideText();
 }
