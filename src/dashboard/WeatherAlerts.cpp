@@ -50,6 +50,17 @@ QList<sections::HourForecast> spellFrom(const QList<sections::HourForecast> &hou
     return spell;
 }
 
+// A notice's lines, as the banner lists them: the first few, then "외 N건" (never "외 1건" in
+// place of the one line it stands for).
+QString listed(const QStringList &lines)
+{
+    const qsizetype most = lines.size() == sections::kAdvisoriesListed + 1 ? lines.size() : sections::kAdvisoriesListed;
+    QStringList shown = lines.first(std::min<qsizetype>(lines.size(), most));
+    if (lines.size() > shown.size())
+        shown << QCoreApplication::translate("AirOutlook", "외 %1건").arg(lines.size() - shown.size());
+    return shown.join(QLatin1Char('\n'));
+}
+
 QString hourText(const QDateTime &at)
 {
     return QCoreApplication::translate("AlertPolicy", "%1시부터").arg(formatDate(at, QStringLiteral("HH")));
@@ -88,12 +99,12 @@ QList<AlertPolicy::Alert> AlertPolicy::warningAlerts(const QList<PlaceWarnings> 
         if (issued.size() > 1)
             title = QCoreApplication::translate("AlertPolicy", "기상특보 %1건").arg(issued.size());
         alerts.append({QStringLiteral("warning"), level, title,
-                       (issued.size() > 1 ? issued.join(QLatin1Char('\n')) + QLatin1Char('\n') : QString())
+                       (issued.size() > 1 ? listed(issued) + QLatin1Char('\n') : QString())
                            + QCoreApplication::translate("AlertPolicy", "기상청 특보입니다. 바깥 활동에 주의하세요.")});
     }
     if (!lifted.isEmpty())
         alerts.append({QStringLiteral("warning-lifted"), 2, lifted.first() + (lifted.size() > 1 ? QCoreApplication::translate("AlertPolicy", " 외 %1건").arg(lifted.size() - 1) : QString()),
-                       lifted.join(QLatin1Char('\n'))});
+                       listed(lifted)});
     return alerts;
 }
 

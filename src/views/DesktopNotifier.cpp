@@ -7,6 +7,8 @@
 #include <QDBusPendingReply>
 #include <QVariantMap>
 
+#include <utility>
+
 namespace sorvel {
 
 DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject *parent)
@@ -21,6 +23,13 @@ DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject *parent)
                   QStringLiteral("NotificationClosed"), this, SLOT(notificationClosed(uint,uint)));
 }
 
+QString DesktopNotifier::bodyFor(const QString &body, bool markup)
+{
+    // The markup the specification allows is a small subset of XML: '&', '<' and '>' (and quotes)
+    // as entities are shown as the characters they stand for.
+    return markup ? body.toHtmlEscaped() : body;
+}
+
 void DesktopNotifier::notify(const QString &key, const QString &title, const QString &body, bool urgent)
 {
     if (!m_bus.isConnected()) {
@@ -28,12 +37,42 @@ void DesktopNotifier::notify(const QString &key, const QString &title, const QSt
         emit failed(key);
         return;
     }
+    const Pending notice{key, title, body, urgent};
+    if (m_markup) {
+        send(notice);
+        return;
+    }
+    m_waiting.append(notice);
+    if (m_waiting.size() == 1)
+        askCapabilities();
+}
+
+void DesktopNotifier::askCapabilities()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                                       QString::fromLatin1(kService), QStringLiteral("GetCapabilities"));
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *w;
+        // A service that does not answer is taken to read markup: escaped text is never markup.
+        m_markup = reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+        for (const Pending &notice : std::exchange(m_waiting, {}))
+            send(notice);
+    });
+}
+
+void DesktopNotifier::send(const Pending &notice)
+{
+    const QString &key = notice.key;
+    const bool urgent = notice.urgent;
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                                                        QString::fromLatin1(kService), QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("kr.sorvel.Sorvel")},
                             {QStringLiteral("urgency"), QVariant::fromValue(uchar(urgent ? 2 : 1))},
                             {QStringLiteral("category"), QStringLiteral("presence")}};
-    call << QStringLiteral("Sorvel") << m_ids.value(key, 0u) << QStringLiteral("kr.sorvel.Sorvel") << title << body
+    call << QStringLiteral("Sorvel") << m_ids.value(key, 0u) << QStringLiteral("kr.sorvel.Sorvel") << notice.title
+         << bodyFor(notice.body, m_markup.value_or(true))
          << QStringList{QStringLiteral("default"), tr("대시보드 열기")} << hints << qint32(-1);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key](QDBusPendingCallWatcher *w) {
@@ -41,6 +80,7 @@ void DesktopNotifier::notify(const QString &key, const QString &title, const QSt
         const QDBusPendingReply<uint> reply = *w;
         if (reply.isError()) {
             reportUnavailable(reply.error().name());
+            m_markup.reset(); // the next service may read markup otherwise
             emit failed(key);
             return;
         }

@@ -84,6 +84,7 @@ public:
     };
     QList<Call> calls;
     uint nextId = 40;
+    bool markup = true; // reads body markup, as GNOME Shell, KDE, dunst and xfce4-notifyd do
 
 public slots:
     uint Notify(const QString &appName, uint replacesId, const QString &icon, const QString &summary, const QString &body,
@@ -92,7 +93,13 @@ public slots:
         calls.append({appName, replacesId, icon, summary, body, actions, hints});
         return replacesId ? replacesId : nextId++;
     }
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QStringList GetCapabilities()
+    {
+        QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
+        if (markup)
+            capabilities << QStringLiteral("body-markup");
+        return capabilities;
+    }
 };
 
 // The fake service on a connection of its own, as a real daemon would be.

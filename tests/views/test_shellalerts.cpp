@@ -170,7 +170,71 @@ TEST_F(ShellAlerts, WarningsAtTheSavedPlacesAreToldOnceAcrossStarts)
     EXPECT_EQ(warningCalls().size(), 1);
 }
 
-// A thousand advisories in force are one notification ("… 외 999건 · 서울"), a few lines and
+// Forty kinds of warning in force, with a zone's name and a place's name that look like markup:
+// one notice of a few lines and "외 N건", every provider's and place's word escaped for a service
+// that reads body markup, and left as it is for one that does not.
+TEST_F(ShellAlerts, AWarningsNoticeIsBoundedAndItsWordsAreText)
+{
+    if (!sessionBus())
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    places::List list = places::load();
+    places::add(list, QStringLiteral("<i>부모님</i> & 나"), Coordinate{37.2636, 127.0286});
+    list.saved.last().province = QStringLiteral("경기도");
+    list.saved.last().city = QStringLiteral("수원시 팔달구");
+    places::save(list);
+    QJsonArray items;
+    const auto announce = [&items](const char *zone, int kind) {
+        items.append(QJsonObject{{QStringLiteral("areaCode"), QLatin1String(zone)}, {QStringLiteral("areaName"), QStringLiteral("<span size=\"60000\">경기</span>")},
+                                 {QStringLiteral("warnVar"), kind}, {QStringLiteral("warnStress"), 1}, {QStringLiteral("command"), 1},
+                                 {QStringLiteral("cancel"), 0}, {QStringLiteral("startTime"), 202612142100LL}, {QStringLiteral("endTime"), 0},
+                                 {QStringLiteral("allEndTime"), 0}, {QStringLiteral("stnId"), QStringLiteral("119")},
+                                 {QStringLiteral("tmFc"), 202612141630LL}, {QStringLiteral("tmSeq"), kind}});
+    };
+    for (int kind = 1; kind <= 40; ++kind)
+        announce("L1011900", kind);
+    const QJsonObject reply{{QStringLiteral("response"),
+                             QJsonObject{{QStringLiteral("header"), QJsonObject{{QStringLiteral("resultCode"), QStringLiteral("00")}, {QStringLiteral("resultMsg"), QStringLiteral("NORMAL_SERVICE")}}},
+                                         {QStringLiteral("body"), QJsonObject{{QStringLiteral("items"), QJsonObject{{QStringLiteral("item"), items}}},
+                                                                              {QStringLiteral("pageNo"), 1}, {QStringLiteral("numOfRows"), 100}, {QStringLiteral("totalCount"), 40}}}}}};
+    server.setReply(QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd"), fake::FakeProviderServer::Reply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+    for (const bool markup : {true, false}) {
+        SCOPED_TRACE(markup ? "a service with body markup" : "a service without");
+        QFile::remove(dashboard_cache::toldPath(false));
+        QFile::remove(dashboard_cache::filePath());
+        QDir(cacheDir() + QStringLiteral("/places")).removeRecursively();
+        FakeNotificationService fake;
+        fake.service.markup = markup;
+        ASSERT_TRUE(fake.start());
+        const auto warningCalls = [&fake] {
+            QList<RecordingNotifications::Call> out;
+            for (const auto &call : fake.service.calls) {
+                if (call.summary.startsWith(QStringLiteral("기상특보")))
+                    out << call;
+            }
+            return out;
+        };
+        TrayShell shell;
+        ASSERT_TRUE(launchWithAdvisories(shell));
+        ASSERT_TRUE(test::waitUntil([&] { return !warningCalls().isEmpty(); }, 10000));
+        ASSERT_TRUE(test::settle());
+        ASSERT_EQ(warningCalls().size(), 1);
+        const auto told = warningCalls().front();
+        EXPECT_EQ(told.summary, QStringLiteral("기상특보 40건"));
+        const QStringList lines = told.body.split(QLatin1Char('\n'));
+        EXPECT_LE(lines.size(), 5) << told.body.toStdString();
+        EXPECT_TRUE(told.body.contains(QStringLiteral("외 37건"))) << told.body.toStdString();
+        if (markup) {
+            EXPECT_FALSE(told.body.contains(QLatin1Char('<'))) << told.body.toStdString();
+            EXPECT_TRUE(told.body.contains(QStringLiteral("&lt;span size=&quot;60000&quot;&gt;"))) << told.body.toStdString();
+            EXPECT_TRUE(told.body.contains(QStringLiteral("&lt;i&gt;부모님&lt;/i&gt; &amp; 나"))) << told.body.toStdString();
+        } else {
+            EXPECT_TRUE(told.body.contains(QStringLiteral("<i>부모님</i> & 나"))) << told.body.toStdString();
+        }
+    }
+}
+
+// A thousand advisories in force, read for the hundred asked, are one notification ("… 외 99건 ·
+// 서울"), a few lines and
 // "외 N건" in the banner, the tray's tooltip, the text panel and the waybar line; the next
 // refresh with the same ones says nothing.
 TEST_F(ShellAlerts, AFloodOfAdvisoriesIsOneNotice)
