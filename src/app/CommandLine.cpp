@@ -316,6 +316,7 @@ public:
         store.setFilePath(copy);
         places::List there = places::load();
         places::switchTo(there, chosen->id);
+        places::save(there); // the copy's, for this run only
     }
     ~PlaceSettingsForRun() { restore(); }
     // Back to the user's settings.
@@ -377,8 +378,8 @@ int runHeadless(int argc, char **argv, const Options &options)
     // The place's region (and its name while that is the program's) from the address.
     placeSettings.restore();
     if (!options.at) {
-        places::List kept = places::load();
-        PlaceSwitcher::noteAddress(kept, chosen ? chosen->id : places::kHereId, dashboard);
+        const QString id = chosen ? chosen->id : places::kHereId;
+        places::update([&](places::List &kept) { return PlaceSwitcher::noteAddress(kept, id, dashboard); });
     }
     std::fflush(stdout);
     if (dashboardFd >= 0) {

@@ -88,13 +88,15 @@ int addPlace(const Options &options)
         at = first.position;
         where = first.name + (first.address.isEmpty() ? QString() : QStringLiteral(", ") + first.address);
     }
-    places::List list = places::load();
-    const auto added = places::add(list, *options.addPlace, at);
+    std::variant<places::Place, QString> added;
+    places::update([&](places::List &list) {
+        added = places::add(list, *options.addPlace, at);
+        return std::holds_alternative<places::Place>(added);
+    });
     if (const auto *why = std::get_if<QString>(&added)) {
         print(stderr, QStringLiteral("sorvel: --add-place %1: %2\n").arg(terminalSafe(*options.addPlace), terminalSafe(*why)));
         return 1;
     }
-    places::save(list);
     const places::Place &place = std::get<places::Place>(added);
     print(stdout, QStringLiteral("%1: %2%3\n").arg(terminalSafe(place.name), coordinateText(place.position),
                                                   where.isEmpty() ? QString() : QStringLiteral(" (") + terminalSafe(where) + QLatin1Char(')')));
@@ -105,15 +107,18 @@ int addPlace(const Options &options)
 
 int removePlace(const Options &options)
 {
-    places::List list = places::load();
-    const places::Place *place = list.find(places::cleanName(*options.removePlace));
-    if (!place) {
+    QString id;
+    places::update([&](places::List &list) {
+        const places::Place *place = list.find(places::cleanName(*options.removePlace));
+        if (!place)
+            return false;
+        id = place->id;
+        return !places::remove(list, id);
+    });
+    if (id.isEmpty()) {
         print(stderr, QStringLiteral("sorvel: --remove-place %1: no saved place of that name\n").arg(terminalSafe(*options.removePlace)));
         return 1;
     }
-    const QString id = place->id;
-    places::remove(list, id);
-    places::save(list);
     PlaceSwitcher::forgetCache(id);
     return 0;
 }

@@ -23,8 +23,13 @@ PlaceSwitcher::PlaceSwitcher(Dashboard &dashboard, dashboard_cache::Keeper &keep
     m_shown = m_list.current;
     m_keeper.setPath(currentCachePath());
     connect(&m_dashboard, &Dashboard::refreshFinished, this, [this] {
-        if (noteAddress(m_list, m_list.current, m_dashboard))
-            emit listChanged();
+        // Written (under the list's lock, to the list as it is in the file now) only when the
+        // address says something new of the place.
+        places::List noted = m_list;
+        if (!noteAddress(noted, m_shown, m_dashboard))
+            return;
+        m_list = places::update([this](places::List &list) { return noteAddress(list, m_shown, m_dashboard); });
+        emit listChanged();
     });
 }
 
@@ -93,7 +98,10 @@ void PlaceSwitcher::adoptOldCache()
 
 void PlaceSwitcher::reload()
 {
-    m_list = places::load();
+    places::List read = places::load();
+    if (read == m_list && read.current == m_shown)
+        return;
+    m_list = std::move(read);
     emit listChanged();
     // Made current elsewhere (the settings, a removed current place given way to "현재 위치").
     if (m_list.current != m_shown)
@@ -109,9 +117,14 @@ bool PlaceSwitcher::switchTo(const QString &id)
     // (unless its file holds it as it is: nothing came since it was written or read back)
     if ((m_shown == places::kHereId || m_list.find(m_shown)) && m_dashboard.place().position && !m_keeper.isCurrent(m_dashboard.changes()))
         dashboard_cache::save(m_dashboard, cachePath(m_shown, m_demo));
+    // Made current in the list as the file holds it now (another process may have changed it since
+    // it was read): never the list as this process read it, saved over theirs.
+    m_list = places::update([&id](places::List &list) { return list.current != id && places::switchTo(list, id); });
+    if (m_list.current != id) { // removed meanwhile
+        emit listChanged();
+        return false;
+    }
     SV_INFO(QStringLiteral("[Places] Action, Switch To Another Place."));
-    if (m_list.current != id)
-        places::switchTo(m_list, id);
     m_shown = id;
     showCurrentFile();
     // The location service follows the place: a saved place is its fixed position, "현재 위치"

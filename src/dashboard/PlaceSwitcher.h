@@ -27,8 +27,8 @@ public:
     PlaceSwitcher(Dashboard &dashboard, dashboard_cache::Keeper &keeper, bool demo, QObject *parent = nullptr);
 
     const places::List &list() const { return m_list; }
-    // Reads the list again after the settings or another process changed it; a current place
-    // that was removed gives way to the location service's.
+    // Reads the list again after the settings or another process changed it (nothing when it did
+    // not change); a current place that was removed gives way to the location service's.
     void reload();
     // Shows the place (a saved one's id, or places::kHereId): false for an unknown one, or the
     // one shown. The caller refreshes.

@@ -2,12 +2,15 @@
 
 #include "core/Log.h"
 #include "core/NumberText.h"
+#include "core/Paths.h"
 #include "core/SettingsStore.h"
 #include "location/PositionService.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QLockFile>
 #include <QRegularExpression>
 
 namespace sorvel::places {
@@ -260,7 +263,6 @@ bool switchTo(List &list, const QString &id)
         takeChoices(*previous);
     list.current = id;
     giveChoices(*findMutable(list, id), id != kHereId);
-    save(list);
     return true;
 }
 
@@ -281,8 +283,6 @@ bool noteAddress(List &list, const QString &id, const QString &province, const Q
         place->provisionalName = false;
         changed = true;
     }
-    if (changed)
-        save(list);
     return changed;
 }
 
@@ -299,7 +299,15 @@ List load()
     list.here.id = kHereId;
     const QJsonObject root = QJsonDocument::fromJson(text->toUtf8()).object();
     readChoices(root.value(QLatin1String("here")).toObject(), list.here);
-    for (const QJsonValue &value : root.value(QLatin1String("places")).toArray()) {
+    // What is left out is said in one line per load, with a count: a file of ten thousand
+    // entries would otherwise rotate the whole log away at every run.
+    const QJsonArray stored = root.value(QLatin1String("places")).toArray();
+    qsizetype leftOut = 0;
+    for (const QJsonValue &value : stored) {
+        if (list.saved.size() >= kMaxPlaces) {
+            leftOut += stored.size() - (list.saved.size() + leftOut);
+            break;
+        }
         const QJsonObject object = value.toObject();
         Place place;
         place.id = object.value(QLatin1String("id")).toString();
@@ -307,15 +315,39 @@ List load()
         place.position = {object.value(QLatin1String("latitude")).toDouble(), object.value(QLatin1String("longitude")).toDouble()};
         place.provisionalName = object.value(QLatin1String("provisionalName")).toBool();
         readChoices(object, place);
-        if (list.saved.size() >= kMaxPlaces || !idPattern().match(place.id).hasMatch() || list.find(place.id)
-            || !nameProblem(list, place.name).isEmpty() || !isKnownPosition(place.position)) {
-            SV_ERROR(QStringLiteral("[Places] Error, Left Out A Stored Place That Is Not One."));
+        if (!idPattern().match(place.id).hasMatch() || list.find(place.id) || !nameProblem(list, place.name).isEmpty()
+            || !isKnownPosition(place.position)) {
+            ++leftOut;
             continue;
         }
         list.saved.append(place);
     }
+    if (leftOut == 1)
+        SV_ERROR(QStringLiteral("[Places] Error, Left Out A Stored Place That Is Not One."));
+    else if (leftOut > 1)
+        SV_ERROR(QStringLiteral("[Places] Error, Left Out %1 Stored Places (Not Places, Or Over %2).").arg(leftOut).arg(kMaxPlaces));
     const QString current = store.textValue(SV_PLACE_CURRENT_KEY).value_or(kHereId);
     list.current = list.find(current) ? list.find(current)->id : kHereId;
+    return list;
+}
+
+QString lockPath()
+{
+    return SettingsStore::shared().filePath() + QStringLiteral(".places-lock");
+}
+
+List update(const std::function<bool(List &)> &change)
+{
+    // Another process holds it for a load, a change and a save: milliseconds. One that died
+    // holding it leaves a stale file, which QLockFile takes over.
+    constexpr int kWaitMs = 10000;
+    makePrivateFolder(QFileInfo(lockPath()).absolutePath());
+    QLockFile lock(lockPath());
+    if (!lock.tryLock(kWaitMs))
+        SV_ERROR(QStringLiteral("[Places] Error, Couldn't Lock The Places List, Changing It Unlocked."));
+    List list = load();
+    if (change(list))
+        save(list);
     return list;
 }
 

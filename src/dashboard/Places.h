@@ -3,6 +3,8 @@
 #include "core/Coordinate.h"
 
 #include <QJsonObject>
+
+#include <functional>
 #include <QList>
 #include <QString>
 
@@ -64,6 +66,14 @@ QString hereName();
 // (no name, a name taken twice, no position, a made-up id) are left out with one line each.
 List load();
 void save(const List &list);
+// Changes the list as it is in the file now and saves it when `change` says it changed, holding
+// a lock beside the settings file across the three steps: two processes (the application and a
+// `--add-place`, or several of those at once) never save over each other's change. Returns the
+// list as saved (or as read, when nothing changed). Every change of the kept list goes through
+// here.
+List update(const std::function<bool(List &)> &change);
+// The lock's file, beside the settings file.
+QString lockPath();
 
 // Why a name cannot be a place's (empty when it can): empty, too long, taken (by another than
 // `except`), or the location service's own name. Control characters are removed first.
@@ -73,8 +83,8 @@ QString cleanName(const QString &name);
 // A name like `wanted` that is free: "집", then "집 (2)", …
 QString freeName(const List &list, const QString &wanted);
 
-// The changes a person makes; each returns why it was refused, or nothing. None saves: call
-// save() (or switchTo()) after.
+// The changes a person makes; each returns why it was refused, or nothing. None saves: make them
+// inside update().
 std::variant<Place, QString> add(List &list, const QString &name, const Coordinate &position);
 // A place a search found, under its name made free ("강남역 (2)" when "강남역" is taken).
 std::variant<Place, QString> addFound(List &list, const QString &name, const Coordinate &position);
@@ -82,11 +92,12 @@ std::optional<QString> rename(List &list, const QString &id, const QString &name
 std::optional<QString> remove(List &list, const QString &id);
 std::optional<QString> move(List &list, const QString &id, int by);
 
-// Makes `id` (a saved place's, or kHereId) current and saves the list: the old place keeps the
-// single-place settings it had, the new one's are written there. False for an unknown id.
+// Makes `id` (a saved place's, or kHereId) current: the old place keeps the single-place
+// settings it had, the new one's are written there. False for an unknown id. The list is to be
+// saved after (inside update()).
 bool switchTo(List &list, const QString &id);
-// Notes what a place's address says (its region, and its name while provisional) and saves when
-// that changed. `address` is the shortest form ("서울특별시 중구 세종대로 110").
+// Notes what a place's address says (its region, and its name while provisional); true when that
+// changed it. `address` is the shortest form ("서울특별시 중구 세종대로 110").
 bool noteAddress(List &list, const QString &id, const QString &province, const QString &city, const QString &address);
 
 // What `--places --json` prints: {"places": [{"name", "latitude", "longitude", "current"}]}, the

@@ -9,9 +9,12 @@
 
 namespace sorvel {
 
-void fillPlaceMenu(QMenu *menu, const PlaceSwitcher &places, const std::function<void(const QString &id)> &choose,
+void fillPlaceMenu(QMenu *menu, PlaceSwitcher &places, const std::function<void(const QString &id)> &choose,
                    const std::function<void()> &manage)
 {
+    // The list as the file holds it now: a place added from the command line (or another
+    // window) is there.
+    places.reload();
     menu->clear();
     const places::List &list = places.list();
     auto *group = new QActionGroup(menu);

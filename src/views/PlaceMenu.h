@@ -15,7 +15,7 @@ class PlaceSwitcher;
 // The places as a menu, for the dashboard's header and the tray's "장소": "현재 위치" (when the
 // location service gave a position, or it is the one shown), each saved place, the current one
 // checked, and "장소 관리…". Built anew each time it opens.
-void fillPlaceMenu(QMenu *menu, const PlaceSwitcher &places, const std::function<void(const QString &id)> &choose,
+void fillPlaceMenu(QMenu *menu, PlaceSwitcher &places, const std::function<void(const QString &id)> &choose,
                    const std::function<void()> &manage);
 
 // The dashboard header's "📍 집 ▾": the place shown, and its menu of the others.

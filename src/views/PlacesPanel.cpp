@@ -120,9 +120,11 @@ void PlacesPanel::makeCurrent()
 void PlacesPanel::renameSelected(const QString &name)
 {
     const QString id = selectedId();
-    const auto problem = places::rename(m_places, id, name);
-    if (!problem)
-        places::save(m_places);
+    std::optional<QString> problem;
+    places::update([&](places::List &list) {
+        problem = places::rename(list, id, name);
+        return !problem;
+    });
     say(problem);
     reload(id);
     emit placesChanged();
@@ -131,11 +133,13 @@ void PlacesPanel::renameSelected(const QString &name)
 void PlacesPanel::removeSelected()
 {
     const QString id = selectedId();
-    const auto problem = places::remove(m_places, id);
-    if (!problem) {
-        places::save(m_places);
+    std::optional<QString> problem;
+    places::update([&](places::List &list) {
+        problem = places::remove(list, id);
+        return !problem;
+    });
+    if (!problem)
         PlaceSwitcher::forgetCache(id);
-    }
     say(problem);
     reload();
     emit placesChanged();
@@ -144,20 +148,22 @@ void PlacesPanel::removeSelected()
 void PlacesPanel::moveSelected(int by)
 {
     const QString id = selectedId();
-    if (!places::move(m_places, id, by))
-        places::save(m_places);
+    places::update([&](places::List &list) { return !places::move(list, id, by); });
     reload(id);
     emit placesChanged();
 }
 
 void PlacesPanel::addCandidate(const QString &name, const Coordinate &position)
 {
-    const auto added = places::addFound(m_places, name, position);
+    std::variant<places::Place, QString> added;
+    places::update([&](places::List &list) {
+        added = places::addFound(list, name, position);
+        return std::holds_alternative<places::Place>(added);
+    });
     if (const auto *why = std::get_if<QString>(&added)) {
         say(*why);
         return;
     }
-    places::save(m_places);
     const places::Place &place = std::get<places::Place>(added);
     QString done = tr("'%1'을(를) 저장했습니다. 이름은 '이름 바꾸기'로 바꿀 수 있습니다.").arg(place.name);
     if (!isInSouthKorea(position))

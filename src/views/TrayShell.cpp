@@ -312,13 +312,15 @@ void TrayShell::addFoundPlace(const QString &name, const Coordinate &position)
 {
     if (!m_places)
         return;
-    places::List list = places::load();
-    const auto added = places::addFound(list, name, position);
+    std::variant<places::Place, QString> added;
+    places::update([&](places::List &list) {
+        added = places::addFound(list, name, position);
+        return std::holds_alternative<places::Place>(added);
+    });
     if (const auto *why = std::get_if<QString>(&added)) {
         SV_ERROR(QStringLiteral("[Places] Error, Couldn't Save The Place Found. - ") + *why);
         return;
     }
-    places::save(list);
     m_places->reload();
     choosePlace(std::get<places::Place>(added).id);
 }

@@ -465,10 +465,12 @@ TEST(CommandLine, WaybarIsOneLineOfJson)
     EXPECT_TRUE(line.value(QStringLiteral("text")).toString().contains(QRegularExpression(QStringLiteral("\\d° · PM(10|2\\.5) \\d"))))
         << line.value(QStringLiteral("text")).toString().toStdString();
     EXPECT_TRUE(line.value(QStringLiteral("tooltip")).toString().contains(QStringLiteral("부산광역시 연제구")));
-    // "advisory" on the days the demo has one in force in the city.
+    // "advisory" on the days the demo has one in force in the city, "warning" on those it has a
+    // weather warning in force.
     EXPECT_TRUE(QStringList({QStringLiteral("good"), QStringLiteral("moderate"), QStringLiteral("bad"), QStringLiteral("very-bad"), QStringLiteral("unknown"),
-                             QStringLiteral("advisory")})
-                    .contains(line.value(QStringLiteral("class")).toString()));
+                             QStringLiteral("advisory"), QStringLiteral("warning")})
+                    .contains(line.value(QStringLiteral("class")).toString()))
+        << line.value(QStringLiteral("class")).toString().toStdString();
     const int percentage = line.value(QStringLiteral("percentage")).toInt(-1);
     EXPECT_TRUE(percentage >= 0 && percentage <= 100);
 }

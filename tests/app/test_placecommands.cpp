@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QJsonArray>
 
+#include <memory>
+#include <vector>
+
 using namespace sorvel;
 using Reply = fake::FakeProviderServer::Reply;
 
@@ -126,4 +129,35 @@ TEST_F(PlaceCommands, AFixedPositionOfBeforeIsTheCurrentPlace)
     EXPECT_DOUBLE_EQ(json.value(QLatin1String("place")).toObject().value(QLatin1String("latitude")).toDouble(), 35.1796);
     // Named after its address once that is known.
     EXPECT_TRUE(QString::fromUtf8(runSorvel({QStringLiteral("--places")}, home).out).contains(QStringLiteral("* 부산광역시 연제구 중앙대로 1001")));
+}
+
+// Eight --add-place runs at once: each loads, adds and saves under the list's lock, so all eight
+// places are kept (without it, each saved the list it had read over the others').
+TEST_F(PlaceCommands, PlacesAddedAtOnceAreAllKept)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 8; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(SORVEL_BINARY), {QStringLiteral("--add-place"), QStringLiteral("곳 %1").arg(i),
+                                                       QStringLiteral("37.%1, 127.0").arg(5000 + i)});
+        runs.push_back(std::move(process));
+    }
+    for (const auto &process : runs) {
+        ASSERT_TRUE(process->waitForFinished(60000));
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().constData();
+    }
+    const QJsonArray listed = parseWhole(runSorvel({QStringLiteral("--places"), QStringLiteral("--json")}, home).out)
+                                  .value(QLatin1String("places")).toArray();
+    QStringList names;
+    for (const QJsonValue &place : listed)
+        names << place.toObject().value(QLatin1String("name")).toString();
+    names.sort();
+    EXPECT_EQ(names.size(), 9) << names.join(QStringLiteral(", ")).toStdString(); // with "현재 위치"
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(names.contains(QStringLiteral("곳 %1").arg(i))) << i;
 }

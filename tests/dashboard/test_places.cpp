@@ -57,6 +57,7 @@ TEST(PlacesList, AddRenameRemoveMoveWithinTheRules)
     EXPECT_EQ(SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY), 3);
     ASSERT_TRUE(places::switchTo(list, homeId));
     EXPECT_EQ(SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY), 9);
+    places::save(list);
     EXPECT_EQ(places::load(), list);
 
     // Removing the current place gives way to the location service.
@@ -79,6 +80,7 @@ TEST(PlacesList, AFixedPositionBecomesAPlaceNamedByItsAddressAndBadEntriesAreLef
     EXPECT_EQ(PositionService::fixedPosition(), kCityHall); // what the location service used stays
     // Once its address is known it is named after it.
     EXPECT_TRUE(places::noteAddress(list, list.current, QStringLiteral("서울특별시"), QStringLiteral("중구"), QStringLiteral("서울특별시 중구 세종대로 110")));
+    places::save(list);
     EXPECT_EQ(places::load().saved[0].name, QStringLiteral("서울특별시 중구 세종대로 110"));
     EXPECT_EQ(places::load().saved[0].province, QStringLiteral("서울특별시"));
 
@@ -94,6 +96,23 @@ TEST(PlacesList, AFixedPositionBecomesAPlaceNamedByItsAddressAndBadEntriesAreLef
     ASSERT_EQ(read.saved.size(), 2);
     EXPECT_EQ(read.saved[1].name, QStringLiteral("<b>회사</b>")); // plain text, shown as such
     EXPECT_EQ(PlaceSwitcher::cachePath(read.saved[1].id, false).section(QLatin1Char('/'), -1), QStringLiteral("p4.json"));
+}
+
+// A settings file edited into ten thousand entries (twenty places, the rest not places at all):
+// the twenty are read, and what is left out is one line per load, not one per entry.
+TEST(PlacesList, ALongFileIsOneLineOfWhatIsLeftOut)
+{
+    test::TemporarySettings settings;
+    QJsonArray stored;
+    for (int i = 0; i < 10000; ++i) {
+        stored.append(i % 2 ? QJsonObject{{QStringLiteral("id"), QStringLiteral("p%1").arg(i)}, {QStringLiteral("name"), QStringLiteral("곳 %1").arg(i)},
+                                          {QStringLiteral("latitude"), 37.5}, {QStringLiteral("longitude"), 127.0}}
+                            : QJsonObject{{QStringLiteral("id"), QStringLiteral("../%1").arg(i)}});
+    }
+    SettingsStore::shared().setText(SV_PLACES_KEY, QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("places"), stored}}).toJson(QJsonDocument::Compact)));
+    test::LogCapture log;
+    EXPECT_EQ(places::load().saved.size(), places::kMaxPlaces);
+    EXPECT_EQ(log.errors(), QStringList{QStringLiteral("[Places] Error, Left Out 9980 Stored Places (Not Places, Or Over 20).")});
 }
 
 class PlaceSwitching : public DashboardTest

@@ -278,14 +278,14 @@ TEST_F(GuiTest, SettingsShowAndEditTheCurrentPlacesChoices)
     places::switchTo(list, office);
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 9);
     places::switchTo(list, home);
+    places::save(list);
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
 
     SettingsDialog screen;
     auto &ui = screen.ui();
     // As the shell does on the screen's request.
     QObject::connect(&screen, &SettingsDialog::placeChosen, [](const QString &id) {
-        places::List current = places::load();
-        places::switchTo(current, id);
+        places::update([&id](places::List &current) { return places::switchTo(current, id); });
     });
     EXPECT_EQ(ui.airFacilityButton->currentData().toInt(), 1);
     PlacesPanel &panel = *screen.placesPanel();

@@ -13,8 +13,10 @@
 #include "views/FirstStartGuide.h"
 #include "views/PlaceMenu.h"
 #include "views/PlaceSearchBox.h"
+#include "app/CommandLineTest.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QNetworkInformation>
 #include <QListWidget>
 
@@ -498,4 +500,43 @@ TEST_F(GuiTest, TheFirstMinuteLeadsSomewhere)
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(again.isDashboardShown());
     EXPECT_TRUE(again.trayIcon()->toolTip().contains(QStringLiteral("설정이 필요합니다")));
+}
+
+// A place added from the command line while the application runs: the header's menu lists it
+// when it opens, and a switch made there keeps it (the application once saved the list it had
+// read at its start over the file, and the new place was gone).
+TEST_F(GuiTest, APlaceAddedFromTheCommandLineIsInTheMenuAndKept)
+{
+    QTemporaryDir home;
+    const QString settingsFile = home.filePath(QStringLiteral("config/sorvel/sorvel.conf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile).absolutePath()));
+    SettingsStore::shared().setFilePath(settingsFile); // the fixture's store puts the previous one back
+    places::update([](places::List &list) { return std::holds_alternative<places::Place>(places::add(list, QStringLiteral("집"), Coordinate{37.5665, 126.978})); });
+    TrayShell shell;
+    ASSERT_TRUE(launchWithoutTray(shell));
+    DashboardWindow *view = shell.dashboardWindow();
+    ASSERT_TRUE(view);
+
+    const test::Result added = test::runSorvel({QStringLiteral("--add-place"), QStringLiteral("부모님"), QStringLiteral("35.8714, 128.6014")}, home);
+    ASSERT_EQ(added.exitCode, 0) << added.err.constData();
+
+    // The menu as a person opens it: a press on the place button; in it, 집 is chosen.
+    QStringList shown;
+    QTimer::singleShot(300, [&] {
+        QMenu *menu = view->placeButton()->menu();
+        for (QAction *action : menu->actions()) {
+            shown << action->text();
+            if (action->text() == QStringLiteral("집"))
+                action->trigger();
+        }
+        menu->close();
+    });
+    view->placeButton()->show();
+    QTest::mouseClick(view->placeButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(shown.contains(QStringLiteral("부모님"))) << shown.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(shell.places()->list().currentName(), QStringLiteral("집")) << shown.join(QStringLiteral(", ")).toStdString();
+    const places::List kept = places::load();
+    EXPECT_TRUE(kept.find(QStringLiteral("부모님")));
+    EXPECT_EQ(kept.saved.size(), 2);
 }
