@@ -66,7 +66,7 @@ int findPlace(const Options &options)
     }
     QString text;
     for (const place_search::Candidate &c : list)
-        text += terminalSafe(c.name) + QLatin1Char('\t') + terminalSafe(c.address) + QLatin1Char('\t') + coordinateText(c.position) + QLatin1Char('\n');
+        text += fieldSafe(c.name) + QLatin1Char('\t') + fieldSafe(c.address) + QLatin1Char('\t') + coordinateText(c.position) + QLatin1Char('\n');
     print(stdout, text);
     return 0;
 }
@@ -99,7 +99,7 @@ int addPlace(const Options &options)
     }
     const places::Place &place = std::get<places::Place>(added);
     print(stdout, QStringLiteral("%1: %2%3\n").arg(terminalSafe(place.name), coordinateText(place.position),
-                                                  where.isEmpty() ? QString() : QStringLiteral(" (") + terminalSafe(where) + QLatin1Char(')')));
+                                                  where.isEmpty() ? QString() : QStringLiteral(" (") + fieldSafe(where) + QLatin1Char(')')));
     if (!isInSouthKorea(place.position))
         print(stderr, QStringLiteral("sorvel: %1 lies outside South Korea; the services cover South Korea only.\n").arg(terminalSafe(place.name)));
     return 0;
@@ -131,7 +131,7 @@ int listPlaces(const Options &options)
         return 0;
     }
     const auto line = [&list](const QString &id, const QString &name, std::optional<Coordinate> at) {
-        return (list.current == id ? QStringLiteral("* ") : QStringLiteral("  ")) + terminalSafe(name) + QLatin1Char('\t')
+        return (list.current == id ? QStringLiteral("* ") : QStringLiteral("  ")) + fieldSafe(name) + QLatin1Char('\t')
                + (at ? coordinateText(*at) : QStringLiteral("-")) + QLatin1Char('\n');
     };
     QString text = line(places::kHereId, places::hereName(), PositionService::storedPosition());

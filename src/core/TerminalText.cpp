@@ -28,10 +28,21 @@ QString terminalSafe(const QString &text)
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         const bool control = (u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0x7f && u <= 0x9f);
-        if (!control)
+        const bool reorders = (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069);
+        if (!control && !reorders)
             out += c;
     }
     return out;
+}
+
+QString fieldSafe(const QString &text)
+{
+    QString field = text;
+    for (QChar &c : field) {
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return terminalSafe(field);
 }
 
 } // namespace sorvel

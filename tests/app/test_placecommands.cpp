@@ -161,3 +161,33 @@ TEST_F(PlaceCommands, PlacesAddedAtOnceAreAllKept)
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(names.contains(QStringLiteral("곳 %1").arg(i))) << i;
 }
+
+// The provider's tabs, line feeds and bidirectional controls in a name or an address: each
+// candidate stays one line of three fields, and nothing reorders what a terminal shows (nor in
+// the echo of what was typed).
+TEST_F(PlaceCommands, FoundPlacesCannotForgeLinesOrFields)
+{
+    QJsonObject reply = QJsonDocument::fromJson(test::fixture(QStringLiteral("kakao/keyword-mapo.json"))).object();
+    QJsonArray documents = reply.value(QLatin1String("documents")).toArray();
+    QJsonObject forged = documents.at(0).toObject();
+    forged.insert(QStringLiteral("place_name"), QStringLiteral("구청\t\t\n가짜\t37.1, 127.1\r\n\u202e역"));
+    forged.insert(QStringLiteral("road_address_name"), QStringLiteral("서울\n마포구\u2066 212"));
+    documents.replace(0, forged);
+    reply.insert(QStringLiteral("documents"), documents);
+    server.setReply(QStringLiteral("/v2/local/search/keyword.json"), Reply::json(QJsonDocument(reply).toJson()));
+    server.setReply(QStringLiteral("/v2/local/search/address.json"), Reply::json(test::fixture(QStringLiteral("kakao/address-none.json"))));
+    const Result found = runSorvel({QStringLiteral("--find-place"), QStringLiteral("마포구청")}, home, kakao());
+    ASSERT_EQ(found.exitCode, 0) << found.err.constData();
+    const QStringList lines = QString::fromUtf8(found.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), documents.size()) << found.out.constData();
+    for (const QString &line : lines) {
+        EXPECT_EQ(line.count(QLatin1Char('\t')), 2) << line.toStdString();
+        EXPECT_FALSE(line.contains(QChar(0x202e)) || line.contains(QChar(0x2066)) || line.contains(QLatin1Char('\r'))) << line.toStdString();
+    }
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("구청   가짜 37.1, 127.1  역\t서울 마포구 212\t"))) << lines.first().toStdString();
+
+    serve("kakao/keyword-none.json", "kakao/address-none.json");
+    const Result none = runSorvel({QStringLiteral("--find-place"), QStringLiteral("\u202e없는곳")}, home, kakao());
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_FALSE(QString::fromUtf8(none.err).contains(QChar(0x202e))) << none.err.constData();
+}
