@@ -146,19 +146,21 @@ struct Exchange {
     Completion completion;
     qint64 maxBytes = 0;
     int attempt = 0;
+    std::shared_ptr<int> sends = std::make_shared<int>(0); // on the wire, over every attempt
 };
 
 void start(Exchange exchange);
 
-// Whether the request never got an answer because its connection closed under it: no status
-// line arrived. Qt's HTTP/1.1 connection to a host fails every request still waiting for one
-// of its channels when one channel's connection closes in the middle of a reply, so one cut
-// reply would otherwise take the requests started with it down, although none of them
-// reached the server.
-bool closedBeforeTheReply(const QNetworkReply *reply, int status)
+// Whether the request never got an answer because its connection closed under it before it was
+// sent: no status line arrived, and it never went out. Qt's HTTP/1.1 connection to a host fails
+// every request still waiting for one of its channels when one channel's connection closes in
+// the middle of a reply, so one cut reply would otherwise take the requests started with it
+// down, although none of them reached the server. A request that was sent and then lost its
+// connection is not sent again here: Qt has resent it once already.
+bool closedBeforeItWasSent(const QNetworkReply *reply, int status, int sends)
 {
     return reply->error() == QNetworkReply::RemoteHostClosedError && status == 0 && reply->bytesAvailable() == 0
-           && !reply->property(kAbortReason).isValid();
+           && !reply->property(kAbortReason).isValid() && sends == 0;
 }
 
 void finish(QNetworkReply *reply, Exchange &exchange)
@@ -168,15 +170,18 @@ void finish(QNetworkReply *reply, Exchange &exchange)
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     const QNetworkReply::NetworkError error = reply->error();
-    // A GET whose reply had not begun is sent once more, on a connection of its own.
-    if (closedBeforeTheReply(reply, status) && exchange.attempt == 0) {
+    // A GET that never went out is sent once more, on a connection of its own.
+    if (closedBeforeItWasSent(reply, status, *exchange.sends) && exchange.attempt == 0) {
         ++g_pending;
         ++exchange.attempt;
         start(std::move(exchange));
         return;
     }
     const BodyKind kind = exchange.kind;
-    const Completion &completion = exchange.completion;
+    const auto completion = [&exchange](Result result) {
+        result.sends = *exchange.sends;
+        exchange.completion(std::move(result));
+    };
     if (const QVariant reason = reply->property(kAbortReason); reason.isValid()) {
         completion(failed(Failure::Kind::Transport, status, reason.toString()));
         return;
@@ -234,6 +239,7 @@ void start(Exchange exchange)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     QNetworkReply *reply = networkManager().get(request);
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [sends = exchange.sends] { ++*sends; });
 
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, from = *url](const QUrl &to) {
         if (isSafeRedirect(from, to))

@@ -46,6 +46,10 @@ struct ExchangeError {
 struct Result {
     std::optional<Response> response;
     ExchangeError error;
+    // How many times the request went out on the wire (Qt's own resend of a request whose
+    // connection closed counts, and so does a resend of the client's): each counts against a
+    // service's quota. 0 when it never left (refused, not a URL).
+    int sends = 0;
 };
 
 // Called once on the GUI thread. An HTTP error status with a body is not a failure of the

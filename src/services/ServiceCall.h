@@ -119,6 +119,10 @@ void fetch(const CallSite &site, const LogLines &lines, const QString &url, cons
                      if (handler)
                          handler(std::move(outcome));
                  };
+                 // Counted once when asked; each further time it went out on the wire (a resend
+                 // after its connection closed) counts too.
+                 for (int sent = 1; sent < result.sends; ++sent)
+                     quota::count(service);
                  std::optional<Record> record;
                  QString error;
                  Classified failure{Failure::Kind::Transport, {}, {}};

@@ -1,4 +1,6 @@
 #include "services/HttpClient.h"
+#include "services/PlaceSearch.h"
+#include "services/Quota.h"
 
 #include "support/TestSupport.h"
 
@@ -190,4 +192,36 @@ TEST_F(HttpClientTest, ACutReplyFailsOnlyItsOwnRequest)
             EXPECT_LE(server.requestsTo(path).size(), 2) << round << " " << path.toStdString();
         }
     }
+}
+
+// A server that closes each connection before it answers: Qt sends the request once more on a
+// new connection by itself, and the client sends nothing of its own after that (it once resent
+// the request, which Qt resent again: four GETs for one). Every GET that went out counts against
+// the day's requests.
+TEST_F(HttpClientTest, AClosedConnectionIsNotResentAgainAndEverySendCounts)
+{
+    server.setReply(QStringLiteral("/closed"), Reply::misbehave(Misbehaviour::CloseConnection));
+    net::Result got;
+    bool done = false;
+    net::get(server.baseUrl() + QStringLiteral("/closed"), {}, net::BodyKind::Json, [&](net::Result result) {
+        got = std::move(result);
+        done = true;
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return done; }, 5000));
+    EXPECT_FALSE(got.response);
+    const qsizetype sent = server.requestsTo(QStringLiteral("/closed")).size();
+    EXPECT_GE(sent, 1);
+    EXPECT_LE(sent, 2);
+    EXPECT_EQ(got.sends, sent);
+
+    // Through a client: the day's count is what reached the server.
+    services::quota::reset();
+    server.setReply(QStringLiteral("/v2/local/search/keyword.json"), Reply::misbehave(Misbehaviour::CloseConnection));
+    done = false;
+    ASSERT_TRUE(place_search::searchKeyword(QStringLiteral("마포구청"), std::nullopt, [&](auto) { done = true; }));
+    ASSERT_TRUE(test::waitUntil([&] { return done; }, 5000));
+    const qsizetype searched = server.requestsTo(QStringLiteral("/v2/local/search/keyword.json")).size();
+    EXPECT_LE(searched, 2);
+    EXPECT_EQ(services::quota::today().value(QStringLiteral("kakao")), searched);
+    services::quota::reset();
 }
