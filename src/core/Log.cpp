@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 
 #include <spdlog/sinks/ringbuffer_sink.h>
@@ -58,37 +59,123 @@ private:
     }
 };
 
-// The forms of the secrets, longest first, so that a secret containing another is masked whole.
-using Secrets = std::vector<std::string>;
+// Any run of this many characters of a secret's forms is taken for the secret: a key cut short
+// (a prefix of 16 characters or more), or a piece of it.
+constexpr qsizetype kSecretRun = 16;
+
+// The secrets as the masking looks for them: each form with the characters that can hide it
+// (controls, format characters) left out and in lower case. A form of kSecretRun characters or
+// more is found by any run of kSecretRun of its characters; a shorter one whole.
+struct Secrets {
+    QStringList forms;          // what the runs below point into
+    QSet<QStringView> runs;     // every kSecretRun-character run of the long forms
+    QStringList shortForms;     // the forms shorter than kSecretRun
+};
 std::shared_ptr<const Secrets> &secretsStorage()
 {
     static std::shared_ptr<const Secrets> secrets = std::make_shared<const Secrets>();
     return secrets;
 }
 
-// The message with every secret replaced; false (and `out` untouched) when it holds none.
+// What a reader of the line does not see, and what may be put inside a key to hide it from a
+// plain search: controls (a line feed splitting it) and format characters (U+200B, U+2060, the
+// bidirectional controls, a soft hyphen).
+bool hides(QChar c)
+{
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Other_Format;
+}
+
+QString skeletonOf(const QString &text, QList<qsizetype> *positions = nullptr)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (hides(text.at(i)))
+            continue;
+        out += text.at(i).toLower();
+        if (positions)
+            positions->append(i);
+    }
+    return out;
+}
+
+// A line's control characters written out ("\n", "\r", "\x1b"), so that a value from a
+// provider, a file or the cache can neither end the line nor start another that looks like ours.
+void appendEscaped(QString &out, QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u == u'\n')
+        out += QLatin1String("\\n");
+    else if (u == u'\r')
+        out += QLatin1String("\\r");
+    else if ((u < 0x20 && u != u'\t') || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
+        out += (u < 0x100 ? QStringLiteral("\\x%1") : QStringLiteral("\\u%1")).arg(unsigned(u), u < 0x100 ? 2 : 4, 16, QLatin1Char('0'));
+    else
+        out += c;
+}
+
+bool needsEscape(std::string_view message)
+{
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const auto b = static_cast<unsigned char>(message[i]);
+        if ((b < 0x20 && b != '\t') || b == 0x7f)
+            return true;
+        if (b == 0xc2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) <= 0x9f)
+            return true; // C1
+        if (b == 0xe2 && i + 2 < message.size() && static_cast<unsigned char>(message[i + 1]) == 0x80
+            && (static_cast<unsigned char>(message[i + 2]) == 0xa8 || static_cast<unsigned char>(message[i + 2]) == 0xa9))
+            return true; // the line and paragraph separators
+    }
+    return false;
+}
+
+// The message with every secret replaced by "[key]" (found in any case, through controls and
+// format characters put inside it, and by any run of kSecretRun of its characters) and its
+// controls escaped; false (and `out` untouched) when it needs neither.
 bool masked(std::string_view message, std::string &out)
 {
     const std::shared_ptr<const Secrets> secrets = std::atomic_load(&secretsStorage());
+    const bool anySecret = !secrets->forms.isEmpty();
+    if (!anySecret && !needsEscape(message))
+        return false;
+    const QString text = QString::fromUtf8(message.data(), qsizetype(message.size()));
+    QList<bool> covered;
     bool found = false;
-    for (const std::string &secret : *secrets) {
-        std::string_view current = found ? std::string_view(out) : message;
-        std::size_t at = current.find(secret);
-        if (at == std::string_view::npos)
-            continue;
-        std::string next;
-        std::size_t from = 0;
-        while (at != std::string_view::npos) {
-            next.append(current.substr(from, at - from));
-            next.append("[key]");
-            from = at + secret.size();
-            at = current.find(secret, from);
+    if (anySecret) {
+        QList<qsizetype> positions;
+        const QString skeleton = skeletonOf(text, &positions);
+        covered.resize(text.size(), false);
+        const auto cover = [&](qsizetype from, qsizetype length) {
+            std::fill(covered.begin() + positions.at(from), covered.begin() + positions.at(from + length - 1) + 1, true);
+            found = true;
+        };
+        if (!secrets->runs.isEmpty()) {
+            for (qsizetype i = 0; i + kSecretRun <= skeleton.size(); ++i) {
+                if (secrets->runs.contains(QStringView(skeleton).mid(i, kSecretRun)))
+                    cover(i, kSecretRun);
+            }
         }
-        next.append(current.substr(from));
-        out = std::move(next);
-        found = true;
+        for (const QString &form : secrets->shortForms) {
+            for (qsizetype at = skeleton.indexOf(form); at >= 0; at = skeleton.indexOf(form, at + 1))
+                cover(at, form.size());
+        }
     }
-    return found;
+    if (!found && !needsEscape(message))
+        return false;
+    QString result;
+    result.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size();) {
+        if (found && covered.at(i)) {
+            result += QLatin1String("[key]");
+            while (i < text.size() && covered.at(i))
+                ++i;
+            continue;
+        }
+        appendEscaped(result, text.at(i++));
+    }
+    out = result.toStdString();
+    return true;
 }
 
 // Every line passes here once, before any destination: the file, the console, the journal, the
@@ -311,10 +398,11 @@ spdlog::logger &logger()
 
 void setSecrets(const QStringList &secrets)
 {
-    Secrets forms;
+    QStringList forms;
     const auto add = [&forms](const QString &form) {
-        if (form.size() >= kShortestSecret && std::find(forms.begin(), forms.end(), form.toStdString()) == forms.end())
-            forms.push_back(form.toStdString());
+        const QString skeleton = skeletonOf(form);
+        if (skeleton.size() >= kShortestSecret && !forms.contains(skeleton))
+            forms.append(skeleton);
     };
     // The escapes' hex digits in lower case ("%2b"), as some encoders write them.
     const auto lowerEscapes = [](QString text) {
@@ -337,8 +425,17 @@ void setSecrets(const QStringList &secrets)
             add(lowerEscapes(form));
         }
     }
-    std::sort(forms.begin(), forms.end(), [](const std::string &a, const std::string &b) { return a.size() > b.size(); });
-    std::atomic_store(&secretsStorage(), std::shared_ptr<const Secrets>(std::make_shared<const Secrets>(std::move(forms))));
+    auto made = std::make_shared<Secrets>();
+    made->forms = std::move(forms);
+    for (const QString &form : std::as_const(made->forms)) {
+        if (form.size() < kSecretRun) {
+            made->shortForms.append(form);
+            continue;
+        }
+        for (qsizetype i = 0; i + kSecretRun <= form.size(); ++i)
+            made->runs.insert(QStringView(form).mid(i, kSecretRun));
+    }
+    std::atomic_store(&secretsStorage(), std::shared_ptr<const Secrets>(std::move(made)));
 }
 
 QString logFilePath()

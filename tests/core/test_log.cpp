@@ -182,8 +182,8 @@ TEST(Log, ConcurrentLinesAreNeverTorn)
 }
 
 // The journal destination: one datagram per line to the journal's socket, in its native
-// protocol, with the call site, the install id and the identifier; a message with a line break
-// in the binary-safe form.
+// protocol, with the call site, the install id and the identifier; a message's line break
+// written out, so that it stays one entry of one line.
 TEST(Log, JournalGetsStructuredFields)
 {
     QTemporaryDir dir;
@@ -208,7 +208,8 @@ TEST(Log, JournalGetsStructuredFields)
     const ssize_t second = ::recv(fd, buffer, sizeof(buffer), 0);
     ASSERT_GT(second, 0);
     const std::string two(buffer, std::size_t(second));
-    EXPECT_EQ(two.substr(0, 8 + 8 + 9 + 1), std::string("MESSAGE\n\x09\0\0\0\0\0\0\0two\nlines\n", 26));
+    // A line break in a message is written out, as in every destination: one line.
+    EXPECT_EQ(two.substr(0, 19), std::string("MESSAGE=two\\nlines\n")) << two;
     EXPECT_NE(two.find("PRIORITY=6\n"), std::string::npos);
     ::close(fd);
     log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), log::Console::None, false, {}, false, {}});
@@ -269,5 +270,39 @@ TEST(Log, KeysAreMaskedInEveryDestination)
         EXPECT_FALSE(text.contains(QStringLiteral("8899aabb"))) << name;
     }
     log::init({QStringLiteral("00000000-0000-4000-8000-000000000000"), log::Console::None, false, {}, false, {}});
+    ServiceConfig::setCurrent(previous);
+}
+
+// A key in a form a plain search misses (upper case, split by a line feed, broken by U+200B, cut
+// to a prefix) is still masked, and a value's line feed can never start a line of its own: a
+// facility named "FORGED\n… ERROR [id] [date] [Quota] Pause, …" stays inside its own line.
+TEST(Log, HiddenKeysAreMaskedAndValuesCannotForgeLines)
+{
+    const ServiceConfig previous = ServiceConfig::current();
+    ServiceConfig config = previous;
+    const QString portal = QStringLiteral("MADEup0123456789abcdefMADEup0123456789%2Bportal%2Fkey%3D%3D"); // a made-up, encoded form
+    const QString decoded = QStringLiteral("MADEup0123456789abcdefMADEup0123456789+portal/key==");
+    config.portalServiceKey = portal;
+    config.kakaoRestKey = QStringLiteral("00112233445566778899aabbccddeeff");
+    ServiceConfig::setCurrent(config);
+    test::LogCapture capture;
+    const QString kakao = config.kakaoRestKey;
+    const QStringList hidden{kakao.toUpper(), kakao.left(10) + QLatin1Char('\n') + kakao.mid(10), kakao.left(7) + QChar(0x200b) + kakao.mid(7),
+                             decoded.left(40), kakao.left(16)};
+    for (const QString &form : hidden)
+        SV_ERROR(QStringLiteral("[Test] Error, KakaoAK %1 end.").arg(form));
+    SV_INFO(QStringLiteral("[WaterFcltyList] Action, Facility Chosen. - FORGED\n ERROR [ABC] [2026-12-14 10:00:00] [Quota] Pause, forged line\r"));
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), std::size_t(hidden.size() + 1));
+    for (std::size_t i = 0; i < std::size_t(hidden.size()); ++i) {
+        const QString &message = lines[i].message;
+        EXPECT_EQ(message, QStringLiteral("[Test] Error, KakaoAK [key] end.")) << i << ": " << message.toStdString();
+    }
+    // The console's line: one line, the newline that ends it aside.
+    const QString forged = lines.back().formatted.trimmed();
+    EXPECT_FALSE(forged.contains(QLatin1Char('\n'))) << forged.toStdString();
+    EXPECT_FALSE(forged.contains(QLatin1Char('\r')));
+    EXPECT_TRUE(lines.back().message.endsWith(QStringLiteral("FORGED\\n ERROR [ABC] [2026-12-14 10:00:00] [Quota] Pause, forged line\\r")))
+        << lines.back().message.toStdString();
     ServiceConfig::setCurrent(previous);
 }
