@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 
@@ -172,6 +173,7 @@ private:
     bool m_darkPanel = false;
     std::unique_ptr<demo::DemoProvider> m_demoProvider;
     std::unique_ptr<ServiceConfig> m_configBeforeDemo; // while the guide's demo runs
+    QByteArray m_servicesFileAtDemo; // the service file as the demo began: keys saved meanwhile are read at its end
     bool m_wasOnline = true;
     QMetaObject::Connection m_watchNetworkOnFailure;
     std::optional<StatusDot> m_badge;

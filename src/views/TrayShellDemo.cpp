@@ -10,7 +10,19 @@
 #include "services/Quota.h"
 #include "views/DashboardWindow.h"
 
+#include <QFile>
+
 namespace sorvel {
+namespace {
+
+// The service file's bytes (a few hundred), or none: to tell whether keys were saved in it.
+QByteArray servicesFile()
+{
+    QFile file(ServiceConfig::defaultFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.read(64 * 1024) : QByteArray();
+}
+
+} // namespace
 
 bool TrayShell::startDemo()
 {
@@ -25,6 +37,7 @@ bool TrayShell::startDemo()
     }
     SV_INFO("[AppDelegate] Action, Start The Demo Data.");
     m_configBeforeDemo = std::move(before);
+    m_servicesFileAtDemo = servicesFile();
     m_demoProvider = std::move(provider);
     m_demo = true;
     Dashboard &dashboard = *m_dashboard;
@@ -49,7 +62,10 @@ bool TrayShell::leaveDemo()
     if (!m_demo || !m_configBeforeDemo || !m_dashboard)
         return false;
     SV_INFO("[AppDelegate] Action, Leave The Demo Data.");
-    ServiceConfig::setCurrent(*m_configBeforeDemo);
+    // Keys saved in the settings during the demo ("저장했습니다. 데모 모드를 끝내면 적용됩니다.")
+    // are in the file: it is read again, as at a start, and everything is asked with them.
+    const bool keysSaved = servicesFile() != m_servicesFileAtDemo;
+    ServiceConfig::setCurrent(keysSaved ? ServiceConfig::load(ServiceConfig::defaultFilePath()) : *m_configBeforeDemo);
     m_configBeforeDemo.reset();
     m_demoProvider.reset();
     m_demo = false;
@@ -65,7 +81,7 @@ bool TrayShell::leaveDemo()
     m_badge.reset();
     updateTrayIcon();
     updateToolTip();
-    m_scheduler->refreshNow(Dashboard::Ask::Due);
+    m_scheduler->refreshNow(keysSaved ? Dashboard::Ask::Everything : Dashboard::Ask::Due);
     return true;
 }
 
