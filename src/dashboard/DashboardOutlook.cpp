@@ -78,6 +78,7 @@ void Dashboard::askWarnings()
         const bool own = zone && code == zone->code;
         Request request = own ? rowRequest(key, sections::kWarningsRow) : Request{key, std::nullopt, [](const services::Failure &) {}};
         warnings::request(code, Clock::today(), ask<warnings::Reply>(run, std::move(request), [this, code, own](auto &reply) {
+            sections::sayUnknownKinds(reply.items);
             m_place.outlook.warnings.insert(code, reply.items);
             if (own)
                 m_model.rowSucceeded(sections::kWarningsRow, Clock::nowUtc());

@@ -152,13 +152,31 @@ QString warningKindText(int code)
 {
     if (const Kind *kind = kindOf(code))
         return QCoreApplication::translate("Warnings", kind->text);
-    // A kind the service added since: shown by its code, and said once in the log.
-    static QSet<int> logged;
-    if (!logged.contains(code)) {
-        logged.insert(code);
-        SV_WARN(QStringLiteral("[WthrWrnInfo] Warning, Unknown Warning Kind %1 Is Shown By Its Code.").arg(code));
-    }
+    // A kind the service added since: shown by its code (said in the log when a reply has it).
     return QCoreApplication::translate("Warnings", "특보 %1").arg(code);
+}
+
+void sayUnknownKinds(const QList<warnings::Announcement> &announcements)
+{
+    // Once per run for each kind, and one line for a reply however many it brings.
+    static QSet<int> said;
+    QList<int> fresh;
+    for (const warnings::Announcement &a : announcements) {
+        if (!kindOf(a.warnVar) && !said.contains(a.warnVar)) {
+            said.insert(a.warnVar);
+            fresh << a.warnVar;
+        }
+    }
+    if (fresh.size() == 1) {
+        SV_WARN(QStringLiteral("[WthrWrnInfo] Warning, Unknown Warning Kind %1 Is Shown By Its Code.").arg(fresh.first()));
+    } else if (fresh.size() > 1) {
+        QStringList codes;
+        for (qsizetype i = 0; i < fresh.size() && i < 5; ++i)
+            codes << QString::number(fresh.at(i));
+        SV_WARN(QStringLiteral("[WthrWrnInfo] Warning, %1 Unknown Warning Kinds (%2%3) Are Shown By Their Codes.")
+                    .arg(fresh.size())
+                    .arg(codes.join(QStringLiteral(", ")), fresh.size() > 5 ? QStringLiteral(", …") : QString()));
+    }
 }
 
 QString warningWhat(int kind, int level)

@@ -60,8 +60,11 @@ QList<Warning> warningsInForce(const QList<warnings::Announcement> &announcement
 // The warnings lifted by their zone's and kind's newest announcement, the newest first.
 QList<Lifted> warningsLifted(const QList<warnings::Announcement> &announcements, const QStringList &zones);
 
-// "한파", "Cold wave"; an unknown kind by its code ("특보 13"), written to the log once per run.
+// "한파", "Cold wave"; an unknown kind by its code ("특보 13"; see sayUnknownKinds).
 QString warningKindText(int kind);
+// Says in the log the kinds of a reply that have no word yet (shown by their codes): one line
+// for the reply, each kind once per run.
+void sayUnknownKinds(const QList<warnings::Announcement> &announcements);
 // "한파주의보", "Cold wave advisory", "호우경보", "Heavy rain warning".
 QString warningWhat(int kind, int level);
 // "한파주의보 · 서울 · 12-14 21:00부터".

@@ -56,8 +56,9 @@ TEST_F(WeatherWarningsTest, AReplyReadsIntoTheWarningsInForce)
     EXPECT_TRUE(query.startsWith("serviceKey=")) << query.constData();
     EXPECT_TRUE(query.contains("&dataType=JSON&fromTmFc=20261212&toTmFc=20261214&areaCode=L1100000")) << query.constData();
 
-    // The unknown kind is said in the log once, however often it is shown.
+    // The unknown kind is said in the log once, when a reply has it, however often it is shown.
     test::LogCapture capture;
+    sections::sayUnknownKinds(reply->items);
     const QList<sections::Warning> inForce = sections::warningsInForce(reply->items, kSeoul);
     QStringList what;
     for (const sections::Warning &w : inForce)
@@ -75,10 +76,29 @@ TEST_F(WeatherWarningsTest, AReplyReadsIntoTheWarningsInForce)
     EXPECT_EQ(sections::warningWhat(lifted.front().kind, lifted.front().level), QStringLiteral("건조주의보"));
 
     sections::warningText(inForce.at(3));
+    sections::sayUnknownKinds(reply->items);
     int said = 0;
     for (const auto &line : capture.lines())
         said += line.message.contains(QStringLiteral("Unknown Warning Kind 13")) ? 1 : 0;
     EXPECT_EQ(said, 1);
+}
+
+// A reply of 800 kinds the table has no word for: one line that counts them, not one each.
+TEST(WarningKinds, UnknownKindsOfAReplyAreOneLine)
+{
+    QList<warnings::Announcement> announcements;
+    for (int kind = 200; kind < 1000; ++kind) {
+        warnings::Announcement a;
+        a.areaCode = QStringLiteral("L1100000");
+        a.warnVar = kind;
+        announcements << a << a;
+    }
+    test::LogCapture capture;
+    sections::sayUnknownKinds(announcements);
+    sections::sayUnknownKinds(announcements);
+    ASSERT_EQ(capture.lines().size(), std::size_t(1));
+    EXPECT_EQ(capture.lines().front().message,
+              QStringLiteral("[WthrWrnInfo] Warning, 800 Unknown Warning Kinds (200, 201, 202, 203, 204, …) Are Shown By Their Codes."));
 }
 
 // Code 03 (nothing announced for the zone in those days) is no warning, not a failure; the
