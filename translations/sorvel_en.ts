@@ -1804,6 +1804,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
 <context>
     <name>sorvel::DashboardWindow</name>
     <message>
+        <source>대시보드 내용</source>
+        <translation>Dashboard contents</translation>
+    </message>
+    <message>
         <source>설정</source>
         <translation>Settings</translation>
     </message>

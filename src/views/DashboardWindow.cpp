@@ -18,6 +18,7 @@
 #include "views/IndexDetailDialog.h"
 #include "views/MeasurementTabs.h"
 #include "views/PositionBanner.h"
+#include "views/SectionScroll.h"
 #include "views/StatusDotIcon.h"
 #include "views/WeatherForecastPanel.h"
 #include "views/WeatherPicture.h"
@@ -78,6 +79,10 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
     buildShortcuts();
     buildStateViews();
     buildGuide();
+    // Under the header and the banners, the guide and the sections scroll on a small screen.
+    m_sections = new SectionScroll(this);
+    m_sections->takeFrom(m_ui->rootLayout, m_ui->rootLayout->indexOf(m_guide));
+    m_sections->setAccessibleName(tr("대시보드 내용"));
     // Addresses, station and facility names and reasons come from providers or the cache: shown
     // as text, never as markup (only the guide, which is ours, is rich).
     makeLabelsPlain(this, {findChild<QLabel *>(QStringLiteral("firstStartGuideText")), findChild<QLabel *>(QStringLiteral("firstStartPlaceText"))});
@@ -284,7 +289,7 @@ void DashboardWindow::buildGuide()
     connect(m_guide, &FirstStartGuide::placeFound, this, &DashboardWindow::placeFound);
     connect(m_guide, &FirstStartGuide::settingsRequested, this, &DashboardWindow::settingsRequested);
     connect(m_guide, &FirstStartGuide::demoRequested, this, &DashboardWindow::demoRequested);
-    m_ui->rootLayout->insertWidget(2, m_guide, 0, Qt::AlignTop);
+    m_ui->rootLayout->insertWidget(m_ui->rootLayout->indexOf(m_positionBanner) + 1, m_guide, 0, Qt::AlignTop);
 }
 
 void DashboardWindow::updateHealthRows()

@@ -37,6 +37,7 @@ class FirstStartGuide;
 class HealthPanel;
 class MeasurementTabs;
 class PositionBanner;
+class SectionScroll;
 class WeatherForecastPanel;
 class WeatherStrip;
 
@@ -177,6 +178,7 @@ private:
     Dashboard &m_dashboard;
     QPointer<RefreshScheduler> m_scheduler;
     QLabel *m_statusLine = nullptr;
+    SectionScroll *m_sections = nullptr;
     PositionBanner *m_positionBanner = nullptr;
     AdvisoryBanner *m_advisoryBanner = nullptr;      // the advisories in force, under the header
     AirForecastPanel *m_forecastPanel = nullptr;     // the region's forecast, in the air tab

@@ -35,6 +35,7 @@
 #include <QScopeGuard>
 #include <QTimeZone>
 #include <QCheckBox>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -356,6 +357,10 @@ TEST(Pointer, ChartPointsFromTheDashboardShowTheirTimeAndValue)
                 QTest::qWait(200);
             }
             ASSERT_TRUE(button->isVisible()) << name;
+            // Scrolled to, where the screen is too small for the whole dashboard.
+            if (auto *sections = view.findChild<QScrollArea *>(QStringLiteral("dashboardSections")))
+                sections->ensureWidgetVisible(button);
+            QTest::qWait(100);
             ASSERT_TRUE(clickAt(button)) << name;
             ASSERT_TRUE(test::waitUntil([] { return shownChart() != nullptr; }, 3000)) << name;
             ChartDialog *chart = shownChart();
@@ -468,6 +473,64 @@ TEST(Screens, EveryWindowFitsTheScreen)
     windowed.launch();
     ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
     EXPECT_TRUE(inside(windowed.dashboardWindow()));
+}
+
+// The whole dashboard, not the first-start guide: the demo at a moment with a weather warning
+// and an advisory in force in Seoul (both in the banner), as the tray's popup and as the window
+// without a tray. It fits the screen, its sections scroll under the header and the banner, and
+// it can be made smaller than a 540-pixel screen.
+TEST(Screens, TheFullDashboardFitsTheScreen)
+{
+    if (qEnvironmentVariable("SORVEL_TEST_SCREENS") != QLatin1String("1"))
+        GTEST_SKIP() << "run by scripts/screens-e2e.sh, on Xvfb";
+    test::TemporarySettings settings;
+    Clock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(12, 0), QTimeZone("Asia/Seoul")));
+    const auto realClock = qScopeGuard([] { Clock::release(); });
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString shots = qEnvironmentVariable("SORVEL_SCREENSHOT_DIR");
+    for (const bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "the tray's popup" : "the window without a tray");
+        TrayShell shell;
+        shell.setTrayAvailability([tray] { return tray; });
+        shell.setTrayRetry(1, 10);
+        QSignalSpy launched(&shell, &TrayShell::launched);
+        shell.launch();
+        ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
+        ASSERT_TRUE(shell.startDemo());
+        ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 20000));
+        if (!shell.isDashboardShown())
+            shell.toggleDashboard();
+        DashboardWindow &view = *shell.dashboardWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QTest::qWait(400);
+        ASSERT_FALSE(view.isGuideShown());
+        const auto *banner = view.findChild<QLabel *>(QStringLiteral("advisoryBanner"));
+        ASSERT_TRUE(banner && banner->isVisible());
+        EXPECT_GE(banner->text().count(QStringLiteral("⚠")), 2) << banner->text().toStdString();
+        const QRect frame = view.frameGeometry();
+        EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " on "
+                                               << available.width() << "x" << available.height();
+        EXPECT_LT(view.minimumSizeHint().height(), 540);
+        EXPECT_LT(view.minimumHeight(), 540);
+        // The last of it (the tables' tabs and the chart button) is reached by scrolling.
+        auto *sections = view.findChild<QScrollArea *>(QStringLiteral("dashboardSections"));
+        ASSERT_TRUE(sections);
+        sections->ensureWidgetVisible(view.ui().airDustChartButton);
+        QTest::qWait(100);
+        const QPoint button = view.ui().airDustChartButton->mapTo(&view, QPoint(0, view.ui().airDustChartButton->height()));
+        EXPECT_LE(button.y(), view.height()) << "the chart button lies below the window's edge";
+        if (!shots.isEmpty()) {
+            sections->verticalScrollBar()->setValue(0);
+            QTest::qWait(200);
+            const QString language = qEnvironmentVariable("SORVEL_TEST_LANGUAGE", QStringLiteral("ko"));
+            QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                .save(shots + QStringLiteral("/dashboard-%1-%2-%3.png").arg(tray ? QStringLiteral("popup") : QStringLiteral("window"), language)
+                                  .arg(available.height()));
+        }
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QTest::qWait(100);
+    }
 }
 
 // Under Wayland (scripts/wayland-e2e.sh, on weston): the dashboard without a tray is an
