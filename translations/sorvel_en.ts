@@ -1383,6 +1383,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>No forecast region (no address, or outside South Korea; you can choose one in the settings)</translation>
     </message>
     <message>
+        <source>오늘부터의 미세먼지 예보가 아직 없습니다</source>
+        <translation>No fine-dust forecast from today on yet</translation>
+    </message>
+    <message>
         <source>고정 위치가 대한민국 밖입니다. 정보는 대한민국 안에서만 제공됩니다.</source>
         <translation>The fixed position is outside South Korea. The information covers South Korea only.</translation>
     </message>

@@ -14,6 +14,11 @@ void Dashboard::askAirOutlook()
 {
     const std::shared_ptr<Run> run = holdRun();
     const QDate today = Clock::today();
+    // The daily forecasts of the day of the newest issue: before the day's first (05 o'clock),
+    // the day before's last (23 o'clock), which covers today and tomorrow. Asked for today,
+    // they would be none until five.
+    const QDateTime newestIssue = rhythm::latestPublication(rhythm::DataSet::AirForecast, Clock::nowUtc());
+    const QDate issueDay = newestIssue.isValid() ? newestIssue.toTimeZone(Clock::seoulZone()).date() : today;
     // The forecasts are asked once per issue (a failure leaves them due); the advisories hourly,
     // after the hour's values they follow.
     for (const forecast::Pollutant pollutant : forecast::kPollutants) {
@@ -23,7 +28,7 @@ void Dashboard::askAirOutlook()
         if (!asks(rhythm::DataSet::AirForecast, key))
             continue;
         const QString row = sections::outlookRow(pollutant);
-        forecast::getDailyForecast(today, pollutant, ask<forecast::DailyReply>(run, rowRequest(key, row), [this, pollutant, row](auto &reply) {
+        forecast::getDailyForecast(issueDay, pollutant, ask<forecast::DailyReply>(run, rowRequest(key, row), [this, pollutant, row](auto &reply) {
             m_place.outlook.daily.insert(pollutant, forecast::newestByDay(reply.body.items, pollutant));
             m_model.rowSucceeded(row, Clock::nowUtc());
             emit outlookChanged();

@@ -162,6 +162,8 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
     QJsonObject out{{QStringLiteral("region"), region ? QJsonValue(region->daily) : QJsonValue(QJsonValue::Null)}};
     if (!region)
         out.insert(QStringLiteral("reason"), sections::noForecastRegion());
+    else if (reads::forecastLines(dashboard.place()).isEmpty() && !dashboard.place().outlook.daily.isEmpty())
+        out.insert(QStringLiteral("reason"), sections::noForecastYet());
     out.insert(QStringLiteral("rows"), outlookRowsJson(dashboard.model()));
     for (const sections::ForecastLine &line : reads::forecastLines(dashboard.place())) {
         QJsonArray days;

@@ -31,6 +31,11 @@ QString noForecastRegion()
     return QCoreApplication::translate("StatusTexts", "예보 권역을 알 수 없습니다 (주소가 없거나 대한민국 밖입니다. 설정에서 고를 수 있습니다)");
 }
 
+QString noForecastYet()
+{
+    return QCoreApplication::translate("StatusTexts", "오늘부터의 미세먼지 예보가 아직 없습니다");
+}
+
 QString outsideKoreaWarning()
 {
     return QCoreApplication::translate("StatusTexts", "⚠ 대한민국 밖의 위치입니다. 정보는 대한민국 안에서만 제공됩니다.");

@@ -36,5 +36,8 @@ QString outsideKorea();
 QString outsideKoreaWarning();
 // The forecast's line when the place lies in no forecast region (abroad, or no address yet).
 QString noForecastRegion();
+// The region is known, and no daily forecast for today or the days after has come (nothing
+// issued yet, or every issue is of days gone).
+QString noForecastYet();
 
 } // namespace sorvel::sections

@@ -125,6 +125,10 @@ void AirForecastPanel::updatePanel(bool guideShown)
     title->setForegroundRole(QPalette::PlaceholderText);
     if (!region)
         addLabel(sections::noForecastRegion(), row++, 0, -1)->setWordWrap(true);
+    // Why there are no days: nothing of today on has come (a failure says its own reason below).
+    const QStringList reasons = reads::outlookReasons(m_dashboard.model());
+    if (region && lines.isEmpty() && reasons.isEmpty() && !m_dashboard.place().outlook.daily.isEmpty())
+        addLabel(sections::noForecastYet(), row++, 0, -1)->setWordWrap(true);
     for (const sections::ForecastLine &line : lines) {
         QLabel *caption = addLabel(line.caption, row, 0);
         caption->setToolTip(Screen::plainToolTip(line.overall));
@@ -146,7 +150,6 @@ void AirForecastPanel::updatePanel(bool guideShown)
     if (const QString week = reads::forecastWeekText(m_dashboard.place()); !week.isEmpty())
         addLabel(QCoreApplication::translate("DashboardWindow", "주간 초미세먼지  ") + week, row++, 0, -1);
     // Why a part is missing: each reason once.
-    const QStringList reasons = reads::outlookReasons(m_dashboard.model());
     if (!reasons.isEmpty()) {
         QLabel *why = addLabel(reasons.join(QLatin1Char('\n')), row++, 0, -1);
         why->setWordWrap(true);

@@ -1,6 +1,8 @@
 // What is coming: the air forecasts and the weather service's observation and forecasts.
 #include "DashboardTest.h"
 
+#include <QUrlQuery>
+
 // A second refresh within the same forecast issue asks for the advisories again, not for the
 // forecasts; once the next issue is out, the daily forecast is asked again.
 TEST_F(DashboardTest, ForecastsOncePerIssue)
@@ -178,4 +180,51 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     const auto weather = dashboard.model().section(Section::Weather);
     ASSERT_TRUE(weather.failure);
     EXPECT_EQ(weather.failure->service, QStringLiteral("OpenWeather"));
+}
+
+// Before the day's first issue (05 o'clock) the fine-dust forecast is the day before's last
+// (23 o'clock), which covers today and tomorrow: asked for that day, shown with its issue time,
+// not "예보 · 서울" over no days until five. Where no issue of today on has come, it says so.
+TEST_F(DashboardTest, BeforeFiveTheForecastIsTheLastOfTheDayBefore)
+{
+    const QString daily = QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth");
+    const auto item = [](const char *code, const char *day) {
+        return QJsonObject{{QStringLiteral("dataTime"), QStringLiteral("2026-12-13 23시 발표")}, {QStringLiteral("informCode"), QLatin1String(code)},
+                           {QStringLiteral("informData"), QLatin1String(day)}, {QStringLiteral("informGrade"), QStringLiteral("서울 : 나쁨,경기북부 : 보통")},
+                           {QStringLiteral("informOverall"), QStringLiteral("○ [미세먼지] 수도권은 '나쁨'")}, {QStringLiteral("informCause"), QString()},
+                           {QStringLiteral("actionKnack"), QString()}};
+    };
+    const auto reply = [](const QJsonArray &items) {
+        return Reply::json(QJsonDocument(QJsonObject{{QStringLiteral("response"),
+                                                      QJsonObject{{QStringLiteral("header"), QJsonObject{{QStringLiteral("resultCode"), QStringLiteral("00")},
+                                                                                                         {QStringLiteral("resultMsg"), QStringLiteral("NORMAL_CODE")}}},
+                                                                  {QStringLiteral("body"), QJsonObject{{QStringLiteral("items"), items}, {QStringLiteral("totalCount"), items.size()},
+                                                                                                       {QStringLiteral("pageNo"), 1}, {QStringLiteral("numOfRows"), 100}}}}}})
+                               .toJson(QJsonDocument::Compact));
+    };
+    const QJsonArray lastOfTheDay{item("PM10", "2026-12-13"), item("PM10", "2026-12-14"), item("PM10", "2026-12-15"),
+                                  item("PM25", "2026-12-14"), item("PM25", "2026-12-15")};
+    server.setReply(daily, reply(lastOfTheDay));
+    Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(2, 0), QTimeZone("Asia/Seoul")));
+    dashboard.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    ASSERT_FALSE(server.requestsTo(daily).isEmpty());
+    for (const auto &request : server.requestsTo(daily))
+        EXPECT_EQ(QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("searchDate")), QStringLiteral("2026-12-13"));
+    const QList<sections::ForecastLine> lines = reads::forecastLines(dashboard.place());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.first().days.size(), 2); // today (the 14th) and tomorrow
+    EXPECT_EQ(lines.first().days.first().day, QDate(2026, 12, 14));
+    EXPECT_EQ(lines.first().issued, QStringLiteral("12-13 23시 발표"));
+    const QJsonObject json = snapshot::toJson(dashboard, *PositionService::resolve(), {}).value(QStringLiteral("airForecast")).toObject();
+    EXPECT_TRUE(json.contains(QStringLiteral("pm10")) && json.contains(QStringLiteral("pm25")));
+
+    // An issue of days gone only: said, not a title over nothing.
+    server.setReply(daily, reply(QJsonArray{item("PM10", "2026-12-13")}));
+    Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(6, 0), QTimeZone("Asia/Seoul")));
+    dashboard.refresh(PositionService::resolve(), Dashboard::Ask::Everything);
+    ASSERT_TRUE(test::settle());
+    EXPECT_TRUE(reads::forecastLines(dashboard.place()).isEmpty());
+    EXPECT_EQ(snapshot::toJson(dashboard, *PositionService::resolve(), {}).value(QStringLiteral("airForecast")).toObject().value(QStringLiteral("reason")).toString(),
+              sections::noForecastYet());
 }
