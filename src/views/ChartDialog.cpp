@@ -127,7 +127,11 @@ void ChartDialog::hoverPoint(const QPointF &point, bool over, bool isBottom)
         return;
     }
     const QPoint at = view->chart() ? view->mapFromScene(view->chart()->mapToPosition(point)) : QPoint();
-    QToolTip::showText(view->mapToGlobal(at) + QPoint(8, -24), hoverText(point, unit(isBottom), m_withDay[isBottom ? 1 : 0]), view);
+    // Shown while the pointer stays near the point, however long it rests there.
+    const int reach = int(kHoverReach);
+    constexpr int kRestingMs = 10 * 60 * 1000;
+    QToolTip::showText(view->mapToGlobal(at) + QPoint(8, -24), hoverText(point, unit(isBottom), m_withDay[isBottom ? 1 : 0]), view,
+                       QRect(at - QPoint(reach, reach), QSize(2 * reach, 2 * reach)), kRestingMs);
 }
 
 void ChartDialog::fitInto(const QSize &room)
@@ -139,6 +143,18 @@ void ChartDialog::fitInto(const QSize &room)
 
 bool ChartDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // A pointer at rest makes Qt ask the view for a tooltip; the chart's scene has none to give
+    // and hides any tooltip shown, the point's readout with it. The readout is the view's.
+    if (event->type() == QEvent::ToolTip) {
+        for (const bool isBottom : {false, true}) {
+            QChartView *view = isBottom ? m_ui->bottomChartView : m_ui->topChartView;
+            if (watched != view->viewport())
+                continue;
+            if (m_hovered && !QToolTip::isVisible())
+                hoverPoint(*m_hovered, true, isBottom);
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave) {
         for (const bool isBottom : {false, true}) {
             QChartView *view = isBottom ? m_ui->bottomChartView : m_ui->topChartView;

@@ -277,6 +277,10 @@ TEST(Pointer, ChartPointShowsItsTimeAndValue)
     ASSERT_TRUE(moveTo(at + QPoint(2, 1)));
     ASSERT_TRUE(test::waitUntil([] { return QToolTip::isVisible(); }, 3000)) << "no tooltip at " << at.x() << "," << at.y();
     EXPECT_EQ(QToolTip::text(), transformTimeInterval(point.x()) + QStringLiteral(" · 64 ㎍/㎥"));
+    // Resting on the point: the readout stays (Qt's own tooltip request at rest once hid it).
+    QTest::qWait(3000);
+    EXPECT_TRUE(QToolTip::isVisible()) << "the readout went while the pointer rested on its point";
+    EXPECT_EQ(QToolTip::text(), transformTimeInterval(point.x()) + QStringLiteral(" · 64 ㎍/㎥"));
     if (const QString shots = qEnvironmentVariable("SORVEL_SCREENSHOT_DIR"); !shots.isEmpty()) {
         QTest::qWait(300);
         const QRect frame = chart.frameGeometry().united(QRect(at, QSize(220, 60)));
@@ -297,6 +301,22 @@ bool clickAt(QWidget *widget)
 {
     const QPoint centre = widget->mapToGlobal(widget->rect().center());
     return movePointer(centre) && QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}) == 0;
+}
+
+// The button of a tab not shown: its tab first; and scrolled to, where the screen is too small
+// for the whole dashboard.
+void bringIntoView(DashboardWindow &view, QAbstractButton *button)
+{
+    if (auto *tabs = view.findChild<QTabWidget *>(); tabs && !button->isVisible()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(button))
+                tabs->setCurrentIndex(i);
+        }
+        QTest::qWait(200);
+    }
+    if (auto *sections = view.findChild<QScrollArea *>(QStringLiteral("dashboardSections")))
+        sections->ensureWidgetVisible(button);
+    QTest::qWait(100);
 }
 
 ChartDialog *shownChart()
@@ -348,19 +368,8 @@ TEST(Pointer, ChartPointsFromTheDashboardShowTheirTimeAndValue)
         std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->objectName() < b->objectName(); });
         for (QAbstractButton *button : buttons) {
             const std::string name = button->objectName().toStdString() + (tray ? " (popup)" : " (window)");
-            // The button of a tab not shown: its tab first.
-            if (auto *tabs = view.findChild<QTabWidget *>(); tabs && !button->isVisible()) {
-                for (int i = 0; i < tabs->count(); ++i) {
-                    if (tabs->widget(i)->isAncestorOf(button))
-                        tabs->setCurrentIndex(i);
-                }
-                QTest::qWait(200);
-            }
+            bringIntoView(view, button);
             ASSERT_TRUE(button->isVisible()) << name;
-            // Scrolled to, where the screen is too small for the whole dashboard.
-            if (auto *sections = view.findChild<QScrollArea *>(QStringLiteral("dashboardSections")))
-                sections->ensureWidgetVisible(button);
-            QTest::qWait(100);
             ASSERT_TRUE(clickAt(button)) << name;
             ASSERT_TRUE(test::waitUntil([] { return shownChart() != nullptr; }, 3000)) << name;
             ChartDialog *chart = shownChart();
@@ -375,6 +384,10 @@ TEST(Pointer, ChartPointsFromTheDashboardShowTheirTimeAndValue)
             ASSERT_TRUE(movePointer(at + QPoint(1, 1))) << name;
             EXPECT_TRUE(test::waitUntil([] { return QToolTip::isVisible(); }, 3000)) << name << ": no tooltip at " << at.x() << "," << at.y();
             EXPECT_TRUE(QToolTip::text().contains(QStringLiteral(" · "))) << name << ": " << QToolTip::text().toStdString();
+            // Resting there, it stays.
+            const QString readout = QToolTip::text();
+            QTest::qWait(3000);
+            EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text() == readout) << name << ": the readout went while the pointer rested";
             if (!shots.isEmpty() && tray) {
                 QTest::qWait(300);
                 const QRect frame = chart->frameGeometry().united(QRect(at, QSize(220, 60)));
