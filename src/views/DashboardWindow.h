@@ -126,6 +126,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Tab and Shift+Tab go round the fields as they are seen (see Screen::focusAsSeen).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The weather's picture (kept in the cache folder for a start before the first refresh).

@@ -43,6 +43,16 @@ void DashboardWindow::startKeyboardAtTheTop()
     // otherwise come after the form's, and the first focus land on the forecast's chart button).
     if (QWidget *first = orderTabsAsSeen(this))
         first->setFocus(Qt::OtherFocusReason);
+    // A screen reader reads it in the same order: the header's parts made in code (the place,
+    // the update line) and the banners came after the sections.
+    orderChildrenAsSeen(this);
+}
+
+bool DashboardWindow::focusNextPrevChild(bool next)
+{
+    // Qt's chain, reordered after the widgets made in code, could leave a loop of three fields
+    // (the tables' tab bar and two chart buttons) that Tab never left: the order is the one seen.
+    return focusAsSeen(this, next) || Screen::focusNextPrevChild(next);
 }
 
 void DashboardWindow::sayClosingQuits()

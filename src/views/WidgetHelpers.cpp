@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTextDocument>
 #include <QToolButton>
@@ -117,7 +118,29 @@ QString Screen::plainToolTip(const QString &text, Qt::WhiteSpaceMode mode)
     return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, mode);
 }
 
-QWidget *Screen::orderTabsAsSeen(QWidget *root)
+QPoint Screen::placeAsSeen(const QWidget *root, const QWidget *widget)
+{
+    // Inside a scroll area, where its content lies in the window unscrolled: the order does not
+    // change with the scrolling.
+    for (const QWidget *up = widget->parentWidget(); up && up != root; up = up->parentWidget()) {
+        if (const auto *scroll = qobject_cast<const QScrollArea *>(up); scroll && scroll->widget() && scroll->widget()->isAncestorOf(widget))
+            return placeAsSeen(root, scroll) + widget->mapTo(scroll->widget(), QPoint(0, 0));
+    }
+    return widget->mapTo(root, QPoint(0, 0));
+}
+
+void Screen::sortAsSeen(const QWidget *root, QList<QWidget *> &widgets)
+{
+    std::stable_sort(widgets.begin(), widgets.end(), [root](QWidget *a, QWidget *b) {
+        const QPoint pa = placeAsSeen(root, a), pb = placeAsSeen(root, b);
+        // The same row when their tops are within a few pixels.
+        if (std::abs(pa.y() - pb.y()) > 6)
+            return pa.y() < pb.y();
+        return pa.x() < pb.x();
+    });
+}
+
+QList<QWidget *> Screen::fieldsAsSeen(QWidget *root)
 {
     if (root->layout())
         root->layout()->activate();
@@ -126,17 +149,50 @@ QWidget *Screen::orderTabsAsSeen(QWidget *root)
         if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(root) && !w->focusProxy() && w->isEnabled())
             fields << w;
     }
-    const auto at = [root](QWidget *w) { return w->mapTo(root, QPoint(0, 0)); };
-    std::stable_sort(fields.begin(), fields.end(), [&](QWidget *a, QWidget *b) {
-        const QPoint pa = at(a), pb = at(b);
-        // The same row when their tops are within a few pixels.
-        if (std::abs(pa.y() - pb.y()) > 6)
-            return pa.y() < pb.y();
-        return pa.x() < pb.x();
-    });
+    sortAsSeen(root, fields);
+    return fields;
+}
+
+void Screen::orderChildrenAsSeen(QWidget *parent)
+{
+    // A screen reader reads a widget's children in the order of the parent's list; raise() puts
+    // a child at its end (and on top, which changes nothing for widgets in a layout).
+    QList<QWidget *> children = parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    children.removeIf([](QWidget *w) { return w->isWindow(); });
+    sortAsSeen(parent, children);
+    for (QWidget *child : children)
+        child->raise();
+}
+
+QWidget *Screen::orderTabsAsSeen(QWidget *root)
+{
+    const QList<QWidget *> fields = fieldsAsSeen(root);
     for (qsizetype i = 0; i + 1 < fields.size(); ++i)
         QWidget::setTabOrder(fields[i], fields[i + 1]);
     return fields.value(0);
+}
+
+bool Screen::focusAsSeen(QWidget *root, bool next)
+{
+    const QList<QWidget *> fields = fieldsAsSeen(root);
+    if (fields.isEmpty())
+        return false;
+    QWidget *focus = root->focusWidget();
+    qsizetype at = fields.indexOf(focus);
+    for (qsizetype i = 0; at < 0 && focus && i < fields.size(); ++i) {
+        if (fields.at(i)->isAncestorOf(focus))
+            at = i;
+    }
+    const qsizetype count = fields.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    QWidget *field = fields.at(to);
+    field->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // Scrolled to, when it lies in a part that scrolls.
+    for (QWidget *up = field->parentWidget(); up && up != root; up = up->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(up))
+            scroll->ensureWidgetVisible(field);
+    }
+    return true;
 }
 
 void Screen::makeLabelsPlain(QWidget *widget, const QList<QLabel *> &richByDesign)

@@ -59,6 +59,18 @@ public:
     // Puts the tab order of the fields shown under `root` in reading order (row by row, left to
     // right); returns the first of them, or nothing.
     static QWidget *orderTabsAsSeen(QWidget *root);
+    // The fields Tab stops at (visible, enabled, taking the focus by Tab), in the order they are
+    // seen: by rows from the top, each row from the left; the part of a scroll area as it lies
+    // unscrolled.
+    static QList<QWidget *> fieldsAsSeen(QWidget *root);
+    static void sortAsSeen(const QWidget *root, QList<QWidget *> &widgets);
+    static QPoint placeAsSeen(const QWidget *root, const QWidget *widget);
+    // Moves the focus to the next (or the previous) field as seen, round from the last to the
+    // first: one cycle both ways, whatever Qt's focus chain holds. False when there is none.
+    static bool focusAsSeen(QWidget *root, bool next);
+    // Puts the child widgets of `parent` in the order they are seen, which is the order a screen
+    // reader reads them in.
+    static void orderChildrenAsSeen(QWidget *parent);
 
     // Makes the screen fit `room` where it can (a small or scaled screen): by default nothing;
     // a screen with text that can go does without it. Called before it is placed.

@@ -229,4 +229,56 @@ TEST_F(GuiTest, TabGoesThroughTheDashboardAsItReads)
         ++rows;
     }
     EXPECT_GT(rows, 5);
+
+    // Tab as a person presses it: one cycle through every field, in the order seen, back to the
+    // first; Shift+Tab the same cycle backwards (Tab once stayed in a loop of three fields).
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto press = [&view](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget *focus = view.focusWidget();
+        EXPECT_TRUE(focus);
+        if (focus)
+            QTest::keyClick(focus, key, modifiers);
+        return view.focusWidget();
+    };
+    first->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> forth{first};
+    for (int i = 0; i < 60; ++i) {
+        QWidget *next = press(Qt::Key_Tab);
+        if (next == first)
+            break;
+        ASSERT_FALSE(forth.contains(next)) << "Tab came back to " << next->objectName().toStdString() << " before the first field";
+        forth << next;
+    }
+    ASSERT_EQ(view.focusWidget(), first) << "Tab never came back to the first field";
+    QStringList names;
+    for (QWidget *w : forth)
+        names << w->objectName();
+    for (const char *field : {"placeButton", "reloadButton", "settingsButton", "airDustChartButton"})
+        EXPECT_TRUE(names.contains(QLatin1String(field))) << field << " not reached: " << names.join(QStringLiteral(", ")).toStdString();
+    QList<QWidget *> back;
+    for (qsizetype i = 0; i < forth.size(); ++i)
+        back.prepend(press(Qt::Key_Backtab, Qt::ShiftModifier));
+    EXPECT_EQ(back, forth);
+
+    // A screen reader reads the window's parts as they are seen: the header (with its place and
+    // update line), the banners, then the sections.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_TRUE(window);
+    QList<QRect> read;
+    QStringList readNames;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface *child = window->child(i);
+        auto *widget = child ? qobject_cast<QWidget *>(child->object()) : nullptr;
+        if (!widget || !widget->isVisible() || widget->isWindow())
+            continue;
+        read << QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+        readNames << widget->objectName();
+    }
+    ASSERT_GT(read.size(), 4);
+    for (qsizetype i = 1; i < read.size(); ++i) {
+        const bool sameRow = std::abs(read[i].top() - read[i - 1].top()) <= 6;
+        EXPECT_TRUE(sameRow ? read[i].left() >= read[i - 1].left() : read[i].top() > read[i - 1].top())
+            << readNames[i - 1].toStdString() << " is read before " << readNames[i].toStdString();
+    }
 }
