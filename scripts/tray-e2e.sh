@@ -13,7 +13,9 @@ start_xvfb_tray 97
 
 export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state" XDG_CACHE_HOME="$WORK/cache" TZ=Asia/Seoul
 private_runtime_dir
-# Two saved places; "현재 위치" is the current one.
+# Two saved places; "현재 위치" (with a position it gave before) is the current one.
+mkdir -p "$XDG_CONFIG_HOME/sorvel"
+printf "[General]\nSV_COORDINATE_LATITUDE_KEY=37.5665\nSV_COORDINATE_LONGITUDE_KEY=126.978\n" >"$XDG_CONFIG_HOME/sorvel/sorvel.conf"
 "$SORVEL" --add-place 집 "37.5665, 126.978" >/dev/null 2>&1
 "$SORVEL" --add-place 회사 "37.4979, 127.0276" >/dev/null 2>&1
 "$SORVEL" --demo >"$WORK/log" 2>&1 & SORVEL_PID=$!; PIDS+=($SORVEL_PID)

@@ -1884,6 +1884,14 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
 <context>
     <name>sorvel::SettingsDialog</name>
     <message>
+        <source>장소 정하기</source>
+        <translation>Choose a place</translation>
+    </message>
+    <message>
+        <source>이제 장소를 정하세요.</source>
+        <translation>Now choose a place.</translation>
+    </message>
+    <message>
         <source>data.go.kr에서 서비스 활용 신청 후 일반 인증키(Encoding)</source>
         <translation>The general key (Encoding) from data.go.kr, after applying for the services</translation>
     </message>

@@ -91,6 +91,8 @@ int addPlace(const Options &options)
     std::variant<places::Place, QString> added;
     places::update([&](places::List &list) {
         added = places::add(list, *options.addPlace, at);
+        if (std::holds_alternative<places::Place>(added))
+            places::useFirstWhenNowhere(list);
         return std::holds_alternative<places::Place>(added);
     });
     if (const auto *why = std::get_if<QString>(&added)) {

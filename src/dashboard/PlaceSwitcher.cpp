@@ -138,6 +138,13 @@ bool PlaceSwitcher::switchTo(const QString &id)
     return true;
 }
 
+bool PlaceSwitcher::useFirstWhenNowhere()
+{
+    if (m_list.current != places::kHereId || m_list.saved.isEmpty() || PositionService::storedPosition())
+        return false;
+    return switchTo(m_list.saved.first().id);
+}
+
 bool PlaceSwitcher::noteAddress(places::List &list, const QString &id, const Dashboard &dashboard)
 {
     const PlaceState &place = dashboard.place();

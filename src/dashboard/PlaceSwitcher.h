@@ -33,6 +33,9 @@ public:
     // Shows the place (a saved one's id, or places::kHereId): false for an unknown one, or the
     // one shown. The caller refreshes.
     bool switchTo(const QString &id);
+    // While "현재 위치" is shown without a position and a place is saved, the first saved place is
+    // shown instead (the caller refreshes); false when nothing changed.
+    bool useFirstWhenNowhere();
     // The cache file of a place, by its id (the location service's keeps the file of before).
     static QString cachePath(const QString &id, bool demo);
     QString currentCachePath() const { return cachePath(m_list.current, m_demo); }

@@ -266,6 +266,13 @@ bool switchTo(List &list, const QString &id)
     return true;
 }
 
+bool useFirstWhenNowhere(List &list)
+{
+    if (list.current != kHereId || list.saved.isEmpty() || PositionService::storedPosition())
+        return false;
+    return switchTo(list, list.saved.first().id);
+}
+
 bool noteAddress(List &list, const QString &id, const QString &province, const QString &city, const QString &address)
 {
     Place *place = findMutable(list, id);

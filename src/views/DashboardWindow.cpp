@@ -148,7 +148,7 @@ void DashboardWindow::buildHeader()
     // The place shown, and the others one click away.
     m_placeButton = new PlaceButton(this);
     connect(m_placeButton, &PlaceButton::chosen, this, &DashboardWindow::placeChosen);
-    connect(m_placeButton, &PlaceButton::manageRequested, this, &DashboardWindow::settingsRequested);
+    connect(m_placeButton, &PlaceButton::manageRequested, this, &DashboardWindow::placesRequested);
     m_ui->headerLayout->insertWidget(1, m_placeButton);
 
     // Under the header: no position (with its reason and a search), or a fixed one abroad.

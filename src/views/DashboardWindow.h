@@ -106,6 +106,8 @@ public:
 signals:
     void leaveDemoRequested();
     void settingsRequested();
+    // "장소 관리…" in the place menu: the settings on their places' page.
+    void placesRequested();
     // A place was chosen in the header's menu, or found by a search (the guide's, the notice's).
     void placeChosen(const QString &id);
     void placeFound(const QString &name, const sorvel::Coordinate &position);

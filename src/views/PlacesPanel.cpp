@@ -171,6 +171,9 @@ void PlacesPanel::addCandidate(const QString &name, const Coordinate &position)
     say(std::nullopt, done);
     reload(place.id);
     emit placesChanged();
+    // Nowhere shown until now (no position from the location service): this place is.
+    if (m_places.current == places::kHereId && !PositionService::storedPosition() && m_places.saved.size() == 1)
+        emit placeChosen(place.id);
 }
 
 } // namespace sorvel

@@ -11,6 +11,7 @@
 #include "core/ServiceConfig.h"
 #include "core/SettingsStore.h"
 #include "location/PositionService.h"
+#include "dashboard/Places.h"
 #include "views/PlacesPanel.h"
 #include "services/Failure.h"
 #include "services/HttpClient.h"
@@ -30,6 +31,7 @@
 #include <QScreen>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QPushButton>
 #include <QUrl>
 
 #include <cmath>
@@ -184,6 +186,14 @@ void SettingsDialog::buildKeyFields()
     m_ui->keyCheckTableView->setFocusPolicy(Qt::NoFocus);
     m_ui->keysForm->setRowVisible(m_ui->keyCheckTableView, false);
     m_ui->keysForm->setRowVisible(m_ui->keysMessageLabel, false);
+    // The next step once keys are saved and nothing says where: the places, one click away.
+    m_placeNext = new QPushButton(tr("장소 정하기"), this);
+    m_placeNext->setObjectName(QStringLiteral("placeNextButton"));
+    int messageRow = 0;
+    m_ui->keysForm->getWidgetPosition(m_ui->keysMessageLabel, &messageRow, nullptr);
+    m_ui->keysForm->insertRow(messageRow + 1, QString(), m_placeNext);
+    m_ui->keysForm->setRowVisible(m_placeNext, false);
+    connect(m_placeNext, &QPushButton::clicked, this, &SettingsDialog::showPlacesPage);
     connect(m_ui->checkKeysButton, &QPushButton::clicked, this, &SettingsDialog::checkKeys);
     if (config.demo) {
         m_ui->checkKeysButton->setEnabled(false);
@@ -586,6 +596,11 @@ void SettingsDialog::saveKeys()
                                     + (trimmed ? tr(" 키 앞뒤의 공백은 지웠습니다.") : QString()));
     if (demo)
         return;
+    // Nothing says where yet (no position, no place): the next step is named, with its button.
+    if (!PositionService::storedPosition() && places::load().saved.isEmpty()) {
+        showKeysMessage(m_ui->keysMessageLabel->text() + QLatin1Char('\n') + tr("이제 장소를 정하세요."));
+        m_ui->keysForm->setRowVisible(m_placeNext, true);
+    }
     // The new keys at work: the facility list, and the dashboard.
     requestWaterFacilities(false);
     emit keysSaved();

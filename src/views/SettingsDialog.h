@@ -15,6 +15,7 @@ class SettingsDialog;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 
 namespace sorvel {
@@ -97,6 +98,8 @@ public:
     QTabWidget *pages() const { return m_pages; }
     // Opens on the keys' page (from the first-start guide, and while a key is missing).
     void showKeysPage();
+    // Opens on the places' page ("장소 관리…", and the keys' next step).
+    void showPlacesPage();
 
 signals:
     // New keys are in use (not in the demo): the dashboard refreshes with them.
@@ -152,6 +155,7 @@ private:
     QLabel *m_autostartMessage = nullptr;
     QTabWidget *m_pages = nullptr;
     PlacesPanel *m_places = nullptr;
+    QPushButton *m_placeNext = nullptr; // after the keys, when nothing says where: to the places
 };
 
 } // namespace sorvel

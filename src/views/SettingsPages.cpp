@@ -101,6 +101,12 @@ void SettingsDialog::showKeysPage()
         m_pages->setCurrentWidget(m_pages->findChild<QScrollArea *>(QStringLiteral("keysPage")));
 }
 
+void SettingsDialog::showPlacesPage()
+{
+    if (m_pages)
+        m_pages->setCurrentWidget(m_pages->findChild<QScrollArea *>(QStringLiteral("placesPage")));
+}
+
 void SettingsDialog::orderTabs()
 {
     // Tab goes through a page's fields as they are seen: row by row, left to right (the boxes

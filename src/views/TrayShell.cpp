@@ -148,6 +148,8 @@ void TrayShell::makeDashboard()
     // providers' and are kept in memory only.
     services::quota::setStateFile(m_demo ? QString() : services::quota::defaultStateFile());
     m_places->showSavedFile();
+    // A place saved while "현재 위치" had no position (from the command line, say) is shown.
+    m_places->useFirstWhenNowhere();
 }
 
 DashboardWindow *TrayShell::dashboardWindow()
@@ -167,6 +169,7 @@ DashboardWindow *TrayShell::makeWindow()
     connect(m_window, &DashboardWindow::placeChosen, this, &TrayShell::choosePlace);
     connect(m_window, &DashboardWindow::placeFound, this, &TrayShell::addFoundPlace);
     connect(m_window, &DashboardWindow::settingsRequested, this, &TrayShell::openSettings);
+    connect(m_window, &DashboardWindow::placesRequested, this, &TrayShell::openPlaces);
     connect(m_window, &DashboardWindow::leaveDemoRequested, this, &TrayShell::leaveDemo);
     connect(m_window, &DashboardWindow::demoRequested, this, &TrayShell::startDemo);
     connect(m_window, &DashboardWindow::quitRequested, this, &TrayShell::quitRequested);
@@ -239,16 +242,30 @@ void TrayShell::finishLaunching(bool trayAvailable)
 
         startInBackground();
         emit launched();
-        // The first start without keys opens the guide by itself, once: an icon alone would not
-        // say that Sorvel needs setting up.
-        const auto step = FirstStartGuide::stepFor(ServiceConfig::current(), m_dashboard->model(), false);
+        // The first start without keys, or with keys (from the environment) and nowhere to show,
+        // opens the guide by itself, once: an icon alone would not say that Sorvel needs setting up.
+        const auto step = FirstStartGuide::stepFor(ServiceConfig::current(), m_dashboard->model(), !m_places->list().saved.isEmpty());
         SettingsStore &store = SettingsStore::shared();
-        if (step == FirstStartGuide::Step::Keys && !store.booleanValue(SV_GUIDE_OPENED_KEY)) {
+        if (step && !store.booleanValue(SV_GUIDE_OPENED_KEY)) {
             store.setBoolean(SV_GUIDE_OPENED_KEY, true);
             m_openWhenBuilt = true;
         }
         if (std::exchange(m_openWhenBuilt, false))
             openDashboard();
+        // Where there is no position is known once the first refresh has looked: then the guide
+        // opens on its place card, once.
+        else if (!store.booleanValue(SV_GUIDE_OPENED_KEY)) {
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = connect(m_dashboard.get(), &Dashboard::refreshFinished, this, [this, once] {
+                disconnect(*once);
+                SettingsStore &settings = SettingsStore::shared();
+                const auto next = FirstStartGuide::stepFor(ServiceConfig::current(), m_dashboard->model(), !m_places->list().saved.isEmpty());
+                if (next == FirstStartGuide::Step::Place && !settings.booleanValue(SV_GUIDE_OPENED_KEY)) {
+                    settings.setBoolean(SV_GUIDE_OPENED_KEY, true);
+                    openDashboard();
+                }
+            });
+        }
     });
 }
 
@@ -292,7 +309,7 @@ void TrayShell::addPlaceMenu()
     placeMenu->setObjectName(QStringLiteral("trayPlaceMenu"));
     connect(placeMenu, &QMenu::aboutToShow, this, [this, placeMenu] {
         if (m_places)
-            fillPlaceMenu(placeMenu, *m_places, [this](const QString &id) { choosePlace(id); }, [this] { openSettings(); });
+            fillPlaceMenu(placeMenu, *m_places, [this](const QString &id) { choosePlace(id); }, [this] { openPlaces(); });
     });
 }
 
@@ -431,6 +448,7 @@ void TrayShell::openSettings()
                 return;
             const QString before = m_places->list().current;
             m_places->reload(); // a removed current place gives way to "현재 위치"
+            m_places->useFirstWhenNowhere();
             if (m_places->list().current != before)
                 m_scheduler->refreshNow(Dashboard::Ask::Due);
             updateToolTip();
@@ -450,6 +468,12 @@ void TrayShell::openSettings()
     m_settings->show();
     m_settings->raise();
     m_settings->activateWindow();
+}
+
+void TrayShell::openPlaces()
+{
+    openSettings();
+    m_settings->showPlacesPage();
 }
 
 void TrayShell::openAbout()

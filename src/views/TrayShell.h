@@ -122,6 +122,8 @@ private slots:
     void prepareForSleep(bool sleeping);
 
 private:
+    // The settings on their places' page ("장소 관리…").
+    void openPlaces();
     void buildTrayMenu();
     void waitForTray(int attemptsLeft);
     // Shows the dashboard window next to the icon (or, under Wayland, where the compositor puts it).

@@ -79,8 +79,11 @@ TEST_F(PlaceCommands, PlacesAreSavedListedShownAndRemoved)
     const QJsonArray listed = parseWhole(runSorvel({QStringLiteral("--places"), QStringLiteral("--json")}, home).out)
                                   .value(QLatin1String("places")).toArray();
     ASSERT_EQ(listed.size(), 3);
-    EXPECT_EQ(listed[0].toObject().value(QLatin1String("current")).toBool(), true); // the location service's
+    // The location service has given no position here: the first place saved is the current one.
+    EXPECT_EQ(listed[0].toObject().value(QLatin1String("current")).toBool(), false);
     EXPECT_EQ(listed[1].toObject().value(QLatin1String("name")).toString(), QStringLiteral("집"));
+    EXPECT_EQ(listed[1].toObject().value(QLatin1String("current")).toBool(), true);
+    EXPECT_EQ(listed[2].toObject().value(QLatin1String("current")).toBool(), false);
     EXPECT_DOUBLE_EQ(listed[2].toObject().value(QLatin1String("longitude")).toDouble(), 126.901915564596);
 
     // --place: that place's dashboard, named in the JSON; an unknown name exits 2 with the names.
@@ -112,7 +115,7 @@ TEST_F(PlaceCommands, PlacesAreSavedListedShownAndRemoved)
     EXPECT_EQ(runSorvel({QStringLiteral("--remove-place"), QStringLiteral("구청")}, home).exitCode, 1);
     const QJsonArray left = parseWhole(runSorvel({QStringLiteral("--places"), QStringLiteral("--json")}, home).out).value(QLatin1String("places")).toArray();
     ASSERT_EQ(left.size(), 2);
-    EXPECT_TRUE(left[0].toObject().value(QLatin1String("current")).toBool()); // --place showed, it did not switch
+    EXPECT_TRUE(left[1].toObject().value(QLatin1String("current")).toBool()); // --place showed, it did not switch
 }
 
 TEST_F(PlaceCommands, AFixedPositionOfBeforeIsTheCurrentPlace)

@@ -139,6 +139,9 @@ protected:
         test::DashboardTestBase::SetUp();
         // Nothing answers unless a test says so: the dashboard's own refreshes stay quiet.
         server.setHandler([](const auto &) { return Reply::empty(204); });
+        // Not the first start: the guide has opened by itself once (the tests of the first start
+        // say otherwise).
+        SettingsStore::shared().setBoolean(SV_GUIDE_OPENED_KEY, true);
     }
     void TearDown() override
     {

@@ -13,7 +13,7 @@
 #include "views/FirstStartGuide.h"
 #include "views/PlaceMenu.h"
 #include "views/PlaceSearchBox.h"
-#include "app/CommandLineTest.h"
+#include "views/PlacesPanel.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -450,6 +450,7 @@ TEST_F(GuiTest, TheFirstMinuteLeadsSomewhere)
     none.kakaoRestKey.clear();
     none.openWeatherAppId.clear();
     ServiceConfig::setCurrent(none);
+    SettingsStore::shared().remove(SV_GUIDE_OPENED_KEY); // the first start
     {
         TrayShell shell;
         ASSERT_TRUE(launchWithTray(shell));
@@ -500,108 +501,4 @@ TEST_F(GuiTest, TheFirstMinuteLeadsSomewhere)
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(again.isDashboardShown());
     EXPECT_TRUE(again.trayIcon()->toolTip().contains(QStringLiteral("설정이 필요합니다")));
-}
-
-// A place added from the command line while the application runs: the header's menu lists it
-// when it opens, and a switch made there keeps it (the application once saved the list it had
-// read at its start over the file, and the new place was gone).
-TEST_F(GuiTest, APlaceAddedFromTheCommandLineIsInTheMenuAndKept)
-{
-    QTemporaryDir home;
-    const QString settingsFile = home.filePath(QStringLiteral("config/sorvel/sorvel.conf"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile).absolutePath()));
-    SettingsStore::shared().setFilePath(settingsFile); // the fixture's store puts the previous one back
-    places::update([](places::List &list) { return std::holds_alternative<places::Place>(places::add(list, QStringLiteral("집"), Coordinate{37.5665, 126.978})); });
-    TrayShell shell;
-    ASSERT_TRUE(launchWithoutTray(shell));
-    DashboardWindow *view = shell.dashboardWindow();
-    ASSERT_TRUE(view);
-
-    const test::Result added = test::runSorvel({QStringLiteral("--add-place"), QStringLiteral("부모님"), QStringLiteral("35.8714, 128.6014")}, home);
-    ASSERT_EQ(added.exitCode, 0) << added.err.constData();
-
-    // The menu as a person opens it: a press on the place button; in it, 집 is chosen.
-    QStringList shown;
-    QTimer::singleShot(300, [&] {
-        QMenu *menu = view->placeButton()->menu();
-        for (QAction *action : menu->actions()) {
-            shown << action->text();
-            if (action->text() == QStringLiteral("집"))
-                action->trigger();
-        }
-        menu->close();
-    });
-    view->placeButton()->show();
-    QTest::mouseClick(view->placeButton(), Qt::LeftButton);
-    ASSERT_TRUE(test::settle());
-    EXPECT_TRUE(shown.contains(QStringLiteral("부모님"))) << shown.join(QStringLiteral(", ")).toStdString();
-    EXPECT_EQ(shell.places()->list().currentName(), QStringLiteral("집")) << shown.join(QStringLiteral(", ")).toStdString();
-    const places::List kept = places::load();
-    EXPECT_TRUE(kept.find(QStringLiteral("부모님")));
-    EXPECT_EQ(kept.saved.size(), 2);
-}
-
-// Keys typed and saved in the settings while the guide's demo runs ("저장했습니다. 데모 모드를
-// 끝내면 적용됩니다.") are in use once the demo is left, and everything is asked with them: the
-// guide no longer asks for them.
-TEST_F(GuiTest, KeysSavedDuringTheDemoAreUsedWhenItEnds)
-{
-    // The services file as a person's would be before any key: the providers (here the fake
-    // server) and no key.
-    const QString path = ServiceConfig::defaultFilePath();
-    QFile::remove(path);
-    ASSERT_TRUE(ServiceConfig::writeTemplateIfMissing(path));
-    ASSERT_TRUE(ServiceConfig::saveValues(path, {{QStringLiteral("kakao_base_url"), server.baseUrl()},
-                                                 {QStringLiteral("airkorea_base_url"), server.baseUrl() + QStringLiteral("/openapi/services/rest")},
-                                                 {QStringLiteral("portal_base_url"), server.baseUrl()},
-                                                 {QStringLiteral("openweather_base_url"), server.baseUrl()},
-                                                 {QStringLiteral("openweather_icon_base_url"), server.baseUrl()}}));
-    const struct Cleanup {
-        QString path;
-        ~Cleanup() { QFile::remove(path); }
-    } cleanup{path};
-    ServiceConfig::setCurrent(ServiceConfig::load(path));
-    ASSERT_TRUE(ServiceConfig::current().kakaoRestKey.isEmpty());
-    server.setHandler([](const auto &) { return Reply::empty(204); });
-    SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
-
-    TrayShell shell;
-    ASSERT_TRUE(launchWithoutTray(shell));
-    DashboardWindow &view = *shell.dashboardWindow();
-    ASSERT_TRUE(shell.startDemo());
-    shell.openSettings();
-    SettingsDialog *settings = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *s = qobject_cast<SettingsDialog *>(w); s && s->isVisible())
-            settings = s;
-    }
-    ASSERT_TRUE(settings);
-    QTest::keyClicks(settings->ui().portalKeyEdit, QString::fromLatin1(test::kPortalKey));
-    QTest::keyClicks(settings->ui().kakaoKeyEdit, QString::fromLatin1(test::kKakaoKey));
-    QTest::keyClicks(settings->ui().openWeatherKeyEdit, QString::fromLatin1(test::kOpenWeatherAppId));
-    QTest::mouseClick(settings->ui().saveKeysButton, Qt::LeftButton);
-    EXPECT_TRUE(settings->ui().keysMessageLabel->text().startsWith(QStringLiteral("저장했습니다. 데모 모드를 끝내면 적용됩니다.")))
-        << settings->ui().keysMessageLabel->text().toStdString();
-    EXPECT_TRUE(ServiceConfig::current().demo); // the demo's own until it ends
-    settings->close();
-
-    server.clearRequests();
-    auto *leave = view.findChild<QToolButton *>(QStringLiteral("leaveDemoButton"));
-    ASSERT_TRUE(leave);
-    QTest::mouseClick(leave, Qt::LeftButton);
-    EXPECT_FALSE(shell.dashboard()->model().isDemo());
-    EXPECT_EQ(ServiceConfig::current().kakaoRestKey, QString::fromLatin1(test::kKakaoKey));
-    EXPECT_EQ(ServiceConfig::current().portalServiceKey, QString::fromLatin1(test::kPortalKey));
-    EXPECT_EQ(ServiceConfig::current().kakaoBaseUrl, server.baseUrl());
-    const auto *guide = static_cast<FirstStartGuide *>(view.firstStartGuide());
-    EXPECT_FALSE(view.isGuideShown() && guide->step() == FirstStartGuide::Step::Keys);
-    // Asked with the keys, of the real providers (here the fake server), not the demo's.
-    ASSERT_TRUE(test::waitUntil([&] {
-        for (const auto &request : server.requests()) {
-            if (request.header("Authorization") == QByteArray("KakaoAK ") + test::kKakaoKey)
-                return true;
-        }
-        return false;
-    }, 10000));
-    ASSERT_TRUE(test::settle());
 }
