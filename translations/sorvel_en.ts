@@ -462,8 +462,8 @@
         <translation>, level by level</translation>
     </message>
     <message>
-        <source>점: 어제 평균 대비 — ● 0 (초록) · ● 평균 미만 (노랑) · ● 평균 이상 (빨강) · ○ 어제 자료 없음 · 대기환경기준 연간 500 ng/㎥</source>
-        <translation>Dots against yesterday&apos;s mean — ● 0 (green) · ● below the mean (yellow) · ● above the mean (red) · ○ no data yesterday · air quality standard 500 ng/㎥ a year</translation>
+        <source>어제 평균 대비: ▲ 평균 이상 · ▼ 평균 미만 · – 0 · ○ 어제 자료 없음 — 대기환경기준 연간 500 ng/㎥</source>
+        <translation>Against yesterday&apos;s mean: ▲ above · ▼ below · – 0 · ○ no data yesterday — air quality standard 500 ng/㎥ a year</translation>
     </message>
     <message>
         <source>  ⚠ 3시간 넘게 새 측정 없음</source>

@@ -337,7 +337,11 @@ void addAxes(QChart *chart, const Extent &extent, std::optional<double> standard
         axisY->setRange(bottom < 0 ? bottom - span * 0.1 : 0.0, top > 0 ? top + std::max(span, 1.0) * 0.15 : 1.0);
         axisY->applyNiceNumbers();
     }
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    // As many decimals as the ticks' step needs: ticks every 0.5 read "0.5, 1.0, 1.5", not
+    // "0, 1, 1, 2, 2".
+    const double step = axisY->tickCount() > 1 ? (axisY->max() - axisY->min()) / (axisY->tickCount() - 1) : 1.0;
+    const int decimals = step >= 1.0 - 1e-9 && std::abs(step - std::round(step)) < 1e-9 ? 0 : step >= 0.1 - 1e-9 ? 1 : 2;
+    axisY->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
     axisY->setTitleText(boxUnit);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);

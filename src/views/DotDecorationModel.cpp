@@ -12,6 +12,18 @@ namespace sorvel {
 
 QVariant DotDecorationModel::data(const QModelIndex &index, int role) const
 {
+    if (!m_dotMarks.isEmpty()) {
+        const QVariant dot = QIdentityProxyModel::data(index, CellTableModel::StatusDotRole);
+        if (dot.isValid() && m_dotMarks.contains(StatusDot(dot.toInt()))) {
+            switch (role) {
+            case Qt::DecorationRole: return {};
+            case Qt::DisplayRole: return m_dotMarks.value(StatusDot(dot.toInt()));
+            case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+            case Qt::ToolTipRole: return Screen::plainToolTip(m_dotWords.value(StatusDot(dot.toInt())));
+            default: break;
+            }
+        }
+    }
     if (role == Qt::DecorationRole) {
         const QVariant dot = QIdentityProxyModel::data(index, CellTableModel::StatusDotRole);
         if (!dot.isValid())
@@ -43,6 +55,7 @@ QVariant DotDecorationModel::data(const QModelIndex &index, int role) const
 QString DotDecorationModel::accessibleText(const QModelIndex &index) const
 {
     QStringList parts;
+    // The cell's own text (a mark in place of a dot is said by its word below).
     if (const QString text = QIdentityProxyModel::data(index, Qt::DisplayRole).toString(); !text.isEmpty())
         parts << text;
     const QVariant dot = QIdentityProxyModel::data(index, CellTableModel::StatusDotRole);

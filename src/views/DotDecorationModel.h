@@ -28,6 +28,11 @@ public:
     // What each dot means in words, for a screen reader (the air grades' words need none: they
     // come from the grades' table): the lead table's "평균 이상", the water table's "기준 초과".
     void setDotWords(const QHash<StatusDot, QString> &words) { m_dotWords = words; }
+    // Dots drawn as marks, not colours: the lead table's comparison with yesterday's mean is a
+    // trend ("▲" above, "▼" below), not a grade, and must not take the grades' yellow and red.
+    // The table's values (and the snapshot's dot names) stay as they are; the tooltip says the
+    // mark's word.
+    void setDotMarks(const QHash<StatusDot, QString> &marks) { m_dotMarks = marks; }
     // A cell as a screen reader says it: its value and its dot's meaning ("24 ㎍/㎥, 보통"), or
     // why a value is missing ("-, 점검중").
     QString accessibleText(const QModelIndex &index) const;
@@ -41,6 +46,7 @@ private:
     bool m_stepRows = false;
     DotScale m_scale = DotScale::Status;
     QHash<StatusDot, QString> m_dotWords;
+    QHash<StatusDot, QString> m_dotMarks;
 };
 
 } // namespace sorvel

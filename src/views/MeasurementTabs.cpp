@@ -52,18 +52,24 @@ MeasurementTabs::MeasurementTabs(Dashboard &dashboard, QWidget *window, const Ta
     tabs.air->setAccessibleName(QCoreApplication::translate("DashboardWindow", "대기오염 측정값, 시간별"));
     tabs.lead->setAccessibleName(QCoreApplication::translate("DashboardWindow", "대기 중 납 측정값"));
     tabs.water->setAccessibleName(QCoreApplication::translate("DashboardWindow", "수돗물 수질 측정값"));
-    if (auto *lead = qobject_cast<DotDecorationModel *>(tabs.lead->model()))
+    if (auto *lead = qobject_cast<DotDecorationModel *>(tabs.lead->model())) {
         lead->setDotWords({{StatusDot::Available, QCoreApplication::translate("DashboardWindow", "0")},
                            {StatusDot::PartiallyAvailable, QCoreApplication::translate("DashboardWindow", "어제 평균 미만")},
                            {StatusDot::Unavailable, QCoreApplication::translate("DashboardWindow", "어제 평균 이상")},
                            {StatusDot::None, QCoreApplication::translate("DashboardWindow", "어제 자료 없음")}});
+        // A trend against yesterday, far below the standard: marks, not the grades' colours.
+        lead->setDotMarks({{StatusDot::Available, QStringLiteral("–")},
+                           {StatusDot::PartiallyAvailable, QStringLiteral("▼")},
+                           {StatusDot::Unavailable, QStringLiteral("▲")},
+                           {StatusDot::None, QStringLiteral("○")}});
+    }
     if (auto *water = qobject_cast<DotDecorationModel *>(tabs.water->model()))
         water->setDotWords({{StatusDot::Available, QCoreApplication::translate("DashboardWindow", "기준 이내")},
                             {StatusDot::Unavailable, QCoreApplication::translate("DashboardWindow", "기준 초과")},
                             {StatusDot::None, QCoreApplication::translate("DashboardWindow", "기준 없음")}});
     // What the lead table's dots mean, above it.
     QLabel *legend = addAbove(tabs.leadTab, new QLabel(QCoreApplication::translate(
-        "DashboardWindow", "점: 어제 평균 대비 — ● 0 (초록) · ● 평균 미만 (노랑) · ● 평균 이상 (빨강) · ○ 어제 자료 없음 · 대기환경기준 연간 500 ng/㎥"),
+        "DashboardWindow", "어제 평균 대비: ▲ 평균 이상 · ▼ 평균 미만 · – 0 · ○ 어제 자료 없음 — 대기환경기준 연간 500 ng/㎥"),
         window));
     legend->setObjectName(QStringLiteral("metalLegendLabel"));
     legend->setWordWrap(true);

@@ -210,7 +210,8 @@ void TrayShell::finishLaunching(bool trayAvailable)
         // As large as it reads well, within the screen.
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 40) : QSize(760, 600);
-        m_window->resize(QSize(760, m_window->isGuideShown() ? m_window->preferredSize().height() : 600).boundedTo(room));
+        const int preferred = m_window->preferredSize().height();
+        m_window->resize(QSize(760, m_window->isGuideShown() ? preferred : std::max(600, preferred)).boundedTo(room));
         m_window->show();
         startInBackground();
         emit launched();

@@ -89,6 +89,18 @@ TEST_F(GuiTest, ScreenReaderReadsTheTablesCellsWithTheirMeaning)
     EXPECT_FALSE(metal->text(QAccessible::Name).isEmpty());
     // The status column is a dot alone: its meaning is its text.
     EXPECT_FALSE(metal->tableInterface()->cellAt(0, 0)->text(QAccessible::Name).isEmpty());
+
+    // Against yesterday's mean the lead is a trend, drawn as a mark and not in a grade's colour
+    // (1.5 ng/㎥ in yellow beside a 500 ng/㎥ standard read as 나쁨); the snapshot keeps its dot.
+    dashboard.metalTable().setAverages({{*MetalMeasuring::station(1), 10.0}});
+    QAbstractItemModel *shown = view.ui().airMetalMeasuingTableView->model();
+    const QModelIndex mark = shown->index(0, 0);
+    EXPECT_EQ(shown->data(mark, Qt::DisplayRole).toString(), QStringLiteral("▲"));
+    EXPECT_FALSE(shown->data(mark, Qt::DecorationRole).isValid());
+    EXPECT_EQ(metal->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("어제 평균 이상"));
+    EXPECT_EQ(dashboard.metalTable().cell(QStringLiteral("COL_STATUS_IMAGE"), 0)->dot, DotImage(StatusDot::Unavailable));
+    dashboard.metalTable().setAverages({{*MetalMeasuring::station(1), 20.0}});
+    EXPECT_EQ(shown->data(mark, Qt::DisplayRole).toString(), QStringLiteral("▼"));
 }
 
 // Every focusable node, button and picture of the dashboard (with data, and at the first start),

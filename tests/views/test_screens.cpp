@@ -295,6 +295,17 @@ TEST_F(GuiTest, ChartsShowValuesUnitsAndTheStandard)
     EXPECT_TRUE(values->labelsVisible());
     EXPECT_EQ(values->titleText(), QStringLiteral("㎍/㎥"));
     EXPECT_GE(values->max(), 48.0);
+    EXPECT_EQ(values->labelFormat(), QStringLiteral("%.0f"));
+
+    // Lead of a few ng/㎥: ticks of a half are written with their decimal ("0, 1, 1, 2, 2" once).
+    sections::ChartLine lead{QStringLiteral("lead"), QStringLiteral("납"), {{t0, 0.8}, {t0 + 3600, 1.6}, {t0 + 7200, 1.2}},
+                             QStringLiteral("납 · ng/㎥"), {}, {}};
+    chart.setLineChart(lead, lead.title, Qt::blue, true);
+    const auto *small = qobject_cast<QValueAxis *>(chart.ui().bottomChartView->chart()->axes(Qt::Vertical).value(0));
+    ASSERT_TRUE(small);
+    const double step = (small->max() - small->min()) / (small->tickCount() - 1);
+    EXPECT_LT(step, 1.0);
+    EXPECT_NE(small->labelFormat(), QStringLiteral("%.0f")) << step;
 
     sections::ChartLine empty = pm25;
     empty.points.clear();
