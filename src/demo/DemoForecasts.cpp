@@ -47,7 +47,7 @@ Reply dailyForecast(const QUrlQuery &q)
     const QDate today = now.date();
     QJsonArray items;
     for (const int hour : {23, 17, 11, 5}) {
-        if (now < QDateTime(today, QTime(hour, 10)))
+        if (now < QDateTime(today, QTime(hour, 10), Clock::seoulZone()))
             continue;
         const QString issued = today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" %1시 발표").arg(hour, 2, 10, QLatin1Char('0'));
         for (int offset = 0; offset <= (hour >= 17 ? 2 : 1); ++offset) {
@@ -85,7 +85,7 @@ Reply dailyForecast(const QUrlQuery &q)
 Reply weeklyForecast()
 {
     const QDateTime now = Clock::now();
-    const QDate issued = now >= QDateTime(now.date(), QTime(17, 30)) ? now.date() : now.date().addDays(-1);
+    const QDate issued = now >= QDateTime(now.date(), QTime(17, 30), Clock::seoulZone()) ? now.date() : now.date().addDays(-1);
     QJsonObject item{{QStringLiteral("presnatnDt"), issued.toString(QStringLiteral("yyyy-MM-dd"))},
                      {QStringLiteral("gwthcnd"), QStringLiteral("○ 대기 흐름이 원활하겠습니다.")}};
     static const char *const days[] = {"frcstOneDt", "frcstTwoDt", "frcstThreeDt", "frcstFourDt"};
@@ -377,7 +377,7 @@ Reply weatherWarnings(const QUrlQuery &q)
             items.append(QJsonObject{{QStringLiteral("areaCode"), zone}, {QStringLiteral("areaName"), name},
                                      {QStringLiteral("warnVar"), kind}, {QStringLiteral("warnStress"), stress},
                                      {QStringLiteral("command"), command}, {QStringLiteral("cancel"), 0},
-                                     {QStringLiteral("startTime"), command == 1 ? QDateTime(day, QTime(6, 0)).toString(QStringLiteral("yyyyMMddHHmm")).toLongLong() : 0},
+                                     {QStringLiteral("startTime"), command == 1 ? QDateTime(day, QTime(6, 0), Clock::seoulZone()).toString(QStringLiteral("yyyyMMddHHmm")).toLongLong() : 0},
                                      {QStringLiteral("endTime"), 0}, {QStringLiteral("allEndTime"), 0},
                                      {QStringLiteral("stnId"), QStringLiteral("109")}, {QStringLiteral("tmFc"), stamp.toLongLong()},
                                      {QStringLiteral("tmSeq"), seq++}});

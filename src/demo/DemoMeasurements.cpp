@@ -112,7 +112,8 @@ Reply weather(const QUrlQuery &q)
     const int dayOfYear = today.dayOfYear();
     const double dayLength = 12.0 + 2.4 * std::sin(2.0 * std::numbers::pi * (dayOfYear - 80) / 365.0);
     const double noon = 12.0 + 0.5 + (127.0 - lon) / 15.0;
-    const QDateTime midnight(today, QTime(0, 0));
+    // Seoul's midnight, whatever the machine's zone: the sun's times are Seoul's.
+    const QDateTime midnight(today, QTime(0, 0), Clock::seoulZone());
     const qint64 sunrise = midnight.toSecsSinceEpoch() + qint64((noon - dayLength / 2.0) * 3600.0);
     const qint64 sunset = midnight.toSecsSinceEpoch() + qint64((noon + dayLength / 2.0) * 3600.0);
     const bool day = now.toSecsSinceEpoch() >= sunrise && now.toSecsSinceEpoch() < sunset;
@@ -215,7 +216,7 @@ Reply realtime(const QUrlQuery &q)
 {
     const QString station = q.queryItemValue(QStringLiteral("stationName"), QUrl::FullyDecoded);
     const QDateTime now = Clock::now();
-    const QDateTime latest(now.date(), QTime(now.time().hour(), 0));
+    const QDateTime latest(now.date(), QTime(now.time().hour(), 0), Clock::seoulZone());
     QByteArray items;
     int count = 0;
     // From the latest full hour back over yesterday, as the service's "DAILY" term does.
@@ -417,7 +418,7 @@ Reply waterQuality(const QUrlQuery &q)
     }
     // The last 24 hourly measurements, newest first, so the table is never empty right after midnight.
     const QDateTime now = Clock::now();
-    const QDateTime latest(now.date(), QTime(now.time().hour(), 0));
+    const QDateTime latest(now.date(), QTime(now.time().hour(), 0), Clock::seoulZone());
     QJsonArray items;
     for (int back = 0; back < 24; ++back) {
         const QDateTime hour = latest.addSecs(-3600 * back);

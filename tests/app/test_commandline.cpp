@@ -585,3 +585,29 @@ TEST(CommandLine, EnglishNamesTheListsSorvelOwns)
         EXPECT_FALSE(text.contains(QString::fromUtf8(korean))) << korean;
     EXPECT_TRUE(text.contains(QStringLiteral("서울특별시 중구"))) << "the address as given";
 }
+
+// The demo's times are Seoul's whatever the machine's zone: under UTC its sunrise, its
+// measurements' hours and its forecasts are those a Seoul desktop gets (they once ran 9 h ahead:
+// "sunrise 16:39").
+TEST(CommandLine, TheDemoIsInSeoulsTimeUnderAnyZone)
+{
+    const auto run = [](const char *zone) {
+        QTemporaryDir home;
+        const Result result = runSorvel({QStringLiteral("--once"), QStringLiteral("--demo"), QStringLiteral("--json")}, home,
+                                        {{QStringLiteral("TZ"), QString::fromLatin1(zone)}});
+        EXPECT_EQ(result.exitCode, 0) << zone << ": " << result.err.constData();
+        return parseWhole(result.out);
+    };
+    const QJsonObject seoul = run("Asia/Seoul"), utc = run("UTC");
+    const auto label = [](const QJsonObject &json, const char *outlet) {
+        return json.value(QLatin1String("labels")).toObject().value(QLatin1String(outlet)).toObject().value(QLatin1String("text")).toString();
+    };
+    for (const char *outlet : {"weatherSunRiseLabel", "weatherSunSetLabel"}) {
+        EXPECT_FALSE(label(seoul, outlet).isEmpty()) << outlet;
+        EXPECT_EQ(label(utc, outlet).toStdString(), label(seoul, outlet).toStdString()) << outlet;
+    }
+    const auto firstHour = [](const QJsonObject &json) {
+        return json.value(QLatin1String("tables")).toObject().value(QLatin1String("airDustMeasuringTableView")).toArray().first().toObject();
+    };
+    EXPECT_EQ(firstHour(utc), firstHour(seoul));
+}
