@@ -102,9 +102,10 @@ QList<AlertPolicy::Alert> AlertPolicy::warningAlerts(const QList<PlaceWarnings> 
                        (issued.size() > 1 ? listed(issued) + QLatin1Char('\n') : QString())
                            + QCoreApplication::translate("AlertPolicy", "기상청 특보입니다. 바깥 활동에 주의하세요.")});
     }
+    // The title says the first lifted; the body the others, or nothing (not the title again).
     if (!lifted.isEmpty())
         alerts.append({QStringLiteral("warning-lifted"), 2, lifted.first() + (lifted.size() > 1 ? QCoreApplication::translate("AlertPolicy", " 외 %1건").arg(lifted.size() - 1) : QString()),
-                       listed(lifted)});
+                       lifted.size() > 1 ? listed(lifted) : QString()});
     return alerts;
 }
 

@@ -70,7 +70,9 @@ void DesktopNotifier::send(const Pending &notice)
                                                        QString::fromLatin1(kService), QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("kr.sorvel.Sorvel")},
                             {QStringLiteral("urgency"), QVariant::fromValue(uchar(urgent ? 2 : 1))},
-                            {QStringLiteral("category"), QStringLiteral("presence")}};
+                            // Weather and air, which no category of the specification is (presence
+                            // is a contact's): a vendor category, as the specification allows.
+                            {QStringLiteral("category"), QStringLiteral("x-sorvel.weather")}};
     call << QStringLiteral("Sorvel") << m_ids.value(key, 0u) << QStringLiteral("kr.sorvel.Sorvel") << notice.title
          << bodyFor(notice.body, m_markup.value_or(true))
          << QStringList{QStringLiteral("default"), tr("대시보드 열기")} << hints << qint32(-1);

@@ -142,6 +142,7 @@ TEST(WarningNotices, OncePerAnnouncementAndLiftsQuietly)
     EXPECT_EQ(alerts.at(0).level, 3);
     EXPECT_EQ(alerts.at(1).key, QStringLiteral("warning-lifted"));
     EXPECT_EQ(alerts.at(1).title, QStringLiteral("건조주의보 해제 · 서울"));
+    EXPECT_TRUE(alerts.at(1).body.isEmpty()) << alerts.at(1).body.toStdString(); // not the title again
     EXPECT_LT(alerts.at(1).level, 3);
     EXPECT_TRUE(policy.warningAlerts({placeWarnings(issued)}, now, false).isEmpty());
 

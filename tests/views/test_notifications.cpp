@@ -265,6 +265,7 @@ TEST(Notifications, NotifyClickAndAServiceThatComesAndGoes)
     EXPECT_EQ(call.actions, (QStringList{QStringLiteral("default"), QStringLiteral("대시보드 열기")}));
     EXPECT_EQ(call.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("kr.sorvel.Sorvel"));
     EXPECT_EQ(call.hints.value(QStringLiteral("urgency")).toInt(), 1);
+    EXPECT_EQ(call.hints.value(QStringLiteral("category")).toString(), QStringLiteral("x-sorvel.weather")); // not a contact's presence
 
     fake.click(999); // someone else's
     fake.click(40, QStringLiteral("other"));
