@@ -61,6 +61,10 @@ QList<QCommandLineOption> options()
          QStringLiteral("NAME")},
         {QStringLiteral("remove-place"), QStringLiteral("Remove the saved place of this name."), QStringLiteral("NAME")},
         {QStringLiteral("places"), QStringLiteral("List the places (with --json: one JSON object).")},
+        {QStringLiteral("use-place"), QStringLiteral("Make the saved place of this name (or the location service's, \"현재 위치\") the "
+                                                     "current one, as the place menus do."),
+         QStringLiteral("NAME")},
+        {QStringLiteral("verbose"), QStringLiteral("Without a window: write every log line to standard error, not only the errors.")},
     };
 }
 
@@ -166,8 +170,10 @@ std::variant<Options, QString> parse(const QStringList &arguments)
     out.removePlace = valueOf("remove-place");
     out.listPlaces = parser.isSet(QStringLiteral("places"));
     out.place = valueOf("place");
-    if (int(bool(out.findPlace)) + int(bool(out.addPlace)) + int(bool(out.removePlace)) + int(out.listPlaces) > 1)
-        return QStringLiteral("--find-place, --add-place, --remove-place and --places go one at a time");
+    out.usePlace = valueOf("use-place");
+    out.verbose = parser.isSet(QStringLiteral("verbose"));
+    if (int(bool(out.findPlace)) + int(bool(out.addPlace)) + int(bool(out.removePlace)) + int(out.listPlaces) + int(bool(out.usePlace)) > 1)
+        return QStringLiteral("--find-place, --add-place, --remove-place, --use-place and --places go one at a time");
     out.help = parser.isSet(QStringLiteral("help"));
     out.version = parser.isSet(QStringLiteral("version"));
     out.once = parser.isSet(QStringLiteral("once"));
@@ -211,13 +217,13 @@ std::variant<Options, QString> parse(const QStringList &arguments)
 // What every mode without a window sets up once its application object exists: the names, the
 // configuration (a commented template on first use), the log, on standard error, so that
 // standard output carries only the result, and the texts' language.
-void setUpHeadless()
+void setUpHeadless(bool verbose)
 {
     QCoreApplication::setApplicationName(QStringLiteral("sorvel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SORVEL_VERSION));
     const QString configFile = ServiceConfig::defaultFilePath();
     ServiceConfig::writeTemplateIfMissing(configFile);
-    log::init({getInstallUUID(), log::Console::StandardError, true, {}, true, {}});
+    log::init({getInstallUUID(), log::Console::StandardError, true, {}, true, {}, verbose ? spdlog::level::trace : spdlog::level::err});
     SV_INFO("[AppDelegate] Success, Initialize Logging Facility.");
     ServiceConfig::setCurrent(ServiceConfig::load(configFile));
     language::install(language::chosen());
@@ -246,7 +252,7 @@ QString keyCheckText(const QList<services::key_check::Outcome> &outcomes)
 int runKeyCheck(int argc, char **argv, const Options &options)
 {
     QCoreApplication app(argc, argv);
-    setUpHeadless();
+    setUpHeadless(options.verbose);
     SV_INFO("[KeyCheck] Action, Check Service Keys.");
 
     std::optional<QList<services::key_check::Outcome>> outcomes;
@@ -336,7 +342,7 @@ private:
 int runHeadless(int argc, char **argv, const Options &options)
 {
     QCoreApplication app(argc, argv);
-    setUpHeadless();
+    setUpHeadless(options.verbose);
 
     std::unique_ptr<demo::DemoProvider> demoProvider;
     if (!startDemoIfAsked(options, demoProvider))

@@ -26,6 +26,7 @@ struct Options {
     bool fresh = false;
     bool help = false;
     bool version = false;
+    bool verbose = false; // every log line on standard error, not only errors
     std::optional<Coordinate> at;
     double timeoutSeconds = 30.0;
     // The places: --find-place TEXT, --add-place NAME WHERE, --remove-place NAME, --places, and
@@ -36,7 +37,8 @@ struct Options {
     std::optional<QString> removePlace;
     bool listPlaces = false;
     std::optional<QString> place;
-    bool isPlaceCommand() const { return findPlace || addPlace || removePlace || listPlaces; }
+    std::optional<QString> usePlace; // --use-place NAME: make it the current place
+    bool isPlaceCommand() const { return findPlace || addPlace || removePlace || listPlaces || usePlace; }
 };
 
 // The parsed options, or a one-line error.
@@ -59,7 +61,7 @@ int runPlaceCommand(int argc, char **argv, const Options &options);
 
 // What every mode without a window sets up once its application object exists (names,
 // configuration, the log on standard error, the language).
-void setUpHeadless();
+void setUpHeadless(bool verbose);
 // With --demo: the embedded demo provider started and in use (false, with the reason on standard
 // error, when it could not listen).
 bool startDemoIfAsked(const Options &options, std::unique_ptr<demo::DemoProvider> &provider);

@@ -125,6 +125,30 @@ int removePlace(const Options &options)
     return 0;
 }
 
+// The place the dashboard is about from now on, as the place menus make it: a saved one by its
+// name, or "현재 위치". The running application follows when its place menu opens.
+int usePlace(const Options &options)
+{
+    const QString wanted = places::cleanName(*options.usePlace);
+    const bool here = wanted.compare(places::hereName(), Qt::CaseInsensitive) == 0 || wanted == QLatin1String("현재 위치");
+    bool known = here;
+    const places::List list = places::update([&](places::List &kept) {
+        const places::Place *place = here ? nullptr : kept.find(wanted);
+        known = here || place;
+        const QString id = place ? place->id : places::kHereId;
+        return known && kept.current != id && places::switchTo(kept, id);
+    });
+    if (!known) {
+        QStringList names;
+        for (const places::Place &saved : list.saved)
+            names << saved.name;
+        print(stderr, QStringLiteral("sorvel: --use-place %1: no saved place of that name; saved: %2\n")
+                          .arg(terminalSafe(*options.usePlace), names.isEmpty() ? QStringLiteral("none") : terminalSafe(names.join(QStringLiteral(", ")))));
+        return 2;
+    }
+    return 0;
+}
+
 int listPlaces(const Options &options)
 {
     const places::List list = places::load();
@@ -148,7 +172,7 @@ int listPlaces(const Options &options)
 int runPlaceCommand(int argc, char **argv, const Options &options)
 {
     QCoreApplication app(argc, argv);
-    setUpHeadless();
+    setUpHeadless(options.verbose);
     std::unique_ptr<demo::DemoProvider> demoProvider;
     if (!startDemoIfAsked(options, demoProvider))
         return 1;
@@ -160,6 +184,8 @@ int runPlaceCommand(int argc, char **argv, const Options &options)
         status = addPlace(options);
     else if (options.removePlace)
         status = removePlace(options);
+    else if (options.usePlace)
+        status = usePlace(options);
     else
         status = listPlaces(options);
     services::quota::save();

@@ -305,6 +305,7 @@ void init(const Options &options)
         break;
     }
     if (console) {
+        console->set_level(options.consoleLevel);
         console->set_formatter(makeFormatter(options.installId));
         sinks.push_back(console);
     }

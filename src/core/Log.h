@@ -33,6 +33,9 @@ struct Options {
     // The systemd journal, when its socket is there (empty: the system's own socket).
     bool journal = true;
     QString journalSocket;
+    // The least level the console shows (the other destinations take every line): a one-shot
+    // run on a terminal is quiet unless something fails, or unless asked (--verbose).
+    spdlog::level::level_enum consoleLevel = spdlog::level::trace;
 };
 
 // The line layout both destinations use: U+F8FF, the level word, the install id, the local

@@ -122,7 +122,9 @@ TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
     const QJsonObject dashboard = parseWhole(result.out);
     EXPECT_TRUE(dashboard.value(QStringLiteral("demo")).toBool());
     EXPECT_EQ(dashboard.value(QStringLiteral("coordinate")).toObject().value(QStringLiteral("latitude")).toDouble(), 37.5665);
-    EXPECT_TRUE(result.err.contains("[AppDelegate] Success, Initialize Logging Facility.")) << "the log goes to standard error";
+    // Standard output is the dashboard alone; the log's lines are not there (its errors go to
+    // standard error, every line with --verbose).
+    EXPECT_FALSE(result.out.contains("[AppDelegate] Success, Initialize Logging Facility."));
 
     const QJsonObject labels = dashboard.value(QStringLiteral("labels")).toObject();
     EXPECT_EQ(labels.size(), 31);
@@ -610,4 +612,20 @@ TEST(CommandLine, TheDemoIsInSeoulsTimeUnderAnyZone)
         return json.value(QLatin1String("tables")).toObject().value(QLatin1String("airDustMeasuringTableView")).toArray().first().toObject();
     };
     EXPECT_EQ(firstHour(utc), firstHour(seoul));
+}
+
+// A one-shot run on a terminal is quiet unless something fails: no INFO lines on standard error,
+// every line with --verbose (the log file has them all).
+TEST(CommandLine, OneShotRunsAreQuietUnlessVerbose)
+{
+    QTemporaryDir home;
+    const Result quiet = runSorvel({QStringLiteral("--once"), QStringLiteral("--demo")}, home);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err.constData();
+    EXPECT_FALSE(quiet.err.contains(" INFO ")) << quiet.err.left(400).constData();
+    const Result verbose = runSorvel({QStringLiteral("--once"), QStringLiteral("--demo"), QStringLiteral("--verbose")}, home);
+    ASSERT_EQ(verbose.exitCode, 0);
+    EXPECT_TRUE(verbose.err.contains(" INFO [")) << verbose.err.left(400).constData();
+    QFile log(home.filePath(QStringLiteral("state/sorvel/sorvel.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains(" INFO ["));
 }

@@ -194,3 +194,26 @@ TEST_F(PlaceCommands, FoundPlacesCannotForgeLinesOrFields)
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_FALSE(QString::fromUtf8(none.err).contains(QChar(0x202e))) << none.err.constData();
 }
+
+// --use-place makes a saved place (or "현재 위치") current, as the place menus do; an unknown name
+// exits 2 with the saved ones.
+TEST_F(PlaceCommands, UsePlaceMakesItCurrent)
+{
+    EXPECT_EQ(runSorvel({QStringLiteral("--add-place"), QStringLiteral("집"), QStringLiteral("37.5665, 126.978")}, home).exitCode, 0);
+    EXPECT_EQ(runSorvel({QStringLiteral("--add-place"), QStringLiteral("회사"), QStringLiteral("37.4979, 127.0276")}, home).exitCode, 0);
+    const auto current = [this] {
+        const QJsonArray listed = parseWhole(runSorvel({QStringLiteral("--places"), QStringLiteral("--json")}, home).out).value(QLatin1String("places")).toArray();
+        for (const QJsonValue &place : listed) {
+            if (place.toObject().value(QLatin1String("current")).toBool())
+                return place.toObject().value(QLatin1String("name")).toString();
+        }
+        return QString();
+    };
+    EXPECT_EQ(runSorvel({QStringLiteral("--use-place"), QStringLiteral("회사")}, home).exitCode, 0);
+    EXPECT_EQ(current(), QStringLiteral("회사"));
+    EXPECT_EQ(runSorvel({QStringLiteral("--use-place"), QStringLiteral("현재 위치")}, home).exitCode, 0);
+    EXPECT_EQ(current(), QStringLiteral("현재 위치"));
+    const Result unknown = runSorvel({QStringLiteral("--use-place"), QStringLiteral("바다")}, home);
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(unknown.err).contains(QStringLiteral("saved: 집, 회사"))) << unknown.err.constData();
+}
