@@ -2,10 +2,12 @@
 
 #include "core/Clock.h"
 #include "dashboard/MetalTableModel.h"
+#include "dashboard/RecordWriters.h"
 #include "dashboard/WaterTableModel.h"
 #include "services/XmlReader.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -272,11 +274,27 @@ std::optional<QDateTime> timeFrom(const QJsonValue &value)
     return std::min(at.toUTC(), Clock::nowUtc());
 }
 
+// The weather's picture as the cache names it, made again from what it names: one of Sorvel's
+// own pictures (":/weather/…"), or the weather service's icon code with today's configured
+// address. Never an address read from the file as it is: it would be fetched.
+std::optional<QString> weatherIconFrom(const QJsonValue &value)
+{
+    static const QRegularExpression own(QStringLiteral("^:/weather/[a-z0-9-]{1,40}\\.svg$"));
+    static const QRegularExpression service(QStringLiteral("/img/wn/([A-Za-z0-9]{1,8})@2x\\.png$"));
+    const QString text = value.toString().left(kMaxText);
+    if (own.match(text).hasMatch())
+        return text;
+    if (const auto match = service.match(text); match.hasMatch())
+        return sections::weatherIconAddress(match.captured(1));
+    return std::nullopt;
+}
+
 // What the dashboard showed, as its snapshot wrote it: each text and dot, and each section's
 // and row's time, marked as read from the cache.
 PlaceState::Shown shownFrom(const QJsonObject &root)
 {
     PlaceState::Shown shown;
+    shown.weatherIcon = weatherIconFrom(root.value(QLatin1String("weatherIcon")));
     const QJsonObject labels = root.value(QLatin1String("labels")).toObject();
     for (const QString &outlet : DashboardModel::labelOutlets()) {
         const QJsonObject label = labels.value(outlet).toObject();

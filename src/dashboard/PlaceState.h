@@ -62,7 +62,7 @@ struct PlaceState {
     struct Shown {
         QHash<QString, DashboardModel::Label> labels;
         QHash<QString, DotImage> images;
-        std::optional<QString> weatherIcon; // its address (not kept: the cache keeps the picture)
+        std::optional<QString> weatherIcon; // its address: kept as what it names, made again when read back
         QMap<Section, DashboardModel::SectionState> sections;
         QHash<QString, DashboardModel::SectionState> rows; // the health rows', the outlook's, the forecasts'
     } shown;

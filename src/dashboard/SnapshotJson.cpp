@@ -310,6 +310,7 @@ QJsonObject shownJson(const Dashboard &dashboard)
         {QStringLiteral("weatherForecast"), QJsonObject{{QStringLiteral("rows"), weatherRowsJson(model)}}},
         {QStringLiteral("labels"), labelsJson(model)},
         {QStringLiteral("images"), imagesJson(model)},
+        {QStringLiteral("weatherIcon"), orNull(model.weatherIcon())},
     };
 }
 

@@ -629,3 +629,18 @@ TEST(CommandLine, OneShotRunsAreQuietUnlessVerbose)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains(" INFO ["));
 }
+
+// A run shown from the last one's cache names the weather's picture as that one did (it was null).
+TEST(CommandLine, TheWeatherPictureComesBackFromTheCache)
+{
+    QTemporaryDir home;
+    const QStringList once{QStringLiteral("--once"), QStringLiteral("--demo"), QStringLiteral("--json"), QStringLiteral("--at"), QStringLiteral("37.5665,126.978")};
+    const QJsonObject first = parseWhole(runSorvel(once, home).out);
+    const QJsonObject second = parseWhole(runSorvel(once, home).out);
+    ASSERT_TRUE(first.value(QLatin1String("weatherIcon")).isString());
+    // The same picture, at the address the configuration gives now (the demo's server has a port
+    // of its own at each run): the file names the picture, not an address to fetch.
+    const auto picture = [](const QJsonObject &json) { return json.value(QLatin1String("weatherIcon")).toString().section(QLatin1Char('/'), -1).toStdString(); };
+    EXPECT_EQ(picture(second), picture(first));
+    EXPECT_FALSE(picture(second).empty());
+}

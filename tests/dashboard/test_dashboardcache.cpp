@@ -30,7 +30,7 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(next.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0°"));
     EXPECT_EQ(next.model().image(QStringLiteral("commonColdTomorrowImageView")), dashboard.model().image(QStringLiteral("commonColdTomorrowImageView")));
-    EXPECT_EQ(next.model().weatherIcon(), std::nullopt); // no address is taken from the file
+    EXPECT_EQ(next.model().weatherIcon(), dashboard.model().weatherIcon()); // by what it names
     EXPECT_EQ(cells(next.airTable()), dust);
     EXPECT_EQ(cells(next.waterTable()), water);
     // What is coming comes back too, with the place it is read for.
@@ -83,6 +83,30 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
     next.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(test::waitUntil([&] { Dashboard probe; return dashboard_cache::restore(probe, path); }));
+}
+
+// The weather's picture in a cache file is read for what it names: the service's icon code at
+// the configured address, or one of Sorvel's own pictures; anything else is no picture.
+TEST_F(DashboardTest, TheWeatherPictureIsNamedNotAddressedByTheCache)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sorvel/dashboard.json"));
+    dashboard.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    ASSERT_EQ(dashboard_cache::save(dashboard, path), dashboard_cache::SaveResult::Saved);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject tampered = QJsonDocument::fromJson(file.readAll()).object();
+    for (const auto &[written, read] : {std::pair{QStringLiteral("https://elsewhere.example/img/wn/01d@2x.png"),
+                                                  std::optional(ServiceConfig::current().openWeatherIconBaseUrl + QStringLiteral("/img/wn/01d@2x.png"))},
+                                        std::pair{QStringLiteral(":/weather/clear-day.svg"), std::optional(QStringLiteral(":/weather/clear-day.svg"))},
+                                        std::pair{QStringLiteral("file:///etc/passwd"), std::optional<QString>()},
+                                        std::pair{QStringLiteral(":/weather/../../x.svg"), std::optional<QString>()}}) {
+        tampered.insert(QStringLiteral("weatherIcon"), written);
+        Dashboard again;
+        ASSERT_TRUE(dashboard_cache::restoreBytes(again, QJsonDocument(tampered).toJson()));
+        EXPECT_EQ(again.model().weatherIcon(), read) << written.toStdString();
+    }
 }
 
 // A hostile reply within what the clients accept (one forecast value of 1.2 million characters)
