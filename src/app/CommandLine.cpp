@@ -292,7 +292,7 @@ void printDashboard(const Options &options, const Dashboard &dashboard, const Co
                     bool terminal, const QJsonValue &placeName)
 {
     if (options.waybar) {
-        print(stdout, QString::fromUtf8(QJsonDocument(waybar::toWaybar(dashboard)).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+        print(stdout, QString::fromUtf8(QJsonDocument(waybar::toWaybar(dashboard, placeName.toString())).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
     } else if (options.json) {
         QJsonObject json = snapshot::toJson(dashboard, coordinate, errors);
         json.insert(QStringLiteral("place"), QJsonObject{{QStringLiteral("name"), placeName},
@@ -300,7 +300,7 @@ void printDashboard(const Options &options, const Dashboard &dashboard, const Co
                                                          {QStringLiteral("longitude"), coordinate.longitude}});
         print(stdout, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)));
     } else {
-        print(stdout, text_panel::toText(dashboard, coordinate, terminal));
+        print(stdout, text_panel::toText(dashboard, coordinate, terminal, placeName.toString()));
     }
 }
 

@@ -143,8 +143,6 @@ QString metalText(const Dashboard &dashboard, bool colour)
 QString outlookText(const Dashboard &dashboard, bool colour)
 {
     QString out;
-    for (const QString &line : reads::alertLines(dashboard.place()))
-        out += QStringLiteral("  ") + terminalSafe(line) + QLatin1Char('\n');
     const auto region = reads::forecastRegion(dashboard.place());
     const QList<sections::ForecastLine> lines = reads::forecastLines(dashboard.place());
     // The issue time is shown as received when it does not read as a date.
@@ -236,14 +234,21 @@ static QString healthText(const DashboardModel &model, bool colour, const QStrin
     return out;
 }
 
-QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool colour)
+QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool colour, const QString &placeName)
 {
     const DashboardModel &model = dashboard.model();
     const QString bold = colour ? QStringLiteral("\x1b[1m") : QString();
     const QString reset = colour ? QStringLiteral("\x1b[0m") : QString();
-    QString out = bold + QStringLiteral("Sorvel") + reset + QStringLiteral(" · ") + coordinateText(coordinate)
-                  + (model.isDemo() ? QStringLiteral("  [DEMO]") : QString())
+    // "Sorvel · 회사 · 서울특별시 마포구 …": the place a person named, and where it is; the position
+    // for a run given one (--at).
+    const QString road = model.shownText(QStringLiteral("addressRoadLabel")).section(QStringLiteral(" - "), 1);
+    const QString where = placeName.isEmpty() ? coordinateText(coordinate)
+                                              : terminalSafe(placeName) + (road.isEmpty() ? QString() : QStringLiteral(" · ") + terminalSafe(road));
+    QString out = bold + QStringLiteral("Sorvel") + reset + QStringLiteral(" · ") + where + (model.isDemo() ? QStringLiteral("  [DEMO]") : QString())
                   + QLatin1Char('\n');
+    // What is in force first: a warning is what a person looks for.
+    for (const QString &line : reads::alertLines(dashboard.place()))
+        out += terminalSafe(line) + QLatin1Char('\n');
     if (model.position() == DashboardModel::Position::Unknown)
         out += sections::unknownPosition() + QStringLiteral(" (--at LAT,LON, --place NAME, or sorvel --add-place NAME WHERE)\n");
     else if (model.position() == DashboardModel::Position::OutsideKorea)

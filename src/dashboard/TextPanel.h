@@ -14,7 +14,9 @@ namespace text_panel {
 // count two cells), the dots as coloured symbols when `colour` is set and as plain words
 // otherwise. Text from providers and the cache reaches the terminal without its control
 // characters.
-QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool colour);
+// The heading names the place (`placeName`, with its address) where there is one, else the
+// position; the weather warnings and advisories in force come right after it.
+QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool colour, const QString &placeName = {});
 
 } // namespace text_panel
 } // namespace sorvel

@@ -21,9 +21,25 @@ QString gradeClass(qint64 grade)
     return named ? QLatin1String(colours::namesOf(*named).cssClass) : QStringLiteral("unknown");
 }
 
+// The addresses, then the weather now with today's range, humidity and wind.
+QStringList addressAndWeather(const DashboardModel &model, const QString &temperature)
+{
+    QStringList lines;
+    for (const char *outlet : {"addressRoadLabel", "addressAdminStrativeLabel"}) {
+        const QString t = model.shownText(outlet);
+        if (!t.isEmpty())
+            lines << t;
+    }
+    lines << model.shownText(QStringLiteral("weatherStateLabel")) + QStringLiteral(" ") + temperature + QStringLiteral(" (")
+                 + model.shownText(QStringLiteral("weatherMinTemperatureLabel")) + QStringLiteral(" / ") + model.shownText(QStringLiteral("weatherMaxTemperatureLabel"))
+                 + QCoreApplication::translate("WaybarLine", "), 습도 ") + model.shownText(QStringLiteral("weatherHumidityLabel")) + QCoreApplication::translate("WaybarLine", ", 바람 ")
+                 + model.shownText(QStringLiteral("weatherWindLabel"));
+    return lines;
+}
+
 } // namespace
 
-QJsonObject toWaybar(const Dashboard &dashboard)
+QJsonObject toWaybar(const Dashboard &dashboard, const QString &placeName)
 {
     const DashboardModel &model = dashboard.model();
     const QString temperature = model.label(QStringLiteral("weatherTemperatureLabel")).text.value_or(QStringLiteral("-"));
@@ -45,15 +61,11 @@ QJsonObject toWaybar(const Dashboard &dashboard)
     const int percentage = air.pm10 ? int(std::clamp<qint64>(*air.pm10 * 100 / 150, 0, 100)) : 0;
 
     QStringList tooltip;
-    for (const char *outlet : {"addressRoadLabel", "addressAdminStrativeLabel"}) {
-        const QString t = model.shownText(outlet);
-        if (!t.isEmpty())
-            tooltip << t;
-    }
-    tooltip << model.shownText(QStringLiteral("weatherStateLabel")) + QStringLiteral(" ") + temperature + QStringLiteral(" (")
-                   + model.shownText(QStringLiteral("weatherMinTemperatureLabel")) + QStringLiteral(" / ") + model.shownText(QStringLiteral("weatherMaxTemperatureLabel"))
-                   + QCoreApplication::translate("WaybarLine", "), 습도 ") + model.shownText(QStringLiteral("weatherHumidityLabel")) + QCoreApplication::translate("WaybarLine", ", 바람 ")
-                   + model.shownText(QStringLiteral("weatherWindLabel"));
+    if (!placeName.isEmpty())
+        tooltip << placeName;
+    // What is in force first.
+    tooltip << reads::alertLines(dashboard.place());
+    tooltip << addressAndWeather(model, temperature);
     // The next six hours.
     if (const QString hours = sections::hoursLine(reads::weatherStrip(dashboard.place()), 6, living::seoulDate(Clock::now()));
         !hours.isEmpty())
@@ -72,7 +84,6 @@ QJsonObject toWaybar(const Dashboard &dashboard)
         tooltip << dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text + (station.isEmpty() ? QString() : QStringLiteral(" ") + station)
                        + QStringLiteral(" ") + pollutants.join(QStringLiteral(", "));
     }
-    tooltip << reads::alertLines(dashboard.place());
     if (const QString tomorrow = sections::tomorrowText(reads::forecastLines(dashboard.place())); !tomorrow.isEmpty())
         tooltip << QCoreApplication::translate("WaybarLine", "예보 ") + tomorrow;
     // Today's value of each health row that has one: the two indices on one line, the live

@@ -10,7 +10,8 @@ namespace waybar {
 
 // waybar's custom-module JSON for `--waybar`: text, tooltip, class, percentage. The text and
 // the tooltip are Pango markup, as waybar reads them: '&', '<' and '>' of provider text escaped.
-QJsonObject toWaybar(const Dashboard &dashboard);
+// The tooltip begins with the place's name, when there is one, and the warnings in force.
+QJsonObject toWaybar(const Dashboard &dashboard, const QString &placeName = {});
 
 } // namespace waybar
 } // namespace sorvel

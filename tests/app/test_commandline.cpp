@@ -483,7 +483,8 @@ TEST(CommandLine, TextPanelWithoutTerminalUsesWords)
     const Result result = runSorvel({QStringLiteral("--once"), QStringLiteral("--demo")}, home);
     ASSERT_EQ(result.exitCode, 0);
     const QString text = QString::fromUtf8(result.out);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Sorvel · 37.5665, 126.978  [DEMO]\n"))) << "the demo starts in Seoul";
+    // Named by the place and its address (the demo starts in Seoul), not by its coordinates.
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Sorvel · 현재 위치 · 서울특별시 중구 세종대로 110  [DEMO]\n"))) << text.left(200).toStdString();
     EXPECT_FALSE(text.contains(QLatin1Char('\x1b')));
     // The air's cells by their grades' words, as the dashboard says them; the lead rows of the
     // station shown, and how many others there are.

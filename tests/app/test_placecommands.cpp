@@ -217,3 +217,16 @@ TEST_F(PlaceCommands, UsePlaceMakesItCurrent)
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(QString::fromUtf8(unknown.err).contains(QStringLiteral("saved: 집, 회사"))) << unknown.err.constData();
 }
+
+// --once and the waybar tooltip name the place shown, not its coordinates.
+TEST_F(PlaceCommands, OneShotOutputNamesThePlace)
+{
+    EXPECT_EQ(runSorvel({QStringLiteral("--add-place"), QStringLiteral("부산 <집>"), QStringLiteral("35.1796,129.0756")}, home).exitCode, 0);
+    const Result text = runSorvel({QStringLiteral("--once"), QStringLiteral("--demo"), QStringLiteral("--place"), QStringLiteral("부산 <집>")}, home);
+    ASSERT_EQ(text.exitCode, 0) << text.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(text.out).startsWith(QStringLiteral("Sorvel · 부산 <집> · 부산광역시"))) << text.out.left(200).constData();
+    const Result bar = runSorvel({QStringLiteral("--waybar"), QStringLiteral("--demo"), QStringLiteral("--place"), QStringLiteral("부산 <집>")}, home);
+    ASSERT_EQ(bar.exitCode, 0);
+    // Pango markup: the name escaped.
+    EXPECT_TRUE(parseWhole(bar.out).value(QLatin1String("tooltip")).toString().startsWith(QStringLiteral("부산 &lt;집&gt;\n"))) << bar.out.constData();
+}
