@@ -1441,6 +1441,17 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>저장된 장소 중에 그런 이름이 없습니다. 저장된 장소: %1</source>
+        <translation>no saved place of that name; saved: %1</translation>
+    </message>
+    <message>
+        <source>없음</source>
+        <translation>none</translation>
+    </message>
+</context>
+<context>
     <name>TextPanel</name>
     <message>
         <source>  (없음)
@@ -2262,8 +2273,16 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>(location service)</translation>
     </message>
     <message>
-        <source>&apos;%1&apos;을(를) 저장했습니다. 이름은 &apos;이름 바꾸기&apos;로 바꿀 수 있습니다.</source>
+        <source>저장했습니다: &apos;%1&apos;. 이름은 &apos;이름 바꾸기&apos;로 바꿀 수 있습니다.</source>
         <translation>Kept &apos;%1&apos;. Its name can be changed with &apos;Rename…&apos;.</translation>
+    </message>
+    <message>
+        <source>장소 삭제</source>
+        <translation>Remove the place</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; 장소를 삭제할까요?</source>
+        <translation>Remove the place &apos;%1&apos;?</translation>
     </message>
     <message>
         <source>(위치 서비스: %1)</source>

@@ -282,8 +282,11 @@ int unknownPlace(const places::List &list, const QString &name)
     QStringList names;
     for (const places::Place &saved : list.saved)
         names << saved.name;
-    print(stderr, QStringLiteral("sorvel: --place %1: no saved place of that name; saved: %2\n")
-                      .arg(terminalSafe(name), names.isEmpty() ? QStringLiteral("none") : terminalSafe(names.join(QStringLiteral(", ")))));
+    // In the reader's language, as the dashboard is.
+    print(stderr, QStringLiteral("sorvel: --place %1: ").arg(terminalSafe(name))
+                      + QCoreApplication::translate("CommandLine", "저장된 장소 중에 그런 이름이 없습니다. 저장된 장소: %1")
+                            .arg(names.isEmpty() ? QCoreApplication::translate("CommandLine", "없음") : terminalSafe(names.join(QStringLiteral(", "))))
+                      + QLatin1Char('\n'));
     return 2;
 }
 

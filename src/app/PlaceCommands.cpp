@@ -142,8 +142,10 @@ int usePlace(const Options &options)
         QStringList names;
         for (const places::Place &saved : list.saved)
             names << saved.name;
-        print(stderr, QStringLiteral("sorvel: --use-place %1: no saved place of that name; saved: %2\n")
-                          .arg(terminalSafe(*options.usePlace), names.isEmpty() ? QStringLiteral("none") : terminalSafe(names.join(QStringLiteral(", ")))));
+        print(stderr, QStringLiteral("sorvel: --use-place %1: ").arg(terminalSafe(*options.usePlace))
+                          + QCoreApplication::translate("CommandLine", "저장된 장소 중에 그런 이름이 없습니다. 저장된 장소: %1")
+                                .arg(names.isEmpty() ? QCoreApplication::translate("CommandLine", "없음") : terminalSafe(names.join(QStringLiteral(", "))))
+                          + QLatin1Char('\n'));
         return 2;
     }
     return 0;

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -42,7 +43,13 @@ PlacesPanel::PlacesPanel(QWidget *parent)
         if (ok)
             renameSelected(name);
     });
-    m_remove = button(tr("삭제"), "placeRemoveButton", [this] { removeSelected(); });
+    m_remove = button(tr("삭제"), "placeRemoveButton", [this] {
+        // Its saved dashboard goes with it: asked first.
+        const QListWidgetItem *item = m_list->currentItem();
+        if (item && QMessageBox::question(this, tr("장소 삭제"), tr("'%1' 장소를 삭제할까요?").arg(item->data(Qt::UserRole + 1).toString()))
+                        == QMessageBox::Yes)
+            removeSelected();
+    });
     m_up = button(QStringLiteral("▲"), "placeUpButton", [this] { moveSelected(-1); });
     m_down = button(QStringLiteral("▼"), "placeDownButton", [this] { moveSelected(+1); });
     m_up->setAccessibleName(tr("위로"));
@@ -61,11 +68,16 @@ PlacesPanel::PlacesPanel(QWidget *parent)
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     layout->addWidget(m_message);
-    connect(m_search, &PlaceSearchBox::chosen, this, [this](const place_search::Candidate &c) { addCandidate(c.name, c.position); });
-    connect(m_list, &QListWidget::currentRowChanged, this, [this] {
+    connect(m_search, &PlaceSearchBox::chosen, this, [this](const place_search::Candidate &c) {
+        addCandidate(c.name, c.position, c.kind == place_search::Candidate::Kind::Coordinate);
+    });
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         const bool saved = selectedId() != places::kHereId && !selectedId().isEmpty();
-        for (QPushButton *b : {m_rename, m_remove, m_up, m_down})
+        for (QPushButton *b : {m_rename, m_remove})
             b->setEnabled(saved);
+        // "현재 위치" is the first row and stays there: the first saved place has no way up.
+        m_up->setEnabled(saved && row > 1);
+        m_down->setEnabled(saved && row + 1 < m_list->count());
     });
     connect(m_list, &QListWidget::itemActivated, this, [this] { makeCurrent(); });
     reload();
@@ -87,8 +99,9 @@ void PlacesPanel::reload(const QString &select)
     };
     add(places::kHereId, places::hereName(),
         here ? tr("(위치 서비스: %1)").arg(coordinateText(*here)) : tr("(위치 서비스)"));
+    // Where a place is, by its address once known (a pair of numbers until then).
     for (const places::Place &p : m_places.saved)
-        add(p.id, p.name, QLatin1Char('(') + coordinateText(p.position) + QLatin1Char(')'));
+        add(p.id, p.name, QLatin1Char('(') + (p.province.isEmpty() ? coordinateText(p.position) : (p.province + QLatin1Char(' ') + p.city).trimmed()) + QLatin1Char(')'));
     int row = 0;
     for (int i = 0; i < m_list->count(); ++i) {
         if (m_list->item(i)->data(Qt::UserRole).toString() == (select.isEmpty() ? m_places.current : select))
@@ -153,11 +166,14 @@ void PlacesPanel::moveSelected(int by)
     emit placesChanged();
 }
 
-void PlacesPanel::addCandidate(const QString &name, const Coordinate &position)
+void PlacesPanel::addCandidate(const QString &name, const Coordinate &position, bool pasted)
 {
     std::variant<places::Place, QString> added;
     places::update([&](places::List &list) {
         added = places::addFound(list, name, position);
+        // A pasted pair has no name but its numbers: it is named after its address once known.
+        if (pasted && std::holds_alternative<places::Place>(added))
+            list.saved.last().provisionalName = true;
         return std::holds_alternative<places::Place>(added);
     });
     if (const auto *why = std::get_if<QString>(&added)) {
@@ -165,7 +181,7 @@ void PlacesPanel::addCandidate(const QString &name, const Coordinate &position)
         return;
     }
     const places::Place &place = std::get<places::Place>(added);
-    QString done = tr("'%1'을(를) 저장했습니다. 이름은 '이름 바꾸기'로 바꿀 수 있습니다.").arg(place.name);
+    QString done = tr("저장했습니다: '%1'. 이름은 '이름 바꾸기'로 바꿀 수 있습니다.").arg(place.name);
     if (!isInSouthKorea(position))
         done += QLatin1Char('\n') + sections::outsideKoreaWarning();
     say(std::nullopt, done);

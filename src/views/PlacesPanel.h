@@ -30,7 +30,8 @@ public:
     void removeSelected();
     void moveSelected(int by);
     // Saves a place found by the search (its name made free): the name can be changed after.
-    void addCandidate(const QString &name, const Coordinate &position);
+    // `pasted`: a pair of coordinates, named after its address once that is known.
+    void addCandidate(const QString &name, const Coordinate &position, bool pasted = false);
 
 signals:
     void placesChanged();

@@ -108,7 +108,7 @@ TEST_F(PlaceCommands, PlacesAreSavedListedShownAndRemoved)
     EXPECT_TRUE(parseWhole(at.out).value(QLatin1String("place")).toObject().value(QLatin1String("name")).isNull());
     const Result unknown = runSorvel({QStringLiteral("--waybar"), QStringLiteral("--demo"), QStringLiteral("--place"), QStringLiteral("회사")}, home);
     EXPECT_EQ(unknown.exitCode, 2);
-    EXPECT_TRUE(QString::fromUtf8(unknown.err).contains(QStringLiteral("saved: 집, 구청"))) << unknown.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(unknown.err).contains(QStringLiteral("저장된 장소: 집, 구청"))) << unknown.err.constData();
 
     EXPECT_EQ(runSorvel({QStringLiteral("--remove-place"), QStringLiteral("구청")}, home).exitCode, 0);
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("cache/sorvel/places/p2-demo.json")))); // its cache goes with it
@@ -215,7 +215,7 @@ TEST_F(PlaceCommands, UsePlaceMakesItCurrent)
     EXPECT_EQ(current(), QStringLiteral("현재 위치"));
     const Result unknown = runSorvel({QStringLiteral("--use-place"), QStringLiteral("바다")}, home);
     EXPECT_EQ(unknown.exitCode, 2);
-    EXPECT_TRUE(QString::fromUtf8(unknown.err).contains(QStringLiteral("saved: 집, 회사"))) << unknown.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(unknown.err).contains(QStringLiteral("저장된 장소: 집, 회사"))) << unknown.err.constData();
 }
 
 // --once and the waybar tooltip name the place shown, not its coordinates.

@@ -187,6 +187,8 @@ TEST_F(GuiTest, SettingsKeepPlacesFoundByNameOrPasted)
     emit search.results()->itemActivated(search.results()->item(0));
     ASSERT_EQ(places::load().saved.size(), 1);
     EXPECT_EQ(places::load().saved[0].position, (Coordinate{37.5663, 126.9019}));
+    // Named by its numbers only until its address is known, which then names it.
+    EXPECT_TRUE(places::load().saved[0].provisionalName);
 
     // By name, through Kakao's search; picking one saves it under its name.
     ServiceConfig config = ServiceConfig::current();
@@ -211,6 +213,13 @@ TEST_F(GuiTest, SettingsKeepPlacesFoundByNameOrPasted)
     panel.makeCurrent();
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0][0].toString(), places::load().saved[1].id);
+    // The first saved place cannot go above "현재 위치", the last not below the end.
+    panel.list()->setCurrentRow(1);
+    EXPECT_FALSE(panel.findChild<QPushButton *>(QStringLiteral("placeUpButton"))->isEnabled());
+    EXPECT_TRUE(panel.findChild<QPushButton *>(QStringLiteral("placeDownButton"))->isEnabled());
+    panel.list()->setCurrentRow(2);
+    EXPECT_TRUE(panel.findChild<QPushButton *>(QStringLiteral("placeUpButton"))->isEnabled());
+    EXPECT_FALSE(panel.findChild<QPushButton *>(QStringLiteral("placeDownButton"))->isEnabled());
     panel.list()->setCurrentRow(1);
     panel.removeSelected();
     EXPECT_EQ(places::load().saved.size(), 1);
