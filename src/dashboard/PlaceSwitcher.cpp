@@ -108,7 +108,7 @@ void PlaceSwitcher::reload()
         switchTo(m_list.current);
 }
 
-bool PlaceSwitcher::switchTo(const QString &id)
+bool PlaceSwitcher::switchTo(QString id)
 {
     const places::Place *next = id == places::kHereId ? nullptr : m_list.find(id);
     if ((!next && id != places::kHereId) || id == m_shown)

@@ -32,7 +32,7 @@ public:
     void reload();
     // Shows the place (a saved one's id, or places::kHereId): false for an unknown one, or the
     // one shown. The caller refreshes.
-    bool switchTo(const QString &id);
+    bool switchTo(QString id); // a copy: the list it may come from is replaced on the way
     // While "현재 위치" is shown without a position and a place is saved, the first saved place is
     // shown instead (the caller refreshes); false when nothing changed.
     bool useFirstWhenNowhere();

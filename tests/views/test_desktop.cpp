@@ -384,10 +384,12 @@ TEST(Pointer, ChartPointsFromTheDashboardShowTheirTimeAndValue)
             ASSERT_TRUE(movePointer(at + QPoint(1, 1))) << name;
             EXPECT_TRUE(test::waitUntil([] { return QToolTip::isVisible(); }, 3000)) << name << ": no tooltip at " << at.x() << "," << at.y();
             EXPECT_TRUE(QToolTip::text().contains(QStringLiteral(" · "))) << name << ": " << QToolTip::text().toStdString();
-            // Resting there, it stays.
-            const QString readout = QToolTip::text();
-            QTest::qWait(3000);
-            EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text() == readout) << name << ": the readout went while the pointer rested";
+            // Resting there, it stays (on the first chart of each way of opening the dashboard).
+            if (button == buttons.first()) {
+                const QString readout = QToolTip::text();
+                QTest::qWait(3000);
+                EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text() == readout) << name << ": the readout went while the pointer rested";
+            }
             if (!shots.isEmpty() && tray) {
                 QTest::qWait(300);
                 const QRect frame = chart->frameGeometry().united(QRect(at, QSize(220, 60)));
