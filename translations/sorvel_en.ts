@@ -435,7 +435,7 @@
     </message>
     <message>
         <source>&lt;h3&gt;처음 오셨군요. 서비스 키 두 가지면 됩니다.&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;공공데이터포털&lt;/b&gt; — &lt;a href=&quot;https://www.data.go.kr&quot;&gt;www.data.go.kr&lt;/a&gt;에 가입하고 다음 서비스를 &lt;b&gt;활용 신청&lt;/b&gt;한 뒤 일반 인증키를 복사하세요: 에어코리아 대기오염정보, 에어코리아 측정소정보, 대기중금속 측정정보, 기상청 단기예보, 기상청 기상특보, 기상청 생활기상지수·보건기상지수, K-water 수돗물 수질정보. 인코딩·디코딩 어느 키든 됩니다.&lt;/li&gt;&lt;li&gt;&lt;b&gt;카카오&lt;/b&gt; — &lt;a href=&quot;https://developers.kakao.com&quot;&gt;developers.kakao.com&lt;/a&gt;에서 애플리케이션을 만들고 &lt;b&gt;REST API 키&lt;/b&gt;를 복사한 뒤, 앱의 &lt;b&gt;카카오맵(지도/로컬) 사용 설정을 켜세요&lt;/b&gt;. 꺼져 있으면 주소와 위치 변환이 거부됩니다.&lt;/li&gt;&lt;li&gt;&lt;b&gt;OpenWeatherMap&lt;/b&gt; (선택) — &lt;a href=&quot;https://home.openweathermap.org/api_keys&quot;&gt;home.openweathermap.org/api_keys&lt;/a&gt;의 API key가 있으면 현재 날씨를 OpenWeatherMap에서, 없으면 기상청 초단기실황에서 가져옵니다.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;키는 설정의 &lt;b&gt;서비스 키&lt;/b&gt;에 넣고 &lt;b&gt;키 확인&lt;/b&gt;으로 서비스마다 되는지 볼 수 있습니다.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Welcome. Two service keys are all you need.&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;Public data portal&lt;/b&gt; — sign up at &lt;a href=&quot;https://www.data.go.kr&quot;&gt;www.data.go.kr&lt;/a&gt;, &lt;b&gt;apply for&lt;/b&gt; these services and copy your general key: AirKorea air pollution, AirKorea stations, heavy metals in the air, KMA short-term forecast, KMA weather warnings, KMA living and health weather indices, K-water tap water quality. The encoded and the decoded key both work.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Kakao&lt;/b&gt; — create an application at &lt;a href=&quot;https://developers.kakao.com&quot;&gt;developers.kakao.com&lt;/a&gt;, copy its &lt;b&gt;REST API key&lt;/b&gt;, and &lt;b&gt;turn on Kakao Map (Map/Local)&lt;/b&gt; for the application. Without it, addresses and coordinates are refused.&lt;/li&gt;&lt;li&gt;&lt;b&gt;OpenWeatherMap&lt;/b&gt; (optional) — with an API key from &lt;a href=&quot;https://home.openweathermap.org/api_keys&quot;&gt;home.openweathermap.org/api_keys&lt;/a&gt; the current weather comes from OpenWeatherMap; without one, from the KMA&apos;s hourly observation.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;Put the keys under &lt;b&gt;Service keys&lt;/b&gt; in the settings; &lt;b&gt;Check keys&lt;/b&gt; tells for each service whether it works.&lt;/p&gt;</translation>
+        <translation>&lt;h3&gt;Welcome. Two service keys are all you need.&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;Public data portal&lt;/b&gt; — sign up at &lt;a href=&quot;https://www.data.go.kr&quot;&gt;www.data.go.kr&lt;/a&gt;, &lt;b&gt;apply for&lt;/b&gt; these services and copy your general key: AirKorea air pollution, AirKorea stations, heavy metals in the air, Korea Meteorological Administration (KMA) short-term forecast, KMA weather warnings, KMA living and health weather indices, K-water tap water quality. The encoded and the decoded key both work.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Kakao&lt;/b&gt; — create an application at &lt;a href=&quot;https://developers.kakao.com&quot;&gt;developers.kakao.com&lt;/a&gt;, copy its &lt;b&gt;REST API key&lt;/b&gt;, and &lt;b&gt;turn on Kakao Map (Map/Local)&lt;/b&gt; for the application. Without it, addresses and coordinates are refused.&lt;/li&gt;&lt;li&gt;&lt;b&gt;OpenWeatherMap&lt;/b&gt; (optional) — with an API key from &lt;a href=&quot;https://home.openweathermap.org/api_keys&quot;&gt;home.openweathermap.org/api_keys&lt;/a&gt; the current weather comes from OpenWeatherMap; without one, from the KMA&apos;s hourly observation.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;Put the keys under &lt;b&gt;Service keys&lt;/b&gt; in the settings; &lt;b&gt;Check keys&lt;/b&gt; tells for each service whether it works.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>설정 열기</source>
@@ -1286,7 +1286,7 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     </message>
     <message>
         <source>갱신 주기</source>
-        <translation>Refresh every</translation>
+        <translation>Refresh period</translation>
     </message>
     <message>
         <source>서비스 키</source>
@@ -2203,7 +2203,7 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <name>sorvel::PlaceSearchBox</name>
     <message>
         <source>장소 이름이나 주소 (예: 마포구청, 세종대로 110), 또는 위도, 경도</source>
-        <translation>A place or an address (e.g. 마포구청, 세종대로 110), or latitude, longitude</translation>
+        <translation>A place or an address, in Korean (e.g. 마포구청, 세종대로 110), or latitude, longitude</translation>
     </message>
     <message>
         <source>장소 찾기</source>
@@ -2429,7 +2429,7 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     </message>
     <message>
         <source>%1도</source>
-        <translation>%1 degrees</translation>
+        <translation>%1 °C</translation>
     </message>
     <message>
         <source>강수확률 %1%</source>
