@@ -1714,6 +1714,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>&lt;p&gt;No requests yet today.&lt;/p&gt;</translation>
     </message>
     <message>
+        <source>&lt;p&gt;데모 중에는 서비스에 요청하지 않습니다.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;The demo asks the services nothing.&lt;/p&gt;</translation>
+    </message>
+    <message>
         <source>&lt;h3&gt;Sorvel %1&lt;/h3&gt;&lt;p&gt;날씨, 대기오염, 중금속, 보건기상지수, 수돗물 수질을 한눈에.&lt;br&gt;라이선스: GPL-3.0-or-later&lt;/p&gt;&lt;p&gt;&lt;b&gt;자료&lt;/b&gt;&lt;/p&gt;&lt;table cellspacing=&quot;6&quot;&gt;%2&lt;/table&gt;&lt;p&gt;&lt;b&gt;오늘 보낸 요청&lt;/b&gt; (한국 시각 자정부터)&lt;/p&gt;%6&lt;p&gt;&lt;b&gt;파일&lt;/b&gt;&lt;br&gt;설정: %3&lt;br&gt;서비스 설정: %4&lt;br&gt;로그: %5&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Sorvel %1&lt;/h3&gt;&lt;p&gt;Weather, air quality, heavy metals, health weather and tap water at a glance.&lt;br&gt;Licence: GPL-3.0-or-later&lt;/p&gt;&lt;p&gt;&lt;b&gt;Data&lt;/b&gt;&lt;/p&gt;&lt;table cellspacing=&quot;6&quot;&gt;%2&lt;/table&gt;&lt;p&gt;&lt;b&gt;Requests sent today&lt;/b&gt; (since midnight in Korea)&lt;/p&gt;%6&lt;p&gt;&lt;b&gt;Files&lt;/b&gt;&lt;br&gt;Settings: %3&lt;br&gt;Service configuration: %4&lt;br&gt;Log: %5&lt;/p&gt;</translation>
     </message>

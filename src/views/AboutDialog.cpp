@@ -24,6 +24,9 @@ QString escaped(const QString &text)
 // are counted against.
 QString requestRows()
 {
+    // The demo's provider is Sorvel's own: nothing is asked of the services, nothing counted.
+    if (ServiceConfig::current().demo)
+        return AboutDialog::tr("<p>데모 중에는 서비스에 요청하지 않습니다.</p>");
     const QMap<QString, int> counts = services::quota::today();
     QString rows;
     for (const services::Service service : services::kServices) {

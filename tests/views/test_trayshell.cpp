@@ -381,6 +381,15 @@ TEST_F(GuiTest, AboutClosesInKoreanAndCountsTodaysRequests)
     const QString text = about.findChild<QLabel *>(QStringLiteral("aboutText"))->text();
     EXPECT_TRUE(text.contains(QStringLiteral("<tr><td>에어코리아 실시간 측정정보</td><td align=\"right\">3</td><td></td></tr>"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("<tr><td>대기중금속 측정정보</td><td align=\"right\">0</td><td>한도 초과 · 자정 이후 다시 요청</td></tr>")));
+
+    // In the demo nothing is asked of the services: no counts to list.
+    ServiceConfig demo = ServiceConfig::current();
+    demo.demo = true;
+    const ServiceConfig before = ServiceConfig::current();
+    ServiceConfig::setCurrent(demo);
+    EXPECT_TRUE(AboutDialog::text().contains(QStringLiteral("데모 중에는 서비스에 요청하지 않습니다"))) << AboutDialog::text().toStdString();
+    EXPECT_FALSE(AboutDialog::text().contains(QStringLiteral("에어코리아 실시간 측정정보</td>")));
+    ServiceConfig::setCurrent(before);
 }
 
 // A first start as a new user on a desktop whose location service gives nothing: the keys, then
