@@ -125,6 +125,16 @@ public:
         bus.unregisterService(QString::fromLatin1(DesktopNotifier::kService));
         bus.unregisterObject(QString::fromLatin1(DesktopNotifier::kPath));
     }
+    // The notifications asked whose title begins so ("기상특보").
+    QList<RecordingNotifications::Call> callsTitled(const QString &start) const
+    {
+        QList<RecordingNotifications::Call> out;
+        for (const auto &call : service.calls) {
+            if (call.summary.startsWith(start))
+                out << call;
+        }
+        return out;
+    }
     void click(uint id, const QString &action = QStringLiteral("default"))
     {
         QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(DesktopNotifier::kPath),

@@ -82,11 +82,7 @@ TEST_F(GuiTest, KeysSavedDuringTheDemoAreUsedWhenItEnds)
     DashboardWindow &view = *shell.dashboardWindow();
     ASSERT_TRUE(shell.startDemo());
     shell.openSettings();
-    SettingsDialog *settings = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *s = qobject_cast<SettingsDialog *>(w); s && s->isVisible())
-            settings = s;
-    }
+    SettingsDialog *settings = topLevel<SettingsDialog>().value(0);
     ASSERT_TRUE(settings);
     QTest::keyClicks(settings->ui().portalKeyEdit, QString::fromLatin1(test::kPortalKey));
     QTest::keyClicks(settings->ui().kakaoKeyEdit, QString::fromLatin1(test::kKakaoKey));

@@ -130,14 +130,7 @@ TEST_F(ShellAlerts, WarningsAtTheSavedPlacesAreToldOnceAcrossStarts)
     server.setReply(path, fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("kma/warnings.json"))));
     FakeNotificationService fake;
     ASSERT_TRUE(fake.start());
-    const auto warningCalls = [&fake] {
-        QList<RecordingNotifications::Call> out;
-        for (const auto &call : fake.service.calls) {
-            if (call.summary.startsWith(QStringLiteral("기상특보")))
-                out << call;
-        }
-        return out;
-    };
+    const auto warningCalls = [&fake] { return fake.callsTitled(QStringLiteral("기상특보")); };
     TrayShell shell;
     ASSERT_TRUE(launchWithAdvisories(shell));
     ASSERT_TRUE(test::waitUntil([&] { return !warningCalls().isEmpty(); }, 10000));
@@ -205,14 +198,7 @@ TEST_F(ShellAlerts, AWarningsNoticeIsBoundedAndItsWordsAreText)
         FakeNotificationService fake;
         fake.service.markup = markup;
         ASSERT_TRUE(fake.start());
-        const auto warningCalls = [&fake] {
-            QList<RecordingNotifications::Call> out;
-            for (const auto &call : fake.service.calls) {
-                if (call.summary.startsWith(QStringLiteral("기상특보")))
-                    out << call;
-            }
-            return out;
-        };
+        const auto warningCalls = [&fake] { return fake.callsTitled(QStringLiteral("기상특보")); };
         TrayShell shell;
         ASSERT_TRUE(launchWithAdvisories(shell));
         ASSERT_TRUE(test::waitUntil([&] { return !warningCalls().isEmpty(); }, 10000));
