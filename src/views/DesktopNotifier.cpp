@@ -25,8 +25,8 @@ DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject *parent)
 
 QString DesktopNotifier::bodyFor(const QString &body, bool markup)
 {
-    // The markup the specification allows is a small subset of XML: '&', '<' and '>' (and quotes)
-    // as entities are shown as the characters they stand for.
+    // A notification service that reads body markup takes a small subset of XML: '&', '<' and
+    // '>' (and quotes) as entities are shown as the characters they stand for.
     return markup ? body.toHtmlEscaped() : body;
 }
 
@@ -70,8 +70,8 @@ void DesktopNotifier::send(const Pending &notice)
                                                        QString::fromLatin1(kService), QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("kr.sorvel.Sorvel")},
                             {QStringLiteral("urgency"), QVariant::fromValue(uchar(urgent ? 2 : 1))},
-                            // Weather and air, which no category of the specification is (presence
-                            // is a contact's): a vendor category, as the specification allows.
+                            // Weather and air have no category of their own among the desktop's
+                            // (presence is a contact's): a vendor category, "x-" and ours.
                             {QStringLiteral("category"), QStringLiteral("x-sorvel.weather")}};
     call << QStringLiteral("Sorvel") << m_ids.value(key, 0u) << QStringLiteral("kr.sorvel.Sorvel") << notice.title
          << bodyFor(notice.body, m_markup.value_or(true))
