@@ -274,21 +274,20 @@ int runKeyCheck(int argc, char **argv, const Options &options)
     return status;
 }
 
-namespace {
-
-// A saved place asked for by a name there is not: said with the names there are (status 2).
-int unknownPlace(const places::List &list, const QString &name)
+int unknownPlace(const places::List &list, const char *option, const QString &name)
 {
     QStringList names;
     for (const places::Place &saved : list.saved)
         names << saved.name;
     // In the reader's language, as the dashboard is.
-    print(stderr, QStringLiteral("sorvel: --place %1: ").arg(terminalSafe(name))
+    print(stderr, QStringLiteral("sorvel: %1 %2: ").arg(QLatin1String(option), terminalSafe(name))
                       + QCoreApplication::translate("CommandLine", "저장된 장소 중에 그런 이름이 없습니다. 저장된 장소: %1")
                             .arg(names.isEmpty() ? QCoreApplication::translate("CommandLine", "없음") : terminalSafe(names.join(QStringLiteral(", "))))
                       + QLatin1Char('\n'));
     return 2;
 }
+
+namespace {
 
 // The dashboard on standard output: the waybar line, the JSON (with its place) or the text panel.
 void printDashboard(const Options &options, const Dashboard &dashboard, const Coordinate &coordinate, const QStringList &errors,
@@ -354,7 +353,7 @@ int runHeadless(int argc, char **argv, const Options &options)
     const places::List list = places::load();
     const places::Place *chosen = options.place ? list.find(places::cleanName(*options.place)) : list.currentPlace();
     if (options.place && !chosen)
-        return unknownPlace(list, *options.place);
+        return unknownPlace(list, "--place", *options.place);
     PlaceSettingsForRun placeSettings(list, chosen);
     // The position as the dashboard resolves it (given, the place's, fixed, stored); the demo's
     // own place when there is none. An unknown one is passed on as it is, and the dashboard says so.

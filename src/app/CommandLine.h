@@ -14,6 +14,9 @@
 namespace sorvel::demo {
 class DemoProvider;
 }
+namespace sorvel::places {
+struct List;
+}
 
 namespace sorvel::cli {
 
@@ -40,6 +43,10 @@ struct Options {
     std::optional<QString> usePlace; // --use-place NAME: make it the current place
     bool isPlaceCommand() const { return findPlace || addPlace || removePlace || listPlaces || usePlace; }
 };
+
+// A saved place asked for (by `option`, "--place") by a name there is not: said on standard error
+// with the names there are, in the reader's language; returns the exit status, 2.
+int unknownPlace(const places::List &list, const char *option, const QString &name);
 
 // The parsed options, or a one-line error.
 std::variant<Options, QString> parse(const QStringList &arguments);

@@ -138,17 +138,7 @@ int usePlace(const Options &options)
         const QString id = place ? place->id : places::kHereId;
         return known && kept.current != id && places::switchTo(kept, id);
     });
-    if (!known) {
-        QStringList names;
-        for (const places::Place &saved : list.saved)
-            names << saved.name;
-        print(stderr, QStringLiteral("sorvel: --use-place %1: ").arg(terminalSafe(*options.usePlace))
-                          + QCoreApplication::translate("CommandLine", "저장된 장소 중에 그런 이름이 없습니다. 저장된 장소: %1")
-                                .arg(names.isEmpty() ? QCoreApplication::translate("CommandLine", "없음") : terminalSafe(names.join(QStringLiteral(", "))))
-                          + QLatin1Char('\n'));
-        return 2;
-    }
-    return 0;
+    return known ? 0 : unknownPlace(list, "--use-place", *options.usePlace);
 }
 
 int listPlaces(const Options &options)

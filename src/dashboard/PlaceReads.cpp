@@ -50,6 +50,11 @@ std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place, 
     return sections::forecastRegion(place.province, place.city);
 }
 
+bool noForecastYet(const PlaceState &place)
+{
+    return !place.outlook.daily.isEmpty() && forecastLines(place).isEmpty();
+}
+
 QList<sections::ForecastLine> forecastLines(const PlaceState &place)
 {
     const auto region = forecastRegion(place);

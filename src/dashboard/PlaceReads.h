@@ -24,6 +24,9 @@ std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place);
 std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place, const QString &chosen);
 // The region's forecast lines for today and the next two days, and its weekly PM2.5 days.
 QList<sections::ForecastLine> forecastLines(const PlaceState &place);
+// The daily forecasts came, and none is of today or the days after (nothing issued yet, or every
+// issue is of days gone): said with sections::noForecastYet().
+bool noForecastYet(const PlaceState &place);
 QString forecastWeekText(const PlaceState &place);
 QList<sections::WeekDay> forecastWeek(const PlaceState &place);
 // The advisories in force in the region's district, the newest first.

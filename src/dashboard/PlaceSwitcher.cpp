@@ -140,9 +140,8 @@ bool PlaceSwitcher::switchTo(QString id)
 
 bool PlaceSwitcher::useFirstWhenNowhere()
 {
-    if (m_list.current != places::kHereId || m_list.saved.isEmpty() || PositionService::storedPosition())
-        return false;
-    return switchTo(m_list.saved.first().id);
+    const auto first = places::firstWhenNowhere(m_list);
+    return first && switchTo(*first);
 }
 
 bool PlaceSwitcher::noteAddress(places::List &list, const QString &id, const Dashboard &dashboard)

@@ -266,11 +266,17 @@ bool switchTo(List &list, const QString &id)
     return true;
 }
 
-bool useFirstWhenNowhere(List &list)
+std::optional<QString> firstWhenNowhere(const List &list)
 {
     if (list.current != kHereId || list.saved.isEmpty() || PositionService::storedPosition())
-        return false;
-    return switchTo(list, list.saved.first().id);
+        return std::nullopt;
+    return list.saved.first().id;
+}
+
+bool useFirstWhenNowhere(List &list)
+{
+    const auto first = firstWhenNowhere(list);
+    return first && switchTo(list, *first);
 }
 
 bool noteAddress(List &list, const QString &id, const QString &province, const QString &city, const QString &address)

@@ -97,8 +97,10 @@ std::optional<QString> move(List &list, const QString &id, int by);
 // saved after (inside update()).
 bool switchTo(List &list, const QString &id);
 // While "현재 위치" is current and the location service has given no position, the first saved
-// place becomes current (a place saved then is meant to be shown, not a page of dashes); true
-// when it did. To be saved after (inside update()).
+// place is to be current (a place saved then is meant to be shown, not a page of dashes): its
+// id, or nothing.
+std::optional<QString> firstWhenNowhere(const List &list);
+// Makes it current; true when it did. To be saved after (inside update()).
 bool useFirstWhenNowhere(List &list);
 // Notes what a place's address says (its region, and its name while provisional); true when that
 // changed it. `address` is the shortest form ("서울특별시 중구 세종대로 110").

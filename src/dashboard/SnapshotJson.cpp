@@ -162,7 +162,7 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
     QJsonObject out{{QStringLiteral("region"), region ? QJsonValue(region->daily) : QJsonValue(QJsonValue::Null)}};
     if (!region)
         out.insert(QStringLiteral("reason"), sections::noForecastRegion());
-    else if (reads::forecastLines(dashboard.place()).isEmpty() && !dashboard.place().outlook.daily.isEmpty())
+    else if (reads::noForecastYet(dashboard.place()))
         out.insert(QStringLiteral("reason"), sections::noForecastYet());
     out.insert(QStringLiteral("rows"), outlookRowsJson(dashboard.model()));
     for (const sections::ForecastLine &line : reads::forecastLines(dashboard.place())) {

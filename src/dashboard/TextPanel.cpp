@@ -151,7 +151,7 @@ QString outlookText(const Dashboard &dashboard, bool colour)
            + QLatin1Char('\n');
     if (!region)
         out += QStringLiteral("    ") + sections::noForecastRegion() + QLatin1Char('\n');
-    else if (lines.isEmpty() && !dashboard.place().outlook.daily.isEmpty())
+    else if (reads::noForecastYet(dashboard.place()))
         out += QStringLiteral("    ") + sections::noForecastYet() + QLatin1Char('\n');
     QList<QStringList> rows;
     for (const sections::ForecastLine &line : lines) {

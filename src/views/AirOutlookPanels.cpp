@@ -127,7 +127,7 @@ void AirForecastPanel::updatePanel(bool guideShown)
         addLabel(sections::noForecastRegion(), row++, 0, -1)->setWordWrap(true);
     // Why there are no days: nothing of today on has come (a failure says its own reason below).
     const QStringList reasons = reads::outlookReasons(m_dashboard.model());
-    if (region && lines.isEmpty() && reasons.isEmpty() && !m_dashboard.place().outlook.daily.isEmpty())
+    if (region && reasons.isEmpty() && reads::noForecastYet(m_dashboard.place()))
         addLabel(sections::noForecastYet(), row++, 0, -1)->setWordWrap(true);
     for (const sections::ForecastLine &line : lines) {
         QLabel *caption = addLabel(line.caption, row, 0);

@@ -188,7 +188,7 @@ void PlacesPanel::addCandidate(const QString &name, const Coordinate &position, 
     reload(place.id);
     emit placesChanged();
     // Nowhere shown until now (no position from the location service): this place is.
-    if (m_places.current == places::kHereId && !PositionService::storedPosition() && m_places.saved.size() == 1)
+    if (places::firstWhenNowhere(m_places) == place.id)
         emit placeChosen(place.id);
 }
 

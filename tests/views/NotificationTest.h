@@ -171,6 +171,16 @@ protected:
         QDir(cacheDir() + QStringLiteral("/places")).removeRecursively();
         QFile::remove(dashboard_cache::toldPath(false)); // what an earlier test's shell told
     }
+    // A saved place in Suwon (Gyeonggi's warning zone), its region known.
+    static void savePlaceInSuwon(const QString &name)
+    {
+        places::update([&name](places::List &list) {
+            places::add(list, name, Coordinate{37.2636, 127.0286});
+            list.saved.last().province = QStringLiteral("경기도");
+            list.saved.last().city = QStringLiteral("수원시 팔달구");
+            return true;
+        });
+    }
     // Serves the address and the fixture's advisories, and starts the shell as with a tray.
     bool launchWithAdvisories(TrayShell &shell)
     {

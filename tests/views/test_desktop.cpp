@@ -319,6 +319,18 @@ void bringIntoView(DashboardWindow &view, QAbstractButton *button)
     QTest::qWait(100);
 }
 
+// The shell with a tray or without, on the demo's data once its first refresh is over (a loaded
+// machine takes its time).
+bool launchOnTheDemo(TrayShell &shell, bool tray)
+{
+    shell.setTrayAvailability([tray] { return tray; });
+    shell.setTrayRetry(1, 10);
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
+    return (launched.count() == 1 || launched.wait(3000)) && shell.startDemo()
+           && test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 20000);
+}
+
 ChartDialog *shownChart()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -345,13 +357,7 @@ TEST(Pointer, ChartPointsFromTheDashboardShowTheirTimeAndValue)
     const auto realClock = qScopeGuard([] { Clock::release(); });
     for (const bool tray : {true, false}) {
         TrayShell shell;
-        shell.setTrayAvailability([tray] { return tray; });
-        shell.setTrayRetry(1, 10);
-        QSignalSpy launched(&shell, &TrayShell::launched);
-        shell.launch();
-        ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
-        ASSERT_TRUE(shell.startDemo());
-        ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 20000)); // a loaded machine takes its time
+        ASSERT_TRUE(launchOnTheDemo(shell, tray));
         // Under a tray host, the icon clicked as a person does.
         if (tray && shell.trayIcon() && shell.trayIcon()->geometry().isValid() && !shell.isDashboardShown()) {
             const QRect icon = shell.trayIcon()->geometry();
@@ -506,13 +512,7 @@ TEST(Screens, TheFullDashboardFitsTheScreen)
     for (const bool tray : {true, false}) {
         SCOPED_TRACE(tray ? "the tray's popup" : "the window without a tray");
         TrayShell shell;
-        shell.setTrayAvailability([tray] { return tray; });
-        shell.setTrayRetry(1, 10);
-        QSignalSpy launched(&shell, &TrayShell::launched);
-        shell.launch();
-        ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
-        ASSERT_TRUE(shell.startDemo());
-        ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 20000));
+        ASSERT_TRUE(launchOnTheDemo(shell, tray));
         if (!shell.isDashboardShown())
             shell.toggleDashboard();
         DashboardWindow &view = *shell.dashboardWindow();

@@ -121,11 +121,7 @@ TEST_F(ShellAlerts, WarningsAtTheSavedPlacesAreToldOnceAcrossStarts)
 {
     if (!sessionBus())
         GTEST_SKIP() << "no session bus (run under dbus-run-session)";
-    places::List list = places::load();
-    places::add(list, QStringLiteral("부모님 댁"), Coordinate{37.2636, 127.0286});
-    list.saved.last().province = QStringLiteral("경기도");
-    list.saved.last().city = QStringLiteral("수원시 팔달구");
-    places::save(list);
+    savePlaceInSuwon(QStringLiteral("부모님 댁"));
     const QString path = QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd");
     server.setReply(path, fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("kma/warnings.json"))));
     FakeNotificationService fake;
@@ -170,11 +166,7 @@ TEST_F(ShellAlerts, AWarningsNoticeIsBoundedAndItsWordsAreText)
 {
     if (!sessionBus())
         GTEST_SKIP() << "no session bus (run under dbus-run-session)";
-    places::List list = places::load();
-    places::add(list, QStringLiteral("<i>부모님</i> & 나"), Coordinate{37.2636, 127.0286});
-    list.saved.last().province = QStringLiteral("경기도");
-    list.saved.last().city = QStringLiteral("수원시 팔달구");
-    places::save(list);
+    savePlaceInSuwon(QStringLiteral("<i>부모님</i> & 나"));
     QJsonArray items;
     const auto announce = [&items](const char *zone, int kind) {
         items.append(QJsonObject{{QStringLiteral("areaCode"), QLatin1String(zone)}, {QStringLiteral("areaName"), QStringLiteral("<span size=\"60000\">경기</span>")},
