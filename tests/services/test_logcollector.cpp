@@ -79,13 +79,14 @@ quint16 freePort()
 }
 
 // rsyslogd in the foreground, listening on 127.0.0.1 with TLS, writing what it receives as
-// "APP-NAME MSGID STRUCTURED-DATA MSG" lines.
+// "APP-NAME MSGID STRUCTURED-DATA MSG" lines. It takes a port the system gives it and writes
+// it to a file: a port probed as free beforehand can be taken by a test running alongside,
+// and then another program answers in its place.
 class Rsyslog
 {
 public:
     Rsyslog(const QString &folder, const QString &serverName, const QString &authMode)
         : m_folder(folder + QLatin1Char('/') + authMode.section(QLatin1Char('/'), 0, 0) + serverName)
-        , m_port(freePort())
     {
         QDir().mkpath(m_folder);
         const QString conf = QStringLiteral(
@@ -94,9 +95,8 @@ public:
             "module(load=\"imtcp\" streamDriver.name=\"gtls\" streamDriver.mode=\"1\" streamDriver.authMode=\"%4\")\n"
             "template(name=\"fields\" type=\"string\" string=\"%APP-NAME% %MSGID% %STRUCTURED-DATA% %msg%\\n\")\n"
             "ruleset(name=\"received\") { action(type=\"omfile\" file=\"%1/out.log\" template=\"fields\") }\n"
-            "input(type=\"imtcp\" address=\"127.0.0.1\" port=\"%5\" ruleset=\"received\")\n")
-                                 .arg(m_folder, folder, serverName, authMode)
-                                 .arg(m_port);
+            "input(type=\"imtcp\" address=\"127.0.0.1\" port=\"0\" listenPortFileName=\"%1/port\" ruleset=\"received\")\n")
+                                 .arg(m_folder, folder, serverName, authMode);
         QFile file(m_folder + QStringLiteral("/rsyslog.conf"));
         if (file.open(QIODevice::WriteOnly))
             file.write(conf.toUtf8());
@@ -115,6 +115,15 @@ public:
     bool waitUntilListening()
     {
         for (int i = 0; i < 100; ++i) {
+            QFile portFile(m_folder + QStringLiteral("/port"));
+            if (m_port == 0 && portFile.open(QIODevice::ReadOnly))
+                m_port = quint16(portFile.readAll().trimmed().toUInt());
+            if (m_port == 0) {
+                if (m_process.state() == QProcess::NotRunning)
+                    return false;
+                QTest::qWait(50);
+                continue;
+            }
             QTcpSocket probe;
             probe.connectToHost(QHostAddress::LocalHost, m_port);
             if (probe.waitForConnected(100))
@@ -146,7 +155,7 @@ public:
 
 private:
     QString m_folder;
-    quint16 m_port;
+    quint16 m_port = 0;
     QProcess m_process;
 };
 
@@ -246,7 +255,8 @@ TEST_F(LogCollectorTest, ClientCertificateRequired)
     ASSERT_TRUE(log_collector::start(options(rsyslog.port(), true)));
     SV_INFO("[Test] Action, With A Certificate.");
     const QStringList received = rsyslog.received(1);
-    EXPECT_TRUE(received.join(QLatin1Char('\n')).contains(QStringLiteral("[Test] Action, With A Certificate.")));
+    EXPECT_TRUE(received.join(QLatin1Char('\n')).contains(QStringLiteral("[Test] Action, With A Certificate.")))
+        << log.errors().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(received.join(QLatin1Char('\n')).contains(QStringLiteral("Without A Certificate")));
 }
 
