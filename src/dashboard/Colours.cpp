@@ -22,7 +22,7 @@ const QList<Step> &stepsOf(DotScale scale)
                                     {0x8e939a, QT_TRANSLATE_NOOP("StatusDotIcon", "빈 점"), "90"}};
     switch (scale) {
     case DotScale::AirGrade: return air;
-    case DotScale::UvIndex: return uv;
+    case DotScale::Hazard: return uv;
     case DotScale::Status: break;
     }
     return status;

@@ -38,7 +38,7 @@ struct HealthRow {
     const char *shownKey; // the setting that shows it
     std::optional<living::Index> live; // the live indices' operation
     LevelScale level;
-    DotScale colours;     // the UV index's own colours, or the four steps of the air grades
+    DotScale colours;     // the hazard colours (UV, food poisoning), or the four steps of the air grades
     int firstMonth = 1;   // its season, inclusive (all year: 1 to 12)
     int lastMonth = 12;
 

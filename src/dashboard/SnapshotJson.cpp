@@ -262,12 +262,14 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
     QJsonArray failures;
     for (const services::Failure &failure : dashboard.failures())
         failures.append(failure.toJson());
-    QJsonObject grades; // each dot's grade, where its row's steps are the air grades'
+    // Each dot's grade, where its row has four steps (food poisoning keeps its grades though
+    // it is drawn in the hazard colours); the UV index's five steps have none.
+    QJsonObject grades;
     for (const HealthRow &row : healthRows()) {
         for (const HealthDay day : kHealthDays) {
             const QString text = model.label(row.outlet(day, HealthPart::Text)).text.value_or(QString());
             grades.insert(row.outlet(day, HealthPart::Dot),
-                          row.colours == DotScale::AirGrade ? gradeValue(colours::gradeOfStep(row.stepOf(text))) : QJsonValue(QJsonValue::Null));
+                          row.id != HealthRowId::UVIndex ? gradeValue(colours::gradeOfStep(row.stepOf(text))) : QJsonValue(QJsonValue::Null));
         }
     }
     return QJsonObject{

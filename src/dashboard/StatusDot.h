@@ -21,10 +21,11 @@ using DotImage = std::optional<StatusDot>;
 // exported). Status: green, yellow, red and an empty ring. AirGrade: the four steps as Korean
 // air apps draw them, every one filled: blue, green, yellow, red; the old health indices and
 // the pollens use it too (their steps' dots are the grades': Available, None,
-// PartiallyAvailable, Unavailable from the lowest). UvIndex: the five international UV
+// PartiallyAvailable, Unavailable from the lowest). Hazard: the five international UV
 // colours, green, yellow, orange, red, violet, which the four dots cannot tell apart at the
-// top, so a UV dot is coloured by its step.
-enum class DotScale { Status, AirGrade, UvIndex };
+// top, so such a dot is coloured by its step; food poisoning's four levels take the first
+// four (관심 green, 주의 yellow, 경고 orange, 위험 red), as the food safety ministry draws them.
+enum class DotScale { Status, AirGrade, Hazard };
 
 // "available", "partiallyAvailable", "unavailable", "none".
 QString statusDotName(StatusDot dot);

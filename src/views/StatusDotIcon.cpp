@@ -163,7 +163,7 @@ QColor dotColor(StatusDot dot, DotScale scale)
     if (scale == DotScale::Status)
         return statusDotColor(dot);
     // A UV dot's colour is its step's (stepColor); from the dot alone, the four lower ones.
-    return stepColor(scale == DotScale::UvIndex ? DotScale::AirGrade : scale, colours::stepOf(dot, DotScale::AirGrade));
+    return stepColor(scale == DotScale::Hazard ? DotScale::AirGrade : scale, colours::stepOf(dot, DotScale::AirGrade));
 }
 
 QIcon dotIcon(StatusDot dot, DotScale scale)
@@ -189,7 +189,7 @@ QIcon stepIcon(DotScale scale, int step)
     }();
     static const QList<QIcon> uv = [] {
         QList<QIcon> icons;
-        for (const colours::Step &s : colours::stepsOf(DotScale::UvIndex))
+        for (const colours::Step &s : colours::stepsOf(DotScale::Hazard))
             icons.append(QIcon(new DotIconEngine(colourOf(s), false)));
         return icons;
     }();

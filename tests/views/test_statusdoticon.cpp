@@ -93,7 +93,7 @@ TEST_F(GuiTest, AirGradesInKoreanColours)
 }
 
 // The health rows in their scales' colours: the UV index in the international UV colours, up to
-// violet for 위험, which the red dot it shares with 매우높음 cannot tell; pollen and the old
+// violet for 위험, food poisoning in their first four, which the red dot it shares with 매우높음 cannot tell; pollen and the old
 // indices in the air grades' four steps; a withdrawn index keeps the empty ring; the detail
 // screen's levels are coloured as the rows are, and each dot's tooltip is the legend.
 TEST_F(GuiTest, HealthLevelsInTheirScalesColours)
@@ -111,11 +111,13 @@ TEST_F(GuiTest, HealthLevelsInTheirScalesColours)
         StatusDot dot;
         QColor expected;
     } cases[] = {
-        {"[오늘] 위험", "uvIndexTodayImageView", "uvIndexTodayLabel", StatusDot::Unavailable, stepColor(DotScale::UvIndex, 4)},
-        {"[내일] 매우높음", "uvIndexTomorrowImageView", "uvIndexTomorrowLabel", StatusDot::Unavailable, stepColor(DotScale::UvIndex, 3)},
-        {"[모레] 높음", "uvIndexAfterImageView", "uvIndexAfterLabel", StatusDot::PartiallyAvailable, stepColor(DotScale::UvIndex, 2)},
+        {"[오늘] 위험", "uvIndexTodayImageView", "uvIndexTodayLabel", StatusDot::Unavailable, stepColor(DotScale::Hazard, 4)},
+        {"[내일] 매우높음", "uvIndexTomorrowImageView", "uvIndexTomorrowLabel", StatusDot::Unavailable, stepColor(DotScale::Hazard, 3)},
+        {"[모레] 높음", "uvIndexAfterImageView", "uvIndexAfterLabel", StatusDot::PartiallyAvailable, stepColor(DotScale::Hazard, 2)},
         {"[오늘] 낮음", "pinePollenTodayImageView", "pinePollenTodayLabel", StatusDot::Available, stepColor(DotScale::AirGrade, 0)},
-        {"[오늘] 경고", "foodPoisoningTodayImageView", "foodPoisoningTodayLabel", StatusDot::PartiallyAvailable, stepColor(DotScale::AirGrade, 2)},
+        {"[오늘] 경고", "foodPoisoningTodayImageView", "foodPoisoningTodayLabel", StatusDot::PartiallyAvailable, stepColor(DotScale::Hazard, 2)},
+        // 주의 is a caution: yellow, never the green of a good day.
+        {"[내일] 주의", "foodPoisoningTomorrowImageView", "foodPoisoningTomorrowLabel", StatusDot::None, stepColor(DotScale::Hazard, 1)},
         {"[오늘] 제공 종료", "commonColdTodayImageView", "commonColdTodayLabel", StatusDot::None, QColor()},
     };
     for (const auto &c : cases) {
@@ -127,10 +129,10 @@ TEST_F(GuiTest, HealthLevelsInTheirScalesColours)
         else
             EXPECT_EQ(centre.alpha(), 0) << c.text << ": the ring of a withdrawn index is not filled";
     }
-    EXPECT_GE(stepColor(DotScale::UvIndex, 4).hue(), 250);
-    EXPECT_LE(stepColor(DotScale::UvIndex, 4).hue(), 290);
-    EXPECT_GE(stepColor(DotScale::UvIndex, 2).hue(), 25);
-    EXPECT_LE(stepColor(DotScale::UvIndex, 2).hue(), 40);
+    EXPECT_GE(stepColor(DotScale::Hazard, 4).hue(), 250);
+    EXPECT_LE(stepColor(DotScale::Hazard, 4).hue(), 290);
+    EXPECT_GE(stepColor(DotScale::Hazard, 2).hue(), 25);
+    EXPECT_LE(stepColor(DotScale::Hazard, 2).hue(), 40);
     EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("uvIndexTodayImageView"))->toolTip(), Screen::plainToolTip(
               QStringLiteral("● 낮음 (초록) · ● 보통 (노랑) · ● 높음 (주황) · ● 매우높음 (빨강) · ● 위험 (보라)")));
     EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("pinePollenTodayImageView"))->toolTip(), Screen::plainToolTip(
@@ -142,6 +144,6 @@ TEST_F(GuiTest, HealthLevelsInTheirScalesColours)
     ASSERT_EQ(steps->rowCount(), 5);
     for (int row = 0; row < 5; ++row) {
         const QImage dot = steps->data(steps->index(row, 0), Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
-        EXPECT_EQ(dot.pixelColor(8, 8).rgb(), stepColor(DotScale::UvIndex, 4 - row).rgb()) << row;
+        EXPECT_EQ(dot.pixelColor(8, 8).rgb(), stepColor(DotScale::Hazard, 4 - row).rgb()) << row;
     }
 }
