@@ -212,8 +212,8 @@
 <context>
     <name>ChartSeries</name>
     <message>
-        <source>⚠️ 중금속 대기정보 [ng/m3]</source>
-        <translation>⚠️ Heavy metals in the air [ng/m3]</translation>
+        <source>⚠️ 중금속 대기정보 [ng/㎥]</source>
+        <translation>⚠️ Heavy metals in the air [ng/㎥]</translation>
     </message>
     <message>
         <source>납 [Lead, Pb]</source>
@@ -1236,6 +1236,11 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
 </context>
 <context>
     <name>RecordWriters</name>
+    <message>
+        <source>없음</source>
+        <extracomment>The rain or snow of the last hour when none fell (a dry hour), not a missing measurement.</extracomment>
+        <translation>None</translation>
+    </message>
     <message>
         <source>해당 정보가 측정되지 않았습니다.</source>
         <translation>Not measured.</translation>

@@ -48,7 +48,7 @@ stop_sorvel() {
   kill -TERM "$1"
   wait "$1" || status=$?
   [ "$status" -eq 0 ] || fail "sorvel ended with status $status on SIGTERM"
-  grep -q "\[AppDelegate\] Action, Quit Sorvel." "$2" || fail "no quit line"
+  grep -q "\[Sorvel\] Action, Quit Sorvel." "$2" || fail "no quit line"
 }
 
 # Starts Xvfb on a free display and the trayer tray host on it, exports DISPLAY, and appends

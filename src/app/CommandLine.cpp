@@ -224,7 +224,7 @@ void setUpHeadless(bool verbose)
     const QString configFile = ServiceConfig::defaultFilePath();
     ServiceConfig::writeTemplateIfMissing(configFile);
     log::init({getInstallUUID(), log::Console::StandardError, true, {}, true, {}, verbose ? spdlog::level::trace : spdlog::level::err});
-    SV_INFO("[AppDelegate] Success, Initialize Logging Facility.");
+    SV_INFO("[Sorvel] Success, Initialize Logging Facility.");
     ServiceConfig::setCurrent(ServiceConfig::load(configFile));
     language::install(language::chosen());
 }

@@ -99,7 +99,7 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     // starting ends it cleanly as soon as the event loop runs.
     sorvel::SignalWatcher signalWatcher;
     QObject::connect(&signalWatcher, &sorvel::SignalWatcher::terminationRequested, &app, [](int) {
-        SV_INFO("[AppDelegate] Action, Quit Sorvel.");
+        SV_INFO("[Sorvel] Action, Quit Sorvel.");
         QCoreApplication::quit();
     });
 

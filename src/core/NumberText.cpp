@@ -51,4 +51,15 @@ QString fixedText(double value, int precision)
     return QString::fromLatin1(buf, static_cast<qsizetype>(result.ptr - buf));
 }
 
+QString measuredText(double value, int precision)
+{
+    QString text = fixedText(value, precision);
+    if (precision <= 0 || !text.contains(QLatin1Char('.')))
+        return text;
+    while (text.endsWith(QLatin1Char('0')) && text.at(text.size() - 2) != QLatin1Char('.'))
+        text.chop(1);
+    // "-0.0" for a tiny negative rounded away says a sign that means nothing.
+    return text == QLatin1String("-0.0") ? QStringLiteral("0.0") : text;
+}
+
 } // namespace sorvel

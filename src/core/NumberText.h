@@ -14,4 +14,8 @@ QString decimalText(double value);
 // whatever locale the process runs in.
 QString fixedText(double value, int precision);
 
+// A measurement: at most `precision` fractional digits, without the zeros that say nothing,
+// one kept: 7.2 -> "7.2" (not "7.200"), 0.54 -> "0.54", 0.1234 -> "0.123", 3 -> "3.0".
+QString measuredText(double value, int precision = 3);
+
 } // namespace sorvel

@@ -7,7 +7,7 @@ namespace sorvel::sections {
 Chart heavyMetalChart(const MetalTableModel &metal, MetalMeasuring::MeasuringStation station)
 {
     // Korea's standard for lead is an annual mean of 0.5 ㎍/㎥, that is 500 ng/㎥.
-    return {QCoreApplication::translate("ChartSeries", "⚠️ 중금속 대기정보 [ng/m3]"), QStringLiteral("ng/㎥"),
+    return {QCoreApplication::translate("ChartSeries", "⚠️ 중금속 대기정보 [ng/㎥]"), QStringLiteral("ng/㎥"),
             {{QStringLiteral("lead"), QCoreApplication::translate("ChartSeries", "납 [Lead, Pb]"), metal.stationSeries(station), QCoreApplication::translate("ChartSeries", "납 (Pb) · ng/㎥"),
               {500.0, QCoreApplication::translate("ChartSeries", "연간 기준 500 ng/㎥")}, {}}}};
 }

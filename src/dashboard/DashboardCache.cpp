@@ -163,7 +163,7 @@ QString filePath()
 SaveResult save(const Dashboard &dashboard, const QString &path)
 {
     const auto failed = [](const QString &why) {
-        SV_ERROR(QStringLiteral("[DashboardCache] Error, Could't Save The Cache File. - ") + why);
+        SV_ERROR(QStringLiteral("[DashboardCache] Error, Couldn't Save The Cache File. - ") + why);
     };
     // A path that can never hold it is said before the snapshot is made.
     if (!isPlaceForOurFile(path)) {

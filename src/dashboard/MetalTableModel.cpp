@@ -181,7 +181,7 @@ Cell MetalTableModel::makeCell(int column, int row) const
     case StationName:
         return Cell{getMeasureStation(item.stationCode), false, std::nullopt};
     case MetalValue:
-        return Cell{fixedText(item.value, 3) + QStringLiteral(" ng/m3"), false, std::nullopt};
+        return Cell{measuredText(item.value) + QStringLiteral(" ng/㎥"), false, std::nullopt};
     case MeasureDate:
         return Cell{timeOfDayText(item.measuredAt), false, std::nullopt};
     }

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sorvel::sections {
@@ -18,6 +19,28 @@ QString notMeasured()
 {
     return QCoreApplication::translate("RecordWriters", "해당 정보가 측정되지 않았습니다.");
 }
+
+QString nothingFell()
+{
+    //: The rain or snow of the last hour when none fell (a dry hour), not a missing measurement.
+    return QCoreApplication::translate("RecordWriters", "없음");
+}
+
+namespace {
+
+// Whether an OpenWeather condition code brings rain (thunderstorm, drizzle, rain, sleet and
+// rain with snow) or snow (the 6xx group).
+bool rainyCondition(qint64 id)
+{
+    return (id >= 200 && id < 600) || (id >= 611 && id <= 616);
+}
+
+bool snowyCondition(qint64 id)
+{
+    return id >= 600 && id < 700;
+}
+
+} // namespace
 
 void setAddressInformation(DashboardModel &model, const QList<TransformRoadAddress::KakaoAKDocuments> &documents)
 {
@@ -78,14 +101,21 @@ void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeather
     // The provider gives the wind's speed in metres per second (the units the request asks for).
     model.setText(QStringLiteral("weatherWindLabel"), decimalText(weather.wind.speed) + QStringLiteral(" m/s [")
                                                             + windDirectionName(weather.wind.deg) + QStringLiteral("]"));
-    const auto precipitation = [&notMeasured](const std::optional<OpenWeather::OpenWeatherRain> &amount) {
-        if (!amount || !amount->oneHour)
+    // The provider leaves the amount out of a dry hour: "none" when no condition of the reply
+    // brings that kind, "not measured" when one does and no amount came with it.
+    const auto precipitation = [&](const std::optional<OpenWeather::OpenWeatherRain> &amount, bool (*brings)(qint64)) {
+        if (!amount) {
+            const bool falling = std::any_of(weather.weather.cbegin(), weather.weather.cend(),
+                                             [brings](const OpenWeather::OpenWeatherWeather &w) { return brings(w.id); });
+            return weather.weather.isEmpty() || falling ? notMeasured : nothingFell();
+        }
+        if (!amount->oneHour)
             return notMeasured;
         return QStringLiteral("1H - ") + decimalText(*amount->oneHour) + QStringLiteral("mm, 3H - ")
                + decimalText(amount->threeHour.value_or(0.0)) + QStringLiteral("mm");
     };
-    model.setText(QStringLiteral("weatherRainLabel"), precipitation(weather.rain));
-    model.setText(QStringLiteral("weatherSnowLabel"), precipitation(weather.snow));
+    model.setText(QStringLiteral("weatherRainLabel"), precipitation(weather.rain, rainyCondition));
+    model.setText(QStringLiteral("weatherSnowLabel"), precipitation(weather.snow, snowyCondition));
 }
 
 void setWeatherFromObservation(DashboardModel &model, const Observation &observation, int sky, const std::optional<Coordinate> &place,
@@ -110,7 +140,10 @@ void setWeatherFromObservation(DashboardModel &model, const Observation &observa
                                               + (observation.windDirection ? QStringLiteral(" [") + windDirectionName(qint64(std::lround(*observation.windDirection))) + QStringLiteral("]") : QString())
                                         : QStringLiteral("-"));
     model.setText(QStringLiteral("weatherRainLabel"), observation.rain.isSome() ? QStringLiteral("1H - ") + kma::shortText(observation.rain) : notMeasured);
-    model.setText(QStringLiteral("weatherSnowLabel"), notMeasured);
+    // The observation has no snow amount; with no precipitation, or only rain (PTY 0, 1, 5),
+    // none fell.
+    const bool noSnow = observation.rainType == 0 || observation.rainType == 1 || observation.rainType == 5;
+    model.setText(QStringLiteral("weatherSnowLabel"), noSnow ? nothingFell() : notMeasured);
 }
 
 QString observationSource(const Observation &observation)

@@ -20,6 +20,8 @@ namespace sorvel::sections {
 
 // "해당 정보가 측정되지 않았습니다."
 QString notMeasured();
+// "없음": no rain or snow fell in the hour.
+QString nothingFell();
 
 void setAddressInformation(DashboardModel &model, const QList<TransformRoadAddress::KakaoAKDocuments> &documents);
 void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeatherResponse &weather,

@@ -40,7 +40,9 @@ Cell WaterTableModel::makeCell(int column, int row) const
         // A word in place of the number ("점검중") is no measurement: "-", no dot, the word.
         if (!reason.isEmpty())
             return Cell{QStringLiteral("-"), true, std::nullopt, true, sections::providerWordText(reason)};
-        return Cell{fixedText(v, 3) + QLatin1Char(' ') + unit, true, getWaterLimitImage(column, v)};
+        // pH has no unit: its column says what it is ("7.2", not "7.2 pH").
+        const QString shownUnit = unit.trimmed().compare(QLatin1String("pH"), Qt::CaseInsensitive) == 0 ? QString() : unit.trimmed();
+        return Cell{shownUnit.isEmpty() ? measuredText(v) : measuredText(v) + QLatin1Char(' ') + shownUnit, true, getWaterLimitImage(column, v)};
     };
     switch (Column(column)) {
     case WaterDate:

@@ -56,7 +56,7 @@ public:
         qint64 stationCode = 0;
         QString itemCode;
         QString timeCode;
-        double value = 0.0; // ng/m3
+        double value = 0.0; // ng/㎥
 
         // Sets the text and its moment together.
         void setSDate(const QString &text);

@@ -65,14 +65,14 @@ bool setEnabled(bool enabled, const QString &binary, QString *error)
             return true;
         if (error)
             *error = QCoreApplication::translate("Autostart", "%1 을(를) 지울 수 없습니다.").arg(path);
-        SV_ERROR(QStringLiteral("[SettingViewController] Error, Could't Remove The Autostart Entry %1.").arg(path));
+        SV_ERROR(QStringLiteral("[Autostart] Error, Couldn't Remove The Autostart Entry %1.").arg(path));
         return false;
     }
     const std::optional<QString> text = entryText(binary);
     if (!text) {
         if (error)
             *error = QCoreApplication::translate("Autostart", "이 프로그램의 경로에 제어 문자가 있어 자동 시작 항목을 만들 수 없습니다.");
-        SV_ERROR(QStringLiteral("[SettingViewController] Error, Could't Write The Autostart Entry %1.").arg(path));
+        SV_ERROR(QStringLiteral("[Autostart] Error, Couldn't Write The Autostart Entry %1.").arg(path));
         return false;
     }
     QSaveFile file(path);
@@ -80,7 +80,7 @@ bool setEnabled(bool enabled, const QString &binary, QString *error)
         || file.write(text->toUtf8()) < 0 || !file.commit()) {
         if (error)
             *error = QCoreApplication::translate("Autostart", "%1 에 쓸 수 없습니다: %2").arg(QFileInfo(path).absolutePath(), file.errorString());
-        SV_ERROR(QStringLiteral("[SettingViewController] Error, Could't Write The Autostart Entry %1.").arg(path));
+        SV_ERROR(QStringLiteral("[Autostart] Error, Couldn't Write The Autostart Entry %1.").arg(path));
         return false;
     }
     return true;

@@ -113,8 +113,8 @@ QString ChartDialog::summaryText(const QList<QPointF> &values, const QString &un
 QString ChartDialog::hoverText(const QPointF &point, const QString &unit, bool withDay)
 {
     const double value = point.y();
-    // Whole values as they are measured (fine dust), others with the table's three decimals.
-    const QString number = fixedText(value, value == std::floor(value) ? 0 : 3);
+    // Whole values as they are measured (fine dust), others as the table writes them.
+    const QString number = value == std::floor(value) ? fixedText(value, 0) : measuredText(value);
     const QString day = withDay ? formatDate(QDateTime::fromSecsSinceEpoch(qint64(point.x())), QStringLiteral("MM-dd ")) : QString();
     return day + transformTimeInterval(point.x()) + QStringLiteral(" · ") + number + QLatin1Char(' ') + unit;
 }

@@ -87,7 +87,7 @@ void DesktopNotifier::send(const Pending &notice)
             return;
         }
         if (m_unavailable)
-            SV_INFO("[AppDelegate] Success, Desktop Notification Service Is Back.");
+            SV_INFO("[DesktopNotifier] Success, Desktop Notification Service Is Back.");
         m_unavailable = false;
         m_ids.insert(key, reply.value());
         emit delivered(key, reply.value());
@@ -99,7 +99,7 @@ void DesktopNotifier::reportUnavailable(const QString &why)
     if (m_unavailable)
         return;
     m_unavailable = true;
-    SV_ERROR(QStringLiteral("[AppDelegate] Error, No Desktop Notification Service (%1), Notifications Are Not Shown.").arg(why));
+    SV_ERROR(QStringLiteral("[DesktopNotifier] Error, No Desktop Notification Service (%1), Notifications Are Not Shown.").arg(why));
 }
 
 void DesktopNotifier::actionInvoked(uint id, const QString &action)

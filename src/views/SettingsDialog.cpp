@@ -272,7 +272,7 @@ void SettingsDialog::buildForecastRegionChoice()
     box->setCurrentIndex(std::max(0, box->findData(chosen)));
     connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
         SettingsStore::shared().setText(SV_FORECAST_REGION_KEY, box->currentData().toString());
-        SV_INFO("[SettingViewController] Action, Select Forecast Region.");
+        SV_INFO("[SettingsDialog] Action, Select Forecast Region.");
         emit forecastRegionChanged();
     });
     m_ui->defaultsForm->insertRow(1, tr("미세먼지 예보 권역"), box);
@@ -296,7 +296,7 @@ void SettingsDialog::buildLanguageChoice()
     note->hide();
     connect(box, &QComboBox::currentIndexChanged, this, [box, note] {
         SettingsStore::shared().setText(SV_LANGUAGE_KEY, box->currentData().toString());
-        SV_INFO("[SettingViewController] Action, Select Language.");
+        SV_INFO("[SettingsDialog] Action, Select Language.");
         note->setText(tr("Sorvel을 다시 시작하면 적용됩니다."));
         note->setVisible(language::chosen() != language::current());
     });
@@ -520,7 +520,7 @@ void SettingsDialog::checkKeys()
     if (m_checkingKeys || ServiceConfig::current().demo)
         return;
     m_checkingKeys = true;
-    SV_INFO("[SettingViewController] Action, Check Service Keys.");
+    SV_INFO("[SettingsDialog] Action, Check Service Keys.");
     m_ui->checkKeysButton->setEnabled(false);
     m_ui->checkKeysButton->setText(tr("확인 중…"));
     // Keys typed and not saved yet are the ones checked (the saved ones for the rest), and the
@@ -580,7 +580,7 @@ void SettingsDialog::saveKeys()
     const QString path = ServiceConfig::defaultFilePath();
     if (!ServiceConfig::saveAndApply(path, values)) {
         showKeysMessage(tr("저장하지 못했습니다: 키에 빈칸이나 #이 없는지 확인하세요."));
-        SV_ERROR(QStringLiteral("[SettingViewController] Error, Could not save the service keys to %1.").arg(path));
+        SV_ERROR(QStringLiteral("[SettingsDialog] Error, Could not save the service keys to %1.").arg(path));
         return;
     }
     for (const auto &[edit, name] : fields) {
@@ -591,7 +591,7 @@ void SettingsDialog::saveKeys()
     }
     // The demo keeps its own made-up configuration until it ends.
     const bool demo = ServiceConfig::current().demo;
-    SV_INFO("[SettingViewController] Action, Save Service Keys.");
+    SV_INFO("[SettingsDialog] Action, Save Service Keys.");
     showKeysMessage((demo ? tr("저장했습니다. 데모 모드를 끝내면 적용됩니다.") : tr("저장했습니다."))
                                     + (trimmed ? tr(" 키 앞뒤의 공백은 지웠습니다.") : QString()));
     if (demo)

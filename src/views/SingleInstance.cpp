@@ -52,7 +52,7 @@ QString SingleInstance::socketPath()
         const QString fallback = QDir::tempPath() + QStringLiteral("/sorvel-runtime-") + QString::number(::getuid());
         const bool claimed = claimPrivateFolder(fallback);
         if (!folder.isEmpty())
-            SV_ERROR(QStringLiteral("[AppDelegate] Error, The runtime folder %1 is not this user's private folder; using %2.").arg(folder, fallback));
+            SV_ERROR(QStringLiteral("[SingleInstance] Error, The runtime folder %1 is not this user's private folder; using %2.").arg(folder, fallback));
         folder = fallback;
         // Taken by someone else (made before us, with their own rights, or a link): no socket at all.
         if (!claimed)
@@ -123,7 +123,7 @@ void SingleInstance::acceptConnections()
             if (request == kShowRequest) {
                 socket->write(kShowAnswer);
                 socket->flush();
-                SV_INFO("[AppDelegate] Action, Another Start Asked For The Dashboard.");
+                SV_INFO("[SingleInstance] Action, Another Start Asked For The Dashboard.");
                 emit showRequested();
             }
             socket->disconnectFromServer();

@@ -111,7 +111,7 @@ void TrayShell::initShell()
 {
     const QString installId = getInstallUUID();
     log::init({installId, log::Console::StandardOutput, true, {}, true, {}});
-    SV_INFO("[AppDelegate] Success, Initialize Logging Facility.");
+    SV_INFO("[Sorvel] Success, Initialize Logging Facility.");
     if (m_afterLogging)
         m_afterLogging();
     // A tray host that starts with the session may appear a moment after us.
@@ -191,7 +191,7 @@ DashboardWindow *TrayShell::makeWindow()
     }
     if (!m_hasTray) {
         connect(m_window, &DashboardWindow::closed, this, [this] {
-            SV_INFO("[AppDelegate] Action, Quit Sorvel, The Dashboard Window Was Closed Without A Tray.");
+            SV_INFO("[TrayShell] Action, Quit Sorvel, The Dashboard Window Was Closed Without A Tray.");
             emit quitRequested();
         });
     }
@@ -440,7 +440,7 @@ void TrayShell::openSettings()
                 return;
             if (m_window)
                 m_window->updateGuide();
-            SV_INFO("[PopOverViewController] Action, Refresh For The New Settings.");
+            SV_INFO("[DashboardWindow] Action, Refresh For The New Settings.");
             m_scheduler->refreshNow(ask);
         };
         connect(m_settings, &SettingsDialog::keysSaved, this, [refresh] { refresh(Dashboard::Ask::Everything); });

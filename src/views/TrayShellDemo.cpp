@@ -32,10 +32,10 @@ bool TrayShell::startDemo()
     auto before = std::make_unique<ServiceConfig>(ServiceConfig::current());
     auto provider = demo::DemoProvider::startAndUse();
     if (!provider) {
-        SV_ERROR("[AppDelegate] Error, The demo provider could not listen on 127.0.0.1.");
+        SV_ERROR("[TrayShell] Error, The demo provider could not listen on 127.0.0.1.");
         return false;
     }
-    SV_INFO("[AppDelegate] Action, Start The Demo Data.");
+    SV_INFO("[TrayShell] Action, Start The Demo Data.");
     m_configBeforeDemo = std::move(before);
     m_servicesFileAtDemo = servicesFile();
     m_demoProvider = std::move(provider);
@@ -61,7 +61,7 @@ bool TrayShell::leaveDemo()
     // Only the demo started in this run (from the guide): a `--demo` start ends by quitting.
     if (!m_demo || !m_configBeforeDemo || !m_dashboard)
         return false;
-    SV_INFO("[AppDelegate] Action, Leave The Demo Data.");
+    SV_INFO("[TrayShell] Action, Leave The Demo Data.");
     // Keys saved in the settings during the demo ("저장했습니다. 데모 모드를 끝내면 적용됩니다.")
     // are in the file: it is read again, as at a start, and everything is asked with them.
     const bool keysSaved = servicesFile() != m_servicesFileAtDemo;

@@ -42,7 +42,7 @@ void WeatherPicture::keep(const QImage &image)
         return;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        SV_ERROR(QStringLiteral("[PopOverViewController] Error, Could not keep the weather icon in %1.").arg(path));
+        SV_ERROR(QStringLiteral("[WeatherPicture] Error, Could not keep the weather icon in %1.").arg(path));
     else
         makePrivateFile(path);
 }

@@ -124,7 +124,7 @@ TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
     EXPECT_EQ(dashboard.value(QStringLiteral("coordinate")).toObject().value(QStringLiteral("latitude")).toDouble(), 37.5665);
     // Standard output is the dashboard alone; the log's lines are not there (its errors go to
     // standard error, every line with --verbose).
-    EXPECT_FALSE(result.out.contains("[AppDelegate] Success, Initialize Logging Facility."));
+    EXPECT_FALSE(result.out.contains("[Sorvel] Success, Initialize Logging Facility."));
 
     const QJsonObject labels = dashboard.value(QStringLiteral("labels")).toObject();
     EXPECT_EQ(labels.size(), 31);

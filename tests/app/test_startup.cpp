@@ -93,7 +93,7 @@ TEST(Startup, SameInstallIdAcrossRunsAndCleanExitOnSignals)
     const ProcessRun second = startAndStop(home, SIGINT);
 
     static const QRegularExpression startLine(QStringLiteral(
-        "^\\x{F8FF} INFO \\[([0-9A-F-]{36})\\] \\[[0-9: -]{19}\\] \\[AppDelegate\\] Success, Initialize Logging Facility\\.$"),
+        "^\\x{F8FF} INFO \\[([0-9A-F-]{36})\\] \\[[0-9: -]{19}\\] \\[Sorvel\\] Success, Initialize Logging Facility\\.$"),
         QRegularExpression::MultilineOption);
     const auto a = startLine.match(first.stdOut);
     const auto b = startLine.match(second.stdOut);
@@ -104,7 +104,7 @@ TEST(Startup, SameInstallIdAcrossRunsAndCleanExitOnSignals)
     for (const ProcessRun *run : {&first, &second}) {
         EXPECT_EQ(run->exitStatus, QProcess::NormalExit);
         EXPECT_EQ(run->exitCode, 0);
-        EXPECT_TRUE(run->stdOut.contains(QStringLiteral("[AppDelegate] Action, Quit Sorvel.")));
+        EXPECT_TRUE(run->stdOut.contains(QStringLiteral("[Sorvel] Action, Quit Sorvel.")));
     }
 
     sorvel::SettingsStore store(home.filePath(QStringLiteral("config/sorvel/sorvel.conf")));
@@ -116,7 +116,7 @@ TEST(Startup, SameInstallIdAcrossRunsAndCleanExitOnSignals)
     EXPECT_EQ(mode & 0x0077, 0) << "readable by others";
     QFile logFile(home.filePath(QStringLiteral("state/sorvel/sorvel.log")));
     ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(logFile.readAll().contains("[AppDelegate] Success, Initialize Logging Facility."));
+    EXPECT_TRUE(logFile.readAll().contains("[Sorvel] Success, Initialize Logging Facility."));
 }
 
 // A FIFO where a file of Sorvel's should be (its settings, its service configuration, its
@@ -131,7 +131,7 @@ TEST(Startup, AFifoAtAFileOfOursHoldsNothing)
         const ProcessRun run = startAndStop(home, SIGTERM);
         EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << file << ": " << run.stdOut.toStdString();
         EXPECT_EQ(run.exitCode, 0) << file;
-        EXPECT_TRUE(run.stdOut.contains(QStringLiteral("[AppDelegate] Action, Quit Sorvel."))) << file << ": " << run.stdOut.toStdString();
+        EXPECT_TRUE(run.stdOut.contains(QStringLiteral("[Sorvel] Action, Quit Sorvel."))) << file << ": " << run.stdOut.toStdString();
     }
 }
 
@@ -162,7 +162,7 @@ TEST(Startup, SecondStartHandsOverAndAStaleSocketIsTakenOver)
         first.waitForReadyRead(100);
         out = first.peek(1 << 20);
     }
-    EXPECT_TRUE(out.contains("[AppDelegate] Action, Another Start Asked For The Dashboard.")) << out.toStdString();
+    EXPECT_TRUE(out.contains("[SingleInstance] Action, Another Start Asked For The Dashboard.")) << out.toStdString();
 
     QProcess once;
     once.setProcessEnvironment(environmentIn(home));

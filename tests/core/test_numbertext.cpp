@@ -10,6 +10,7 @@
 
 using sorvel::decimalText;
 using sorvel::fixedText;
+using sorvel::measuredText;
 
 namespace {
 
@@ -47,6 +48,16 @@ TEST(FixedText, MatchesCLocalePrintf)
         EXPECT_EQ(fixedText(value, precision).toStdString(), expected);
     }
     EXPECT_EQ(fixedText(12.3456, 3), QStringLiteral("12.346"));
+}
+
+// A measurement keeps the digits that say something: no "7.200", one decimal at least.
+TEST(MeasuredText, DropsTheZerosThatSayNothing)
+{
+    const std::pair<double, const char *> cases[] = {{7.2, "7.2"},    {0.54, "0.54"}, {0.1234, "0.123"}, {16.803, "16.803"},
+                                                     {3.0, "3.0"},    {0.0, "0.0"},   {-0.0001, "0.0"},  {1.0005, "1.0"},
+                                                     {120.5, "120.5"}};
+    for (const auto &[value, expected] : cases)
+        EXPECT_EQ(measuredText(value).toStdString(), expected) << value;
 }
 
 // A German or Korean process locale must not change the decimal point of either text.

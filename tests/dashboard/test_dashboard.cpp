@@ -44,7 +44,7 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelAndDot)
     EXPECT_EQ(text("weatherHumidityLabel"), QStringLiteral("78.0%"));
     EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("3.6 m/s [S]"));
     EXPECT_EQ(text("weatherRainLabel"), QStringLiteral("1H - 0.25mm, 3H - 0.0mm"));
-    EXPECT_EQ(text("weatherSnowLabel"), QStringLiteral("해당 정보가 측정되지 않았습니다."));
+    EXPECT_EQ(text("weatherSnowLabel"), QStringLiteral("없음")); // mist: no snow fell
     EXPECT_EQ(text("foodPoisoningTodayLabel"), QStringLiteral("[오늘] 주의"));
     EXPECT_EQ(text("foodPoisoningTomorrowLabel"), QStringLiteral("[내일] 주의"));
     EXPECT_EQ(text("foodPoisoningAfterLabel"), QStringLiteral("[모레] 경고"));
@@ -103,7 +103,7 @@ TEST_F(DashboardTest, OneRefreshFillsTheTablesAndSeries)
     EXPECT_EQ(cell(metal, "COL_STATION_NAME", 0).text, QStringLiteral("수도권측정소"));
     EXPECT_EQ(cell(metal, "COL_MEASURE_DATE", 0).text, QStringLiteral("02:00"));
     EXPECT_EQ(cell(metal, "COL_STATUS_IMAGE", 0).dot, DotImage(StatusDot::PartiallyAvailable)); // 3 < avg 7.67
-    EXPECT_EQ(cell(metal, "COL_METAL_VALUE", 1).text, QStringLiteral("12.346 ng/m3"));
+    EXPECT_EQ(cell(metal, "COL_METAL_VALUE", 1).text, QStringLiteral("12.346 ng/㎥"));
     EXPECT_EQ(cell(metal, "COL_STATUS_IMAGE", 1).dot, DotImage(StatusDot::Unavailable)); // 12.35 >= avg
     EXPECT_EQ(cell(metal, "COL_STATION_NAME", 2).text, QStringLiteral("경기도측정소"));
     const auto lead = dashboard.chart(Dashboard::ChartKind::HeavyMetal).lines.first().points;
@@ -114,7 +114,7 @@ TEST_F(DashboardTest, OneRefreshFillsTheTablesAndSeries)
     // The water table.
     const auto &water = dashboard.waterTable();
     ASSERT_EQ(water.rowCount(), 2);
-    EXPECT_EQ(cell(water, "COL_WATER_CL", 0).text, QStringLiteral("0.540 mg/L"));
+    EXPECT_EQ(cell(water, "COL_WATER_CL", 0).text, QStringLiteral("0.54 mg/L"));
     EXPECT_EQ(cell(water, "COL_WATER_CL", 0).dot, DotImage(StatusDot::Available));
     EXPECT_EQ(cell(water, "COL_WATER_DATE", 0).text, QStringLiteral("14:00"));
     EXPECT_EQ(cell(water, "COL_WATER_DATE", 1).text, QStringLiteral("24:00"));

@@ -285,7 +285,7 @@ TEST_F(DashboardTest, CacheOnlyInARegularFileOfOurs)
             cached.refresh(PositionService::resolve());
             ASSERT_TRUE(test::settle()) << name;
             Clock::setFixed(Clock::now().addSecs(3600));
-            EXPECT_EQ(log->errors().filter(QStringLiteral("[DashboardCache] Error, Could't Save The Cache File.")).size(), refresh == 0 ? 1 : 0)
+            EXPECT_EQ(log->errors().filter(QStringLiteral("[DashboardCache] Error, Couldn't Save The Cache File.")).size(), refresh == 0 ? 1 : 0)
                 << name << " refresh " << refresh;
         }
         QFile kept(outside);

@@ -117,6 +117,27 @@ TEST(Sections, WeatherTexts)
     weather.weather.clear();
     DashboardTestAccess::showWeather(dashboard, weather, sections::notMeasured());
     EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("N/A"));
+
+    // The provider leaves the amount out of a dry hour: none fell, unless the sky says it
+    // rains or snows, when the amount is simply not there.
+    const struct {
+        qint64 condition;
+        const char *rain, *snow;
+    } dry[] = {
+        {800, "없음", "없음"}, // clear
+        {701, "없음", "없음"}, // mist
+        {500, "해당 정보가 측정되지 않았습니다.", "없음"}, // light rain
+        {601, "없음", "해당 정보가 측정되지 않았습니다."}, // snow
+        {615, "해당 정보가 측정되지 않았습니다.", "해당 정보가 측정되지 않았습니다."}, // rain and snow
+    };
+    weather.rain.reset();
+    weather.snow.reset();
+    for (const auto &c : dry) {
+        weather.weather = {{c.condition, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("01d")}};
+        DashboardTestAccess::showWeather(dashboard, weather, sections::notMeasured());
+        EXPECT_EQ(text("weatherRainLabel"), QString::fromUtf8(c.rain)) << c.condition;
+        EXPECT_EQ(text("weatherSnowLabel"), QString::fromUtf8(c.snow)) << c.condition;
+    }
 }
 
 TEST(Sections, AddressLabelsHideButNeverUnhide)

@@ -98,7 +98,7 @@ TEST(Tables, WaterWordIsNoMeasurement)
     EXPECT_EQ(cl->text, QStringLiteral("-"));
     EXPECT_EQ(cl->dot, std::nullopt);
     EXPECT_EQ(cl->reason, QStringLiteral("점검중"));
-    EXPECT_EQ(table.cell(QStringLiteral("COL_WATER_NTU"), 0)->text, QStringLiteral("0.040 NTU"));
+    EXPECT_EQ(table.cell(QStringLiteral("COL_WATER_NTU"), 0)->text, QStringLiteral("0.04 NTU"));
 }
 
 // A row of "24:00" is the first hour of the next day, in the table and in today's chart.
@@ -180,7 +180,7 @@ TEST(Tables, MetalGrading)
     table.setItems({odd});
     EXPECT_EQ(table.cell(QStringLiteral("COL_STATION_NAME"), 0)->text, QStringLiteral("N/A"));
     EXPECT_EQ(table.cell(QStringLiteral("COL_STATUS_IMAGE"), 0)->dot, std::nullopt);
-    EXPECT_EQ(table.cell(QStringLiteral("COL_METAL_VALUE"), 0)->text, QStringLiteral("0.000 ng/m3"));
+    EXPECT_EQ(table.cell(QStringLiteral("COL_METAL_VALUE"), 0)->text, QStringLiteral("0.0 ng/㎥"));
     EXPECT_EQ(table.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text, QStringLiteral("N/A"));
     EXPECT_EQ(table.cell(QStringLiteral("COL_X"), 0), std::nullopt);
     EXPECT_EQ(log.errors(), (QStringList{QStringLiteral("[MetalMeasuingDelegate] Error, Invalid MeasuringStation Type."),
@@ -248,7 +248,7 @@ TEST(Tables, WaterLimits)
     item.occrrncDt = 2021030514;
     table.setItems({item});
     EXPECT_EQ(table.cell(QStringLiteral("COL_WATER_NTU"), 0)->text, QStringLiteral("0.123 NTU"));
-    EXPECT_EQ(table.cell(QStringLiteral("COL_WATER_CL"), 0)->text, QStringLiteral("0.000 "));
+    EXPECT_EQ(table.cell(QStringLiteral("COL_WATER_CL"), 0)->text, QStringLiteral("0.0"));
     EXPECT_EQ(table.cell(QStringLiteral("COL_WATER_DATE"), 0)->text, QStringLiteral("14:00"));
     EXPECT_FALSE(table.cell(QStringLiteral("COL_WATER_DATE"), 0)->hasImage);
     EXPECT_EQ(table.cell(QStringLiteral("COL_NOPE"), 0), std::nullopt);

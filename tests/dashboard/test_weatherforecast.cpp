@@ -126,6 +126,7 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("구름많음")); // the sky of the ultra-short forecast's first hour
     EXPECT_EQ(text("weatherMinTemperatureLabel"), QStringLiteral("-6°"));
     EXPECT_EQ(text("weatherSourceLabel"), QStringLiteral("기상청 관측 · 06시"));
+    EXPECT_EQ(text("weatherSnowLabel"), QStringLiteral("없음")); // no precipitation observed (PTY 0)
     EXPECT_EQ(dashboard.model().weatherIcon(), QStringLiteral(":/weather/partly-cloudy-night.svg")); // 06:00 in December is before sunrise
     EXPECT_EQ(server.requestsTo(nowcast).first().query.mid(server.requestsTo(nowcast).first().query.indexOf('&')),
               "&pageNo=1&numOfRows=20&dataType=JSON&base_date=20261213&base_time=0600&nx=60&ny=127");

@@ -286,7 +286,7 @@ TEST(Notifications, NotifyClickAndAServiceThatComesAndGoes)
     notifier.notify(QStringLiteral("pm10"), QStringLiteral("t"), QStringLiteral("b"), false);
     ASSERT_TRUE(delivered.wait(3000));
     EXPECT_FALSE(notifier.isUnavailable());
-    EXPECT_TRUE(log.messages().contains(QStringLiteral("[AppDelegate] Success, Desktop Notification Service Is Back.")));
+    EXPECT_TRUE(log.messages().contains(QStringLiteral("[DesktopNotifier] Success, Desktop Notification Service Is Back.")));
 }
 
 TEST(Notifications, WithoutABusNothingFails)

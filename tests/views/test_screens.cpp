@@ -229,8 +229,8 @@ TEST_F(GuiTest, HoveringAChartPointSaysItsTimeAndValue)
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), transformTimeInterval(first.x()) + QStringLiteral(" · 24 ㎍/㎥"));
     charts[0]->hoverPoint(first, false, false);
-    EXPECT_EQ(ChartDialog::hoverText(QPointF(first.x(), 5.25), QStringLiteral("ng/m3")),
-              transformTimeInterval(first.x()) + QStringLiteral(" · 5.250 ng/m3"));
+    EXPECT_EQ(ChartDialog::hoverText(QPointF(first.x(), 5.25), QStringLiteral("ng/㎥")),
+              transformTimeInterval(first.x()) + QStringLiteral(" · 5.25 ng/㎥"));
 }
 
 // Any other button: one line, nothing opens.

@@ -33,7 +33,7 @@ TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
         ASSERT_TRUE(launched.count() == 1 || launched.wait(2000));
         EXPECT_EQ(SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY), expected);
         const QStringList lines = log->messages();
-        EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Initialize Logging Facility.")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("[Sorvel] Success, Initialize Logging Facility.")));
         EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Set NSStatusBar Button Image and Action.")));
         EXPECT_TRUE(lines.contains(QStringLiteral("[AppDelegate] Success, Set ContentViewController into NSPopOver.")));
         // The dashboard runs; its window is made when it is first opened.
