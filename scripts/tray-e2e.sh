@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # End-to-end check of the tray icon on a real X server: Xvfb with the trayer tray host, sorvel
-# on its demo provider. The icon must be embedded in the tray, a click must open the dashboard
-# and a second click close it, the tray menu's places must switch the place from the keyboard,
-# and SIGTERM must end sorvel cleanly.
+# on its demo provider. The icon must be embedded in the tray (a dark one: with the light glyph),
+# a click must open the dashboard and a second click close it, the tray menu's places must
+# switch the place from the keyboard, and SIGTERM must end sorvel cleanly.
 #   scripts/tray-e2e.sh [path/to/sorvel]
 set -euo pipefail
 SORVEL=${1:-build/src/app/sorvel}
 . "$(dirname "$0")/lib/xvfb-tray.sh"
 
 
-start_xvfb_tray 97
+# A dark panel under the light default theme: the icon must take the light glyph.
+start_xvfb_tray 97 0x202225
 
 export XDG_CONFIG_HOME="$WORK/config" XDG_STATE_HOME="$WORK/state" XDG_CACHE_HOME="$WORK/cache" TZ=Asia/Seoul
 private_runtime_dir
@@ -48,6 +49,8 @@ echo "tray-e2e: icon embedded: $icon"
 # The line follows the icon's show(); the tray may embed the icon before it is written.
 for _ in $(seq 50); do grep -q "\[AppDelegate\] Success, Set NSStatusBar Button Image and Action." "$WORK/log" && break; sleep 0.1; done
 grep -q "\[AppDelegate\] Success, Set NSStatusBar Button Image and Action." "$WORK/log" || fail "no status item line"
+for _ in $(seq 50); do grep -q "\[TrayShell\] Action, The Panel Is Dark: The Light Glyph." "$WORK/log" && break; sleep 0.1; done
+grep -q "\[TrayShell\] Action, The Panel Is Dark: The Light Glyph." "$WORK/log" || fail "the dark panel kept the dark glyph"
 sleep 1
 click_tray_icon "$(settled_icon)"
 for _ in $(seq 100); do grep -q "Action, Show PopOverViewController." "$WORK/log" && break; sleep 0.1; done

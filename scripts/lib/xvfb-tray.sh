@@ -52,12 +52,15 @@ stop_sorvel() {
 }
 
 # Starts Xvfb on a free display and the trayer tray host on it, exports DISPLAY, and appends
-# both pids to PIDS.
-#   start_xvfb_tray [first display number]
+# both pids to PIDS. With a colour (0xRRGGBB) the panel is painted in it, as a dark panel under
+# a light desktop theme is.
+#   start_xvfb_tray [first display number] [panel colour]
 start_xvfb_tray() {
   need_tools trayer xdotool
   start_xvfb "${1:-90}"
-  trayer --edge top --align right --widthtype pixel --width 120 --height 28 --SetDockType true --transparent false >/dev/null 2>&1 & PIDS+=($!)
+  local colour=(--transparent false)
+  [ -n "${2:-}" ] && colour=(--transparent true --alpha 0 --tint "$2")
+  trayer --edge top --align right --widthtype pixel --width 120 --height 28 --SetDockType true "${colour[@]}" >/dev/null 2>&1 & PIDS+=($!)
   sleep 0.5
   unset QT_QPA_PLATFORM
 }

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QPolygonF>
 
+#include <algorithm>
+
 namespace sorvel {
 namespace {
 
@@ -87,8 +89,13 @@ public:
     {
     }
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    void paint(QPainter *painter, const QRect &area, QIcon::Mode mode, QIcon::State state) override
     {
+        // The badges sit on the glyph's square, centred in what the host gives: an XEmbed tray
+        // at twice the scale asks for a 44x26 picture, and a badge at its right edge would
+        // stand apart from the glyph.
+        const int square = std::min(area.width(), area.height());
+        const QRect rect(area.x() + (area.width() - square) / 2, area.y() + (area.height() - square) / 2, square, square);
         m_base.paint(painter, rect, Qt::AlignCenter, mode, state);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);

@@ -26,6 +26,7 @@
 #include "views/AccessibleApplication.h"
 #include "views/DesktopNotifier.h"
 #include "views/DashboardWindow.h"
+#include "views/TrayPanel.h"
 #include "views/FirstStartGuide.h"
 #include "views/StatusDotIcon.h"
 #include "views/SettingsDialog.h"
@@ -230,6 +231,10 @@ void TrayShell::finishLaunching(bool trayAvailable)
     m_trayIcon->setToolTip(QStringLiteral("Sorvel"));
     m_trayIcon->show();
     SV_INFO("[AppDelegate] Success, Set NSStatusBar Button Image and Action.");
+    // An XEmbed panel's own colour: a dark panel under a light theme takes the light glyph.
+    QTimer::singleShot(kPanelLookMs, this, [this] {
+        tray_panel::follow(m_trayIcon, m_darkPanel, [this](bool dark) { return trayBadgeIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(dark))), m_badge, dark, m_advisoryMark); });
+    });
 
     // The icon reaches the tray first: the dashboard (the saved one read back, the first
     // refresh) follows a moment later, so that a session start busy with other programs shows

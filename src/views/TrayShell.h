@@ -185,6 +185,7 @@ private:
     AlertPolicy m_alerts;
     QTimer *m_toolTipTimer = nullptr; // the age in the tooltip moves on
     static constexpr int kDashboardAfterIconMs = 100;
+    static constexpr int kPanelLookMs = 1500; // the panel has laid its icons out by then
     QElapsedTimer m_sinceClosed; // a duration, not a moment: the monotonic clock
 };
 

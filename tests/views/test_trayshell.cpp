@@ -13,6 +13,7 @@
 #include "views/FirstStartGuide.h"
 #include "views/PlaceMenu.h"
 #include "views/PlaceSearchBox.h"
+#include "views/TrayPanel.h"
 #include "views/PlacesPanel.h"
 
 #include <QLineEdit>
@@ -193,6 +194,41 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
     EXPECT_TRUE(shell.trayIcon()->toolTip().contains(QStringLiteral("PM2.5 20 (보통)"))) << shell.trayIcon()->toolTip().toStdString();
     shell.dashboard()->airTable().setItems({});
     EXPECT_EQ(shell.trayBadge(), std::nullopt);
+}
+
+// An XEmbed tray at twice the scale asks for a wider picture than the glyph (44x26): the badge
+// stays on the glyph's square, not at the picture's far edge. The panel behind an icon is read
+// from the pixels beside it: dark, light, or (a busy picture) not known.
+TEST(TrayPicture, TheBadgeStaysOnTheGlyphAndThePanelIsRead)
+{
+    const QImage wide = trayBadgeIcon(QIcon(QStringLiteral(":/icons/AppStatusBarIconBlack.svg")), StatusDot::Unavailable, false)
+                            .pixmap(QSize(44, 26)).toImage();
+    int rightmost = -1;
+    for (int y = 0; y < wide.height(); ++y)
+        for (int x = 0; x < wide.width(); ++x)
+            if (wide.pixelColor(x, y).alpha() > 0)
+                rightmost = std::max(rightmost, x);
+    EXPECT_LE(rightmost, (44 + 26) / 2) << "the badge stands apart from the glyph";
+
+    const auto panel = [](QColor colour, QColor beside) {
+        QImage image(26, 22, QImage::Format_RGB32);
+        image.fill(colour);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < 2; ++x) {
+                image.setPixelColor(x, y, beside);
+                image.setPixelColor(image.width() - 1 - x, y, beside);
+            }
+        return image;
+    };
+    EXPECT_EQ(tray_panel::looksDark(panel(QColor(0x20, 0x20, 0x20), QColor(0x20, 0x20, 0x20)), 2), std::optional<bool>(true));
+    EXPECT_EQ(tray_panel::looksDark(panel(QColor(0xdc, 0xdc, 0xd8), QColor(0xdc, 0xdc, 0xd8)), 2), std::optional<bool>(false));
+    // Another icon, light, on one side of a dark panel.
+    QImage neighbours = panel(Qt::black, Qt::black);
+    for (int y = 0; y < neighbours.height(); ++y)
+        for (int x : {24, 25})
+            neighbours.setPixelColor(x, y, Qt::white);
+    EXPECT_EQ(tray_panel::looksDark(neighbours, 2), std::nullopt);
+    EXPECT_EQ(tray_panel::looksDark(QImage(), 2), std::nullopt);
 }
 
 // At a start with a saved dashboard the badge and the tooltip show its air at once, marked as
