@@ -82,6 +82,39 @@
 <context>
     <name>AirTableModel</name>
     <message>
+        <source>측정 시각</source>
+        <extracomment>The air table&apos;s column titles spelled out (a tooltip over each title).</extracomment>
+        <translation>Hour measured</translation>
+    </message>
+    <message>
+        <source>미세먼지 (PM10)</source>
+        <translation>Particulate matter (PM10)</translation>
+    </message>
+    <message>
+        <source>초미세먼지 (PM2.5)</source>
+        <translation>Fine particulate matter (PM2.5)</translation>
+    </message>
+    <message>
+        <source>아황산가스 (SO₂)</source>
+        <translation>Sulphur dioxide (SO₂)</translation>
+    </message>
+    <message>
+        <source>일산화탄소 (CO)</source>
+        <translation>Carbon monoxide (CO)</translation>
+    </message>
+    <message>
+        <source>오존 (O₃)</source>
+        <translation>Ozone (O₃)</translation>
+    </message>
+    <message>
+        <source>이산화질소 (NO₂)</source>
+        <translation>Nitrogen dioxide (NO₂)</translation>
+    </message>
+    <message>
+        <source>통합대기환경지수 (CAI, Comprehensive Air-quality Index)</source>
+        <translation>Comprehensive Air-quality Index (CAI), Korea&apos;s integrated air index</translation>
+    </message>
+    <message>
         <source>측정시간</source>
         <extracomment>Short column titles of the air table (narrow columns): the hour measured, PM10, PM2.5, SO2, CO, O3, NO2, and the integrated index (Korea&apos;s CAI).</extracomment>
         <translation>Measured</translation>
@@ -1904,6 +1937,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
 <context>
     <name>sorvel::SettingsDialog</name>
     <message>
+        <source>아래 측정소·예보 권역·정수장은 「%1」의 선택입니다. 장소마다 따로 정합니다.</source>
+        <translation>The station, forecast region and facility below are those of “%1”; each place has its own.</translation>
+    </message>
+    <message>
         <source>장소 정하기</source>
         <translation>Choose a place</translation>
     </message>
@@ -2096,7 +2133,7 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     </message>
     <message>
         <source>통합대기환경지수 </source>
-        <translation>CAI </translation>
+        <translation>Air quality index (CAI) </translation>
     </message>
     <message>
         <source>⚠ 측정소의 새 측정이 3시간 넘게 없습니다</source>

@@ -30,6 +30,12 @@ AirTableModel::AirTableModel(QObject *parent)
                        QCoreApplication::translate("AirTableModel", "아황산가스"), QCoreApplication::translate("AirTableModel", "일산화탄소"), QCoreApplication::translate("AirTableModel", "오존"),
                        QCoreApplication::translate("AirTableModel", "이산화질소"), QCoreApplication::translate("AirTableModel", "통합지수")}, parent)
 {
+    //: The air table's column titles spelled out (a tooltip over each title).
+    setHeaderToolTips({QCoreApplication::translate("AirTableModel", "측정 시각"), QCoreApplication::translate("AirTableModel", "미세먼지 (PM10)"),
+                       QCoreApplication::translate("AirTableModel", "초미세먼지 (PM2.5)"), QCoreApplication::translate("AirTableModel", "아황산가스 (SO₂)"),
+                       QCoreApplication::translate("AirTableModel", "일산화탄소 (CO)"), QCoreApplication::translate("AirTableModel", "오존 (O₃)"),
+                       QCoreApplication::translate("AirTableModel", "이산화질소 (NO₂)"),
+                       QCoreApplication::translate("AirTableModel", "통합대기환경지수 (CAI, Comprehensive Air-quality Index)")});
 }
 
 DotImage AirTableModel::getMeasureGradeImage(qint64 grade)

@@ -98,6 +98,8 @@ QVariant CellTableModel::headerData(int section, Qt::Orientation orientation, in
         return m_titles.value(section);
     if (role == ColumnIdentifierRole)
         return m_identifiers.at(section);
+    if (role == Qt::ToolTipRole && !m_headerTips.value(section).isEmpty())
+        return m_headerTips.at(section);
     return {};
 }
 

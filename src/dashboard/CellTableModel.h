@@ -60,6 +60,8 @@ protected:
     virtual Cell makeCell(int column, int row) const = 0;
     virtual void reportUnknownColumn() const = 0;
     void dropSnapshot() { m_snapshot.clear(); }
+    // What each column's short title stands for, spelled out under the pointer.
+    void setHeaderToolTips(QStringList tips) { m_headerTips = std::move(tips); }
 
 private:
     int rows() const;
@@ -70,6 +72,7 @@ private:
     mutable std::vector<std::optional<Cell>> m_cells; // row-major, made as they are asked for
     QStringList m_identifiers;
     QStringList m_titles;
+    QStringList m_headerTips;
 };
 
 // A table data source over a list of records: the rows are the list, replaced whole.

@@ -12,6 +12,18 @@
 
 namespace sorvel {
 
+namespace {
+
+// Hangul fills its line to the top: a link's underline at the default line height touches the
+// next line's syllables. A little more room under each line of the list and paragraphs.
+QString roomyLines(QString html)
+{
+    return html.replace(QLatin1String("<li>"), QLatin1String("<li style=\"line-height:135%\">"))
+        .replace(QLatin1String("<p>"), QLatin1String("<p style=\"line-height:135%\">"));
+}
+
+} // namespace
+
 FirstStartGuide::FirstStartGuide(QWidget *parent)
     : QFrame(parent)
 {
@@ -23,7 +35,7 @@ FirstStartGuide::FirstStartGuide(QWidget *parent)
     text->setWordWrap(true);
     text->setTextFormat(Qt::RichText);
     text->setOpenExternalLinks(true); // fixed https pages of the three providers
-    text->setText(QCoreApplication::translate("DashboardWindow", "<h3>처음 오셨군요. 서비스 키 두 가지면 됩니다.</h3>"
+    text->setText(roomyLines(QCoreApplication::translate("DashboardWindow", "<h3>처음 오셨군요. 서비스 키 두 가지면 됩니다.</h3>"
         "<ol>"
         "<li><b>공공데이터포털</b> — <a href=\"https://www.data.go.kr\">www.data.go.kr</a>에 가입하고 다음 서비스를 "
         "<b>활용 신청</b>한 뒤 일반 인증키를 복사하세요: 에어코리아 대기오염정보, 에어코리아 측정소정보, 대기중금속 측정정보, "
@@ -33,7 +45,7 @@ FirstStartGuide::FirstStartGuide(QWidget *parent)
         "<li><b>OpenWeatherMap</b> (선택) — <a href=\"https://home.openweathermap.org/api_keys\">home.openweathermap.org/api_keys</a>의 "
         "API key가 있으면 현재 날씨를 OpenWeatherMap에서, 없으면 기상청 초단기실황에서 가져옵니다.</li>"
         "</ol>"
-        "<p>키는 설정의 <b>서비스 키</b>에 넣고 <b>키 확인</b>으로 서비스마다 되는지 볼 수 있습니다.</p>"));
+        "<p>키는 설정의 <b>서비스 키</b>에 넣고 <b>키 확인</b>으로 서비스마다 되는지 볼 수 있습니다.</p>")));
     layout->addWidget(text);
     // What comes after the keys, named before it comes.
     m_nextStep = new QLabel(QCoreApplication::translate("DashboardWindow", "다음 단계: 키를 넣으면 어디에 계신지 장소를 정합니다 (위치 서비스가 알려 주면 그대로 씁니다)."), this);

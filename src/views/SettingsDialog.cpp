@@ -139,7 +139,21 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     buildForecastRegionChoice();
     buildLanguageChoice();
     buildDesktopSwitches();
+    // The station, region and facility are the current place's: the rows say whose.
+    m_placeChoices = new QLabel(m_ui->defaultsBox);
+    m_placeChoices->setObjectName(QStringLiteral("placeChoicesLabel"));
+    m_placeChoices->setTextFormat(Qt::PlainText);
+    m_placeChoices->setWordWrap(true);
+    m_placeChoices->setForegroundRole(QPalette::PlaceholderText);
+    m_ui->defaultsForm->insertRow(0, m_placeChoices);
+    sayWhosePlaceChoices();
     arrangeInTabs();
+}
+
+void SettingsDialog::sayWhosePlaceChoices()
+{
+    m_placeChoices->setText(tr("아래 측정소·예보 권역·정수장은 「%1」의 선택입니다. 장소마다 따로 정합니다.")
+                                .arg(places::load().currentName()));
 }
 
 SettingsDialog::~SettingsDialog() = default;
@@ -205,6 +219,7 @@ void SettingsDialog::showEvent(QShowEvent *event)
 {
     Screen::showEvent(event);
     orderTabs();
+    sayWhosePlaceChoices(); // a switch from the tray's menu while the window was away
 }
 
 void SettingsDialog::buildDesktopSwitches()
@@ -304,7 +319,8 @@ void SettingsDialog::buildLanguageChoice()
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(box);
     column->addWidget(note);
-    m_ui->defaultsForm->insertRow(2, QStringLiteral("언어 / Language"), column); // not translated: readable in both languages
+    // After the place's own choices and the refresh period, which hold for every place.
+    m_ui->defaultsForm->addRow(QStringLiteral("언어 / Language"), column); // not translated: readable in both languages
 }
 
 void SettingsDialog::buildHealthRowSwitches()
@@ -367,6 +383,7 @@ void SettingsDialog::showPlaceChoices()
     // Another place is current: the screen shows, and from now on edits, that place's station,
     // facility and region (a choice saved later would otherwise carry the last place's into it).
     m_settings = UserSettings::load();
+    sayWhosePlaceChoices();
     const QSignalBlocker air(m_ui->airFacilityButton), water(m_ui->waterFacilityButton);
     selectStoredAirStation();
     selectStoredWaterFacility();

@@ -139,6 +139,8 @@ private:
     void selectStoredAirStation();
     void selectStoredWaterFacility();
     void showPlaceChoices();
+    // "아래 측정소·예보 권역·정수장은 「회사」의 선택입니다."
+    void sayWhosePlaceChoices();
     // The keys' message under their buttons; none hides its row.
     void showKeysMessage(const QString &text);
     static void openAddress(const QString &address);
@@ -155,6 +157,7 @@ private:
     QLabel *m_autostartMessage = nullptr;
     QTabWidget *m_pages = nullptr;
     PlacesPanel *m_places = nullptr;
+    QLabel *m_placeChoices = nullptr;
     QPushButton *m_placeNext = nullptr; // after the keys, when nothing says where: to the places
 };
 

@@ -272,6 +272,9 @@ TEST(Tables, AreWellBehavedItemModels)
     EXPECT_EQ(metal.columnCount(), 4);
     EXPECT_EQ(water.columnCount(), 6);
     EXPECT_EQ(dust.headerData(1, Qt::Horizontal, CellTableModel::ColumnIdentifierRole), QStringLiteral("COL_MEASURE_DUST"));
+    // The short titles are spelled out under the pointer (통합지수 is the CAI).
+    EXPECT_EQ(dust.headerData(7, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("통합대기환경지수 (CAI, Comprehensive Air-quality Index)"));
+    EXPECT_FALSE(metal.headerData(1, Qt::Horizontal, Qt::ToolTipRole).isValid());
     dust.setItems({});
     metal.setItems({});
     water.setItems({});

@@ -277,8 +277,9 @@ TEST_F(GuiTest, HealthRowSwitchesStoreAtOnce)
     EXPECT_FALSE(SettingsStore::shared().booleanValue(SV_HEALTH_FOOD_POISONING_SHOWN_KEY));
 }
 
-// The station, facility and region on screen are the current place's: switched to another place
-// from the screen, it shows that one's, and a later choice does not carry the last place's into it.
+// The station, facility and region on screen are the current place's, and say so by its name:
+// switched to another place from the screen, it shows that one's, and a later choice does not
+// carry the last place's into it.
 TEST_F(GuiTest, SettingsShowAndEditTheCurrentPlacesChoices)
 {
     places::List list = places::load();
@@ -297,11 +298,15 @@ TEST_F(GuiTest, SettingsShowAndEditTheCurrentPlacesChoices)
         places::update([&id](places::List &current) { return places::switchTo(current, id); });
     });
     EXPECT_EQ(ui.airFacilityButton->currentData().toInt(), 1);
+    const auto *whose = screen.findChild<QLabel *>(QStringLiteral("placeChoicesLabel"));
+    ASSERT_NE(whose, nullptr);
+    EXPECT_TRUE(whose->text().contains(QStringLiteral("「집」"))) << whose->text().toStdString();
     PlacesPanel &panel = *screen.placesPanel();
     panel.list()->setCurrentRow(2); // "현재 위치", 집, 회사
     panel.makeCurrent();
     EXPECT_EQ(places::load().current, office);
     EXPECT_EQ(ui.airFacilityButton->currentData().toInt(), 9);
+    EXPECT_TRUE(whose->text().contains(QStringLiteral("「회사」"))) << whose->text().toStdString();
     ui.refreshTimeButton->setCurrentIndex(ui.refreshTimeButton->findText(QStringLiteral("6시간 주기로 정보를 갱신합니다.")));
     emit ui.refreshTimeButton->activated(ui.refreshTimeButton->currentIndex());
     EXPECT_EQ(SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY), 9);
