@@ -151,6 +151,38 @@
 <context>
     <name>AlertPolicy</name>
     <message>
+        <source>간판·화분처럼 날아갈 수 있는 물건을 치우거나 묶어 두세요.</source>
+        <translation>Take in or tie down what the wind can carry off: signs, flower pots.</translation>
+    </message>
+    <message>
+        <source>하천변·저지대·지하 공간을 피하고, 물이 불어난 길은 건너지 마세요.</source>
+        <translation>Keep away from riverbanks, low ground and basements; do not cross flooded roads.</translation>
+    </message>
+    <message>
+        <source>수도관 동파에 대비하고, 바깥에서는 몸을 따뜻하게 하세요.</source>
+        <translation>Protect water pipes from freezing and keep warm outdoors.</translation>
+    </message>
+    <message>
+        <source>불씨를 조심하고, 산과 들에서는 불을 피우지 마세요.</source>
+        <translation>Take care with fire; light none in the hills and fields.</translation>
+    </message>
+    <message>
+        <source>해안과 방파제에 가까이 가지 마세요.</source>
+        <translation>Keep away from the shore and breakwaters.</translation>
+    </message>
+    <message>
+        <source>바깥 활동을 삼가고, 창문을 단단히 닫고, 해안과 저지대를 피하세요.</source>
+        <translation>Stay indoors, shut the windows fast, and keep away from the shore and low ground.</translation>
+    </message>
+    <message>
+        <source>눈길 미끄럼에 주의하고, 비닐하우스·지붕의 눈을 미리 치우세요.</source>
+        <translation>Mind slippery roads, and clear snow from greenhouses and roofs early.</translation>
+    </message>
+    <message>
+        <source>물을 자주 마시고, 한낮에는 그늘이나 시원한 곳에서 쉬세요.</source>
+        <translation>Drink water often and rest in the shade or somewhere cool at midday.</translation>
+    </message>
+    <message>
         <source> 외 %1건</source>
         <translation> and %1 more</translation>
     </message>

@@ -79,6 +79,12 @@ public:
         QList<sections::Lifted> lifted;
     };
     QList<Alert> warningAlerts(const QList<PlaceWarnings> &places, const QDateTime &now, bool dashboardOpen);
+
+    // What comes at one refresh, as the desktop is to show it: a weather warning, a fine-dust
+    // advisory and bad air together are one notice ("together"): the gravest's title with
+    // "외 N건", the others' titles under it, and each piece of advice once. Anything else, or
+    // one of them alone, stays as it is.
+    static QList<Alert> together(const QList<Alert> &alerts);
     static constexpr int kLiftedHours = 6;
     // Rain or snow (PTY above 0, or a probability of kRainProbability % or more) starting within
     // the next three hours after a dry hour, once per spell: "15시부터 비 · 강수확률 70% · 우산을

@@ -61,6 +61,24 @@ QString listed(const QStringList &lines)
     return shown.join(QLatin1Char('\n'));
 }
 
+// What to do under a warning of the kind (warnVar), in a line.
+QString adviceForWarning(int kind)
+{
+    switch (kind) {
+    case 1: return QCoreApplication::translate("AlertPolicy", "간판·화분처럼 날아갈 수 있는 물건을 치우거나 묶어 두세요.");
+    case 2: return QCoreApplication::translate("AlertPolicy", "하천변·저지대·지하 공간을 피하고, 물이 불어난 길은 건너지 마세요.");
+    case 3: return QCoreApplication::translate("AlertPolicy", "수도관 동파에 대비하고, 바깥에서는 몸을 따뜻하게 하세요.");
+    case 4: return QCoreApplication::translate("AlertPolicy", "불씨를 조심하고, 산과 들에서는 불을 피우지 마세요.");
+    case 5:
+    case 6: return QCoreApplication::translate("AlertPolicy", "해안과 방파제에 가까이 가지 마세요.");
+    case 7: return QCoreApplication::translate("AlertPolicy", "바깥 활동을 삼가고, 창문을 단단히 닫고, 해안과 저지대를 피하세요.");
+    case 8: return QCoreApplication::translate("AlertPolicy", "눈길 미끄럼에 주의하고, 비닐하우스·지붕의 눈을 미리 치우세요.");
+    case 9: return QCoreApplication::translate("AlertPolicy", "바깥 활동을 줄이고, 나갈 때는 보건용 마스크를 쓰세요.");
+    case 12: return QCoreApplication::translate("AlertPolicy", "물을 자주 마시고, 한낮에는 그늘이나 시원한 곳에서 쉬세요.");
+    default: return QCoreApplication::translate("AlertPolicy", "기상청 특보입니다. 바깥 활동에 주의하세요.");
+    }
+}
+
 QString hourText(const QDateTime &at)
 {
     return QCoreApplication::translate("AlertPolicy", "%1시부터").arg(formatDate(at, QStringLiteral("HH")));
@@ -70,7 +88,7 @@ QString hourText(const QDateTime &at)
 
 QList<AlertPolicy::Alert> AlertPolicy::warningAlerts(const QList<PlaceWarnings> &places, const QDateTime &now, bool dashboardOpen)
 {
-    QStringList issued, lifted;
+    QStringList issued, lifted, advice;
     int level = 0;
     for (const PlaceWarnings &place : places) {
         const bool current = place.placeName.isEmpty();
@@ -82,6 +100,8 @@ QList<AlertPolicy::Alert> AlertPolicy::warningAlerts(const QList<PlaceWarnings> 
             if ((warning.command != 1 && !warning.raised) || (current && dashboardOpen))
                 continue;
             issued << sections::warningText(warning) + where;
+            if (const QString line = adviceForWarning(warning.kind); !advice.contains(line))
+                advice << line;
             level = std::max(level, warning.level == 1 ? 4 : 3);
         }
         for (const sections::Lifted &lift : place.lifted) {
@@ -98,15 +118,47 @@ QList<AlertPolicy::Alert> AlertPolicy::warningAlerts(const QList<PlaceWarnings> 
         QString title = issued.first();
         if (issued.size() > 1)
             title = QCoreApplication::translate("AlertPolicy", "기상특보 %1건").arg(issued.size());
+        // Each kind's own advice, once: the first two kinds' (the gravest, as listed), so that
+        // the notice stays a few lines.
         alerts.append({QStringLiteral("warning"), level, title,
                        (issued.size() > 1 ? listed(issued) + QLatin1Char('\n') : QString())
-                           + QCoreApplication::translate("AlertPolicy", "기상청 특보입니다. 바깥 활동에 주의하세요.")});
+                           + advice.first(std::min<qsizetype>(advice.size(), 2)).join(QLatin1Char('\n'))});
     }
     // The title says the first lifted; the body the others, or nothing (not the title again).
     if (!lifted.isEmpty())
         alerts.append({QStringLiteral("warning-lifted"), 2, lifted.first() + (lifted.size() > 1 ? QCoreApplication::translate("AlertPolicy", " 외 %1건").arg(lifted.size() - 1) : QString()),
                        lifted.size() > 1 ? listed(lifted) : QString()});
     return alerts;
+}
+
+QList<AlertPolicy::Alert> AlertPolicy::together(const QList<Alert> &alerts)
+{
+    static const QStringList grouped{QStringLiteral("warning"), QStringLiteral("advisory"), QStringLiteral("air")};
+    QList<Alert> group, out;
+    for (const Alert &alert : alerts)
+        (grouped.contains(alert.key) ? group : out) << alert;
+    if (group.size() < 2)
+        return alerts;
+    // The gravest first; at the same level, a warning, then the advisory, then the air.
+    std::stable_sort(group.begin(), group.end(), [](const Alert &a, const Alert &b) {
+        return a.level != b.level ? a.level > b.level : grouped.indexOf(a.key) < grouped.indexOf(b.key);
+    });
+    QStringList lines;
+    const auto add = [&lines](const QString &text) {
+        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (!lines.contains(line))
+                lines << line;
+        }
+    };
+    add(group.first().body);
+    for (qsizetype i = 1; i < group.size(); ++i) {
+        add(group.at(i).title);
+        add(group.at(i).body);
+    }
+    Alert one{QStringLiteral("together"), group.first().level,
+              group.first().title + QCoreApplication::translate("AlertPolicy", " 외 %1건").arg(group.size() - 1), lines.join(QLatin1Char('\n'))};
+    out.prepend(one);
+    return out;
 }
 
 std::optional<AlertPolicy::Alert> AlertPolicy::rainAlert(const QList<sections::HourForecast> &hours, const QDateTime &now)

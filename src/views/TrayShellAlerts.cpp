@@ -93,13 +93,15 @@ void TrayShell::sendAlerts()
         return;
     // The air's alert names the station it was measured at, with its distance.
     const QString station = m_dashboard->airSummary().stationText();
-    for (const AlertPolicy::Alert &alert : alerts) {
-        const bool air = alert.key == QLatin1String("air");
-        m_notifier->notify(alert.key, alert.title, air && !station.isEmpty() ? alert.body + QLatin1Char('\n') + station : alert.body,
-                           alert.level >= 4);
+    QList<AlertPolicy::Alert> all;
+    for (AlertPolicy::Alert alert : alerts) {
+        if (alert.key == QLatin1String("air") && !station.isEmpty())
+            alert.body += QLatin1Char('\n') + station;
+        all << alert;
     }
-    // Warnings, advisories (here and at the other places), the evening's forecast, rain.
-    for (const AlertPolicy::Alert &alert : weather + coming + elsewhere)
+    // Warnings, advisories (here and at the other places), the evening's forecast, rain; a
+    // warning, an advisory and bad air at once are one notice.
+    for (const AlertPolicy::Alert &alert : AlertPolicy::together(all + weather + coming + elsewhere))
         m_notifier->notify(alert.key, alert.title, alert.body, alert.level >= 4);
 }
 

@@ -140,6 +140,8 @@ TEST(WarningNotices, OncePerAnnouncementAndLiftsQuietly)
     EXPECT_EQ(alerts.at(0).key, QStringLiteral("warning"));
     EXPECT_EQ(alerts.at(0).title, QStringLiteral("한파주의보 · 서울 · 12-14 16:30부터"));
     EXPECT_EQ(alerts.at(0).level, 3);
+    // The advice fits the kind: a cold wave is about pipes and warmth.
+    EXPECT_EQ(alerts.at(0).body, QStringLiteral("수도관 동파에 대비하고, 바깥에서는 몸을 따뜻하게 하세요."));
     EXPECT_EQ(alerts.at(1).key, QStringLiteral("warning-lifted"));
     EXPECT_EQ(alerts.at(1).title, QStringLiteral("건조주의보 해제 · 서울"));
     EXPECT_TRUE(alerts.at(1).body.isEmpty()) << alerts.at(1).body.toStdString(); // not the title again
@@ -159,6 +161,30 @@ TEST(WarningNotices, OncePerAnnouncementAndLiftsQuietly)
     EXPECT_TRUE(alerts.front().body.contains(QStringLiteral("한파경보 · 서울 · 12-14 20:00부터 · 부모님 댁")));
     const auto extended = raised + announcements({{s, 3, 1, 5, 0, "202612150500", 13}});
     EXPECT_TRUE(restarted.warningAlerts({placeWarnings(extended)}, now, false).isEmpty());
+}
+
+// A warning, an advisory and bad air at one refresh are one notice: the gravest's title with
+// "외 N건", the others' titles under it, the advice once each (the advisory's and the air's are
+// the same words); rain and a lift stay notices of their own, as does any one of them alone.
+TEST(WarningNotices, AWarningAnAdvisoryAndBadAirAreOneNotice)
+{
+    const QString mask = QStringLiteral("바깥 활동을 줄이고, 나갈 때는 보건용 마스크를 쓰세요.");
+    const AlertPolicy::Alert warning{QStringLiteral("warning"), 4, QStringLiteral("한파경보 · 서울 · 12-17 11:00부터"),
+                                     QStringLiteral("수도관 동파에 대비하고, 바깥에서는 몸을 따뜻하게 하세요.")};
+    const AlertPolicy::Alert advisory{QStringLiteral("advisory"), 3, QStringLiteral("초미세먼지 주의보 발령 중 · 서울 · 10:00부터"), mask};
+    const AlertPolicy::Alert air{QStringLiteral("air"), 3, QStringLiteral("미세먼지 나쁨 91 ㎍/㎥"), mask + QStringLiteral("\n중구 측정소 · 0.6 km")};
+    const AlertPolicy::Alert rain{QStringLiteral("rain"), 2, QStringLiteral("15시부터 비"), {}};
+    const auto one = AlertPolicy::together({air, rain, advisory, warning});
+    ASSERT_EQ(one.size(), 2);
+    EXPECT_EQ(one.at(0).key, QStringLiteral("together"));
+    EXPECT_EQ(one.at(0).level, 4);
+    EXPECT_EQ(one.at(0).title, QStringLiteral("한파경보 · 서울 · 12-17 11:00부터 외 2건"));
+    EXPECT_EQ(one.at(0).body.split(QLatin1Char('\n')),
+              (QStringList{warning.body, advisory.title, mask, air.title, QStringLiteral("중구 측정소 · 0.6 km")}));
+    EXPECT_EQ(one.at(1).key, QStringLiteral("rain"));
+    const auto alone = AlertPolicy::together({advisory, rain});
+    ASSERT_EQ(alone.size(), 2);
+    EXPECT_EQ(alone.at(0).title, advisory.title);
 }
 
 // Rain on the way: dry, then rain in two hours: one notice; the rain going on: none; a new spell

@@ -133,7 +133,10 @@ TEST_F(ShellAlerts, WarningsAtTheSavedPlacesAreToldOnceAcrossStarts)
     ASSERT_TRUE(test::settle());
     ASSERT_EQ(warningCalls().size(), 1);
     const auto told = warningCalls().front();
-    EXPECT_EQ(told.summary, QStringLiteral("기상특보 4건"));
+    // With the advisory in force here at the same time: one notice for both.
+    EXPECT_EQ(told.summary, QStringLiteral("기상특보 4건 외 1건"));
+    EXPECT_TRUE(told.body.contains(QStringLiteral("초미세먼지 주의보 발령 중 · 서울"))) << told.body.toStdString();
+    EXPECT_TRUE(told.body.contains(QStringLiteral("수도관 동파에 대비하고"))) << told.body.toStdString(); // the cold wave's own advice
     EXPECT_TRUE(told.body.contains(QStringLiteral("한파경보 · 경기도 · 12-14 21:00부터 · 부모님 댁"))) << told.body.toStdString();
     EXPECT_TRUE(told.body.contains(QStringLiteral("대설경보 · 서울")));
     EXPECT_FALSE(told.body.contains(QStringLiteral("황사"))); // an extension is not news
@@ -197,9 +200,10 @@ TEST_F(ShellAlerts, AWarningsNoticeIsBoundedAndItsWordsAreText)
         ASSERT_TRUE(test::settle());
         ASSERT_EQ(warningCalls().size(), 1);
         const auto told = warningCalls().front();
-        EXPECT_EQ(told.summary, QStringLiteral("기상특보 40건"));
+        EXPECT_EQ(told.summary, QStringLiteral("기상특보 40건 외 1건")); // with the advisory here
+        // The warnings' few lines and two kinds' advice, then the advisory's title and advice.
         const QStringList lines = told.body.split(QLatin1Char('\n'));
-        EXPECT_LE(lines.size(), 5) << told.body.toStdString();
+        EXPECT_LE(lines.size(), 8) << told.body.toStdString();
         EXPECT_TRUE(told.body.contains(QStringLiteral("외 37건"))) << told.body.toStdString();
         if (markup) {
             EXPECT_FALSE(told.body.contains(QLatin1Char('<'))) << told.body.toStdString();
