@@ -5,6 +5,7 @@
 #include "core/DateText.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <algorithm>
 
@@ -90,6 +91,17 @@ QList<AlertPolicy::Alert> AlertPolicy::warningAlerts(const QList<PlaceWarnings> 
 {
     QStringList issued, lifted, advice;
     int level = 0;
+    // What the shown place's banner says already: another saved place in the same zone (the
+    // place just left, after a switch) is not told it again.
+    QSet<QString> shownHere;
+    for (const PlaceWarnings &place : places) {
+        if (!place.placeName.isEmpty())
+            continue;
+        for (const sections::Warning &warning : place.inForce)
+            shownHere.insert(warning.identity);
+        for (const sections::Lifted &lift : place.lifted)
+            shownHere.insert(lift.identity);
+    }
     for (const PlaceWarnings &place : places) {
         const bool current = place.placeName.isEmpty();
         const QString where = current ? QString() : QStringLiteral(" · ") + place.placeName;
@@ -97,7 +109,7 @@ QList<AlertPolicy::Alert> AlertPolicy::warningAlerts(const QList<PlaceWarnings> 
             // Every announcement is remembered; only an issue or a raise to 경보 is told.
             if (!firstTime(QStringLiteral("warning|") + place.placeName + QLatin1Char('|') + warning.identity))
                 continue;
-            if ((warning.command != 1 && !warning.raised) || (current && dashboardOpen))
+            if ((warning.command != 1 && !warning.raised) || (current && dashboardOpen) || (!current && shownHere.contains(warning.identity)))
                 continue;
             issued << sections::warningText(warning) + where;
             if (const QString line = adviceForWarning(warning.kind); !advice.contains(line))
@@ -107,7 +119,8 @@ QList<AlertPolicy::Alert> AlertPolicy::warningAlerts(const QList<PlaceWarnings> 
         for (const sections::Lifted &lift : place.lifted) {
             if (!firstTime(QStringLiteral("lifted|") + place.placeName + QLatin1Char('|') + lift.identity))
                 continue;
-            if (!lift.announced.isValid() || lift.announced.secsTo(now) > qint64(kLiftedHours) * 3600 || (current && dashboardOpen))
+            if (!lift.announced.isValid() || lift.announced.secsTo(now) > qint64(kLiftedHours) * 3600 || (current && dashboardOpen)
+                || (!current && shownHere.contains(lift.identity)))
                 continue;
             lifted << QCoreApplication::translate("AlertPolicy", "%1 해제").arg(sections::warningWhat(lift.kind, lift.level))
                           + (lift.area.isEmpty() ? QString() : QStringLiteral(" · ") + sections::regionText(lift.area)) + where;

@@ -123,8 +123,8 @@ TEST(WarningsInForce, AnAddressLiesInItsZone)
 }
 
 // A warning is told once per announcement, across starts: an issue and a raise to 경보 are told,
-// an extension is not told again; several at once are one notice; a lift is quieter; another
-// place's are named by the place.
+// an extension is not told again; a lift is quieter; another place in the shown place's zone is
+// not told the same announcement again.
 TEST(WarningNotices, OncePerAnnouncementAndLiftsQuietly)
 {
     const char *s = "L1100000";
@@ -152,13 +152,13 @@ TEST(WarningNotices, OncePerAnnouncementAndLiftsQuietly)
     AlertPolicy restarted;
     restarted.remember(policy.memory());
     auto raised = issued + announcements({{s, 3, 0, 4, 0, "202612142000", 12}, {s, 3, 1, 2, 0, "202612142000", 12}});
+    // Another saved place in the same zone (the place just left, after a switch) is not told what
+    // the shown place's banner says: neither the raise nor the lift, then or later.
     alerts = restarted.warningAlerts({placeWarnings(raised), placeWarnings(raised, QStringLiteral("부모님 댁"))}, now, false);
-    // (the other place's lift is news there too)
-    ASSERT_EQ(alerts.size(), 2);
-    EXPECT_EQ(alerts.at(1).title, QStringLiteral("건조주의보 해제 · 서울 · 부모님 댁"));
-    EXPECT_EQ(alerts.front().title, QStringLiteral("기상특보 2건"));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.front().title, QStringLiteral("한파경보 · 서울 · 12-14 20:00부터"));
     EXPECT_EQ(alerts.front().level, 4);
-    EXPECT_TRUE(alerts.front().body.contains(QStringLiteral("한파경보 · 서울 · 12-14 20:00부터 · 부모님 댁")));
+    EXPECT_TRUE(restarted.warningAlerts({placeWarnings(raised, QStringLiteral("부모님 댁"))}, now, false).isEmpty());
     const auto extended = raised + announcements({{s, 3, 1, 5, 0, "202612150500", 13}});
     EXPECT_TRUE(restarted.warningAlerts({placeWarnings(extended)}, now, false).isEmpty());
 }
