@@ -161,7 +161,10 @@ void Dashboard::askWeatherForecast(const Coordinate &here)
             continue;
         if (operation == kma::Operation::Nowcast) {
             m_weatherRound.nowcastDone = false;
-            m_asked << Section::Weather;
+            // The observation is the current weather only where OpenWeatherMap's is not: while
+            // that one is still current, the section is not being asked (and is no older for it).
+            if (!m_weatherRound.openWeatherOk)
+                m_asked << Section::Weather;
         }
         kma::request(operation, *grid, now, track<kma::Reply>(run, [this, operation, at = *grid](auto reply) {
             showForecast(operation, at, std::move(reply));

@@ -174,12 +174,26 @@ TEST_F(PlaceSwitching, EachPlaceShowsItsOwnDashboardAndACurrentOneAsksNothing)
         scheduler.refreshNow(Dashboard::Ask::Due);
         ASSERT_TRUE(test::waitUntil([this] { return !dashboard.isRefreshing(); }));
         ASSERT_TRUE(test::settle());
+        // What is still current is not shown as old saved data.
+        for (const Section section : kSections)
+            EXPECT_FALSE(dashboard.model().section(section).stale()) << int(section) << " at " << address.toStdString();
     }
     QStringList sent;
     for (const auto &request : server.requests())
         sent << QString::fromUtf8(request.target);
     EXPECT_TRUE(sent.isEmpty()) << sent.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(switcher->list().currentName(), QStringLiteral("집"));
+
+    // Back after a few minutes: only what is due is asked, and nothing is greyed once it is in.
+    for (const QString &id : {office, home}) {
+        Clock::advance(150);
+        switcher->switchTo(id);
+        scheduler.refreshNow(Dashboard::Ask::Due);
+        ASSERT_TRUE(test::waitUntil([this] { return !dashboard.isRefreshing(); }));
+        ASSERT_TRUE(test::settle());
+        for (const Section section : kSections)
+            EXPECT_FALSE(dashboard.model().section(section).stale()) << int(section);
+    }
 }
 
 TEST_F(PlaceSwitching, AReplyForThePlaceLeftIsDropped)
