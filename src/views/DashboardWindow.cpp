@@ -320,15 +320,43 @@ void DashboardWindow::updateGuide()
     for (const Section name : kSections)
         updateSection(name);
     updatePosition();
-    // An open window takes the size of what it now shows (the guide's, or the dashboard's).
-    if (isVisible() && !isMaximized() && !isFullScreen()) {
-        const QSize wanted = preferredSize();
-        const QRect room = screen() ? screen()->availableGeometry() : QRect();
-        const int height = show ? wanted.height() : std::max(this->height(), wanted.height());
-        resize(width(), room.isValid() ? std::min(height, room.height() - (frameGeometry().height() - this->height())) : height);
-        if (room.isValid()) // grown from the guide's size, it stays on its screen
-            move(insideOf(room, pos(), frameGeometry().size()));
+    // An open window takes the size of what it now shows (the guide's, or the dashboard's);
+    // the dashboard's once more when its first refresh has filled it.
+    fitToContent(show);
+    m_fitAfterRefresh = !show && isVisible();
+}
+
+void DashboardWindow::fitToContent(bool guide)
+{
+    if (!isVisible() || isMaximized() || isFullScreen())
+        return;
+    // What it shows now, not what the layouts last heard (their requests are posted).
+    if (QLayout *content = m_sections ? m_sections->widget()->layout() : nullptr)
+        content->activate();
+    if (m_sections)
+        m_sections->updateGeometry();
+    if (layout())
+        layout()->activate();
+    const QSize wanted = preferredSize();
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    const int frame = frameGeometry().height() - this->height();
+    const int height = guide ? wanted.height() : std::max(this->height(), wanted.height());
+    const QString anchor = property(kAnchorProperty).toString();
+    if (room.isValid() && !anchor.isEmpty()) {
+        // Placed at its icon: the edge next to the panel stays where it is, the other moves,
+        // within the screen.
+        const QRect now = frameGeometry();
+        const bool fromTop = anchor == QLatin1String("below");
+        const int most = fromTop ? room.bottom() + 1 - now.top() - frame : now.bottom() + 1 - room.top() - frame;
+        const int fitted = std::min(height, most);
+        resize(width(), fitted);
+        if (!fromTop)
+            move(pos().x(), now.bottom() + 1 - fitted - frame);
+        return;
     }
+    resize(width(), room.isValid() ? std::min(height, room.height() - frame) : height);
+    if (room.isValid()) // grown from the guide's size, it stays on its screen
+        move(insideOf(room, pos(), frameGeometry().size()));
 }
 
 QSize DashboardWindow::preferredSize() const

@@ -155,6 +155,9 @@ private:
     void updateStatusLine();
     void updateSection(Section section);
     void updatePosition();
+    // Takes the height of what it shows (at most the screen's): the guide's exactly, the
+    // dashboard's grown to it, never shrunk under the user's hand.
+    void fitToContent(bool guide);
     // The advisory banner and the forecast lines, from the dashboard's outlook.
     void buildOutlookViews();
     void updateOutlook();
@@ -196,6 +199,7 @@ private:
     PlaceButton *m_placeButton = nullptr;
     QPointer<PlaceSwitcher> m_places;
     bool m_guideShown = false;
+    bool m_fitAfterRefresh = false; // the guide just gave way: fit again once the data is in
 };
 
 } // namespace sorvel

@@ -220,6 +220,8 @@ void Screen::placeNextTo(QWidget *window, const QRect &anchor, Edge edge)
         available.setBottom(std::min(available.bottom(), anchor.top() - 4));
     if (auto *fitting = qobject_cast<Screen *>(window))
         fitting->fitInto(available.size());
+    // Which edge is the icon's, for a window that later grows or shrinks in place.
+    window->setProperty(kAnchorProperty, edge == Edge::Above ? QStringLiteral("above") : edge == Edge::Below ? QStringLiteral("below") : QString());
     QSize size = window->size().boundedTo(available.size());
     window->resize(size);
     QPoint at;

@@ -41,8 +41,10 @@ public:
     static void makeTitle(QLabel *label, double scale);
 
     enum class Edge { Right, Below, Above };
-    // Places a top-level widget next to a rectangle in global coordinates, kept on that screen.
+    // Places a top-level widget next to a rectangle in global coordinates, kept on that screen;
+    // the window's property kAnchorProperty says "below" or "above" the rectangle after it.
     static void placeNextTo(QWidget *window, const QRect &anchor, Edge edge);
+    static constexpr const char *kAnchorProperty = "sorvelAnchor";
     // Where a window of that size at `at` lies inside the available area (moved in, not resized).
     static QPoint insideOf(const QRect &available, const QPoint &at, const QSize &size);
     // Esc closes the window (a popup does so by itself; a window or a dialog needs this).

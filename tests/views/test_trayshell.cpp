@@ -527,13 +527,23 @@ TEST_F(GuiTest, TheFirstMinuteLeadsSomewhere)
         close->button(QDialogButtonBox::Close)->click();
         EXPECT_TRUE(test::waitUntil([&] { return !settings->isVisible(); }, 2000));
 
-        // The demo from the guide, and back.
+        // The demo from the guide, and back: the window grows to the demo's dashboard once its
+        // refresh has filled it (within the screen), and takes the guide's height again after.
+        shell.openDashboard(); // the settings took the focus from the popup
+        ASSERT_TRUE(test::waitUntil([&] { return view.isVisible(); }, 2000));
         ASSERT_TRUE(shell.startDemo());
         ASSERT_TRUE(test::waitUntil([&] { return !view.isGuideShown(); }, 3000));
+        ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->model().isRefreshing() && shell.dashboard()->airTable().rowCount() > 0; }, 10000));
+        ASSERT_TRUE(test::settle());
+        EXPECT_GT(view.height(), guide + 200) << "the demo's dashboard in the guide's " << view.height() << " px";
+        EXPECT_LE(view.frameGeometry().bottom(), view.screen()->availableGeometry().bottom());
         auto *leave = view.findChild<QToolButton *>(QStringLiteral("leaveDemoButton"));
         ASSERT_TRUE(leave);
         EXPECT_TRUE(leave->isVisibleTo(&view));
         leave->click();
+        ASSERT_TRUE(test::settle());
+        shell.openDashboard();
+        EXPECT_LE(view.height(), guide + 120) << view.height() << " after the demo, for a guide of " << guide;
         EXPECT_FALSE(shell.dashboard()->model().isDemo());
         EXPECT_TRUE(ServiceConfig::current().kakaoRestKey.isEmpty());
         EXPECT_TRUE(view.isGuideShown());
