@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the shared number texts and date reader, which every URL, label and table cell uses,
 // and of a log call: to the console alone, and with the remote collector attached while the
 // collector is away (the call never waits for it: it also writes the line as a syslog message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of our decoding of the portal replies next to a bare parse of the same bytes by the same
 // parser: a 100-row AirKorea real-time reply (XML) and a 50-row water-quality reply (JSON).
 // Target: decoding within 2x the bare parse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole dashboard refresh against the fake provider server on 127.0.0.1 (all requests,
 // decoding and model updates), next to the bare HTTP round trips of the same replies in the
 // same order of dependency. The ratio is the cost of Sorvel's own work. Target: <= 1.2x.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of turning provider replies into records: a realistic OpenWeatherMap reply and a
 // 15-document Kakao region reply, each next to a bare parse of the same bytes.
 #include "services/OpenWeather.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A simulated day: the fixed clock walks 24 hours (Asia/Seoul) over the demo provider, with the
 // position fixed, refreshing at the default period and at the shortest one the settings allow.
 // For each data set it counts the refreshes that asked for it and the requests they sent,

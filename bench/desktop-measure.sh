@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop figures of Sorvel next to two floors, on Xvfb with the trayer tray host, over RUNS runs
 # (default 5), interleaved:
 #  - the bare floor: a minimal Qt 6 tray application with a chart popup (bench/minimal-tray);

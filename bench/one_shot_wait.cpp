@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-shot modes while they wait for slow providers: sorvel --once --json, --waybar and
 // --check-keys run as child processes against the demo provider, every reply of which is held
 // DELAY_MS (default 3000) before it is sent. Prints each run's wall time and the child's CPU

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Not a Google Benchmark: what a switch between saved places costs. Five places in five cities,
 // each refreshed once on the demo provider (so that each has a current cache), the dashboard
 // window shown (offscreen); then switches round the places, each to a redrawn dashboard and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Soak: many whole dashboard refreshes in one process against the fake provider server on
 // 127.0.0.1, with the resident memory after the first 1,000 and after all of them. A process
 // that runs next to the clock all day must not grow: target, the last reading within 2 % of

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A local HTTPS server for the fairer floor of bench/desktop-measure.sh: answers every GET with a
 # small JSON body over TLS with a test certificate. Binds 127.0.0.1 on a free port and writes the
 # port to the file given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last-known-dashboard reader: any file's bytes are shown as plain data in a dashboard, or
 // ignored with one line; nothing in them is followed or executed.
 #include "FuzzSupport.h"

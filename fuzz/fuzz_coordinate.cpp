@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coordinate reader of the settings and of --at, and the query encoders.
 #include "FuzzSupport.h"
 

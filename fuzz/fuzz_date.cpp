@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date reader and re-formatter with the three patterns the replies use.
 #include "FuzzSupport.h"
 

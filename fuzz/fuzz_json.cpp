@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strict JSON reader behind every JSON client: one input, decoded as each reply record.
 #include "FuzzSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portal envelope: its JSON and XML forms, and how a reply that does not decode is told
 // apart (the provider's error document, an error status, the reader's path).
 #include "FuzzSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The XML reader with the AirKorea row reader and the nearby-station list.
 #include "FuzzSupport.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader reads: Xvfb, a D-Bus session of its own with the AT-SPI bus
 # (at-spi2-core), sorvel on its demo, and its accessible tree walked with pyatspi
 # (scripts/lib/a11y-walk.py): once with no tray (the dashboard a window), once with the trayer

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder and checks it:
 #   - desktop-file-validate on the desktop entry, appstreamcli validate on the metainfo;
 #   - lintian on the package: any error fails; warnings are printed (none are expected);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets of fuzz/ with clang into build-fuzz/ and runs each for a bounded
 # time from the seed corpora (tests/fixtures and fuzz/seeds), with a fixed seed.
 #   scripts/fuzz.sh [seconds per target, default 20] [target ...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every folder under src/ includes only itself and the folders listed before it in
 # src/CMakeLists.txt, and writes the folder include graph as Graphviz text.
 #   scripts/include-layers.sh [graph.dot]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end check of the desktop notifications against a real notification service: Xvfb,
 # a session bus of its own (dbus-run-session) and dunst on it; the test binary's Dunst test
 # sends a notification, finds it on screen and clicks it.

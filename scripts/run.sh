@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts Sorvel on its embedded demo provider (the tray
 # application; without a display sorvel says so and prints the dashboard once instead).
 # Arguments, when given, go to sorvel instead.

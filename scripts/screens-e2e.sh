@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every window and popup fits the screen: the test binary's Screens test on Xvfb at 1024×600,
 # and at 1920×1080 with QT_SCALE_FACTOR=2 (960×540 in Qt's pixels); and at 1024×600 a real
 # pointer (xdotool) on a chart point shows its tooltip, on each chart as opened from the dashboard;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the popover with demo data, the detail, chart and settings screens, in light and
 # dark palettes, to docs/screenshots/ (offscreen; no display needed).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages Sorvel needs to build, run and test.
 # Idempotent: when everything is present it prints nothing and exits 0.
 set -euo pipefail

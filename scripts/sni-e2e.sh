@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end check of the tray icon through the StatusNotifierItem protocol (KDE, GNOME with
 # the AppIndicator extension, Xfce): Xvfb, a session bus of its own, openbox and xfce4-panel,
 # whose status tray is the host. The item must be registered with the watcher, an activation

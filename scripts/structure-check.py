@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the shape of the sources a newcomer has to read:
 
 - no include cycle between files (a header and its .cpp count as one unit);
 - no source file over 650 lines (test fixtures aside);
 - no class with more than 30 public functions;
 - no function over 80 lines, unless it is a table of data (its body is marked
-  "// table" on the line of its opening brace).
+  "// table" on the line of its opening brace);
+- every source file starts with its licence's SPDX line.
 
   scripts/structure-check.py [ROOT]   exit status 1 names every breach.
 """
@@ -17,6 +19,7 @@ MAX_FILE_LINES = 650
 MAX_PUBLIC_FUNCTIONS = 30
 MAX_FUNCTION_LINES = 80
 FOLDERS = ("src", "tests", "tools", "bench", "fuzz")
+SPDX_LINE = "// SPDX-License-Identifier: GPL-3.0-or-later"
 
 root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
 problems = []
@@ -86,6 +89,8 @@ for path in paths:
     lines = text.count("\n") + 1
     if lines > MAX_FILE_LINES:
         problems.append(f"{rel}: {lines} lines (at most {MAX_FILE_LINES})")
+    if not text.startswith(SPDX_LINE + "\n"):
+        problems.append(f"{rel}: does not start with \"{SPDX_LINE}\"")
     here = unit(rel)
     for include in re.findall(r'^#include "([^"]+)"', text, re.M):
         for base in ("src", os.path.dirname(rel), "tests", "."):

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs the whole test suite (no display needed):
 #   1. the ordinary build and every test;
 #   2. the Debian package built and checked (scripts/check-package.sh);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every text the code, the forms and the tools mark for translation has a finished English entry in its own
 # context: lupdate is run over src/, resources/ui/ and tools/ into a copy of translations/sorvel_en.ts
 # (never the file itself, which is kept by hand), and any entry it had to add (marked

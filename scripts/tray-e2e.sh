@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end check of the tray icon on a real X server: Xvfb with the trayer tray host, sorvel
 # on its demo provider. The icon must be embedded in the tray (a dark one: with the light glyph),
 # a click must open the dashboard and a second click close it, the tray menu's places must

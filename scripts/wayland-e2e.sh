@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sorvel under a Wayland compositor (weston's headless backend): without a tray the dashboard
 # is an ordinary window, a second start hands over to the first, and the test binary's Wayland
 # test checks that the detail screens are dialogs of the dashboard (and takes a screenshot).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the application's SVG icon to the PNG sizes of the hicolor icon theme:
 //     sorvel-render-icons <icon.svg> <output folder> <size>...
 // writes <output folder>/<size>x<size>/kr.sorvel.Sorvel.png for each size.

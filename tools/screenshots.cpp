@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the popover with demo data, both detail screens, both chart screens and the settings
 // screen to PNG files, in a light and a dark palette. Run with QT_QPA_PLATFORM=offscreen:
 //     sorvel-screenshots <output folder>

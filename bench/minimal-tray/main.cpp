@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline of the desktop measurement: the smallest Qt 6 tray application with a chart
 // popup, built the same way as Sorvel, to compare start-up time, memory and idle cost against.
 // With --fair it also does what Sorvel's job cannot do without: its popup shows a few lines of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Walks Sorvel's accessible tree on the AT-SPI bus as a screen reader does, and fails on what
 # one would stumble on: no dashboard window, a focusable control or a picture without a name, a
 # table cell of a measured value without its grade. Run by scripts/a11y-e2e.sh.

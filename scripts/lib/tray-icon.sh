@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that click the tray icon (also inside a session of their own, where
 # xvfb-tray.sh is not sourced again).
 

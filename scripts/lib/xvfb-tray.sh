@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that need a real X server (with a tray, or not). Sourcing makes a work
 # folder $WORK and the array PIDS; on exit every pid in PIDS is ended and $WORK removed.
 WORK=$(mktemp -d)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The places from the command line: --find-place, --add-place, --remove-place, --places.
 #include "app/CommandLine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurements of a refresh: the air at the nearest stations, lead at the regional stations
 // and the tap water of the chosen facility.
 #include "dashboard/Dashboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The health rows of a refresh: the area code of the position, then the health-weather indices
 // (food poisoning, colds) and the living indices (UV, the pollens in their seasons) for it.
 #include "dashboard/Dashboard.h"

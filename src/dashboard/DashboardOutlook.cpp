@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What is coming, in a refresh: the air forecasts (daily per pollutant, weekly PM2.5) and the
 // advisories in force, for every region (the region is chosen when they are read).
 #include "dashboard/Dashboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Shared by the files of Dashboard's refresh (Dashboard.cpp and the Dashboard*.cpp of each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weather of a refresh: the current weather (OpenWeatherMap, or the weather service's
 // observation standing in) and the weather service's forecasts of the next hours and days.
 #include "dashboard/Dashboard.h"

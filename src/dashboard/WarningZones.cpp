@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weather service's warning zones (특보구역) by province and city: the one table of them.
 // A province is named as the advisories name it (ForecastRegion's district); a city by how
 // the address's second part begins. A city the table does not list is its province's zone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the weather tells the desktop: the warnings of the saved places, and rain on the way.
 #include "dashboard/AlertPolicy.h"
 

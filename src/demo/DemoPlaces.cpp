@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo's place search: a handful of well-known places, and the addresses of the demo's
 // cities, shaped as Kakao's keyword and address searches answer.
 #include "demo/DemoData.h"

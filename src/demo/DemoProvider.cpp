@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "demo/DemoProvider.h"
 
 #include "demo/DemoData.h"

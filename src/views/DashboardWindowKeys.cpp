@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dashboard window's keyboard shortcuts, its names for screen readers, and what closing it does.
 #include "views/DashboardWindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the window follows the dashboard's model: each change as it comes while the window is
 // seen, everything at once when it is shown again or another place is shown.
 #include "views/DashboardWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings screen's layout: its sections on pages, the Close button, and the tab order.
 #include "views/SettingsDialog.h"
 

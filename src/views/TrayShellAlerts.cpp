@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the shell tells the desktop after each refresh: the air and today's indices turning bad,
 // the advisories here and at the other saved places, the evening's forecast, the weather
 // warnings of the saved places and rain on the way; what was told is kept across starts.

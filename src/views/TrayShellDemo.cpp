@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo started from the first-start guide, and leaving it without quitting.
 #include "views/TrayShell.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line modes, run as separate processes.
 #include "core/TerminalText.h"
 #include "dashboard/Dashboard.h"

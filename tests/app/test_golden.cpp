@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole dashboard of the demo provider for one position at one moment, as `sorvel --once
 // --json --demo` prints it, against the stored file tests/fixtures/dashboard/demo-golden.json.
 //

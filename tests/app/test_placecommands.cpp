@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The places from the command line, run as separate processes: finding a place against the fake
 // provider (real-shaped replies), saving, listing and removing places, and --place.
 #include "CommandLineTest.h"

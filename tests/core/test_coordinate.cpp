@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A position as people paste it.
 #include "core/Coordinate.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The English translation is complete, and the screens' sources leave no Korean text outside
 // the translation functions.
 #include "support/TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole refreshes against the fake provider server, read back from the dashboard model and the
 // three table data sources.
 #include "DashboardTest.h"

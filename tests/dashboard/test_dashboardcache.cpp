@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last known dashboard kept across runs: written, read back, refused when it is not ours.
 #include "DashboardTest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forecast region of a place, its lines, banner and week, and the health rows' table.
 #include "dashboard/Dashboard.h"
 #include "support/DashboardTestAccess.h"

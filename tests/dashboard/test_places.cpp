@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The places kept, and switching between them: each place's own dashboard from its own cache,
 // the periodic refresh for the current place only, the advisories of the others from the same
 // reply.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One place's state as a value: read from a cache file written before it was one, switched, and
 // written back as the same JSON.
 #include "dashboard/Dashboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record writers' rules on single values: winds, health levels, weather texts, addresses.
 #include "dashboard/Dashboard.h"
 #include "support/DashboardTestAccess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the dashboard refreshes: the timer, the window opening and closing, waking up, a new position.
 #include "DashboardTest.h"
 

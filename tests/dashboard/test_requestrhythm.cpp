@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a refresh asks for: each data set at its provider's rhythm.
 #include "DashboardTest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three table models: grades, texts, reasons, series, and well-behaved item models.
 #include "dashboard/Dashboard.h"
 #include "support/DashboardTestAccess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text panel of `--once` and the ages people read.
 #include "DashboardTest.h"
 

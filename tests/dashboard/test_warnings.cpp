@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weather warnings a place has in force, read from sequences of announcements; the zone a
 // place's address lies in; the notices of warnings and of rain on the way.
 #include "dashboard/AlertPolicy.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The location service's updates, as the dashboard gets them.
 #include "dashboard/Dashboard.h"
 #include "support/DashboardTestAccess.h"

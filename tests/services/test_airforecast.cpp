@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AirKorea's daily and weekly forecasts and the advisories over real HTTP, with real-shaped replies.
 #include "services/AirForecast.h"
 

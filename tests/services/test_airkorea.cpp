@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two AirKorea clients (XML) over real HTTP against the fake server.
 #include "services/MsrstnAcctoRltmMesureDnsty.h"
 #include "services/MsrstnInfoInqireSvc.h"

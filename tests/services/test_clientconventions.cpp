@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conventions every JSON client shares, checked for each of them over real HTTP: the exact
 // request, one handler call on the GUI thread for a good reply, and for each kind of failure
 // exactly one line (receive or decoding) and no handler call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failure record of each way a call can fail, over real HTTP: its kind, service, detail
 // and time, and that no key ever reaches it.
 #include "core/Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every client against every way a provider can misbehave, and against the requests ended at
 // quit: the handler is called exactly once, with a failure (never a record, so the section keeps
 // what it showed), after one of the client's own error lines and with the failure record of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replies and names that try to hurt: deep nesting, redirects to other servers, names that
 // would add query pieces, replies that never end or never stop growing. Each ends the call
 // with its line and a failure record, and the process lives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each Kakao client decodes and hands over, over real HTTP against the fake server.
 #include "services/GeographicTransform.h"
 #include "services/TransformAdministrative.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key check over real HTTP: each service's reason, a hang, an unreachable provider, missing
 // keys, and no key in what it hands on.
 #include "services/KeyCheck.h"

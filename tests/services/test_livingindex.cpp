@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UV index and the pollen risk over real HTTP, and the issue arithmetic.
 #include "services/LivingIndex.h"
 

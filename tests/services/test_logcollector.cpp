@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remote log destination against a real syslog collector (rsyslog with TLS, started by the
 // test with certificates the test makes with openssl), and against a collector that stalls.
 #include "core/Log.h"

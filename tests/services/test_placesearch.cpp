@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a place by name or address, over real HTTP against the fake server with replies shaped
 // as Kakao's keyword and address searches give them.
 #include "services/PlaceSearch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The public data portal's JSON clients (heavy metals, health indices, water) over real HTTP.
 #include "services/HealthWeatherIndex.h"
 #include "services/MetalMeasuring.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests counted per service and day, the pause after a daily limit, the one retry after a
 // per-second limit: over real HTTP against the fake provider.
 #include "core/Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weather service's short-term forecast over real HTTP: the three operations, the issue
 // arithmetic, the value texts, and the replies that are no forecast.
 #include "services/ShortTermForecast.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weather service's warnings over real HTTP: the request for a zone and its days, a reply
 // of the portal's shape read into what is in force, no data, and the portal's errors.
 #include "services/WeatherWarnings.h"

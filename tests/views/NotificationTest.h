@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the notification tests share: a recording notification service on a bus connection of its
 // own, as a real daemon would be, and a shell with the providers' replies for its alerts.
 #pragma once

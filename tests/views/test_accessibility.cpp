@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets from the dashboard, the settings and the charts, read through Qt's
 // accessibility interfaces (what AT-SPI is given on Linux): names, roles and, for values,
 // descriptions; no focusable or image node without a name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dashboard window bound to the model: what it shows, its keyboard, its notices and lines.
 #include "views/GuiTest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop around the dashboard: the autostart entry, one instance per user and display, the
 // real pointer over a chart, the windows on a small screen, and Wayland.
 #include "location/PositionService.h"

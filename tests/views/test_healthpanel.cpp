@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The health rows: each says why it failed, once for a reason they share.
 #include "views/GuiTest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's notifications over the session bus (each test runs under a bus of its own): the
 // alerts' throttling, the notifier itself, and the dunst check run by scripts/notify-e2e.sh (the
 // shell's alerts are in test_shellalerts.cpp).

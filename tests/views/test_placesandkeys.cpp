@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Places and keys as a person sets them up: a place added from the command line while the
 // application runs, the first place saved without a position, keys saved in the settings (during
 // the demo too) and the step they lead to.

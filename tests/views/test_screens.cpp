@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens the dashboard opens: the index details and the charts; the image download.
 #include "views/GuiTest.h"
 

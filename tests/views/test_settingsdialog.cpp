@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings: the facility list, the key check, the choices kept, the fixed position and the keys.
 #include "views/GuiTest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's alerts over the session bus (each test runs under a bus of its own): the air and
 // the advisories, here and at the other saved places, and the weather warnings, told once.
 #include "views/NotificationTest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours: the tray icon on light and dark panels, the air grades and the health levels.
 #include "views/GuiTest.h"
 

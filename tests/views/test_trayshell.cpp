@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray shell under the offscreen platform: its start, the icon and its badge, the tooltip,
 // the window without a tray, the about box.
 #include "views/GuiTest.h"
