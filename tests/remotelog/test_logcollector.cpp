@@ -229,7 +229,7 @@ TEST_F(LogCollectorTest, LinesArriveInOrderWithTheirCallSites)
     EXPECT_TRUE(received.takeFirst().endsWith(QStringLiteral("[LogCollector] Action, Send Log Lines To localhost:%1 (TLS).").arg(rsyslog.port())));
     // The call site's file relative to the source root, not the build machine's folders.
     const QString site = QStringLiteral("sorvel kr.sorvel.Sorvel [sorvel@32473 install=\"%1\" file=\"%2\" func=\"TestBody\" line=\"%3\"] ")
-                             .arg(kInstall, QStringLiteral("tests/services/test_logcollector.cpp"));
+                             .arg(kInstall, QStringLiteral("tests/remotelog/test_logcollector.cpp"));
     EXPECT_EQ(received[0], site.arg(line) + QStringLiteral("[Test] Action, First \"Line\" [with] brackets."));
     EXPECT_EQ(received[1], site.arg(line + 1) + QStringLiteral("[Test] Error, 두 번째 줄."));
     EXPECT_TRUE(received.last().endsWith(QStringLiteral("] [Test] Action, Last.")));
