@@ -90,7 +90,7 @@ void Dashboard::showHealthIndex(const health::Response &reply, HealthRowId index
 void Dashboard::askLivingIndices(const QString &areaCode, bool fresh)
 {
     const std::shared_ptr<Run> run = holdRun();
-    const QDate today = living::seoulDate(Clock::now());
+    const QDate today = Clock::today();
     for (const HealthRow &row : healthRows()) {
         if (!row.live || !isShown(row))
             continue;
@@ -107,7 +107,7 @@ void Dashboard::askLivingIndices(const QString &areaCode, bool fresh)
             continue;
         m_asked << Section::Health;
         living::request(*row.live, areaCode, Clock::now(), ask<living::Reply>(run, rowRequest(key, row.prefix), [this, &row](auto &reply) {
-            const QDate day = living::seoulDate(Clock::now());
+            const QDate day = Clock::today();
             m_model.rowSucceeded(row.prefix, Clock::nowUtc());
             // The issue before the newest (the newest not out yet) stays due.
             const QDateTime newest = living::latestIssue(*row.live, Clock::now());
@@ -134,7 +134,7 @@ bool Dashboard::isHealthIndexWithdrawn(HealthRowId index) const
 
 bool Dashboard::applyHealthRowSettings()
 {
-    const QDate today = living::seoulDate(Clock::now());
+    const QDate today = Clock::today();
     bool missing = false;
     for (const HealthRow &row : healthRows()) {
         // A live row comes back only in its season (its reply unhides it too).

@@ -83,7 +83,7 @@ void Dashboard::showTodayRange()
 {
     // One today: the forecaster's low and high (its TMN and TMX, else the day's hours'), in whole
     // degrees as the days below say them; "-" until the forecast is in.
-    const QDate today = living::seoulDate(Clock::now());
+    const QDate today = Clock::today();
     std::optional<sections::DayForecast> day;
     for (const sections::DayForecast &each : reads::weatherDays(m_place)) {
         if (each.day == today)
@@ -206,7 +206,7 @@ void Dashboard::showForecast(kma::Operation operation, const kma::GridPoint &at,
     case kma::Operation::UltraShort: weather.ultraShort = sections::hoursOf(reply->items, true); break;
     case kma::Operation::ShortTerm:
         weather.shortTerm = sections::hoursOf(reply->items, false);
-        weather.days = sections::mergeDays(weather.days, sections::daysOf(reply->items), living::seoulDate(Clock::now()));
+        weather.days = sections::mergeDays(weather.days, sections::daysOf(reply->items), Clock::today());
         break;
     }
     m_model.rowSucceeded(rowOf(operation), Clock::nowUtc());

@@ -135,7 +135,7 @@ QList<sections::HourForecast> weatherStrip(const PlaceState &place)
 
 QList<sections::DayForecast> weatherDays(const PlaceState &place)
 {
-    return sections::threeDays(place.weather.days, living::seoulDate(Clock::now()));
+    return sections::threeDays(place.weather.days, Clock::today());
 }
 
 QStringList weatherForecastReasons(const DashboardModel &model)

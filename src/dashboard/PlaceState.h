@@ -25,8 +25,8 @@ namespace sorvel {
 // Everything known about one place, as a value: what was asked when and where, the records
 // behind the tables, what is coming (forecasts, advisories, the next hours and days) and what
 // the dashboard shows of it (texts, dots, each section's and row's age). A Dashboard holds the
-// place it shows; place() copies it out and setPlace() puts one back, so a place can be kept,
-// saved, restored and switched to as a whole.
+// place it shows; wholePlace() copies it out and showPlace() puts one back, so a place can be
+// kept, saved, restored and switched to as a whole.
 struct PlaceState {
     // --- what was asked, and the place's data sets it asks with --------------------------------
     rhythm::Memory requests;

@@ -194,7 +194,7 @@ static QString weatherText(const Dashboard &dashboard, const QString &bold, cons
     if (const QString source = model.shownText(QStringLiteral("weatherSourceLabel")); !source.isEmpty())
         out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "출처"), captionWidth) + terminalSafe(source) + QLatin1Char('\n');
     // What is coming: the next hours in one line, the three days in another, and why a part is missing.
-    const QDate seoulToday = living::seoulDate(Clock::now());
+    const QDate seoulToday = Clock::today();
     if (const QString hours = sections::hoursLine(reads::weatherStrip(dashboard.place()), 8, seoulToday); !hours.isEmpty())
         out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "예보"), captionWidth) + terminalSafe(hours) + QLatin1Char('\n');
     QStringList days;

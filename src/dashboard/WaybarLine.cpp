@@ -68,7 +68,7 @@ QJsonObject toWaybar(const Dashboard &dashboard, const QString &placeName)
     tooltip << reads::alertLines(dashboard.place());
     tooltip << addressAndWeather(model, temperature);
     // The next six hours.
-    if (const QString hours = sections::hoursLine(reads::weatherStrip(dashboard.place()), 6, living::seoulDate(Clock::now()));
+    if (const QString hours = sections::hoursLine(reads::weatherStrip(dashboard.place()), 6, Clock::today());
         !hours.isEmpty())
         tooltip << hours;
     const auto &dust = dashboard.airTable();

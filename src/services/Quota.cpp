@@ -41,7 +41,7 @@ State &state()
 
 QDate seoulToday()
 {
-    return Clock::nowUtc().toTimeZone(Clock::seoulZone()).date();
+    return Clock::today();
 }
 
 // No service allows a day anywhere near this many requests: counts are kept at most this high,

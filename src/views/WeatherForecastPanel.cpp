@@ -56,7 +56,7 @@ WeatherForecastPanel::WeatherForecastPanel(const Dashboard &dashboard, QWidget *
 
 void WeatherForecastPanel::updatePanel(bool guideShown)
 {
-    const QDate today = living::seoulDate(Clock::now());
+    const QDate today = Clock::today();
     const QList<sections::HourForecast> strip = reads::weatherStrip(m_dashboard.place());
     m_strip->setHours(strip, today, m_dashboard.place().position);
     m_strip->setVisible(!strip.isEmpty());
