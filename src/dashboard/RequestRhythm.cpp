@@ -11,6 +11,7 @@ namespace sorvel::rhythm {
 namespace {
 
 using Kind = Rule::Kind;
+using services::Service;
 
 QList<int> everyHour()
 {
@@ -36,29 +37,29 @@ constexpr qint64 kIntervalSlackSeconds = 30;
 const QList<Rule> &table()
 {
     static const QList<Rule> rules{
-        {DataSet::Address, "address", "kakao", Kind::Place, 0, {}, "a road address changes only with the place"},
-        {DataSet::AreaCode, "areaCode", "kakao", Kind::Place, 0, {}, "so does the administrative area"},
-        {DataSet::Stations, "stations", "airkorea", Kind::Place, 0, {}, "and the nearest stations (with the TM conversion)"},
-        {DataSet::Weather, "weather", "openweather", Kind::Interval, 15, {},
+        {DataSet::Address, "address", Service::Kakao, Kind::Place, 0, {}, "a road address changes only with the place"},
+        {DataSet::AreaCode, "areaCode", Service::Kakao, Kind::Place, 0, {}, "so does the administrative area"},
+        {DataSet::Stations, "stations", Service::AirKorea, Kind::Place, 0, {}, "and the nearest stations (with the TM conversion)"},
+        {DataSet::Weather, "weather", Service::OpenWeather, Kind::Interval, 15, {},
          "OpenWeatherMap asks for no more than one call per place every ten minutes; its values move slowly"},
-        {DataSet::Air, "air", "airkorea-realtime", Kind::Issues, 15, everyHour(),
+        {DataSet::Air, "air", Service::AirKoreaRealtime, Kind::Issues, 15, everyHour(),
          "AirKorea publishes each hour's values some 15 minutes after the hour (asked again within the hour while that hour is missing)"},
-        {DataSet::MetalToday, "metalToday", "metal", Kind::Issues, 30, every(2), "the heavy-metal stations report every two hours"},
-        {DataSet::MetalYesterday, "metalYesterday", "metal", Kind::Issues, 30, {0}, "yesterday is over: once a day"},
-        {DataSet::HealthIndex, "health", "health", Kind::Issues, 10, {6, 18}, "the health-weather indices are issued at 06 and 18"},
-        {DataSet::Uv, "uv", "uv", Kind::Issues, 10, every(3), "the UV index is issued every three hours"},
-        {DataSet::Pollen, "pollen", "pollen", Kind::Issues, 10, {6, 18}, "the pollen indices are issued at 06 and 18"},
-        {DataSet::Water, "water", "water", Kind::Issues, 10, everyHour(), "K-water measures hourly"},
-        {DataSet::AirForecast, "airForecast", "airkorea-forecast", Kind::Issues, 10, {5, 11, 17, 23},
+        {DataSet::MetalToday, "metalToday", Service::Metal, Kind::Issues, 30, every(2), "the heavy-metal stations report every two hours"},
+        {DataSet::MetalYesterday, "metalYesterday", Service::Metal, Kind::Issues, 30, {0}, "yesterday is over: once a day"},
+        {DataSet::HealthIndex, "health", Service::Health, Kind::Issues, 10, {6, 18}, "the health-weather indices are issued at 06 and 18"},
+        {DataSet::Uv, "uv", Service::Uv, Kind::Issues, 10, every(3), "the UV index is issued every three hours"},
+        {DataSet::Pollen, "pollen", Service::Pollen, Kind::Issues, 10, {6, 18}, "the pollen indices are issued at 06 and 18"},
+        {DataSet::Water, "water", Service::Water, Kind::Issues, 10, everyHour(), "K-water measures hourly"},
+        {DataSet::AirForecast, "airForecast", Service::AirKoreaForecast, Kind::Issues, 10, {5, 11, 17, 23},
          "the daily forecasts are issued at 05, 11, 17 and 23"},
-        {DataSet::WeeklyForecast, "weeklyForecast", "airkorea-forecast", Kind::Issues, 40, {17}, "the weekly forecast at 17"},
-        {DataSet::Advisories, "advisories", "airkorea-advisory", Kind::Issues, 15, everyHour(),
+        {DataSet::WeeklyForecast, "weeklyForecast", Service::AirKoreaForecast, Kind::Issues, 40, {17}, "the weekly forecast at 17"},
+        {DataSet::Advisories, "advisories", Service::AirKoreaAdvisory, Kind::Issues, 15, everyHour(),
          "advisories follow the hourly values"},
-        {DataSet::Nowcast, "nowcast", "kma-forecast", Kind::Issues, 10, everyHour(), "the hour's observation from HH:10"},
-        {DataSet::UltraShort, "ultraShort", "kma-forecast", Kind::Issues, 45, everyHour(), "the ultra-short forecast from HH:45"},
-        {DataSet::ShortTerm, "shortTerm", "kma-forecast", Kind::Issues, 10, {2, 5, 8, 11, 14, 17, 20, 23},
+        {DataSet::Nowcast, "nowcast", Service::KmaForecast, Kind::Issues, 10, everyHour(), "the hour's observation from HH:10"},
+        {DataSet::UltraShort, "ultraShort", Service::KmaForecast, Kind::Issues, 45, everyHour(), "the ultra-short forecast from HH:45"},
+        {DataSet::ShortTerm, "shortTerm", Service::KmaForecast, Kind::Issues, 10, {2, 5, 8, 11, 14, 17, 20, 23},
          "the short-term forecast ten minutes after 02, 05, … 23"},
-        {DataSet::Warnings, "warnings", "kma-warning", Kind::Interval, 30, {},
+        {DataSet::Warnings, "warnings", Service::KmaWarning, Kind::Interval, 30, {},
          "warnings are announced as issued, at any hour: asked every 30 minutes, and at once for a new zone or after a start"},
     };
     return rules;

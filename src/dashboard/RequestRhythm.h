@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "services/Service.h"
+
 #include "core/Coordinate.h"
 
 #include <QDateTime>
@@ -45,7 +47,7 @@ struct Rule {
     };
     DataSet set;
     const char *name;    // the data set in the cache and the benchmark: "air"
-    const char *service; // the service its requests count against (services/Quota.h)
+    services::Service service; // the service its requests count against (services/Quota.h)
     Kind kind;
     int minutes;
     QList<int> hours;

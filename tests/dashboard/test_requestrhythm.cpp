@@ -2,7 +2,10 @@
 // What a refresh asks for: each data set at its provider's rhythm.
 #include "DashboardTest.h"
 
+#include <QSet>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 // When each data set is due, in Seoul time whatever the machine's zone.
 TEST(RequestRhythm, EachDataSetAtItsProvidersRhythm)
@@ -47,9 +50,33 @@ TEST(RequestRhythm, EachDataSetAtItsProvidersRhythm)
     EXPECT_FALSE(rhythm::hasMoved(here, {37.5670, 126.978}));
     EXPECT_TRUE(rhythm::hasMoved(here, {37.5865, 126.978}));
     EXPECT_TRUE(rhythm::hasMoved(std::nullopt, here));
-    // One row per data set, in the enumeration's order.
-    for (int i = 0; i < rhythm::table().size(); ++i)
+    // One row per data set, in the enumeration's order, each counted against a service the key
+    // check and the about box know.
+    for (int i = 0; i < rhythm::table().size(); ++i) {
         EXPECT_EQ(int(rhythm::table().at(i).set), i);
+        EXPECT_NE(std::find(std::begin(services::kServices), std::end(services::kServices), rhythm::table().at(i).service), std::end(services::kServices))
+            << rhythm::table().at(i).name;
+    }
+    EXPECT_EQ(rhythm::table().size(), int(DataSet::Warnings) + 1);
+}
+
+// The list of services holds each of the enumeration's once, and each has a name of its own
+// that reads back as it.
+TEST(RequestRhythm, EveryServiceIsListedOnceByAName)
+{
+    using services::Service;
+    constexpr int count = int(Service::KmaWarning) + 1;
+    EXPECT_EQ(int(std::size(services::kServices)), count);
+    QSet<QString> names;
+    for (int i = 0; i < count; ++i) {
+        const auto service = Service(i);
+        EXPECT_EQ(std::count(std::begin(services::kServices), std::end(services::kServices), service), 1) << i;
+        const QString name = services::serviceName(service);
+        EXPECT_FALSE(name.isEmpty()) << i;
+        EXPECT_EQ(services::serviceNamed(name), service) << name.toStdString();
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), count);
 }
 
 // A refresh asks only for what is due: within the hour the weather alone; a move of 50 m asks
