@@ -72,6 +72,8 @@ void Dashboard::askCurrentWeather(const std::shared_ptr<Run> &run, const Coordin
 void Dashboard::showWeather(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
 {
     sections::setWeatherInformation(m_model, weather, notMeasured);
+    m_place.openWeatherNow = PlaceState::OpenWeatherNow{weather.main.temp, weather.main.humidity, weather.wind.speed, double(weather.wind.deg),
+                                                        weather.dt > 0 ? QDateTime::fromSecsSinceEpoch(weather.dt, QTimeZone::utc()) : Clock::nowUtc()};
     showTodayRange();
     m_place.weatherFromObservation = false;
     m_place.weatherSource = QStringLiteral("OpenWeatherMap");

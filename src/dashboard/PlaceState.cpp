@@ -337,7 +337,7 @@ QJsonObject PlaceState::toJson() const
     QJsonObject outlookJson = sections::outlookToJson(outlook);
     outlookJson.insert(QStringLiteral("province"), province);
     outlookJson.insert(QStringLiteral("city"), city);
-    return QJsonObject{
+    QJsonObject out{
         {QStringLiteral("outlook"), outlookJson},
         // The next hours and days, with the issues they are of and the grid square they are for.
         {QStringLiteral("weatherOutlook"), sections::weatherOutlookToJson(weather)},
@@ -345,7 +345,38 @@ QJsonObject PlaceState::toJson() const
         {QStringLiteral("requests"), requestsJson(*this)},
         {QStringLiteral("items"), recordsJson(records)},
     };
+    if (openWeatherNow) {
+        out.insert(QStringLiteral("openWeatherNow"),
+                   QJsonObject{{QStringLiteral("temperature"), openWeatherNow->temperature},
+                               {QStringLiteral("humidity"), openWeatherNow->humidity},
+                               {QStringLiteral("windSpeed"), openWeatherNow->windSpeed},
+                               {QStringLiteral("windDirection"), openWeatherNow->windDirection ? QJsonValue(*openWeatherNow->windDirection) : QJsonValue()},
+                               {QStringLiteral("at"), openWeatherNow->at.toUTC().toString(Qt::ISODate)}});
+    }
+    return out;
 }
+
+namespace {
+
+// The numbers of OpenWeatherMap's current weather, when the file has all of them.
+std::optional<PlaceState::OpenWeatherNow> openWeatherNowFrom(const QJsonValue &value)
+{
+    const QJsonObject json = value.toObject();
+    for (const char *key : {"temperature", "humidity", "windSpeed"}) {
+        if (!json.value(QLatin1String(key)).isDouble())
+            return std::nullopt;
+    }
+    PlaceState::OpenWeatherNow now;
+    now.temperature = json.value(QLatin1String("temperature")).toDouble();
+    now.humidity = json.value(QLatin1String("humidity")).toDouble();
+    now.windSpeed = json.value(QLatin1String("windSpeed")).toDouble();
+    if (json.value(QLatin1String("windDirection")).isDouble())
+        now.windDirection = json.value(QLatin1String("windDirection")).toDouble();
+    now.at = QDateTime::fromString(json.value(QLatin1String("at")).toString().left(40), Qt::ISODate);
+    return now;
+}
+
+} // namespace
 
 PlaceState PlaceState::fromJson(const QJsonObject &root)
 {
@@ -358,6 +389,7 @@ PlaceState PlaceState::fromJson(const QJsonObject &root)
     place.province = outlook.value(QLatin1String("province")).toString().left(kMaxText);
     place.city = outlook.value(QLatin1String("city")).toString().left(kMaxText);
     place.weather = sections::weatherOutlookFromJson(root.value(QLatin1String("weatherOutlook")).toObject());
+    place.openWeatherNow = openWeatherNowFrom(root.value(QLatin1String("openWeatherNow")));
     return place;
 }
 

@@ -58,6 +58,16 @@ struct PlaceState {
     sections::WeatherOutlook weather;
     QString weatherSource;               // "OpenWeatherMap", or the observation's station
     bool weatherFromObservation = false; // the current weather shows the observation
+    // OpenWeatherMap's current weather as numbers (the observation's are in `weather`).
+    struct OpenWeatherNow {
+        double temperature = 0.0; // °C
+        double humidity = 0.0;    // %
+        double windSpeed = 0.0;   // m/s
+        std::optional<double> windDirection; // degrees
+        QDateTime at;
+        friend bool operator==(const OpenWeatherNow &, const OpenWeatherNow &) = default;
+    };
+    std::optional<OpenWeatherNow> openWeatherNow;
 
     // --- what the dashboard shows -------------------------------------------------------------
     struct Shown {
@@ -68,8 +78,8 @@ struct PlaceState {
         QHash<QString, DashboardModel::SectionState> rows; // the health rows', the outlook's, the forecasts'
     } shown;
 
-    // The place's own parts of the cache file: "requests", "items", "outlook" and
-    // "weatherOutlook". What it shows (labels, images, the sections' and rows' times, the tables'
+    // The place's own parts of the cache file: "requests", "items", "outlook",
+    // "weatherOutlook" and, once received, "openWeatherNow". What it shows (labels, images, the sections' and rows' times, the tables'
     // cells) is in the same file as the dashboard's snapshot writes it, and read back from there.
     QJsonObject toJson() const;
     // The place from a cache file's root object (today's version or the first), each section

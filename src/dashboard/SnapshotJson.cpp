@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dashboard/SnapshotJson.h"
+#include "dashboard/SnapshotValues.h"
 #include "dashboard/PlaceReads.h"
 
 #include "core/Language.h"
@@ -289,6 +290,8 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
         {QStringLiteral("advisories"), advisoriesJson(dashboard)},
         {QStringLiteral("weatherWarnings"), warningsJson(dashboard)},
         {QStringLiteral("weatherForecast"), weatherForecastJson(dashboard)},
+        // The measurements as numbers, for scripts.
+        {QStringLiteral("values"), valuesJson(dashboard)},
         {QStringLiteral("labels"), labelsJson(model)},
         {QStringLiteral("images"), imagesJson(model)},
         {QStringLiteral("grades"), grades},

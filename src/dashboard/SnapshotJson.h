@@ -13,8 +13,8 @@ class Dashboard;
 namespace snapshot {
 
 // The whole dashboard as one JSON object, what `--once --json` prints:
-// {"demo", "position", "sections", "coordinate", "notice", "labels", "images", "weatherIcon",
-// "tables", "series", "charts", "errors", "failures"}: the model (each section's {updatedAt,
+// {"demo", "position", "sections", "coordinate", "notice", "values", "labels", "images",
+// "weatherIcon", "tables", "series", "charts", "errors", "failures"} (values: SnapshotValues.h): the model (each section's {updatedAt,
 // stale, failure: {kind, service, reason} | null}), the three tables, the given error lines and
 // the dashboard's failure records. Unset values are null.
 QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, const QStringList &errors);

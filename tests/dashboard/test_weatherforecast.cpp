@@ -135,6 +135,10 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     const QJsonObject json = snapshot::toJson(dashboard, Coordinate{37.5665, 126.978}, {});
     const QJsonObject forecast = json.value(QStringLiteral("weatherForecast")).toObject();
     EXPECT_EQ(forecast.value(QStringLiteral("currentSource")).toString(), QStringLiteral("기상청 관측 · 06시"));
+    const QJsonObject now = json.value(QStringLiteral("values")).toObject().value(QStringLiteral("weather")).toObject();
+    EXPECT_EQ(now.value(QStringLiteral("source")).toString(), QStringLiteral("kmaObservation"));
+    EXPECT_DOUBLE_EQ(now.value(QStringLiteral("temperature")).toDouble(), -3.4);
+    EXPECT_DOUBLE_EQ(now.value(QStringLiteral("todayLow")).toDouble(), -6.0);
     const QJsonArray hourly = forecast.value(QStringLiteral("hourly")).toArray();
     ASSERT_FALSE(hourly.isEmpty());
     const QJsonObject first = hourly.first().toObject();
