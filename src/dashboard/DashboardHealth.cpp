@@ -2,6 +2,7 @@
 // The health rows of a refresh: the area code of the position, then the health-weather indices
 // (food poisoning, colds) and the living indices (UV, the pollens in their seasons) for it.
 #include "dashboard/Dashboard.h"
+#include "services/XmlReader.h"
 
 #include "core/Clock.h"
 #include "dashboard/DashboardSteps.h"
@@ -83,6 +84,10 @@ void Dashboard::healthIndexFailed(HealthRowId index, const services::Failure &fa
 void Dashboard::showHealthIndex(const health::Response &reply, HealthRowId index)
 {
     sections::setHealthIndexInformation(m_model, reply, index);
+    if (const auto &entries = reply.response.body.items.item; !entries.isEmpty()) {
+        const health::Attribute &first = entries.first();
+        m_place.healthLevels.insert(index, {Clock::today(), {xml::readInteger(first.today), xml::readInteger(first.tomorrow), xml::readInteger(first.theDayAfterTomorrow)}});
+    }
     m_model.rowSucceeded(healthRow(index).prefix, Clock::nowUtc());
     m_model.sectionSucceeded(Section::Health, Clock::nowUtc());
 }
@@ -118,6 +123,8 @@ void Dashboard::askLivingIndices(const QString &areaCode, bool fresh)
                 return Applied{received};
             }
             sections::setLivingIndexInformation(m_model, row, reply, day);
+            if (!reply.items.isEmpty())
+                m_place.healthLevels.insert(row.id, {day, living::days(*row.live, reply.items.first(), day)});
             m_model.sectionSucceeded(Section::Health, Clock::nowUtc());
             return Applied{received};
         }));

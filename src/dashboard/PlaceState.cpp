@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dashboard/PlaceState.h"
 
+#include <cmath>
+
 #include "core/Clock.h"
 #include "dashboard/MetalTableModel.h"
 #include "dashboard/RecordWriters.h"
@@ -345,6 +347,16 @@ QJsonObject PlaceState::toJson() const
         {QStringLiteral("requests"), requestsJson(*this)},
         {QStringLiteral("items"), recordsJson(records)},
     };
+    if (!healthLevels.isEmpty()) {
+        QJsonObject levels;
+        for (auto it = healthLevels.cbegin(); it != healthLevels.cend(); ++it) {
+            QJsonArray values;
+            for (const auto &value : it->values)
+                values.append(value ? QJsonValue(double(*value)) : QJsonValue());
+            levels.insert(healthRow(it.key()).prefix, QJsonObject{{QStringLiteral("today"), it->today.toString(Qt::ISODate)}, {QStringLiteral("values"), values}});
+        }
+        out.insert(QStringLiteral("healthLevels"), levels);
+    }
     if (openWeatherNow) {
         out.insert(QStringLiteral("openWeatherNow"),
                    QJsonObject{{QStringLiteral("temperature"), openWeatherNow->temperature},
@@ -376,6 +388,27 @@ std::optional<PlaceState::OpenWeatherNow> openWeatherNowFrom(const QJsonValue &v
     return now;
 }
 
+// Each row's values, read back for the rows there are, at most three small whole numbers each.
+QHash<HealthRowId, PlaceState::HealthLevels> healthLevelsFrom(const QJsonValue &value)
+{
+    QHash<HealthRowId, PlaceState::HealthLevels> out;
+    const QJsonObject json = value.toObject();
+    for (const HealthRow &row : healthRows()) {
+        const QJsonObject one = json.value(row.prefix).toObject();
+        const QDate today = QDate::fromString(one.value(QLatin1String("today")).toString().left(10), Qt::ISODate);
+        const QJsonArray values = one.value(QLatin1String("values")).toArray();
+        if (!today.isValid() || values.size() != 3)
+            continue;
+        PlaceState::HealthLevels levels{today, {}};
+        for (int i = 0; i < 3; ++i) {
+            if (const double v = values.at(i).toDouble(-1); values.at(i).isDouble() && v >= 0 && v <= 1000 && v == std::floor(v))
+                levels.values[std::size_t(i)] = qint64(v);
+        }
+        out.insert(row.id, levels);
+    }
+    return out;
+}
+
 } // namespace
 
 PlaceState PlaceState::fromJson(const QJsonObject &root)
@@ -390,6 +423,7 @@ PlaceState PlaceState::fromJson(const QJsonObject &root)
     place.city = outlook.value(QLatin1String("city")).toString().left(kMaxText);
     place.weather = sections::weatherOutlookFromJson(root.value(QLatin1String("weatherOutlook")).toObject());
     place.openWeatherNow = openWeatherNowFrom(root.value(QLatin1String("openWeatherNow")));
+    place.healthLevels = healthLevelsFrom(root.value(QLatin1String("healthLevels")));
     return place;
 }
 

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace sorvel {
@@ -68,6 +69,13 @@ struct PlaceState {
         friend bool operator==(const OpenWeatherNow &, const OpenWeatherNow &) = default;
     };
     std::optional<OpenWeatherNow> openWeatherNow;
+    // Each health row's index values for today, tomorrow and the day after, as last received.
+    struct HealthLevels {
+        QDate today; // the day they start at
+        std::array<std::optional<qint64>, 3> values;
+        friend bool operator==(const HealthLevels &, const HealthLevels &) = default;
+    };
+    QHash<HealthRowId, HealthLevels> healthLevels;
 
     // --- what the dashboard shows -------------------------------------------------------------
     struct Shown {
@@ -79,7 +87,7 @@ struct PlaceState {
     } shown;
 
     // The place's own parts of the cache file: "requests", "items", "outlook",
-    // "weatherOutlook" and, once received, "openWeatherNow". What it shows (labels, images, the sections' and rows' times, the tables'
+    // "weatherOutlook" and, once received, "openWeatherNow" and "healthLevels". What it shows (labels, images, the sections' and rows' times, the tables'
     // cells) is in the same file as the dashboard's snapshot writes it, and read back from there.
     QJsonObject toJson() const;
     // The place from a cache file's root object (today's version or the first), each section

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "dashboard/Colours.h"
 #include "dashboard/Dashboard.h"
+#include "dashboard/HealthRows.h"
 #include "dashboard/MetalTableModel.h"
 #include "dashboard/WaterTableModel.h"
 #include "dashboard/PlaceState.h"
@@ -146,11 +147,40 @@ QJsonValue waterJson(const Dashboard &dashboard)
     };
 }
 
+// Each health row's index by day: {"day", "value", "level", "step"} (the level in the texts'
+// language, its step from the lowest at 0), null for a day without a value.
+QJsonValue healthJson(const Dashboard &dashboard)
+{
+    QJsonObject out;
+    const auto &levels = dashboard.place().healthLevels;
+    for (const HealthRow &row : healthRows()) {
+        const auto found = levels.constFind(row.id);
+        if (found == levels.cend())
+            continue;
+        QJsonArray days;
+        for (int i = 0; i < 3; ++i) {
+            const auto &value = found->values[std::size_t(i)];
+            if (!value) {
+                days.append(QJsonValue::Null);
+                continue;
+            }
+            const QString level = row.level(*value).first;
+            days.append(QJsonObject{{QStringLiteral("day"), found->today.addDays(i).toString(Qt::ISODate)},
+                                    {QStringLiteral("value"), double(*value)},
+                                    {QStringLiteral("level"), level},
+                                    {QStringLiteral("step"), int(row.levelNames().indexOf(level))}});
+        }
+        out.insert(row.prefix, days);
+    }
+    return out.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(out);
+}
+
 } // namespace
 
 QJsonObject valuesJson(const Dashboard &dashboard)
 {
     return QJsonObject{{QStringLiteral("weather"), weatherJson(dashboard)},
+                       {QStringLiteral("health"), healthJson(dashboard)},
                        {QStringLiteral("air"), airJson(dashboard)},
                        {QStringLiteral("lead"), leadJson(dashboard)},
                        {QStringLiteral("water"), waterJson(dashboard)}};

@@ -6,6 +6,8 @@
 #include "dashboard/DashboardCache.h"
 #include "dashboard/SnapshotJson.h"
 
+#include <QJsonArray>
+
 TEST_F(DashboardTest, TheSnapshotCarriesTheMeasurementsAsNumbers)
 {
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
@@ -22,6 +24,14 @@ TEST_F(DashboardTest, TheSnapshotCarriesTheMeasurementsAsNumbers)
     EXPECT_DOUBLE_EQ(weather.value(QStringLiteral("windSpeed")).toDouble(), 3.6);
     EXPECT_TRUE(weather.value(QStringLiteral("windDirection")).isDouble());
     EXPECT_TRUE(weather.value(QStringLiteral("at")).toString().endsWith(QStringLiteral("+09:00"))) << weather.value(QStringLiteral("at")).toString().toStdString();
+
+    // The health indices by day: the index's value, its level and step ("[오늘] 주의" on screen).
+    const QJsonArray food = values.value(QStringLiteral("health")).toObject().value(QStringLiteral("foodPoisoning")).toArray();
+    ASSERT_EQ(food.size(), 3);
+    EXPECT_EQ(food.at(0).toObject().value(QStringLiteral("level")).toString(), QStringLiteral("주의"));
+    EXPECT_EQ(food.at(0).toObject().value(QStringLiteral("step")).toInt(), 1);
+    EXPECT_TRUE(food.at(0).toObject().value(QStringLiteral("value")).isDouble());
+    EXPECT_EQ(food.at(0).toObject().value(QStringLiteral("day")).toString(), Clock::today().toString(Qt::ISODate));
 
     // The station's newest hour, each value with its unit and grade key; the flagged one null
     // and why.
@@ -55,7 +65,9 @@ TEST_F(DashboardTest, TheSnapshotCarriesTheMeasurementsAsNumbers)
     ASSERT_EQ(dashboard_cache::save(dashboard, path), dashboard_cache::SaveResult::Saved);
     Dashboard next;
     ASSERT_TRUE(dashboard_cache::restore(next, path));
-    EXPECT_EQ(snapshot::toJson(next, Coordinate{}, {}).value(QStringLiteral("values")).toObject().value(QStringLiteral("weather")), QJsonValue(weather));
+    const QJsonObject restored = snapshot::toJson(next, Coordinate{}, {}).value(QStringLiteral("values")).toObject();
+    EXPECT_EQ(restored.value(QStringLiteral("weather")), QJsonValue(weather));
+    EXPECT_EQ(restored.value(QStringLiteral("health")), values.value(QStringLiteral("health")));
     QFile::remove(path);
 
     // A value the station did not measure is null, with the service's word for why.
