@@ -12,7 +12,7 @@
 #include "location/PositionService.h"
 #include "services/HttpClient.h"
 #include "remotelog/LogCollector.h"
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 #include "views/SingleInstance.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/AccessibleApplication.h"
 
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>

@@ -7,7 +7,7 @@
 #include "dashboard/PlaceReads.h"
 #include "dashboard/StatusTexts.h"
 #include "views/StatusDotIcon.h"
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dashboard/ChartSeries.h"
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 
 #include "dashboard/Dashboard.h"
 #include "dashboard/RefreshScheduler.h"
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 
 #include <QDateTime>
 #include <QHash>

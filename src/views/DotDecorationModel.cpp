@@ -2,7 +2,7 @@
 #include "views/DotDecorationModel.h"
 
 #include "views/StatusDotIcon.h"
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 #include "dashboard/CellTableModel.h"
 #include "dashboard/Colours.h"
 

@@ -5,7 +5,7 @@
 #include "dashboard/Dashboard.h"
 #include "dashboard/StatusTexts.h"
 #include "views/StatusDotIcon.h"
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

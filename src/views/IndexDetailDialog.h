@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 #include "dashboard/HealthRowDetails.h"
 #include "dashboard/CellTableModel.h"
 #include "views/DotDecorationModel.h"

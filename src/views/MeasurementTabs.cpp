@@ -4,7 +4,7 @@
 #include "core/Clock.h"
 #include "dashboard/Dashboard.h"
 #include "views/DotDecorationModel.h"
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

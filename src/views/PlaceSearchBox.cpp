@@ -3,7 +3,7 @@
 
 #include "core/NumberText.h"
 #include "dashboard/StatusTexts.h"
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 
 #include <QKeyEvent>
 #include <QLabel>

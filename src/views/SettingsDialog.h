@@ -4,7 +4,7 @@
 #include "core/UserSettings.h"
 #include "services/KeyCheck.h"
 #include "services/WaterFcltyList.h"
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 #include "dashboard/CellTableModel.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "core/Log.h"
 #include "core/Paths.h"
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 
 #include <QFileInfo>
 #include <QIcon>

@@ -21,7 +21,7 @@
 #include "views/IndexDetailDialog.h"
 #include "views/TrayShell.h"
 #include "dashboard/DashboardCache.h"
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 #include "views/Autostart.h"
 #include "views/DashboardWindow.h"
 #include "views/DesktopNotifier.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "views/WidgetHelpers.h"
+#include "views/Screen.h"
 
 #include <QHash>
 #include <algorithm>
