@@ -26,6 +26,7 @@
 #include "views/AboutDialog.h"
 #include "views/AccessibleApplication.h"
 #include "views/DesktopNotifier.h"
+#include "views/AlertCentre.h"
 #include "views/DashboardWindow.h"
 #include "views/TrayPanel.h"
 #include "views/FirstStartGuide.h"
@@ -306,7 +307,9 @@ void TrayShell::startInBackground()
     m_scheduler->start();
     // With a tray or without: catching up after sleep and a lost network, and the alerts.
     watchSystem();
-    watchAlerts();
+    m_alertCentre = new AlertCentre(*m_dashboard, m_places.get(), [this] { return isDashboardShown(); }, this);
+    connect(m_alertCentre, &AlertCentre::activated, this, &TrayShell::openDashboard);
+    m_alertCentre->start();
 }
 
 void TrayShell::addPlaceMenu()

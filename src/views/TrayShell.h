@@ -8,7 +8,6 @@
 #include <QPointer>
 
 #include "core/Coordinate.h"
-#include "dashboard/AlertPolicy.h"
 #include "dashboard/StatusDot.h"
 
 #include <functional>
@@ -33,7 +32,7 @@ class DemoProvider;
 }
 class AboutDialog;
 class PlaceSwitcher;
-class DesktopNotifier;
+class AlertCentre;
 class Dashboard;
 class DashboardWindow;
 class RefreshScheduler;
@@ -148,14 +147,6 @@ private:
     void watchSystem();
     void watchNetwork();
     QRect trayIconRect() const;
-    // Desktop notifications when the air or today's UV or pollen turns bad, after each refresh
-    // (unless the settings turn them off); clicking one opens the dashboard.
-    void watchAlerts();
-    void sendAlerts();
-    // The other saved places' warning zones to the dashboard; `atOnce`: asked in the next refresh.
-    void watchWarningZones(bool atOnce);
-    // The weather warnings' and the rain's notices of this refresh (each as its switch allows).
-    QList<AlertPolicy::Alert> weatherAlerts();
 
     bool m_demo = false;
     QSystemTrayIcon *m_trayIcon = nullptr;
@@ -181,9 +172,8 @@ private:
     QMetaObject::Connection m_watchNetworkOnFailure;
     std::optional<StatusDot> m_badge;
     bool m_advisoryMark = false;
-    QJsonObject m_toldMemory; // what the notifications' memory file holds
-    DesktopNotifier *m_notifier = nullptr;
-    AlertPolicy m_alerts;
+    // The desktop notifications after each refresh; clicking one opens the dashboard.
+    AlertCentre *m_alertCentre = nullptr;
     QTimer *m_toolTipTimer = nullptr; // the age in the tooltip moves on
     static constexpr int kDashboardAfterIconMs = 100;
     static constexpr int kPanelLookMs = 1500; // the panel has laid its icons out by then

@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the shell tells the desktop after each refresh: the air and today's indices turning bad,
-// the advisories here and at the other saved places, the evening's forecast, the weather
-// warnings of the saved places and rain on the way; what was told is kept across starts.
-#include "views/TrayShell.h"
+#include "views/AlertCentre.h"
 
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
@@ -16,33 +13,41 @@
 
 namespace sorvel {
 
-void TrayShell::watchAlerts()
+AlertCentre::AlertCentre(Dashboard &dashboard, PlaceSwitcher *places, std::function<bool()> dashboardShown, QObject *parent)
+    : QObject(parent)
+    , m_dashboard(dashboard)
+    , m_places(places)
+    , m_dashboardShown(std::move(dashboardShown))
+{
+}
+
+void AlertCentre::start()
 {
     // What was told before this start is not told again.
-    m_alerts.remember(dashboard_cache::readTold(dashboard_cache::toldPath(m_demo)));
+    m_alerts.remember(dashboard_cache::readTold(dashboard_cache::toldPath(m_dashboard.model().isDemo())));
     m_toldMemory = m_alerts.memory();
     m_notifier = new DesktopNotifier(QDBusConnection::sessionBus(), this);
-    connect(m_notifier, &DesktopNotifier::activated, this, &TrayShell::openDashboard);
-    connect(m_dashboard.get(), &Dashboard::refreshFinished, this, &TrayShell::sendAlerts);
+    connect(m_notifier, &DesktopNotifier::activated, this, &AlertCentre::activated);
+    connect(&m_dashboard, &Dashboard::refreshFinished, this, &AlertCentre::send);
     // The warnings of every saved place are asked with the current one's: at once after a start.
     watchWarningZones(true);
     if (m_places) {
-        connect(m_places.get(), &PlaceSwitcher::listChanged, this, [this] { watchWarningZones(false); });
-        connect(m_places.get(), &PlaceSwitcher::switched, this, [this] { watchWarningZones(false); });
+        connect(m_places, &PlaceSwitcher::listChanged, this, [this] { watchWarningZones(false); });
+        connect(m_places, &PlaceSwitcher::switched, this, [this] { watchWarningZones(false); });
     }
 }
 
-void TrayShell::watchWarningZones(bool atOnce)
+void AlertCentre::watchWarningZones(bool atOnce)
 {
     QStringList zones;
     for (const auto &[place, zone] : m_places ? m_places->warningZonesElsewhere() : QList<std::pair<places::Place, sections::WarningZone>>{})
         zones << zone.code;
-    m_dashboard->watchWarnings(zones, atOnce);
+    m_dashboard.watchWarnings(zones, atOnce);
 }
 
-QList<AlertPolicy::Alert> TrayShell::weatherAlerts()
+QList<AlertPolicy::Alert> AlertCentre::weatherAlerts()
 {
-    const PlaceState &here = m_dashboard->place();
+    const PlaceState &here = m_dashboard.place();
     const QDateTime now = Clock::nowUtc();
     QList<AlertPolicy::Alert> out;
     if (SettingsStore::shared().booleanValue(SV_WARNING_NOTICES_KEY)) {
@@ -58,7 +63,7 @@ QList<AlertPolicy::Alert> TrayShell::weatherAlerts()
             const auto &announcements = here.outlook.warnings.value(zone.code);
             places.append({place.name, sections::warningsInForce(announcements, zone.codes), sections::warningsLifted(announcements, zone.codes)});
         }
-        out << m_alerts.warningAlerts(places, now, isDashboardShown());
+        out << m_alerts.warningAlerts(places, now, m_dashboardShown());
     }
     if (SettingsStore::shared().booleanValue(SV_RAIN_NOTICE_KEY)) {
         if (const auto rain = m_alerts.rainAlert(reads::forecastHours(here), now))
@@ -67,17 +72,17 @@ QList<AlertPolicy::Alert> TrayShell::weatherAlerts()
     return out;
 }
 
-void TrayShell::sendAlerts()
+void AlertCentre::send()
 {
-    if (!m_dashboard || !m_notifier)
+    if (!m_notifier)
         return;
-    const PlaceState &here = m_dashboard->place();
-    const auto readings = AlertPolicy::readings(m_dashboard->model(), m_dashboard->airSummary());
-    const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), isDashboardShown());
+    const PlaceState &here = m_dashboard.place();
+    const auto readings = AlertPolicy::readings(m_dashboard.model(), m_dashboard.airSummary());
+    const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), m_dashboardShown());
     const QString tomorrowRain = SettingsStore::shared().booleanValue(SV_RAIN_NOTICE_KEY)
                                      ? AlertPolicy::tomorrowRainText(reads::forecastHours(here), Clock::today())
                                      : QString();
-    const auto coming = m_alerts.outlookAlerts(reads::advisoriesInForce(here), reads::forecastLines(here), Clock::nowUtc(), isDashboardShown(),
+    const auto coming = m_alerts.outlookAlerts(reads::advisoriesInForce(here), reads::forecastLines(here), Clock::nowUtc(), m_dashboardShown(),
                                                SettingsStore::shared().booleanValue(SV_EVENING_FORECAST_KEY), tomorrowRain);
     // The other saved places' advisories, from the same reply: one notice per place.
     QList<AlertPolicy::Alert> elsewhere;
@@ -88,12 +93,12 @@ void TrayShell::sendAlerts()
     const QList<AlertPolicy::Alert> weather = weatherAlerts();
     if (const QJsonObject memory = m_alerts.memory(); memory != m_toldMemory) {
         m_toldMemory = memory;
-        dashboard_cache::saveTold(memory, dashboard_cache::toldPath(m_demo));
+        dashboard_cache::saveTold(memory, dashboard_cache::toldPath(m_dashboard.model().isDemo()));
     }
     if (!SettingsStore::shared().booleanValue(SV_NOTIFICATIONS_KEY))
         return;
     // The air's alert names the station it was measured at, with its distance.
-    const QString station = m_dashboard->airSummary().stationText();
+    const QString station = m_dashboard.airSummary().stationText();
     QList<AlertPolicy::Alert> all;
     for (AlertPolicy::Alert alert : alerts) {
         if (alert.key == QLatin1String("air") && !station.isEmpty())
