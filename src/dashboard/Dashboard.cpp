@@ -296,6 +296,8 @@ void Dashboard::askAddress(const std::shared_ptr<Run> &run, const Coordinate &he
 void Dashboard::showAddress(const QList<TransformRoadAddress::KakaoAKDocuments> &documents)
 {
     sections::setAddressInformation(m_model, documents);
+    m_place.roadAddress = !documents.isEmpty() && documents.last().roadAddress ? documents.last().roadAddress->addressName : QString();
+    m_place.lotAddress = !documents.isEmpty() && documents.last().address ? documents.last().address->addressName : QString();
     if (!documents.isEmpty()) {
         const auto &last = documents.last();
         const QString region = last.roadAddress ? last.roadAddress->region1depthName : last.address ? last.address->region1depthName : QString();

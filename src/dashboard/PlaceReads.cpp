@@ -154,4 +154,9 @@ QStringList weatherForecastReasons(const DashboardModel &model)
     return out;
 }
 
+QString addressLine(const PlaceState &place)
+{
+    return place.roadAddress.isEmpty() ? place.lotAddress : place.roadAddress;
+}
+
 } // namespace sorvel::reads

@@ -50,4 +50,7 @@ QList<sections::DayForecast> weatherDays(const PlaceState &place);
 // Why parts of the weather forecast are missing or old, one line per reason, naming the parts.
 QStringList weatherForecastReasons(const DashboardModel &model);
 
+// The place's address in a line: the road address, else the lot's; empty while none is known.
+QString addressLine(const PlaceState &place);
+
 } // namespace sorvel::reads

@@ -346,6 +346,7 @@ QJsonObject PlaceState::toJson() const
         // What was asked when and where, and the records behind the tables.
         {QStringLiteral("requests"), requestsJson(*this)},
         {QStringLiteral("items"), recordsJson(records)},
+        {QStringLiteral("address"), QJsonObject{{QStringLiteral("road"), roadAddress}, {QStringLiteral("lot"), lotAddress}}},
     };
     if (!healthLevels.isEmpty()) {
         QJsonObject levels;
@@ -424,6 +425,19 @@ PlaceState PlaceState::fromJson(const QJsonObject &root)
     place.weather = sections::weatherOutlookFromJson(root.value(QLatin1String("weatherOutlook")).toObject());
     place.openWeatherNow = openWeatherNowFrom(root.value(QLatin1String("openWeatherNow")));
     place.healthLevels = healthLevelsFrom(root.value(QLatin1String("healthLevels")));
+    if (const QJsonObject address = root.value(QLatin1String("address")).toObject(); !address.isEmpty()) {
+        place.roadAddress = address.value(QLatin1String("road")).toString().left(kMaxText);
+        place.lotAddress = address.value(QLatin1String("lot")).toString().left(kMaxText);
+    } else {
+        // A file from before the address was kept as such: the one its labels show, after
+        // their caption ("📍 도로명주소 - …").
+        const auto shown = [&place](const char *outlet) {
+            const DashboardModel::Label label = place.shown.labels.value(QLatin1String(outlet));
+            return label.text && !label.hidden ? label.text->section(QStringLiteral(" - "), 1) : QString();
+        };
+        place.roadAddress = shown("addressRoadLabel");
+        place.lotAddress = shown("addressAdminStrativeLabel");
+    }
     return place;
 }
 

@@ -53,6 +53,10 @@ struct PlaceState {
     } records;
 
     // --- what is coming -----------------------------------------------------------------------
+    // The last address reply's road address and lot address ("서울특별시 중구 세종대로 110",
+    // "서울 중구 태평로1가 31"); either may be empty.
+    QString roadAddress;
+    QString lotAddress;
     QString province; // the address's first part: "서울특별시" (the forecast region follows it)
     QString city;     // the second: "고양시 일산동구"
     sections::AirOutlook outlook;
@@ -87,7 +91,7 @@ struct PlaceState {
     } shown;
 
     // The place's own parts of the cache file: "requests", "items", "outlook",
-    // "weatherOutlook" and, once received, "openWeatherNow" and "healthLevels". What it shows (labels, images, the sections' and rows' times, the tables'
+    // "weatherOutlook", "address" and, once received, "openWeatherNow" and "healthLevels". What it shows (labels, images, the sections' and rows' times, the tables'
     // cells) is in the same file as the dashboard's snapshot writes it, and read back from there.
     QJsonObject toJson() const;
     // The place from a cache file's root object (today's version or the first), each section

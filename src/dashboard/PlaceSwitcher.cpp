@@ -148,11 +148,7 @@ bool PlaceSwitcher::useFirstWhenNowhere()
 bool PlaceSwitcher::noteAddress(places::List &list, const QString &id, const Dashboard &dashboard)
 {
     const PlaceState &place = dashboard.place();
-    // "📍 도로명주소 - 서울특별시 중구 세종대로 110": the address after its caption.
-    const auto address = [&dashboard](const char *outlet) { return dashboard.model().shownText(QLatin1String(outlet)).section(QStringLiteral(" - "), 1); };
-    const QString road = address("addressRoadLabel");
-    const QString shortest = road.isEmpty() ? address("addressAdminStrativeLabel") : road;
-    return places::noteAddress(list, id, place.province, place.city, shortest);
+    return places::noteAddress(list, id, place.province, place.city, reads::addressLine(place));
 }
 
 QList<PlaceSwitcher::Elsewhere> PlaceSwitcher::advisoriesElsewhere() const

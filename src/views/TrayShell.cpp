@@ -602,7 +602,7 @@ void TrayShell::updateToolTip()
                                                         : tr("장소가 필요합니다: 눌러서 어디에 계신지 알려 주세요"));
     }
     // The place by its name, then its address.
-    const QString address = model.shownText(QStringLiteral("addressRoadLabel")).section(QStringLiteral(" - "), 1);
+    const QString address = m_dashboard->place().roadAddress;
     const QString name = m_places ? m_places->list().currentName() : QString();
     QStringList place;
     if (!name.isEmpty())

@@ -59,6 +59,9 @@ TEST_F(PlaceStateTest, AnOlderCacheFileRestoresAndIsWrittenBackTheSame)
     EXPECT_FALSE(reads::forecastLines(dashboard.place()).isEmpty());
     EXPECT_FALSE(reads::weatherDays(dashboard.place()).isEmpty());
     EXPECT_FALSE(dashboard.model().shownText(QStringLiteral("addressRoadLabel")).isEmpty());
+    // The address as a value, from the labels of a file that did not keep it apart.
+    EXPECT_EQ(dashboard.place().roadAddress, QStringLiteral("서울특별시 중구 세종대로 110"));
+    EXPECT_EQ(dashboard.place().lotAddress, QStringLiteral("서울 중구 태평로1가 31"));
 
     const QJsonObject written = dashboard.wholePlace().toJson();
     for (const char *part : {"requests", "items", "outlook", "weatherOutlook"})
