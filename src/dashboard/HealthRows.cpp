@@ -96,6 +96,21 @@ bool isHealthOutlet(const QString &outlet)
     return false;
 }
 
+std::optional<HealthOutlet> healthOutletOf(const QString &outlet)
+{
+    for (const HealthRow &row : healthRows()) {
+        if (!outlet.startsWith(row.prefix))
+            continue;
+        for (const HealthDay day : kHealthDays) {
+            for (const HealthPart part : {HealthPart::Text, HealthPart::Dot}) {
+                if (row.outlet(day, part) == outlet)
+                    return HealthOutlet{&row, day, part};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 bool isShown(const HealthRow &row)
 {
     return SettingsStore::shared().booleanValue(row.shownKey);

@@ -62,6 +62,13 @@ const HealthRow &healthRow(living::Index index);
 QString healthDayPrefix(HealthDay day);
 // Whether a label or dot outlet belongs to a health row.
 bool isHealthOutlet(const QString &outlet);
+// Which row, day and part an outlet of a health row is; nothing for any other outlet.
+struct HealthOutlet {
+    const HealthRow *row;
+    HealthDay day;
+    HealthPart part;
+};
+std::optional<HealthOutlet> healthOutletOf(const QString &outlet);
 
 // Whether the settings show the row.
 bool isShown(const HealthRow &row);

@@ -462,13 +462,14 @@ void DashboardWindow::updateLabel(const QString &outlet)
     label->setVisible(!state.hidden && !isSectionHidden(outlet));
     if (outlet == QLatin1String("weatherStateLabel")) // the picture says in words what it shows
         m_ui->weatherStateImageView->setAccessibleName(tr("현재 날씨: %1").arg(state.text.value_or(QStringLiteral("–"))));
-    // A health row goes with its today label: a row hidden in the settings, or a pollen out of
-    // season, takes no room.
-    if (isHealthOutlet(outlet) && outlet.endsWith(QLatin1String("TodayLabel")))
-        updateHealthRows();
-    // A health day's dot takes the colour of the level its text names.
-    if (isHealthOutlet(outlet) && outlet.endsWith(QLatin1String("Label")))
-        updateImage(outlet.chopped(5) + QStringLiteral("ImageView"));
+    if (const auto health = healthOutletOf(outlet); health && health->part == HealthPart::Text) {
+        // A health row goes with its today label: a row hidden in the settings, or a pollen out
+        // of season, takes no room.
+        if (health->day == HealthDay::Today)
+            updateHealthRows();
+        // A health day's dot takes the colour of the level its text names.
+        updateImage(health->row->outlet(health->day, HealthPart::Dot));
+    }
 }
 
 void DashboardWindow::setElidedText(QLabel *label, const QString &text)
