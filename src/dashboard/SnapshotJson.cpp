@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dashboard/SnapshotJson.h"
 #include "dashboard/SnapshotValues.h"
+#include "dashboard/JsonValues.h"
 #include "dashboard/PlaceReads.h"
 
 #include "core/Language.h"
@@ -18,21 +19,14 @@
 namespace sorvel::snapshot {
 namespace {
 
-QJsonValue orNull(const std::optional<QString> &text)
-{
-    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
-}
+using json_values::gradeValue;
+using json_values::orNull;
 
 QJsonValue dotValue(const std::optional<DotImage> &dot)
 {
     return dot && *dot ? QJsonValue(statusDotName(**dot)) : QJsonValue(QJsonValue::Null);
 }
 
-// A grade's name in the JSON ("good" … "veryBad"), or null.
-QJsonValue gradeValue(std::optional<colours::Grade> grade)
-{
-    return grade ? QJsonValue(QLatin1String(colours::namesOf(*grade).key)) : QJsonValue(QJsonValue::Null);
-}
 
 // Each cell's text, dot, and (in a table of grades) the dot's grade.
 QJsonArray tableJson(const CellTableModel &table, bool grades)
@@ -224,9 +218,7 @@ static QJsonArray advisoriesJson(const Dashboard &dashboard)
 // and until in Seoul's time (until null when none was announced), and the line the banner shows.
 static QJsonArray warningsJson(const Dashboard &dashboard)
 {
-    const auto time = [](const QDateTime &at) {
-        return at.isValid() ? QJsonValue(at.toTimeZone(Clock::seoulZone()).toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
-    };
+    const auto time = json_values::seoulTime;
     QJsonArray out;
     for (const sections::Warning &warning : reads::warningsInForce(dashboard.place()))
         out.append(QJsonObject{{QStringLiteral("kind"), sections::warningKindKey(warning.kind)},

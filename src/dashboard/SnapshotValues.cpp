@@ -5,6 +5,7 @@
 #include "dashboard/Colours.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/HealthRows.h"
+#include "dashboard/JsonValues.h"
 #include "dashboard/MetalTableModel.h"
 #include "dashboard/WaterTableModel.h"
 #include "dashboard/PlaceState.h"
@@ -20,26 +21,18 @@ namespace {
 
 using Keys = MsrstnAcctoRltmMesureDnsty::XMLKeys;
 
-QJsonValue number(std::optional<double> value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
-QJsonValue timeValue(const QDateTime &at)
-{
-    return at.isValid() ? QJsonValue(at.toTimeZone(Clock::seoulZone()).toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
-}
+using json_values::orNull;
+using json_values::seoulTime;
 
 QJsonValue gradeKey(qint64 grade)
 {
-    const auto named = colours::gradeOfNumber(grade);
-    return named ? QJsonValue(QLatin1String(colours::namesOf(*named).key)) : QJsonValue(QJsonValue::Null);
+    return json_values::gradeValue(colours::gradeOfNumber(grade));
 }
 
 // {"value", "unit", "grade"} (a grade where the value has one), or a null value and why.
 QJsonObject measured(std::optional<double> value, const QString &unit, const QString &reason, QJsonValue grade = QJsonValue::Undefined)
 {
-    QJsonObject out{{QStringLiteral("value"), number(value)}, {QStringLiteral("unit"), unit}};
+    QJsonObject out{{QStringLiteral("value"), orNull(value)}, {QStringLiteral("unit"), unit}};
     if (!grade.isUndefined())
         out.insert(QStringLiteral("grade"), grade);
     if (!value)
@@ -53,13 +46,13 @@ QJsonValue weatherJson(const Dashboard &dashboard)
     QJsonObject out;
     if (place.weatherFromObservation && place.weather.observation) {
         const sections::Observation &now = *place.weather.observation;
-        out = {{QStringLiteral("temperature"), number(now.temperature)}, {QStringLiteral("humidity"), number(now.humidity)},
-               {QStringLiteral("windSpeed"), number(now.windSpeed)}, {QStringLiteral("windDirection"), number(now.windDirection)},
-               {QStringLiteral("source"), QStringLiteral("kmaObservation")}, {QStringLiteral("at"), timeValue(now.at)}};
+        out = {{QStringLiteral("temperature"), orNull(now.temperature)}, {QStringLiteral("humidity"), orNull(now.humidity)},
+               {QStringLiteral("windSpeed"), orNull(now.windSpeed)}, {QStringLiteral("windDirection"), orNull(now.windDirection)},
+               {QStringLiteral("source"), QStringLiteral("kmaObservation")}, {QStringLiteral("at"), seoulTime(now.at)}};
     } else if (const auto &now = place.openWeatherNow) {
         out = {{QStringLiteral("temperature"), now->temperature}, {QStringLiteral("humidity"), now->humidity},
-               {QStringLiteral("windSpeed"), now->windSpeed}, {QStringLiteral("windDirection"), number(now->windDirection)},
-               {QStringLiteral("source"), QStringLiteral("openWeatherMap")}, {QStringLiteral("at"), timeValue(now->at)}};
+               {QStringLiteral("windSpeed"), now->windSpeed}, {QStringLiteral("windDirection"), orNull(now->windDirection)},
+               {QStringLiteral("source"), QStringLiteral("openWeatherMap")}, {QStringLiteral("at"), seoulTime(now->at)}};
     }
     // Today's low and high are the forecaster's, whichever gives the current weather.
     std::optional<double> low, high;
@@ -71,8 +64,8 @@ QJsonValue weatherJson(const Dashboard &dashboard)
     }
     if (out.isEmpty() && !low && !high)
         return QJsonValue::Null;
-    out.insert(QStringLiteral("todayLow"), number(low));
-    out.insert(QStringLiteral("todayHigh"), number(high));
+    out.insert(QStringLiteral("todayLow"), orNull(low));
+    out.insert(QStringLiteral("todayHigh"), orNull(high));
     return out;
 }
 
@@ -87,7 +80,7 @@ QJsonValue airJson(const Dashboard &dashboard)
     const QString ugm3 = QStringLiteral("㎍/㎥"), ppm = QStringLiteral("ppm");
     return QJsonObject{
         {QStringLiteral("station"), dashboard.airTable().station().name},
-        {QStringLiteral("measuredAt"), timeValue(hour.measuredAt)},
+        {QStringLiteral("measuredAt"), seoulTime(hour.measuredAt)},
         {QStringLiteral("pm10"), measured(value(Keys::pm10Value, double(hour.pm10Value)), ugm3, hour.reason(Keys::pm10Value), gradeKey(hour.pm10Grade))},
         {QStringLiteral("pm25"), measured(value(Keys::pm25Value, double(hour.pm25Value)), ugm3, hour.reason(Keys::pm25Value), gradeKey(hour.pm25Grade))},
         {QStringLiteral("o3"), measured(value(Keys::o3Value, hour.o3Value), ppm, hour.reason(Keys::o3Value), gradeKey(hour.o3Grade))},
@@ -114,7 +107,7 @@ QJsonValue leadJson(const Dashboard &dashboard)
     return QJsonObject{{QStringLiteral("station"), MetalTableModel::getMeasureStation(newest.stationCode)},
                        {QStringLiteral("value"), newest.value},
                        {QStringLiteral("unit"), QStringLiteral("ng/㎥")},
-                       {QStringLiteral("measuredAt"), timeValue(newest.measuredAt)}};
+                       {QStringLiteral("measuredAt"), seoulTime(newest.measuredAt)}};
 }
 
 QJsonValue waterJson(const Dashboard &dashboard)
@@ -140,7 +133,7 @@ QJsonValue waterJson(const Dashboard &dashboard)
     const QDateTime at = day.isValid() && digits.size() == 10 && hour <= 24 ? QDateTime(day, QTime(0, 0), Clock::seoulZone()).addSecs(qint64(hour) * 3600) : QDateTime();
     return QJsonObject{
         {QStringLiteral("facility"), newest.fcltyMngNm},
-        {QStringLiteral("measuredAt"), timeValue(at)},
+        {QStringLiteral("measuredAt"), seoulTime(at)},
         {QStringLiteral("turbidity"), checked(WaterTableModel::WaterNtu, newest.tbVal, newest.tbUnit, newest.tbReason)},
         {QStringLiteral("chlorine"), checked(WaterTableModel::WaterCl, newest.clVal, newest.clUnit, newest.clReason)},
         {QStringLiteral("ph"), checked(WaterTableModel::WaterPh, newest.phVal, QStringLiteral("pH"), newest.phReason)},
