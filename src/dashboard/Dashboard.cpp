@@ -295,9 +295,10 @@ void Dashboard::askAddress(const std::shared_ptr<Run> &run, const Coordinate &he
 
 void Dashboard::showAddress(const QList<TransformRoadAddress::KakaoAKDocuments> &documents)
 {
-    sections::setAddressInformation(m_model, documents);
+    // The last document's addresses, and the labels made from them.
     m_place.roadAddress = !documents.isEmpty() && documents.last().roadAddress ? documents.last().roadAddress->addressName : QString();
     m_place.lotAddress = !documents.isEmpty() && documents.last().address ? documents.last().address->addressName : QString();
+    sections::setAddressInformation(m_model, m_place.roadAddress, m_place.lotAddress);
     if (!documents.isEmpty()) {
         const auto &last = documents.last();
         const QString region = last.roadAddress ? last.roadAddress->region1depthName : last.address ? last.address->region1depthName : QString();

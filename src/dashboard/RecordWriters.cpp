@@ -43,17 +43,16 @@ bool snowyCondition(qint64 id)
 
 } // namespace
 
-void setAddressInformation(DashboardModel &model, const QList<TransformRoadAddress::KakaoAKDocuments> &documents)
+void setAddressInformation(DashboardModel &model, const QString &roadAddress, const QString &lotAddress)
 {
-    const TransformRoadAddress::KakaoAKDocuments *last = documents.isEmpty() ? nullptr : &documents.last();
     const QString road = QStringLiteral("addressRoadLabel");
     const QString admin = QStringLiteral("addressAdminStrativeLabel");
-    if (last && last->roadAddress)
-        model.setText(road, QCoreApplication::translate("RecordWriters", "📍 도로명주소 - ") + last->roadAddress->addressName);
+    if (!roadAddress.isEmpty())
+        model.setText(road, QCoreApplication::translate("RecordWriters", "📍 도로명주소 - ") + roadAddress);
     else
         model.setHidden(road, true);
-    if (last && last->address)
-        model.setText(admin, QCoreApplication::translate("RecordWriters", "📍 행정주소 - ") + last->address->addressName);
+    if (!lotAddress.isEmpty())
+        model.setText(admin, QCoreApplication::translate("RecordWriters", "📍 행정주소 - ") + lotAddress);
     else
         model.setHidden(admin, true);
 }

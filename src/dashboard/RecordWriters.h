@@ -24,7 +24,7 @@ QString notMeasured();
 // "없음": no rain or snow fell in the hour.
 QString nothingFell();
 
-void setAddressInformation(DashboardModel &model, const QList<TransformRoadAddress::KakaoAKDocuments> &documents);
+void setAddressInformation(DashboardModel &model, const QString &roadAddress, const QString &lotAddress);
 void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeatherResponse &weather,
                            const QString &notMeasured);
 QString windDirectionName(qint64 degree);
