@@ -83,10 +83,12 @@ void Dashboard::healthIndexFailed(HealthRowId index, const services::Failure &fa
 
 void Dashboard::showHealthIndex(const health::Response &reply, HealthRowId index)
 {
-    sections::setHealthIndexInformation(m_model, reply, index);
+    // An empty list keeps what was shown.
     if (const auto &entries = reply.response.body.items.item; !entries.isEmpty()) {
         const health::Attribute &first = entries.first();
-        m_place.healthLevels.insert(index, {Clock::today(), {xml::readInteger(first.today), xml::readInteger(first.tomorrow), xml::readInteger(first.theDayAfterTomorrow)}});
+        const PlaceState::HealthLevels levels{Clock::today(), {xml::readInteger(first.today), xml::readInteger(first.tomorrow), xml::readInteger(first.theDayAfterTomorrow)}};
+        m_place.healthLevels.insert(index, levels);
+        sections::setHealthDays(m_model, healthRow(index), levels.values, false);
     }
     m_model.rowSucceeded(healthRow(index).prefix, Clock::nowUtc());
     m_model.sectionSucceeded(Section::Health, Clock::nowUtc());
@@ -122,9 +124,11 @@ void Dashboard::askLivingIndices(const QString &areaCode, bool fresh)
                 sections::setLivingIndexOutOfSeason(m_model, row);
                 return Applied{received};
             }
-            sections::setLivingIndexInformation(m_model, row, reply, day);
-            if (!reply.items.isEmpty())
-                m_place.healthLevels.insert(row.id, {day, living::days(*row.live, reply.items.first(), day)});
+            if (!reply.items.isEmpty()) {
+                const PlaceState::HealthLevels levels{day, living::days(*row.live, reply.items.first(), day)};
+                m_place.healthLevels.insert(row.id, levels);
+                sections::setHealthDays(m_model, row, levels.values, true);
+            }
             m_model.sectionSucceeded(Section::Health, Clock::nowUtc());
             return Applied{received};
         }));

@@ -6,7 +6,6 @@
 #include "core/UrlText.h"
 #include "core/NumberText.h"
 #include "core/ServiceConfig.h"
-#include "services/XmlReader.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -152,22 +151,19 @@ QString observationSource(const Observation &observation)
     return QCoreApplication::translate("RecordWriters", "기상청 관측 · ") + observation.at.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("HH")) + QCoreApplication::translate("RecordWriters", "시");
 }
 
-void setHealthIndexInformation(DashboardModel &model, const health::Response &reply, HealthRowId id)
+void setHealthDays(DashboardModel &model, const HealthRow &row, const std::array<std::optional<qint64>, 3> &values, bool unhide)
 {
-    const auto &entries = reply.response.body.items.item;
-    if (entries.isEmpty())
-        return;
-    const HealthRow &row = healthRow(id);
-    const health::Attribute &first = entries.first();
-    const QString *values[] = {&first.today, &first.tomorrow, &first.theDayAfterTomorrow};
     for (const HealthDay day : kHealthDays) {
+        const QString label = row.outlet(day, HealthPart::Text);
+        if (unhide)
+            model.setHidden(label, false);
         // A day without a value is "-" with no dot, never the lowest level.
-        if (const auto value = xml::readInteger(*values[int(day)])) {
+        if (const auto value = values[std::size_t(day)]) {
             const auto [name, dot] = row.level(*value);
-            model.setText(row.outlet(day, HealthPart::Text), healthDayPrefix(day) + name);
+            model.setText(label, healthDayPrefix(day) + name);
             model.setImage(row.outlet(day, HealthPart::Dot), dot);
         } else {
-            model.setText(row.outlet(day, HealthPart::Text), healthDayPrefix(day) + QStringLiteral("-"));
+            model.setText(label, healthDayPrefix(day) + QStringLiteral("-"));
             model.setImage(row.outlet(day, HealthPart::Dot), std::nullopt);
         }
     }
@@ -181,25 +177,6 @@ void setHealthIndexWithdrawn(DashboardModel &model, HealthRowId id)
         const bool today = day == HealthDay::Today;
         model.setText(row.outlet(day, HealthPart::Text), today ? healthDayPrefix(day) + QCoreApplication::translate("RecordWriters", "제공 종료") : QString());
         model.setImage(row.outlet(day, HealthPart::Dot), today ? DotImage(StatusDot::None) : DotImage());
-    }
-}
-
-void setLivingIndexInformation(DashboardModel &model, const HealthRow &row, const living::Reply &reply, const QDate &today)
-{
-    if (reply.items.isEmpty() || !row.live)
-        return;
-    const auto values = living::days(*row.live, reply.items.first(), today);
-    for (const HealthDay day : kHealthDays) {
-        const QString label = row.outlet(day, HealthPart::Text);
-        model.setHidden(label, false);
-        if (const auto value = values[std::size_t(day)]) {
-            const auto [name, dot] = row.level(*value);
-            model.setText(label, healthDayPrefix(day) + name);
-            model.setImage(row.outlet(day, HealthPart::Dot), dot);
-        } else {
-            model.setText(label, healthDayPrefix(day) + QStringLiteral("-"));
-            model.setImage(row.outlet(day, HealthPart::Dot), std::nullopt);
-        }
     }
 }
 

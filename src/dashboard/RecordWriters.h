@@ -7,7 +7,6 @@
 #include "services/HealthWeatherIndex.h"
 #include "services/LivingIndex.h"
 #include "services/OpenWeather.h"
-#include "services/TransformRoadAddress.h"
 
 #include <QDate>
 #include <QList>
@@ -40,13 +39,11 @@ QString observationSource(const Observation &observation);
 // The OpenWeatherMap icon address, or nothing for an icon code that is not letters and digits.
 std::optional<QString> weatherIconAddress(const QString &icon);
 
-// A health-weather index's three days (the food-poisoning or common-cold row).
-void setHealthIndexInformation(DashboardModel &model, const health::Response &reply, HealthRowId row);
+// A health row's three days from its values ("[오늘] 보통" with its dot; "[오늘] -" without a dot
+// where no value is given). `unhide`: the row is shown again (a live index back in season).
+void setHealthDays(DashboardModel &model, const HealthRow &row, const std::array<std::optional<qint64>, 3> &values, bool unhide);
 // The index's service answered that it is withdrawn: each day reads "제공 종료" with an empty dot.
 void setHealthIndexWithdrawn(DashboardModel &model, HealthRowId row);
-// A live index's three days ("[오늘] 보통" with its dot; "[오늘] -" without a dot where no value
-// is given), counted from `today` in Seoul.
-void setLivingIndexInformation(DashboardModel &model, const HealthRow &row, const living::Reply &reply, const QDate &today);
 // Out of its season: the row is hidden.
 void setLivingIndexOutOfSeason(DashboardModel &model, const HealthRow &row);
 
