@@ -17,16 +17,29 @@ namespace {
 
 struct Kind {
     int code;
-    const char *key;  // the JSON's name
-    const char *text; // the service's word
+    const char *key;    // the JSON's name
+    const char *text;   // the service's word
+    const char *advice; // what to do under it, in a line (translated in the notices' context)
 };
 // In the order a banner lists them when two are at the same level: what endangers life first.
 constexpr Kind kKinds[] = {
-    {7, "typhoon", QT_TRANSLATE_NOOP("Warnings", "태풍")},     {2, "heavyRain", QT_TRANSLATE_NOOP("Warnings", "호우")},
-    {8, "heavySnow", QT_TRANSLATE_NOOP("Warnings", "대설")},   {12, "heatWave", QT_TRANSLATE_NOOP("Warnings", "폭염")},
-    {3, "coldWave", QT_TRANSLATE_NOOP("Warnings", "한파")},    {1, "strongWind", QT_TRANSLATE_NOOP("Warnings", "강풍")},
-    {5, "stormSurge", QT_TRANSLATE_NOOP("Warnings", "폭풍해일")}, {6, "highSeas", QT_TRANSLATE_NOOP("Warnings", "풍랑")},
-    {9, "yellowDust", QT_TRANSLATE_NOOP("Warnings", "황사")},  {4, "dryAir", QT_TRANSLATE_NOOP("Warnings", "건조")},
+    {7, "typhoon", QT_TRANSLATE_NOOP("Warnings", "태풍"),
+     QT_TRANSLATE_NOOP("AlertPolicy", "바깥 활동을 삼가고, 창문을 단단히 닫고, 해안과 저지대를 피하세요.")},
+    {2, "heavyRain", QT_TRANSLATE_NOOP("Warnings", "호우"),
+     QT_TRANSLATE_NOOP("AlertPolicy", "하천변·저지대·지하 공간을 피하고, 물이 불어난 길은 건너지 마세요.")},
+    {8, "heavySnow", QT_TRANSLATE_NOOP("Warnings", "대설"),
+     QT_TRANSLATE_NOOP("AlertPolicy", "눈길 미끄럼에 주의하고, 비닐하우스·지붕의 눈을 미리 치우세요.")},
+    {12, "heatWave", QT_TRANSLATE_NOOP("Warnings", "폭염"),
+     QT_TRANSLATE_NOOP("AlertPolicy", "물을 자주 마시고, 한낮에는 그늘이나 시원한 곳에서 쉬세요.")},
+    {3, "coldWave", QT_TRANSLATE_NOOP("Warnings", "한파"),
+     QT_TRANSLATE_NOOP("AlertPolicy", "수도관 동파에 대비하고, 바깥에서는 몸을 따뜻하게 하세요.")},
+    {1, "strongWind", QT_TRANSLATE_NOOP("Warnings", "강풍"),
+     QT_TRANSLATE_NOOP("AlertPolicy", "간판·화분처럼 날아갈 수 있는 물건을 치우거나 묶어 두세요.")},
+    {5, "stormSurge", QT_TRANSLATE_NOOP("Warnings", "폭풍해일"), QT_TRANSLATE_NOOP("AlertPolicy", "해안과 방파제에 가까이 가지 마세요.")},
+    {6, "highSeas", QT_TRANSLATE_NOOP("Warnings", "풍랑"), QT_TRANSLATE_NOOP("AlertPolicy", "해안과 방파제에 가까이 가지 마세요.")},
+    {9, "yellowDust", QT_TRANSLATE_NOOP("Warnings", "황사"),
+     QT_TRANSLATE_NOOP("AlertPolicy", "바깥 활동을 줄이고, 나갈 때는 보건용 마스크를 쓰세요.")},
+    {4, "dryAir", QT_TRANSLATE_NOOP("Warnings", "건조"), QT_TRANSLATE_NOOP("AlertPolicy", "불씨를 조심하고, 산과 들에서는 불을 피우지 마세요.")},
 };
 
 const Kind *kindOf(int code)
@@ -196,6 +209,13 @@ QString warningText(const Warning &warning)
     if (warning.since.isValid())
         parts << QCoreApplication::translate("Warnings", "%1부터").arg(formatDate(warning.since, QStringLiteral("MM-dd HH:mm")));
     return parts.join(QStringLiteral(" · "));
+}
+
+QString warningAdvice(int code)
+{
+    const Kind *kind = kindOf(code);
+    return kind ? QCoreApplication::translate("AlertPolicy", kind->advice)
+                : QCoreApplication::translate("AlertPolicy", "기상청 특보입니다. 바깥 활동에 주의하세요.");
 }
 
 QString warningKindKey(int code)

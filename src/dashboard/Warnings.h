@@ -70,6 +70,9 @@ void sayUnknownKinds(const QList<warnings::Announcement> &announcements);
 QString warningWhat(int kind, int level);
 // "한파주의보 · 서울 · 12-14 21:00부터".
 QString warningText(const Warning &warning);
+// What to do under a warning of the kind, in a line (한파: pipes and warmth; an unknown kind: a
+// general line).
+QString warningAdvice(int kind);
 // The kind and level as the JSON names them: "coldWave", "advisory" / "warning".
 QString warningKindKey(int kind);
 QString warningLevelKey(int level);

@@ -63,24 +63,6 @@ QString listed(const QStringList &lines)
     return shown.join(QLatin1Char('\n'));
 }
 
-// What to do under a warning of the kind (warnVar), in a line.
-QString adviceForWarning(int kind)
-{
-    switch (kind) {
-    case 1: return QCoreApplication::translate("AlertPolicy", "간판·화분처럼 날아갈 수 있는 물건을 치우거나 묶어 두세요.");
-    case 2: return QCoreApplication::translate("AlertPolicy", "하천변·저지대·지하 공간을 피하고, 물이 불어난 길은 건너지 마세요.");
-    case 3: return QCoreApplication::translate("AlertPolicy", "수도관 동파에 대비하고, 바깥에서는 몸을 따뜻하게 하세요.");
-    case 4: return QCoreApplication::translate("AlertPolicy", "불씨를 조심하고, 산과 들에서는 불을 피우지 마세요.");
-    case 5:
-    case 6: return QCoreApplication::translate("AlertPolicy", "해안과 방파제에 가까이 가지 마세요.");
-    case 7: return QCoreApplication::translate("AlertPolicy", "바깥 활동을 삼가고, 창문을 단단히 닫고, 해안과 저지대를 피하세요.");
-    case 8: return QCoreApplication::translate("AlertPolicy", "눈길 미끄럼에 주의하고, 비닐하우스·지붕의 눈을 미리 치우세요.");
-    case 9: return QCoreApplication::translate("AlertPolicy", "바깥 활동을 줄이고, 나갈 때는 보건용 마스크를 쓰세요.");
-    case 12: return QCoreApplication::translate("AlertPolicy", "물을 자주 마시고, 한낮에는 그늘이나 시원한 곳에서 쉬세요.");
-    default: return QCoreApplication::translate("AlertPolicy", "기상청 특보입니다. 바깥 활동에 주의하세요.");
-    }
-}
-
 QString hourText(const QDateTime &at)
 {
     return QCoreApplication::translate("AlertPolicy", "%1시부터").arg(formatDate(at, QStringLiteral("HH")));
@@ -113,7 +95,7 @@ QList<AlertPolicy::Alert> AlertPolicy::warningAlerts(const QList<PlaceWarnings> 
             if ((warning.command != 1 && !warning.raised) || (current && dashboardOpen) || (!current && shownHere.contains(warning.identity)))
                 continue;
             issued << sections::warningText(warning) + where;
-            if (const QString line = adviceForWarning(warning.kind); !advice.contains(line))
+            if (const QString line = sections::warningAdvice(warning.kind); !advice.contains(line))
                 advice << line;
             level = std::max(level, warning.level == 1 ? 4 : 3);
         }
