@@ -331,13 +331,6 @@ void DashboardWindow::fitToContent(bool guide)
 {
     if (!isVisible() || isMaximized() || isFullScreen())
         return;
-    // What it shows now, not what the layouts last heard (their requests are posted).
-    if (QLayout *content = m_sections ? m_sections->widget()->layout() : nullptr)
-        content->activate();
-    if (m_sections)
-        m_sections->updateGeometry();
-    if (layout())
-        layout()->activate();
     const QSize wanted = preferredSize();
     const QRect room = screen() ? screen()->availableGeometry() : QRect();
     const int frame = frameGeometry().height() - this->height();
@@ -360,8 +353,16 @@ void DashboardWindow::fitToContent(bool guide)
         move(insideOf(room, pos(), frameGeometry().size()));
 }
 
-QSize DashboardWindow::preferredSize() const
+QSize DashboardWindow::preferredSize()
 {
+    // What it shows now, not what the layouts last heard (their requests are posted, and the
+    // window's layout keeps the scrolled sections' size from before the texts came).
+    if (QLayout *content = m_sections ? m_sections->widget()->layout() : nullptr)
+        content->activate();
+    if (m_sections)
+        m_sections->updateGeometry();
+    if (layout())
+        layout()->activate();
     if (!m_guideShown)
         return sizeHint().expandedTo(QSize(720, 560));
     const int width = std::max(720, sizeHint().width());

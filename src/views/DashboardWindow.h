@@ -91,8 +91,8 @@ public:
     bool isGuideShown() const { return m_guideShown; }
     void updateGuide();
     // The size the window opens at: the dashboard's, at least 720 × 560; the guide alone is no
-    // taller than it needs.
-    QSize preferredSize() const;
+    // taller than it needs. Brings the layouts up to what is shown first.
+    QSize preferredSize();
     void updateDemoBadge();
 
     // Says at the window's foot that closing it quits (there is no tray to stay in).

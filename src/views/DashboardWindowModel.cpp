@@ -3,8 +3,6 @@
 // seen, everything at once when it is shown again or another place is shown.
 #include "views/DashboardWindow.h"
 
-#include <QTimer>
-
 #include "dashboard/Dashboard.h"
 #include "dashboard/DashboardModel.h"
 #include "views/MeasurementTabs.h"
@@ -76,8 +74,7 @@ void DashboardWindow::bindModel()
         updateGuide(); // keys may have come (saved in the settings) or gone
         if (m_fitAfterRefresh && !m_dashboard.model().isRefreshing()) {
             m_fitAfterRefresh = false;
-            // The guide gave way to a dashboard now filled: once its layout has taken the texts.
-            QTimer::singleShot(0, this, [this] { fitToContent(false); });
+            fitToContent(false); // the guide gave way to a dashboard now filled
         }
     });
     connect(&model, &DashboardModel::positionChanged, this, [this] {

@@ -2,7 +2,6 @@
 #include "views/SectionScroll.h"
 
 #include <QBoxLayout>
-#include <QEvent>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -27,16 +26,6 @@ SectionScroll::SectionScroll(QWidget *parent)
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     setWidget(content);
-    // The window's layout keeps the size it was last told: told again whenever the content's
-    // own layout changes (the texts of a refresh), so that the window can grow to it.
-    content->installEventFilter(this);
-}
-
-bool SectionScroll::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
-        updateGeometry();
-    return QScrollArea::eventFilter(watched, event);
 }
 
 void SectionScroll::takeFrom(QBoxLayout *from, int first)

@@ -24,9 +24,6 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     // The least the content shows when the screen is small: the rest scrolls.
     static constexpr int kLeastHeight = 160;
 };
