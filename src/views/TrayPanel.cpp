@@ -4,8 +4,6 @@
 #include "core/Log.h"
 
 #include <QGuiApplication>
-#include <QIcon>
-#include <QSystemTrayIcon>
 #include <QPixmap>
 #include <QScreen>
 
@@ -62,14 +60,14 @@ std::optional<bool> darkBehind(const QRect &icon)
     return looksDark(shot, margin);
 }
 
-void follow(QSystemTrayIcon *icon, bool &dark, const std::function<QIcon(bool)> &iconFor)
+bool follow(const QRect &icon, bool &dark)
 {
-    const auto behind = icon ? darkBehind(icon->geometry()) : std::nullopt;
+    const auto behind = darkBehind(icon);
     if (!behind || *behind == dark)
-        return;
+        return false;
     dark = *behind;
     SV_INFO(dark ? "[TrayShell] Action, The Panel Is Dark: The Light Glyph." : "[TrayShell] Action, The Panel Is Light: The Dark Glyph.");
-    icon->setIcon(iconFor(dark));
+    return true;
 }
 
 } // namespace sorvel::tray_panel

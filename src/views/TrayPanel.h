@@ -4,11 +4,7 @@
 #include <QImage>
 #include <QRect>
 
-#include <functional>
 #include <optional>
-
-class QIcon;
-class QSystemTrayIcon;
 
 namespace sorvel::tray_panel {
 
@@ -23,8 +19,8 @@ std::optional<bool> looksDark(const QImage &around, int margin);
 // is, the StatusNotifierItem hosts that draw the icon themselves).
 std::optional<bool> darkBehind(const QRect &icon);
 
-// Reads the panel behind `icon` and, when its darkness is not `dark`'s, notes it in `dark`,
-// says so in the log and gives the icon `iconFor(dark)`.
-void follow(QSystemTrayIcon *icon, bool &dark, const std::function<QIcon(bool)> &iconFor);
+// Reads the panel behind `icon` and, when its darkness is not `dark`'s, notes it in `dark` and
+// says so in the log; whether it changed.
+bool follow(const QRect &icon, bool &dark);
 
 } // namespace sorvel::tray_panel

@@ -3,7 +3,6 @@
 #include "dashboard/PlaceReads.h"
 
 #include "core/DateText.h"
-#include "core/UrlText.h"
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
@@ -15,24 +14,19 @@
 #include "services/Quota.h"
 #include "core/SettingsStore.h"
 #include "location/PositionService.h"
-#include "dashboard/AirTableModel.h"
-#include "dashboard/AlertPolicy.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/RefreshScheduler.h"
 #include "dashboard/AirSummary.h"
-#include "dashboard/HealthRows.h"
 #include "dashboard/Levels.h"
 #include "dashboard/StatusTexts.h"
 #include "views/AboutDialog.h"
 #include "views/AccessibleApplication.h"
-#include "views/DesktopNotifier.h"
 #include "views/AlertCentre.h"
 #include "views/DashboardWindow.h"
 #include "views/TrayPanel.h"
 #include "views/FirstStartGuide.h"
 #include "views/StatusDotIcon.h"
 #include "views/SettingsDialog.h"
-
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -223,7 +217,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
 
     // The icon follows the appearance at start-up, once.
     m_darkPanel = isDarkAppearance(QApplication::palette());
-    m_trayIcon->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(m_darkPanel))));
+    showTrayIcon();
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             toggleDashboard();
@@ -235,7 +229,8 @@ void TrayShell::finishLaunching(bool trayAvailable)
     SV_INFO("[AppDelegate] Success, Set NSStatusBar Button Image and Action.");
     // An XEmbed panel's own colour: a dark panel under a light theme takes the light glyph.
     QTimer::singleShot(kPanelLookMs, this, [this] {
-        tray_panel::follow(m_trayIcon, m_darkPanel, [this](bool dark) { return trayBadgeIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(dark))), m_badge, dark, m_advisoryMark); });
+        if (tray_panel::follow(m_trayIcon->geometry(), m_darkPanel))
+            showTrayIcon();
     });
 
     // The icon reaches the tray first: the dashboard (the saved one read back, the first
@@ -541,15 +536,19 @@ void TrayShell::updateTrayIcon()
     if (!m_trayIcon || !m_hasTray)
         return;
     const DotImage badge = sections::gradeDot(m_dashboard->airSummary().worstGrade);
-    // An advisory in force marks the icon, whatever the hour's grade.
-    // So does a weather warning.
+    // An advisory or a weather warning in force marks the icon, whatever the hour's grade.
     const bool advisory = !reads::advisoriesInForce(m_dashboard->place()).isEmpty() || !reads::warningsInForce(m_dashboard->place()).isEmpty();
     if (badge == m_badge && advisory == m_advisoryMark)
         return;
     m_badge = badge;
     m_advisoryMark = advisory;
+    showTrayIcon();
+}
+
+void TrayShell::showTrayIcon()
+{
     const QIcon base(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(m_darkPanel)));
-    m_trayIcon->setIcon(trayBadgeIcon(base, badge, m_darkPanel, advisory));
+    m_trayIcon->setIcon(trayBadgeIcon(base, m_badge, m_darkPanel, m_advisoryMark));
 }
 
 // The tray's tooltip and badge follow the dashboard.

@@ -138,6 +138,8 @@ private:
     void updateToolTip();
     void followForTheGlance();
     void updateTrayIcon();
+    // The glyph for the panel's colour with the badge and the mark as they are.
+    void showTrayIcon();
     // What runs whether the dashboard is a popup or a window: the refresh cycle, the
     // position, the system's sleep and network, the alerts.
     void startInBackground();
