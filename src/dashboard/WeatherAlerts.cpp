@@ -127,36 +127,6 @@ QList<AlertPolicy::Alert> AlertPolicy::warningAlerts(const QList<PlaceWarnings> 
     return alerts;
 }
 
-QList<AlertPolicy::Alert> AlertPolicy::together(const QList<Alert> &alerts)
-{
-    static const QStringList grouped{QStringLiteral("warning"), QStringLiteral("advisory"), QStringLiteral("air")};
-    QList<Alert> group, out;
-    for (const Alert &alert : alerts)
-        (grouped.contains(alert.key) ? group : out) << alert;
-    if (group.size() < 2)
-        return alerts;
-    // The gravest first; at the same level, a warning, then the advisory, then the air.
-    std::stable_sort(group.begin(), group.end(), [](const Alert &a, const Alert &b) {
-        return a.level != b.level ? a.level > b.level : grouped.indexOf(a.key) < grouped.indexOf(b.key);
-    });
-    QStringList lines;
-    const auto add = [&lines](const QString &text) {
-        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (!lines.contains(line))
-                lines << line;
-        }
-    };
-    add(group.first().body);
-    for (qsizetype i = 1; i < group.size(); ++i) {
-        add(group.at(i).title);
-        add(group.at(i).body);
-    }
-    Alert one{QStringLiteral("together"), group.first().level,
-              group.first().title + QCoreApplication::translate("AlertPolicy", " 외 %1건").arg(group.size() - 1), lines.join(QLatin1Char('\n'))};
-    out.prepend(one);
-    return out;
-}
-
 std::optional<AlertPolicy::Alert> AlertPolicy::rainAlert(const QList<sections::HourForecast> &hours, const QDateTime &now)
 {
     if (hours.isEmpty())
