@@ -282,7 +282,7 @@ private:
                 why = QStringLiteral("the collector closed the connection at once (does it want a client certificate?)");
             t_quiet = true;
             SV_ERROR(QStringLiteral("[LogCollector] Error, %1 %2:%3: %4 (log_collector%5).")
-                         .arg(wasUp ? QStringLiteral("Lost The Collector At") : QStringLiteral("Could't Reach The Collector At"),
+                         .arg(wasUp ? QStringLiteral("Lost The Collector At") : QStringLiteral("Couldn't Reach The Collector At"),
                               m_address.host)
                          .arg(m_address.port)
                          .arg(why, m_address.tls ? QStringLiteral(", log_collector_ca, log_collector_cert") : QString()));

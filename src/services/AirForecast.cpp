@@ -171,8 +171,8 @@ std::optional<DailyReply> decodeDaily(const QJsonValue &reply, QString *error)
 void getDailyForecast(const QDate &searchDate, Pollutant pollutant, services::Handler<DailyReply> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getMinuDustFrcstDspth(searchDate:informCode:handler:)", "MinuDustFrcstDspth", services::Service::AirKoreaForecast};
-    static constexpr services::LogLines lines{"[MinuDustFrcstDspth] Error, Could't Receive Air Forecast API.", spdlog::level::err,
-                                              "[MinuDustFrcstDspth] Error, Could't Decode Air Forecast JSON.", nullptr};
+    static constexpr services::LogLines lines{"[MinuDustFrcstDspth] Error, Couldn't Receive Air Forecast API.", spdlog::level::err,
+                                              "[MinuDustFrcstDspth] Error, Couldn't Decode Air Forecast JSON.", nullptr};
     const auto key = services::requirePortalKey(site);
     if (!key)
         return services::failNow(handler, key.failure());
@@ -220,8 +220,8 @@ std::optional<WeeklyReply> decodeWeekly(const QJsonValue &reply, QString *error)
 void getWeeklyForecast(const QDate &searchDate, services::Handler<WeeklyReply> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getMinuDustWeekFrcstDspth(searchDate:handler:)", "MinuDustWeekFrcstDspth", services::Service::AirKoreaForecast};
-    static constexpr services::LogLines lines{"[MinuDustWeekFrcstDspth] Error, Could't Receive Weekly Air Forecast API.", spdlog::level::err,
-                                              "[MinuDustWeekFrcstDspth] Error, Could't Decode Weekly Air Forecast JSON.", nullptr};
+    static constexpr services::LogLines lines{"[MinuDustWeekFrcstDspth] Error, Couldn't Receive Weekly Air Forecast API.", spdlog::level::err,
+                                              "[MinuDustWeekFrcstDspth] Error, Couldn't Decode Weekly Air Forecast JSON.", nullptr};
     const auto key = services::requirePortalKey(site);
     if (!key)
         return services::failNow(handler, key.failure());
@@ -253,8 +253,8 @@ std::optional<AlarmReply> decodeAdvisories(const QJsonValue &reply, QString *err
 void getAdvisories(int year, services::Handler<AlarmReply> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getUlfptcaAlarmInfo(year:handler:)", "UlfptcaAlarmInfo", services::Service::AirKoreaAdvisory};
-    static constexpr services::LogLines lines{"[UlfptcaAlarmInfo] Error, Could't Receive Air Advisory API.", spdlog::level::err,
-                                              "[UlfptcaAlarmInfo] Error, Could't Decode Air Advisory JSON.", nullptr};
+    static constexpr services::LogLines lines{"[UlfptcaAlarmInfo] Error, Couldn't Receive Air Advisory API.", spdlog::level::err,
+                                              "[UlfptcaAlarmInfo] Error, Couldn't Decode Air Advisory JSON.", nullptr};
     const auto key = services::requirePortalKey(site);
     if (!key)
         return services::failNow(handler, key.failure());

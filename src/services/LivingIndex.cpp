@@ -20,16 +20,16 @@ namespace {
 
 constexpr Operation kOperations[] = {
     {"UVIndex", nullptr, "[UVIndex] Success, Receive [", " Count] is UV Index API.",
-     "[UVIndex] Error, Colud't Receive UV Index API.", "[UVIndex] Error, Could't Serialization JSON."},
+     "[UVIndex] Error, Colud't Receive UV Index API.", "[UVIndex] Error, Couldn't Serialization JSON."},
     {"OakPollen", "/1360000/HealthWthrIdxServiceV3/getOakPollenRiskIdxV3", "[OakPollen] Success, Receive [",
      " Count] is Oak Pollen Risk API.", "[OakPollen] Error, Colud't Receive Oak Pollen Risk API.",
-     "[OakPollen] Error, Could't Serialization JSON."},
+     "[OakPollen] Error, Couldn't Serialization JSON."},
     {"PinePollen", "/1360000/HealthWthrIdxServiceV3/getPinePollenRiskIdxV3", "[PinePollen] Success, Receive [",
      " Count] is Pine Pollen Risk API.", "[PinePollen] Error, Colud't Receive Pine Pollen Risk API.",
-     "[PinePollen] Error, Could't Serialization JSON."},
+     "[PinePollen] Error, Couldn't Serialization JSON."},
     {"WeedsPollen", "/1360000/HealthWthrIdxServiceV3/getWeedsPollenRiskndxV3", "[WeedsPollen] Success, Receive [",
      " Count] is Weeds Pollen Risk API.", "[WeedsPollen] Error, Colud't Receive Weeds Pollen Risk API.",
-     "[WeedsPollen] Error, Could't Serialization JSON."},
+     "[WeedsPollen] Error, Couldn't Serialization JSON."},
 };
 
 // The UV steps: h0 to h75.

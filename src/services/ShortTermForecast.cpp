@@ -27,14 +27,14 @@ struct Row {
 
 constexpr Row kRows[] = {
     {"getUltraSrtNcst", "UltraSrtNcst", "getUltraSrtNcst(nx:ny:baseDate:handler:)", 20, "[UltraSrtNcst] Success, Receive [",
-     " Count] is Ultra Short-term Observation API.", "[UltraSrtNcst] Error, Could't Receive Ultra Short-term Observation API.",
-     "[UltraSrtNcst] Error, Could't Decode Ultra Short-term Observation JSON."},
+     " Count] is Ultra Short-term Observation API.", "[UltraSrtNcst] Error, Couldn't Receive Ultra Short-term Observation API.",
+     "[UltraSrtNcst] Error, Couldn't Decode Ultra Short-term Observation JSON."},
     {"getUltraSrtFcst", "UltraSrtFcst", "getUltraSrtFcst(nx:ny:baseDate:handler:)", 100, "[UltraSrtFcst] Success, Receive [",
-     " Count] is Ultra Short-term Forecast API.", "[UltraSrtFcst] Error, Could't Receive Ultra Short-term Forecast API.",
-     "[UltraSrtFcst] Error, Could't Decode Ultra Short-term Forecast JSON."},
+     " Count] is Ultra Short-term Forecast API.", "[UltraSrtFcst] Error, Couldn't Receive Ultra Short-term Forecast API.",
+     "[UltraSrtFcst] Error, Couldn't Decode Ultra Short-term Forecast JSON."},
     {"getVilageFcst", "VilageFcst", "getVilageFcst(nx:ny:baseDate:handler:)", 1000, "[VilageFcst] Success, Receive [",
-     " Count] is Short-term Forecast API.", "[VilageFcst] Error, Could't Receive Short-term Forecast API.",
-     "[VilageFcst] Error, Could't Decode Short-term Forecast JSON."},
+     " Count] is Short-term Forecast API.", "[VilageFcst] Error, Couldn't Receive Short-term Forecast API.",
+     "[VilageFcst] Error, Couldn't Decode Short-term Forecast JSON."},
 };
 
 const Row &row(Operation operation)

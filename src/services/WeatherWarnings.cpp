@@ -101,8 +101,8 @@ std::optional<Reply> decodeReply(const QJsonValue &value, QString *error)
 void request(const QString &zone, const QDate &today, services::Handler<Reply> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getPwnCd(areaCode:handler:)", "WthrWrnInfo", services::Service::KmaWarning};
-    static constexpr services::LogLines lines{"[WthrWrnInfo] Error, Could't Receive Weather Warning API.", spdlog::level::err,
-                                              "[WthrWrnInfo] Error, Could't Decode Weather Warning JSON.", nullptr};
+    static constexpr services::LogLines lines{"[WthrWrnInfo] Error, Couldn't Receive Weather Warning API.", spdlog::level::err,
+                                              "[WthrWrnInfo] Error, Couldn't Decode Weather Warning JSON.", nullptr};
     const auto key = services::requirePortalKey(site);
     if (!key)
         return services::failNow(handler, key.failure());

@@ -173,7 +173,7 @@ TEST_F(LivingIndexTest, PortalErrorsAreFailuresWithTheirCode)
         {Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))), "[UVIndex] Error, Colud't Receive UV Index API.", "22"},
         {Reply::xml(test::fixture(QStringLiteral("portal/error-12.xml"))), "[UVIndex] Error, Colud't Receive UV Index API.", "12"},
         {Reply::json(test::mutateJson(test::fixture(QStringLiteral("portal/uv.json")), QStringLiteral("response.body.items.item[0].h3"), QJsonValue(3))),
-         "[UVIndex] Error, Could't Serialization JSON.", ""},
+         "[UVIndex] Error, Couldn't Serialization JSON.", ""},
     };
     for (const auto &c : cases) {
         Outcome outcome;

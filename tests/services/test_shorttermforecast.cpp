@@ -228,11 +228,11 @@ TEST_F(ShortTermForecastTest, PortalErrorsAreFailuresWithTheirCode)
         const char *line;
         const char *code;
     } cases[] = {
-        {Reply::xml(test::fixture(QStringLiteral("kma/error-30.xml"))), "[UltraSrtNcst] Error, Could't Receive Ultra Short-term Observation API.", "30"},
-        {Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))), "[UltraSrtNcst] Error, Could't Receive Ultra Short-term Observation API.", "22"},
-        {Reply::json(test::fixture(QStringLiteral("kma/error-10.json"))), "[UltraSrtNcst] Error, Could't Decode Ultra Short-term Observation JSON.", "10"},
+        {Reply::xml(test::fixture(QStringLiteral("kma/error-30.xml"))), "[UltraSrtNcst] Error, Couldn't Receive Ultra Short-term Observation API.", "30"},
+        {Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))), "[UltraSrtNcst] Error, Couldn't Receive Ultra Short-term Observation API.", "22"},
+        {Reply::json(test::fixture(QStringLiteral("kma/error-10.json"))), "[UltraSrtNcst] Error, Couldn't Decode Ultra Short-term Observation JSON.", "10"},
         {Reply::json(test::mutateJson(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json")), QStringLiteral("response.body.items.item[0].category"), QJsonValue(3))),
-         "[UltraSrtNcst] Error, Could't Decode Ultra Short-term Observation JSON.", ""},
+         "[UltraSrtNcst] Error, Couldn't Decode Ultra Short-term Observation JSON.", ""},
     };
     for (const auto &c : cases) {
         Outcome outcome;

@@ -118,10 +118,10 @@ TEST_F(WeatherWarningsTest, NoDataIsNoWarningAndErrorsAreFailures)
         const char *line;
         const char *code;
     } cases[] = {
-        {Reply::xml(test::fixture(QStringLiteral("kma/error-30.xml"))), "[WthrWrnInfo] Error, Could't Receive Weather Warning API.", "30"},
-        {Reply::json(test::fixture(QStringLiteral("kma/error-10.json"))), "[WthrWrnInfo] Error, Could't Decode Weather Warning JSON.", "10"},
+        {Reply::xml(test::fixture(QStringLiteral("kma/error-30.xml"))), "[WthrWrnInfo] Error, Couldn't Receive Weather Warning API.", "30"},
+        {Reply::json(test::fixture(QStringLiteral("kma/error-10.json"))), "[WthrWrnInfo] Error, Couldn't Decode Weather Warning JSON.", "10"},
         {Reply::json(test::mutateJson(test::fixture(QStringLiteral("kma/warnings-one.json")), QStringLiteral("response.body.items.item.tmFc"), QJsonValue(QStringLiteral("soon")))),
-         "[WthrWrnInfo] Error, Could't Decode Weather Warning JSON.", ""},
+         "[WthrWrnInfo] Error, Couldn't Decode Weather Warning JSON.", ""},
     };
     for (const auto &c : cases) {
         EXPECT_FALSE(call(c.reply, &outcome)) << c.line;
