@@ -124,16 +124,6 @@ AirOutlook outlookFromJson(const QJsonObject &json)
     return out;
 }
 
-QString outlookRow(forecast::Pollutant pollutant)
-{
-    switch (pollutant) {
-    case forecast::Pollutant::PM10: return QStringLiteral("pm10Forecast");
-    case forecast::Pollutant::PM25: return QStringLiteral("pm25Forecast");
-    case forecast::Pollutant::O3: return QStringLiteral("o3Forecast");
-    }
-    return {};
-}
-
 bool dailyForecastDue(const QDateTime &last, const QDateTime &now)
 {
     return rhythm::isDue(rhythm::DataSet::AirForecast, last, now);

@@ -34,13 +34,6 @@ struct AirOutlook {
 QJsonObject outlookToJson(const AirOutlook &outlook);
 AirOutlook outlookFromJson(const QJsonObject &json);
 
-// The row of a forecast line or the advisories in the model's rows (their failure and age):
-// "pm10Forecast", "pm25Forecast", "o3Forecast", "weeklyForecast", "advisories".
-QString outlookRow(forecast::Pollutant pollutant);
-inline const QString kWeeklyForecastRow = QStringLiteral("weeklyForecast");
-inline const QString kAdvisoriesRow = QStringLiteral("advisories");
-inline const QString kWarningsRow = QStringLiteral("warnings"); // the weather warnings'
-
 // The providers' rhythm: the daily forecast is issued at 05, 11, 17 and 23 o'clock (out about
 // ten minutes later), the weekly one once a day at about 17:30. A forecast last received at
 // `last` (UTC; invalid: never) is due again once a newer issue is out at `now`.

@@ -277,7 +277,7 @@ QList<AlertPolicy::Reading> AlertPolicy::readings(const DashboardModel &model, c
         const auto today = model.label(row.outlet(HealthDay::Today, HealthPart::Text));
         // A row hidden (in the settings, or out of season) or whose last attempt failed says
         // nothing new.
-        if (today.hidden || !today.text || model.row(row.prefix).failure)
+        if (today.hidden || !today.text || model.row(Row::health(row.id)).failure)
             continue;
         if (const int level = row.stepOf(*today.text); level >= 0)
             out.append({row.prefix, level, 3});

@@ -149,11 +149,11 @@ void Dashboard::sectionFailed(Section section, const services::Failure &failure)
     m_model.sectionFailed(section, failure);
 }
 
-void Dashboard::rowFailed(const QString &prefix, const services::Failure &failure)
+void Dashboard::rowFailed(const Row &row, const services::Failure &failure)
 {
     // One index failing is said on its own row; the section's line is for what stops them all.
     keepFailure(failure);
-    m_model.rowFailed(prefix, failure);
+    m_model.rowFailed(row, failure);
 }
 
 // --- the bookkeeping of a data set ------------------------------------------------------------
@@ -163,9 +163,9 @@ Dashboard::Request Dashboard::sectionRequest(rhythm::DataSet set, Section sectio
     return {rhythm::key(set), at, [this, section](const services::Failure &failure) { sectionFailed(section, failure); }};
 }
 
-Dashboard::Request Dashboard::rowRequest(const QString &key, const QString &row)
+Dashboard::Request Dashboard::rowRequest(const Row &row, const QString &key)
 {
-    return {key, std::nullopt, [this, row](const services::Failure &failure) { rowFailed(row, failure); }};
+    return {key.isEmpty() ? row.memoryKey() : key, std::nullopt, [this, row](const services::Failure &failure) { rowFailed(row, failure); }};
 }
 
 void Dashboard::remember(const Request &request, const Applied &applied)

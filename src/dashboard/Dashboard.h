@@ -166,7 +166,8 @@ private:
     };
     using Applied = std::variant<Received, services::Failure, std::monostate>;
     Request sectionRequest(rhythm::DataSet set, Section section, std::optional<Coordinate> at = std::nullopt);
-    Request rowRequest(const QString &key, const QString &row);
+    // A row's request; `key` when the row is asked in parts of its own (the warnings by zone).
+    Request rowRequest(const Row &row, const QString &key = {});
 
     // The refresh under way (one begins when there is none), held open until finishRequest():
     // a step holds it while it starts its requests.
@@ -186,7 +187,7 @@ private:
     // Keeps the failure of a request, and says it where it belongs: on a section's line, or on a
     // health row's.
     void sectionFailed(Section section, const services::Failure &failure);
-    void rowFailed(const QString &prefix, const services::Failure &failure);
+    void rowFailed(const Row &row, const services::Failure &failure);
     void keepFailure(const services::Failure &failure);
     void healthIndexFailed(HealthRowId row, const services::Failure &failure);
 

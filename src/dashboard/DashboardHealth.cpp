@@ -44,7 +44,7 @@ void Dashboard::askHealthIndices(const QString &areaCode, bool fresh)
     const std::shared_ptr<Run> run = holdRun();
     // An index whose service said this week that it is withdrawn is not asked again before a
     // week is over, nor one the settings hide; the others once per issue (06 and 18).
-    const auto keyOf = [](HealthRowId index) { return rhythm::key(rhythm::DataSet::HealthIndex) + QLatin1Char('.') + healthRow(index).prefix; };
+    const auto keyOf = [](HealthRowId index) { return Row::health(index).memoryKey(); };
     const auto asked = [this, fresh, keyOf](HealthRowId index) {
         if (isHealthIndexWithdrawn(index) || !isShown(healthRow(index)))
             return false;
@@ -69,16 +69,16 @@ void Dashboard::askHealthIndices(const QString &areaCode, bool fresh)
 
 void Dashboard::healthIndexFailed(HealthRowId index, const services::Failure &failure)
 {
-    const QString prefix = healthRow(index).prefix;
+    const Row row = Row::health(index);
     if (!services::isWithdrawn(failure)) {
-        rowFailed(prefix, failure);
+        rowFailed(row, failure);
         return;
     }
     // Not a fault of the moment: the row says it for each day, and the section is not stale.
     keepFailure(failure);
     m_place.withdrawnOn.insert(index, Clock::today()); // asked again in a week
     sections::setHealthIndexWithdrawn(m_model, index);
-    m_model.rowSucceeded(prefix, Clock::nowUtc());
+    m_model.rowSucceeded(row, Clock::nowUtc());
 }
 
 void Dashboard::showHealthIndex(const health::Response &reply, HealthRowId index)
@@ -90,7 +90,7 @@ void Dashboard::showHealthIndex(const health::Response &reply, HealthRowId index
         m_place.healthLevels.insert(index, levels);
         sections::setHealthDays(m_model, healthRow(index), levels.values, false);
     }
-    m_model.rowSucceeded(healthRow(index).prefix, Clock::nowUtc());
+    m_model.rowSucceeded(Row::health(index), Clock::nowUtc());
     m_model.sectionSucceeded(Section::Health, Clock::nowUtc());
 }
 
@@ -108,14 +108,13 @@ void Dashboard::askLivingIndices(const QString &areaCode, bool fresh)
             continue;
         }
         // UV once per three-hour issue, each pollen once per issue (06 and 18).
-        const rhythm::DataSet set = *row.live == living::Index::UV ? rhythm::DataSet::Uv : rhythm::DataSet::Pollen;
-        const QString key = rhythm::key(set) + QLatin1Char('.') + row.prefix;
-        if (!fresh && !asks(set, key))
+        const Row typed = Row::health(row.id);
+        if (!fresh && !asks(typed.set, typed.memoryKey()))
             continue;
         m_asked << Section::Health;
-        living::request(*row.live, areaCode, Clock::now(), ask<living::Reply>(run, rowRequest(key, row.prefix), [this, &row](auto &reply) {
+        living::request(*row.live, areaCode, Clock::now(), ask<living::Reply>(run, rowRequest(typed), [this, &row, typed](auto &reply) {
             const QDate day = Clock::today();
-            m_model.rowSucceeded(row.prefix, Clock::nowUtc());
+            m_model.rowSucceeded(typed, Clock::nowUtc());
             // The issue before the newest (the newest not out yet) stays due.
             const QDateTime newest = living::latestIssue(*row.live, Clock::now());
             const Received received{reply.issue.isValid() && reply.issue < newest ? reply.issue.toUTC() : Clock::nowUtc()};

@@ -163,18 +163,18 @@ void DashboardModel::setSectionData(Section section, const QDateTime &at, bool f
     emit sectionChanged(section);
 }
 
-void DashboardModel::rowSucceeded(const QString &prefix, const QDateTime &at)
+void DashboardModel::rowSucceeded(const Row &row, const QDateTime &at)
 {
-    SectionState &state = m_rows[prefix];
+    SectionState &state = m_rows[row];
     state.updatedAt = at;
     state.failure.reset();
-    emit rowChanged(prefix);
+    emit rowChanged(row);
 }
 
-void DashboardModel::rowFailed(const QString &prefix, const services::Failure &failure)
+void DashboardModel::rowFailed(const Row &row, const services::Failure &failure)
 {
-    m_rows[prefix].failure = failure;
-    emit rowChanged(prefix);
+    m_rows[row].failure = failure;
+    emit rowChanged(row);
 }
 
 void DashboardModel::setRefreshing(bool refreshing)

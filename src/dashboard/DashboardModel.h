@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "dashboard/Row.h"
 #include "dashboard/StatusDot.h"
 #include "services/Failure.h"
 
@@ -74,12 +75,13 @@ public:
     // A section read from the cache whose data are still current (not due): no longer stale,
     // with the same age.
     void confirmSection(Section section);
-    // The health section's rows (sections::healthRows, by prefix) each keep the same state
-    // from their own client: one index failing says so on its row, not on the others.
-    SectionState row(const QString &prefix) const { return m_rows.value(prefix); }
-    const QHash<QString, SectionState> &rows() const { return m_rows; }
-    void rowSucceeded(const QString &prefix, const QDateTime &at);
-    void rowFailed(const QString &prefix, const services::Failure &failure);
+    // The rows of a section (dashboard/Row.h: the health rows, the forecast lines, the weather
+    // service's operations, …) each keep the same state from their own client: one index
+    // failing says so on its row, not on the others.
+    SectionState row(const Row &row) const { return m_rows.value(row); }
+    const QHash<Row, SectionState> &rows() const { return m_rows; }
+    void rowSucceeded(const Row &row, const QDateTime &at);
+    void rowFailed(const Row &row, const services::Failure &failure);
 
     // Whether a refresh is running (its replies still coming).
     bool isRefreshing() const { return m_refreshing; }
@@ -120,7 +122,7 @@ signals:
     void weatherIconChanged(const QString &address);
     void noticeChanged(const QString &text);
     void sectionChanged(sorvel::Section section);
-    void rowChanged(const QString &prefix);
+    void rowChanged(const sorvel::Row &row);
     void refreshingChanged(bool refreshing);
     void positionChanged();
     // Everything may have changed (the end of a hold).
@@ -136,7 +138,7 @@ private:
     std::optional<QString> m_weatherIcon;
     QString m_notice;
     QMap<Section, SectionState> m_sections;
-    QHash<QString, SectionState> m_rows;
+    QHash<Row, SectionState> m_rows;
     bool m_refreshing = false;
     Position m_position = Position::Known;
     QString m_positionProblem;

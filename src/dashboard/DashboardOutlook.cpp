@@ -25,31 +25,30 @@ void Dashboard::askAirOutlook()
     for (const forecast::Pollutant pollutant : forecast::kPollutants) {
         if (!forecast::inSeason(pollutant, today))
             continue;
-        const QString key = rhythm::key(rhythm::DataSet::AirForecast) + QLatin1Char('.') + forecast::code(pollutant);
-        if (!asks(rhythm::DataSet::AirForecast, key))
+        const Row row = Row::forecast(pollutant);
+        if (!asks(rhythm::DataSet::AirForecast, row.memoryKey()))
             continue;
-        const QString row = sections::outlookRow(pollutant);
-        forecast::getDailyForecast(issueDay, pollutant, ask<forecast::DailyReply>(run, rowRequest(key, row), [this, pollutant, row](auto &reply) {
+        forecast::getDailyForecast(issueDay, pollutant, ask<forecast::DailyReply>(run, rowRequest(row), [this, pollutant, row](auto &reply) {
             m_place.outlook.daily.insert(pollutant, forecast::newestByDay(reply.body.items, pollutant));
             m_model.rowSucceeded(row, Clock::nowUtc());
             emit outlookChanged();
             return Applied{Received{}};
         }));
     }
-    const QString weeklyKey = rhythm::key(rhythm::DataSet::WeeklyForecast);
-    if (asks(rhythm::DataSet::WeeklyForecast, weeklyKey)) {
-        forecast::getWeeklyForecast(today, ask<forecast::WeeklyReply>(run, rowRequest(weeklyKey, sections::kWeeklyForecastRow), [this](auto &reply) {
+    const Row weekly = Row::of(rhythm::DataSet::WeeklyForecast);
+    if (asks(weekly.set, weekly.memoryKey())) {
+        forecast::getWeeklyForecast(today, ask<forecast::WeeklyReply>(run, rowRequest(weekly), [this, weekly](auto &reply) {
             m_place.outlook.weekly = forecast::weekDays(reply.body.items);
-            m_model.rowSucceeded(sections::kWeeklyForecastRow, Clock::nowUtc());
+            m_model.rowSucceeded(weekly, Clock::nowUtc());
             emit outlookChanged();
             return Applied{Received{}};
         }));
     }
-    const QString advisoriesKey = rhythm::key(rhythm::DataSet::Advisories);
-    if (asks(rhythm::DataSet::Advisories, advisoriesKey)) {
-        forecast::getAdvisories(today.year(), ask<forecast::AlarmReply>(run, rowRequest(advisoriesKey, sections::kAdvisoriesRow), [this](auto &reply) {
+    const Row advisories = Row::of(rhythm::DataSet::Advisories);
+    if (asks(advisories.set, advisories.memoryKey())) {
+        forecast::getAdvisories(today.year(), ask<forecast::AlarmReply>(run, rowRequest(advisories), [this, advisories](auto &reply) {
             m_place.outlook.advisories = reply.body.items;
-            m_model.rowSucceeded(sections::kAdvisoriesRow, Clock::nowUtc());
+            m_model.rowSucceeded(advisories, Clock::nowUtc());
             emit outlookChanged();
             return Applied{Received{}};
         }));
@@ -78,16 +77,17 @@ void Dashboard::askWarnings()
     const bool atOnce = std::exchange(m_warningsAtOnce, false);
     // Each zone on its own rhythm: a zone not asked before (a move, a new place) is due at once.
     for (const QString &code : zones) {
-        const QString key = rhythm::key(rhythm::DataSet::Warnings) + QLatin1Char('.') + code;
+        const Row row = Row::of(rhythm::DataSet::Warnings);
+        const QString key = row.memoryKey() + QLatin1Char('.') + code;
         if (!atOnce && !asks(rhythm::DataSet::Warnings, key))
             continue;
         const bool own = zone && code == zone->code;
-        Request request = own ? rowRequest(key, sections::kWarningsRow) : Request{key, std::nullopt, [](const services::Failure &) {}};
-        warnings::request(code, Clock::today(), ask<warnings::Reply>(run, std::move(request), [this, code, own](auto &reply) {
+        Request request = own ? rowRequest(row, key) : Request{key, std::nullopt, [](const services::Failure &) {}};
+        warnings::request(code, Clock::today(), ask<warnings::Reply>(run, std::move(request), [this, code, own, row](auto &reply) {
             sections::sayUnknownKinds(reply.items);
             m_place.outlook.warnings.insert(code, reply.items);
             if (own)
-                m_model.rowSucceeded(sections::kWarningsRow, Clock::nowUtc());
+                m_model.rowSucceeded(row, Clock::nowUtc());
             emit outlookChanged();
             return Applied{Received{}};
         }));

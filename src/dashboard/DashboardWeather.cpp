@@ -17,14 +17,14 @@ namespace {
 // An observation older than this is not shown as the current weather.
 constexpr qint64 kObservationLife = 3 * 3600;
 
-QString rowOf(kma::Operation operation)
+Row rowOf(kma::Operation operation)
 {
     switch (operation) {
-    case kma::Operation::Nowcast: return sections::kNowcastRow;
-    case kma::Operation::UltraShort: return sections::kUltraShortRow;
-    case kma::Operation::ShortTerm: return sections::kShortTermRow;
+    case kma::Operation::Nowcast: return Row::of(rhythm::DataSet::Nowcast);
+    case kma::Operation::UltraShort: return Row::of(rhythm::DataSet::UltraShort);
+    case kma::Operation::ShortTerm: break;
     }
-    return QString();
+    return Row::of(rhythm::DataSet::ShortTerm);
 }
 
 QDateTime &issueOf(sections::WeatherOutlook &weather, kma::Operation operation)
@@ -121,7 +121,7 @@ bool Dashboard::applyObservation()
     m_place.weatherSource = sections::observationSource(*observation);
     m_place.weatherFromObservation = true;
     m_model.setText(QStringLiteral("weatherSourceLabel"), m_place.weatherSource);
-    const QDateTime received = m_model.row(sections::kNowcastRow).updatedAt;
+    const QDateTime received = m_model.row(Row::of(rhythm::DataSet::Nowcast)).updatedAt;
     m_model.sectionSucceeded(Section::Weather, received.isValid() ? received : Clock::nowUtc());
     return true;
 }

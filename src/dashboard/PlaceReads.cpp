@@ -18,7 +18,7 @@ struct PartReasons {
     int asked = 0;
 };
 
-PartReasons reasonsByPart(const DashboardModel &model, const QList<std::pair<QString, QString>> &parts)
+PartReasons reasonsByPart(const DashboardModel &model, const QList<std::pair<Row, QString>> &parts)
 {
     PartReasons out;
     for (const auto &[row, caption] : parts) {
@@ -103,12 +103,12 @@ QStringList alertLines(const PlaceState &place)
 
 QStringList outlookReasons(const DashboardModel &model)
 {
-    QList<std::pair<QString, QString>> parts; // row, caption
+    QList<std::pair<Row, QString>> parts; // row, caption
     for (const forecast::Pollutant pollutant : forecast::kPollutants)
-        parts.append({sections::outlookRow(pollutant), sections::pollutantCaption(pollutant) + QCoreApplication::translate("Dashboard", " 예보")});
-    parts.append({sections::kWeeklyForecastRow, QCoreApplication::translate("Dashboard", "주간 예보")});
-    parts.append({sections::kAdvisoriesRow, QCoreApplication::translate("Dashboard", "경보")});
-    parts.append({sections::kWarningsRow, QCoreApplication::translate("Dashboard", "기상특보")});
+        parts.append({Row::forecast(pollutant), sections::pollutantCaption(pollutant) + QCoreApplication::translate("Dashboard", " 예보")});
+    parts.append({Row::of(rhythm::DataSet::WeeklyForecast), QCoreApplication::translate("Dashboard", "주간 예보")});
+    parts.append({Row::of(rhythm::DataSet::Advisories), QCoreApplication::translate("Dashboard", "경보")});
+    parts.append({Row::of(rhythm::DataSet::Warnings), QCoreApplication::translate("Dashboard", "기상특보")});
     const auto [reasons, captions, asked] = reasonsByPart(model, parts);
     // Every part failing alike is one line for them all; otherwise each reason names its parts.
     if (reasons.size() == 1 && captions.value(reasons.first()).size() == asked)
@@ -140,9 +140,9 @@ QList<sections::DayForecast> weatherDays(const PlaceState &place)
 
 QStringList weatherForecastReasons(const DashboardModel &model)
 {
-    const QList<std::pair<QString, QString>> parts{
-        {sections::kUltraShortRow, QCoreApplication::translate("Dashboard", "초단기예보")},
-        {sections::kShortTermRow, QCoreApplication::translate("Dashboard", "단기예보")},
+    const QList<std::pair<Row, QString>> parts{
+        {Row::of(rhythm::DataSet::UltraShort), QCoreApplication::translate("Dashboard", "초단기예보")},
+        {Row::of(rhythm::DataSet::ShortTerm), QCoreApplication::translate("Dashboard", "단기예보")},
     };
     const auto [reasons, captions, asked] = reasonsByPart(model, parts);
     Q_UNUSED(asked);

@@ -320,8 +320,9 @@ PlaceState::Shown shownFrom(const QJsonObject &root)
     for (const QJsonObject &rows : {sections.value(QLatin1String("health")).toObject().value(QLatin1String("rows")).toObject(),
                                     outlook.value(QLatin1String("rows")).toObject(), weather.value(QLatin1String("rows")).toObject()}) {
         for (auto it = rows.begin(); it != rows.end(); ++it) {
-            if (const auto at = timeFrom(it.value()); at && it.key().size() <= 64)
-                shown.rows.insert(it.key(), DashboardModel::SectionState{*at, std::nullopt, false});
+            const auto row = rowNamed(it.key());
+            if (const auto at = timeFrom(it.value()); at && row)
+                shown.rows.insert(*row, DashboardModel::SectionState{*at, std::nullopt, false});
         }
     }
     for (const Section section : kSections) {

@@ -87,7 +87,7 @@ struct PlaceState {
         QHash<QString, DotImage> images;
         std::optional<QString> weatherIcon; // its address: kept as what it names, made again when read back
         QMap<Section, DashboardModel::SectionState> sections;
-        QHash<QString, DashboardModel::SectionState> rows; // the health rows', the outlook's, the forecasts'
+        QHash<Row, DashboardModel::SectionState> rows; // the health rows', the outlook's, the forecasts'
     } shown;
 
     // The place's own parts of the cache file: "requests", "items", "outlook",

@@ -39,6 +39,11 @@ enum class DataSet {
     Warnings,       // its weather warnings, per warning zone
 };
 
+// Where a data set's values are shown: as its section's whole, or as a row (dashboard/Row.h)
+// of the health section, of the outlook (the forecast lines, the advisories, the warnings) or
+// of the weather forecast. A panel refreshes for the rows of its own.
+enum class Panel { Section, Health, Outlook, WeatherForecast };
+
 struct Rule {
     enum class Kind {
         Place,    // changes only where the position moves more than kPlaceMetres
@@ -47,6 +52,11 @@ struct Rule {
     };
     DataSet set;
     const char *name;    // the data set in the cache and the benchmark: "air"
+    // Its row of a section, with an age and a failure of its own (dashboard/Row.h): the row's
+    // name, "" for one row per part (a pollutant's forecast line, a health index), nullptr for
+    // none (the data set is its section's whole).
+    const char *rowName;
+    Panel panel;
     services::Service service; // the service its requests count against (services/Quota.h)
     Kind kind;
     int minutes;

@@ -89,7 +89,7 @@ QJsonObject sectionsJson(const DashboardModel &model)
     // The health section's rows, each with its own state and whether the settings show it.
     QJsonObject rows;
     for (const HealthRow &row : healthRows()) {
-        QJsonObject state = stateJson(model.row(row.prefix));
+        QJsonObject state = stateJson(model.row(Row::health(row.id)));
         state.insert(QStringLiteral("shown"), isShown(row));
         rows.insert(row.prefix, state);
     }
@@ -104,18 +104,16 @@ QJsonObject sectionsJson(const DashboardModel &model)
 QJsonObject outlookRowsJson(const DashboardModel &model)
 {
     QJsonObject rows;
-    for (const forecast::Pollutant pollutant : forecast::kPollutants)
-        rows.insert(sections::outlookRow(pollutant), stateJson(model.row(sections::outlookRow(pollutant))));
-    for (const QString &row : {sections::kWeeklyForecastRow, sections::kAdvisoriesRow, sections::kWarningsRow})
-        rows.insert(row, stateJson(model.row(row)));
+    for (const Row &row : rowsOf(rhythm::Panel::Outlook))
+        rows.insert(row.name(), stateJson(model.row(row)));
     return rows;
 }
 
 QJsonObject weatherRowsJson(const DashboardModel &model)
 {
     QJsonObject rows;
-    for (const QString &row : {sections::kNowcastRow, sections::kUltraShortRow, sections::kShortTermRow})
-        rows.insert(row, stateJson(model.row(row)));
+    for (const Row &row : rowsOf(rhythm::Panel::WeatherForecast))
+        rows.insert(row.name(), stateJson(model.row(row)));
     return rows;
 }
 

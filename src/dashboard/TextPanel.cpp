@@ -219,7 +219,7 @@ static QString healthText(const DashboardModel &model, bool colour, const QStrin
         const auto today = model.label(healthRow.outlet(HealthDay::Today, HealthPart::Text));
         if (today.hidden)
             continue; // hidden in the settings, or out of season
-        if (const QString reason = sections::sectionLine(model.row(healthRow.prefix), Clock::nowUtc()); !reason.isEmpty())
+        if (const QString reason = sections::sectionLine(model.row(Row::health(healthRow.id)), Clock::nowUtc()); !reason.isEmpty())
             reasons += QStringLiteral("  ") + healthRow.shortCaption + QStringLiteral(": ") + terminalSafe(reason) + QLatin1Char('\n');
         if (!today.text)
             continue; // never given

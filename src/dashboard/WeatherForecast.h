@@ -124,9 +124,4 @@ WeatherOutlook weatherOutlookFromJson(const QJsonObject &json);
 QJsonArray hourlyJson(const QList<HourForecast> &hours);
 QJsonArray dailyJson(const QList<DayForecast> &days);
 
-// The rows of the forecasts and the observation in the model's rows (their failure and age).
-inline const QString kNowcastRow = QStringLiteral("weatherNowcast");
-inline const QString kUltraShortRow = QStringLiteral("weatherUltraShort");
-inline const QString kShortTermRow = QStringLiteral("weatherShortTerm");
-
 } // namespace sorvel::sections

@@ -236,10 +236,6 @@ void DashboardWindow::buildWeatherForecastViews()
         if (!waitsWhileHidden())
             updateWeatherForecast();
     });
-    connect(&m_dashboard.model(), &DashboardModel::rowChanged, this, [this](const QString &prefix) {
-        if (prefix.startsWith(QLatin1String("weather")) && !waitsWhileHidden())
-            updateWeatherForecast();
-    });
     m_ui->weatherSourceLabel->setForegroundRole(QPalette::PlaceholderText);
     updateWeatherForecast();
 }
@@ -263,10 +259,6 @@ void DashboardWindow::buildOutlookViews()
     }
     connect(&m_dashboard, &Dashboard::outlookChanged, this, [this] {
         if (!waitsWhileHidden())
-            updateOutlook();
-    });
-    connect(&m_dashboard.model(), &DashboardModel::rowChanged, this, [this](const QString &prefix) {
-        if ((prefix.endsWith(QLatin1String("Forecast")) || prefix == sections::kAdvisoriesRow || prefix == sections::kWarningsRow) && !waitsWhileHidden())
             updateOutlook();
     });
     updateOutlook();

@@ -81,9 +81,16 @@ void DashboardWindow::bindModel()
         if (!waitsWhileHidden())
             updateGuide(); // no position at all: the guide's "where are you?"; and the banner
     });
-    connect(&model, &DashboardModel::rowChanged, this, [this] {
-        if (!waitsWhileHidden())
-            updateSection(Section::Health);
+    // Each row to the panel the rhythm table shows it in.
+    connect(&model, &DashboardModel::rowChanged, this, [this](const Row &row) {
+        if (waitsWhileHidden())
+            return;
+        switch (row.panel()) {
+        case rhythm::Panel::Health: updateSection(Section::Health); break;
+        case rhythm::Panel::Outlook: updateOutlook(); break;
+        case rhythm::Panel::WeatherForecast: updateWeatherForecast(); break;
+        case rhythm::Panel::Section: break;
+        }
     });
     // Another place shown: everything at once.
     connect(&model, &DashboardModel::replaced, this, [this] {

@@ -87,7 +87,7 @@ void HealthPanel::updateRows(bool sectionHidden, bool sectionDimmed)
         const bool shown = !today.hidden && !sectionHidden;
         for (QWidget *cell : view.cells)
             cell->setVisible(shown);
-        const DashboardModel::SectionState state = model.row(row.prefix);
+        const DashboardModel::SectionState state = model.row(Row::health(row.id));
         const bool saidOnce = state.failure && !shared.isEmpty() && state.failure->reason == shared;
         const QString line = saidOnce ? QString() : sections::sectionLine(state, now);
         view.reason->setText(line);
@@ -137,7 +137,7 @@ HealthPanel::Lines HealthPanel::lines() const
         if (model.label(row.outlet(HealthDay::Today, HealthPart::Text)).hidden)
             continue;
         shown << &row;
-        const DashboardModel::SectionState state = model.row(row.prefix);
+        const DashboardModel::SectionState state = model.row(Row::health(row.id));
         if (!state.failure)
             continue;
         QList<const HealthRow *> &rows = byReason[state.failure->reason];
@@ -148,7 +148,7 @@ HealthPanel::Lines HealthPanel::lines() const
     if (shared.isEmpty())
         return {};
     const QList<const HealthRow *> &failed = byReason.value(shared);
-    const QString line = sections::sectionLine(model.row(failed.first()->prefix), now);
+    const QString line = sections::sectionLine(model.row(Row::health(failed.first()->id)), now);
     if (failed.size() == shown.size())
         return {line, shared};
     // Some rows failed alike, others did not: the line names them.

@@ -375,14 +375,14 @@ TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
     dashboard.refresh(PositionService::resolve(), Dashboard::Ask::Everything); // no new issue is out within the hour
     ASSERT_TRUE(test::settle());
     const DashboardModel &model = dashboard.model();
-    const auto row = model.row(QStringLiteral("uvIndex"));
+    const auto row = model.row(Row::health(HealthRowId::UVIndex));
     ASSERT_TRUE(row.failure);
     EXPECT_EQ(row.failure->service, QStringLiteral("UVIndex"));
     EXPECT_EQ(row.updatedAt, first);
     EXPECT_EQ(sections::sectionLine(row, Clock::nowUtc()), QStringLiteral("서비스가 오류로 응답했습니다 · 1시간 전 자료"));
     EXPECT_EQ(text("uvIndexTomorrowLabel"), uvTomorrow); // kept
-    for (const char *other : {"foodPoisoning", "commonCold", "oakPollen"})
-        EXPECT_FALSE(model.row(QString::fromLatin1(other)).failure) << other;
+    for (const HealthRowId other : {HealthRowId::FoodPoisoning, HealthRowId::CommonCold, HealthRowId::OakPollen})
+        EXPECT_FALSE(model.row(Row::health(other)).failure) << Row::health(other).name().toStdString();
     EXPECT_EQ(text("commonColdTodayLabel"), QStringLiteral("[오늘] 제공 종료"));
     EXPECT_FALSE(model.section(Section::Health).failure);
     EXPECT_EQ(model.section(Section::Health).updatedAt, Clock::nowUtc());
@@ -397,7 +397,7 @@ TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
     serveAll();
     dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
-    EXPECT_FALSE(model.row(QStringLiteral("uvIndex")).failure);
+    EXPECT_FALSE(model.row(Row::health(HealthRowId::UVIndex)).failure);
     EXPECT_FALSE(model.section(Section::Health).failure);
 }
 

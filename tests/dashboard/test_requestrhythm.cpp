@@ -79,6 +79,50 @@ TEST(RequestRhythm, EveryServiceIsListedOnceByAName)
     EXPECT_EQ(names.size(), count);
 }
 
+// The rows are the ones the cache and the snapshot name (written before they were typed), each
+// read back from its name, each remembered under the key the cache file holds, and each shown
+// by the panel of its data set.
+TEST(RequestRhythm, EachRowHasTheNameTheFilesSay)
+{
+    using rhythm::DataSet;
+    using rhythm::Panel;
+    const struct {
+        Row row;
+        const char *name;
+        const char *memoryKey;
+        Panel panel;
+    } cases[] = {
+        {Row::health(HealthRowId::FoodPoisoning), "foodPoisoning", "health.foodPoisoning", Panel::Health},
+        {Row::health(HealthRowId::CommonCold), "commonCold", "health.commonCold", Panel::Health},
+        {Row::health(HealthRowId::UVIndex), "uvIndex", "uv.uvIndex", Panel::Health},
+        {Row::health(HealthRowId::OakPollen), "oakPollen", "pollen.oakPollen", Panel::Health},
+        {Row::health(HealthRowId::PinePollen), "pinePollen", "pollen.pinePollen", Panel::Health},
+        {Row::health(HealthRowId::WeedsPollen), "weedsPollen", "pollen.weedsPollen", Panel::Health},
+        {Row::forecast(forecast::Pollutant::PM10), "pm10Forecast", "airForecast.PM10", Panel::Outlook},
+        {Row::forecast(forecast::Pollutant::PM25), "pm25Forecast", "airForecast.PM25", Panel::Outlook},
+        {Row::forecast(forecast::Pollutant::O3), "o3Forecast", "airForecast.O3", Panel::Outlook},
+        {Row::of(DataSet::WeeklyForecast), "weeklyForecast", "weeklyForecast", Panel::Outlook},
+        {Row::of(DataSet::Advisories), "advisories", "advisories", Panel::Outlook},
+        {Row::of(DataSet::Warnings), "warnings", "warnings", Panel::Outlook},
+        {Row::of(DataSet::Nowcast), "weatherNowcast", "nowcast", Panel::WeatherForecast},
+        {Row::of(DataSet::UltraShort), "weatherUltraShort", "ultraShort", Panel::WeatherForecast},
+        {Row::of(DataSet::ShortTerm), "weatherShortTerm", "shortTerm", Panel::WeatherForecast},
+    };
+    ASSERT_EQ(allRows().size(), qsizetype(std::size(cases)));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(allRows().contains(c.row));
+        EXPECT_EQ(c.row.name(), QLatin1String(c.name));
+        EXPECT_EQ(rowNamed(QLatin1String(c.name)), c.row);
+        EXPECT_EQ(c.row.memoryKey(), QLatin1String(c.memoryKey));
+        EXPECT_EQ(c.row.panel(), c.panel);
+    }
+    EXPECT_FALSE(rowNamed(QStringLiteral("weather")));
+    // A data set shown as its section's whole has no row.
+    for (const rhythm::Rule &rule : rhythm::table())
+        EXPECT_EQ(hasRows(rule.set), rule.panel != Panel::Section) << rule.name;
+}
+
 // A refresh asks only for what is due: within the hour the weather alone; a move of 50 m asks
 // nothing of the place, one of 2 km all of it; yesterday's metals once a day, the UV index once
 // per issue; a start in the same place from the cache asks nothing still current, and its

@@ -18,7 +18,7 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
             model.setText(row.prefix + QLatin1String(day) + QStringLiteral("Label"), QStringLiteral("[오늘] 보통"));
             model.setHidden(row.prefix + QLatin1String(day) + QStringLiteral("Label"), pollen); // December
         }
-        model.rowSucceeded(row.prefix, start.toUTC());
+        model.rowSucceeded(*rowNamed(row.prefix), start.toUTC());
     }
     model.sectionSucceeded(Section::Health, start.toUTC());
     const auto cellsHidden = [&](const QString &prefix) {
@@ -34,7 +34,7 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
     down.kind = services::Failure::Kind::HttpStatus;
     down.service = QStringLiteral("UVIndex");
     down.reason = QStringLiteral("서비스가 오류로 응답했습니다");
-    model.rowFailed(QStringLiteral("uvIndex"), down);
+    model.rowFailed(*rowNamed(QStringLiteral("uvIndex")), down);
     EXPECT_FALSE(view.healthRowLineLabel(QStringLiteral("uvIndex"))->isHidden());
     EXPECT_EQ(view.healthRowLineLabel(QStringLiteral("uvIndex"))->text(), QStringLiteral("서비스가 오류로 응답했습니다 · 2시간 전 자료"));
     EXPECT_FALSE(view.findChild<QLabel *>(QStringLiteral("uvIndexTodayLabel"))->isEnabled());
@@ -46,7 +46,7 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
     for (const char *prefix : {"foodPoisoning", "commonCold"}) {
         services::Failure same = down;
         same.service = QString::fromLatin1(prefix);
-        model.rowFailed(QString::fromLatin1(prefix), same);
+        model.rowFailed(*rowNamed(QString::fromLatin1(prefix)), same);
     }
     EXPECT_EQ(view.sectionLineLabel(Section::Health)->text(), QStringLiteral("서비스가 오류로 응답했습니다 · 2시간 전 자료"));
     for (const char *prefix : {"foodPoisoning", "commonCold", "uvIndex"})
@@ -54,15 +54,15 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
 
     // Some rows fail alike and one does not: the shared reason once, naming the rows; a row
     // with a reason of its own keeps its line.
-    model.rowSucceeded(QStringLiteral("foodPoisoning"), start.addSecs(2 * 3600).toUTC());
+    model.rowSucceeded(*rowNamed(QStringLiteral("foodPoisoning")), start.addSecs(2 * 3600).toUTC());
     services::Failure other = down;
     other.reason = QStringLiteral("서비스에 연결할 수 없습니다");
-    model.rowFailed(QStringLiteral("commonCold"), other);
+    model.rowFailed(*rowNamed(QStringLiteral("commonCold")), other);
     for (const char *prefix : {"oakPollen", "pinePollen"}) {
         model.setHidden(QString::fromLatin1(prefix) + QStringLiteral("TodayLabel"), false); // in season
         services::Failure same = down;
         same.service = QString::fromLatin1(prefix);
-        model.rowFailed(QString::fromLatin1(prefix), same);
+        model.rowFailed(*rowNamed(QString::fromLatin1(prefix)), same);
     }
     EXPECT_EQ(view.sectionLineLabel(Section::Health)->text(),
               QStringLiteral("자외선지수, 꽃가루 (참나무), 꽃가루 (소나무): 서비스가 오류로 응답했습니다 · 2시간 전 자료"));
