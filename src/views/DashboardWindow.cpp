@@ -59,6 +59,7 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
         m_ui->settingsButton->setIcon(settingsIcon);
     m_health = new HealthPanel(m_dashboard, m_ui->healthBox, m_ui->healthGrid,
                                {{QStringLiteral("foodPoisoning"), m_ui->captionFoodPoisoning}, {QStringLiteral("commonCold"), m_ui->captionCommonCold}});
+    bindOutlets();
     m_ui->weatherStateImageView->setBackgroundColor(Qt::white);
 
     connect(m_ui->reloadButton, &QToolButton::clicked, this, [this] { m_dashboard.reload(); });
@@ -442,9 +443,30 @@ void DashboardWindow::showWeatherIcon(const QString &address)
     WeatherPicture(m_ui->weatherStateImageView, m_dashboard.model().isDemo()).show(address);
 }
 
+void DashboardWindow::bindOutlets()
+{
+    const Ui::DashboardWindow &ui = *m_ui;
+    m_outlets = {
+        {QStringLiteral("addressAdminStrativeLabel"), ui.addressAdminStrativeLabel},
+        {QStringLiteral("addressRoadLabel"), ui.addressRoadLabel},
+        {QStringLiteral("weatherStateLabel"), ui.weatherStateLabel},
+        {QStringLiteral("weatherTemperatureLabel"), ui.weatherTemperatureLabel},
+        {QStringLiteral("weatherMinTemperatureLabel"), ui.weatherMinTemperatureLabel},
+        {QStringLiteral("weatherMaxTemperatureLabel"), ui.weatherMaxTemperatureLabel},
+        {QStringLiteral("weatherSunRiseLabel"), ui.weatherSunRiseLabel},
+        {QStringLiteral("weatherSunSetLabel"), ui.weatherSunSetLabel},
+        {QStringLiteral("weatherHumidityLabel"), ui.weatherHumidityLabel},
+        {QStringLiteral("weatherWindLabel"), ui.weatherWindLabel},
+        {QStringLiteral("weatherRainLabel"), ui.weatherRainLabel},
+        {QStringLiteral("weatherSnowLabel"), ui.weatherSnowLabel},
+        {QStringLiteral("weatherSourceLabel"), ui.weatherSourceLabel},
+    };
+    m_outlets.insert(m_health->outletViews());
+}
+
 void DashboardWindow::updateLabel(const QString &outlet)
 {
-    auto *label = findChild<QLabel *>(outlet);
+    QLabel *label = m_outlets.value(outlet);
     if (!label)
         return;
     const auto state = m_dashboard.model().label(outlet);
@@ -485,7 +507,7 @@ bool DashboardWindow::eventFilter(QObject *watched, QEvent *event)
 
 void DashboardWindow::updateImage(const QString &outlet)
 {
-    auto *view = findChild<QLabel *>(outlet);
+    QLabel *view = m_outlets.value(outlet);
     if (!view)
         return;
     const auto dot = m_dashboard.model().image(outlet);

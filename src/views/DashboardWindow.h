@@ -142,6 +142,8 @@ private:
     // change for bringUpToDate(), which the next show runs once.
     bool waitsWhileHidden();
     void bringUpToDate();
+    // The model's outlets bound to their views once, at building.
+    void bindOutlets();
     void updateLabel(const QString &outlet);
     void updateImage(const QString &outlet);
     void setElidedText(QLabel *label, const QString &text);
@@ -180,6 +182,7 @@ private:
     HealthPanel *m_health = nullptr;
     QHash<QAbstractButton *, Dashboard::ChartKind> m_detailCharts;
     QSet<QLabel *> m_elided; // the address lines
+    QHash<QString, QLabel *> m_outlets; // the model's outlets (DashboardModel) and their views
     bool m_outOfDate = false;      // the model changed while the window was hidden
     bool m_weatherIconDue = false; // a new weather picture came while it was hidden
     MeasurementTabs *m_tabs = nullptr;

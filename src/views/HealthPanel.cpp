@@ -45,11 +45,9 @@ HealthPanel::RowView HealthPanel::buildRow(const HealthRow &row, QWidget *box, Q
     for (const HealthDay day : kHealthDays) {
         for (const HealthPart part : {HealthPart::Dot, HealthPart::Text}) {
             const QString name = row.outlet(day, part);
-            auto *label = box->findChild<QLabel *>(name);
-            if (!label) {
-                label = new QLabel(box);
-                label->setObjectName(name);
-            }
+            auto *label = new QLabel(box);
+            label->setObjectName(name);
+            m_outlets.insert(name, label);
             if (part == HealthPart::Dot)
                 label->setFixedSize(16, 16);
             else
@@ -57,13 +55,10 @@ HealthPanel::RowView HealthPanel::buildRow(const HealthRow &row, QWidget *box, Q
             view.cells << label;
         }
     }
-    view.info = box->findChild<QToolButton *>(row.prefix + QStringLiteral("InfoButton"));
-    if (!view.info) {
-        view.info = new QToolButton(box);
-        view.info->setObjectName(row.prefix + QStringLiteral("InfoButton"));
-        //: The button beside a health row that opens the explanation of its levels.
-        view.info->setText(QCoreApplication::translate("DashboardWindow", "설명"));
-    }
+    view.info = new QToolButton(box);
+    view.info->setObjectName(row.prefix + QStringLiteral("InfoButton"));
+    //: The button beside a health row that opens the explanation of its levels.
+    view.info->setText(QCoreApplication::translate("DashboardWindow", "설명"));
     view.info->setToolTip(row.caption + QCoreApplication::translate("DashboardWindow", " 단계별 설명"));
     m_detailButtons.insert(view.info, row.id);
     view.cells << view.info;

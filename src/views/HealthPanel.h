@@ -19,8 +19,8 @@ namespace sorvel {
 class Dashboard;
 
 // The health section's rows in the window's health box: per row its caption, the three days'
-// dots and texts, its "설명" button and the line that says why its index failed. The first two
-// rows are the form's; the live ones (UV, the pollens) are made here.
+// dots and texts, its "설명" button and the line that says why its index failed, all made here
+// (the form has the first two rows' captions).
 class HealthPanel : public QObject
 {
     Q_OBJECT
@@ -44,6 +44,8 @@ public:
     // When `outlet` is a health day's dot whose text names a level: the level in its scale's
     // colours on `view`, the scale's legend as its tooltip, and true.
     bool showLevelDot(const QString &outlet, QLabel *view) const;
+    // The label that shows a health outlet (a day's text or dot), by the outlet's name.
+    const QHash<QString, QLabel *> &outletViews() const { return m_outlets; }
     // A row's reason line (nullptr for an unknown prefix).
     QLabel *reasonLine(const QString &prefix) const { return m_rows.value(prefix).reason; }
 
@@ -59,6 +61,7 @@ private:
 
     const Dashboard &m_dashboard;
     QHash<QString, RowView> m_rows;
+    QHash<QString, QLabel *> m_outlets;
     QHash<QAbstractButton *, HealthRowId> m_detailButtons;
 };
 

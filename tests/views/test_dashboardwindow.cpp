@@ -286,6 +286,28 @@ TEST_F(GuiTest, WeatherIconIsKeptForTheNextStart)
     qputenv("XDG_CACHE_HOME", previous);
 }
 
+// Each of the model's outlets has one view of its name in the window, and shows what the
+// model says there.
+TEST_F(GuiTest, EveryOutletHasItsView)
+{
+    Dashboard dashboard;
+    DashboardWindow view(dashboard);
+    view.show();
+    DashboardModel &model = dashboard.model();
+    for (const QString &outlet : DashboardModel::labelOutlets()) {
+        const auto views = view.findChildren<QLabel *>(outlet);
+        ASSERT_EQ(views.size(), 1) << outlet.toStdString();
+        model.setText(outlet, QStringLiteral("[오늘] 보통"));
+        EXPECT_EQ(views.first()->text(), QStringLiteral("[오늘] 보통")) << outlet.toStdString();
+    }
+    for (const QString &outlet : DashboardModel::imageOutlets()) {
+        const auto views = view.findChildren<QLabel *>(outlet);
+        ASSERT_EQ(views.size(), 1) << outlet.toStdString();
+        model.setImage(outlet, StatusDot::Unavailable);
+        EXPECT_FALSE(views.first()->pixmap().isNull()) << outlet.toStdString();
+    }
+}
+
 TEST_F(GuiTest, PopoverShowsTheModel)
 {
     Dashboard dashboard;
@@ -311,8 +333,8 @@ TEST_F(GuiTest, PopoverShowsTheModel)
     EXPECT_EQ(ui.weatherTemperatureLabel->text(), QStringLiteral("21.0°"));
     EXPECT_EQ(ui.addressRoadLabel->text(), QStringLiteral("📍 도로명주소 - 서울특별시 중구 세종대로 110"));
     EXPECT_FALSE(ui.addressAdminStrativeLabel->isVisible());
-    EXPECT_FALSE(ui.commonColdTodayImageView->pixmap().isNull());
-    EXPECT_TRUE(ui.commonColdAfterImageView->pixmap().isNull());
+    EXPECT_FALSE(view.findChild<QLabel *>(QStringLiteral("commonColdTodayImageView"))->pixmap().isNull());
+    EXPECT_TRUE(view.findChild<QLabel *>(QStringLiteral("commonColdAfterImageView"))->pixmap().isNull());
     const QAbstractItemModel *table = ui.airDustMeasuringTableView->model();
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->data(table->index(0, 0)).toString(), QStringLiteral("06-01 09:00"));

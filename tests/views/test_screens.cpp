@@ -47,7 +47,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheIndexScreensFilled)
     view.show();
     auto &ui = view.ui();
 
-    press(ui.foodPoisoningInfoButton);
+    press(view.findChild<QToolButton *>(QStringLiteral("foodPoisoningInfoButton")));
     auto infos = topLevel<IndexDetailDialog>();
     ASSERT_EQ(infos.size(), 1);
     EXPECT_EQ(infos[0]->ui().titleLabel->text(), QStringLiteral("식중독지수"));
@@ -74,7 +74,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheIndexScreensFilled)
     };
     EXPECT_TRUE(fitsItsScreen(infos[0]));
 
-    press(ui.commonColdInfoButton);
+    press(view.findChild<QToolButton *>(QStringLiteral("commonColdInfoButton")));
     infos = topLevel<IndexDetailDialog>();
     ASSERT_EQ(infos.size(), 1);
     EXPECT_EQ(infos[0]->ui().titleLabel->text(), QStringLiteral("감기가능지수"));
