@@ -50,7 +50,7 @@ void settle()
 
 void BM_FullRefresh(benchmark::State &state)
 {
-    sorvel::Dashboard dashboard;
+    sorvel::Dashboard dashboard{sorvel::ServiceConfig::current()};
     for (auto _ : state) {
         dashboard.refresh(sorvel::PositionService::resolve(), sorvel::Dashboard::Ask::Everything); // a whole refresh each time
         settle();
@@ -73,7 +73,7 @@ void BM_DemoRefresh(benchmark::State &state)
     }
     const sorvel::ServiceConfig before = sorvel::ServiceConfig::current();
     sorvel::ServiceConfig::setCurrent(provider.configuration());
-    sorvel::Dashboard dashboard;
+    sorvel::Dashboard dashboard{sorvel::ServiceConfig::current()};
     for (auto _ : state) {
         dashboard.refresh(sorvel::PositionService::resolve(), sorvel::Dashboard::Ask::Everything);
         settle();

@@ -76,7 +76,7 @@ DayResult simulateDay(demo::DemoProvider &provider, const QDate &day, int period
 {
     DayResult out;
     services::quota::reset();
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     const Coordinate seoul{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude};
     // A start seven minutes into the day, then the timer's period.
     const QDateTime first(day, QTime(0, 7), Clock::seoulZone());

@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     }
     sorvel::places::save(list);
 
-    sorvel::Dashboard dashboard;
+    sorvel::Dashboard dashboard{sorvel::ServiceConfig::current()};
     dashboard.model().setDemo(true);
     auto *keeper = new sorvel::dashboard_cache::Keeper(dashboard, QString());
     sorvel::PlaceSwitcher switcher(dashboard, *keeper, false);

@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     sorvel::SettingsStore::shared().setFilePath(settings.filePath(QStringLiteral("sorvel.conf")));
 
-    sorvel::Dashboard dashboard;
+    sorvel::Dashboard dashboard{sorvel::ServiceConfig::current()};
     const sorvel::Coordinate seoul{37.5665, 126.978};
     long atThousand = 0;
     QElapsedTimer clock;

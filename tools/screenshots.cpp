@@ -45,6 +45,14 @@
 
 namespace {
 
+// What a settings screen asks, with the providers configured now (each shot sets its own).
+sorvel::Providers &providersNow()
+{
+    static sorvel::Providers kept{sorvel::ServiceConfig::current()};
+    kept.setConfig(sorvel::ServiceConfig::current());
+    return kept;
+}
+
 void settle()
 {
     sorvel::net::waitForPendingRequests(10000);
@@ -92,7 +100,7 @@ void shootFailed(const QString &folder, bool &ok)
     sorvel::ServiceConfig::setCurrent(broken);
     const QDateTime start = sorvel::Clock::now();
     sorvel::Clock::setFixed(start);
-    sorvel::Dashboard popoverData;
+    sorvel::Dashboard popoverData{sorvel::ServiceConfig::current()};
     sorvel::DashboardWindow popover(popoverData);
     popoverData.refresh(sorvel::Coordinate{37.5665, 126.978});
     settle();
@@ -117,14 +125,14 @@ void shootFromCache(const QString &folder, bool &ok)
     const QDateTime start = sorvel::Clock::now();
     sorvel::Clock::setFixed(start);
     {
-        sorvel::Dashboard fetched;
+        sorvel::Dashboard fetched{sorvel::ServiceConfig::current()};
         fetched.model().setDemo(true);
         fetched.refresh(sorvel::Coordinate{37.5665, 126.978});
         settle();
         sorvel::dashboard_cache::save(fetched, cache);
     }
     sorvel::Clock::setFixed(start.addSecs(3 * 3600 + 600));
-    sorvel::Dashboard restoredData;
+    sorvel::Dashboard restoredData{sorvel::ServiceConfig::current()};
     sorvel::DashboardWindow restored(restoredData);
     restoredData.model().setDemo(true);
     sorvel::dashboard_cache::restore(restoredData, cache);
@@ -142,7 +150,7 @@ void shootNowhere(const QString &folder, bool &ok)
     store.setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
     sorvel::PositionService::shared().receiveFailure(
         QStringLiteral("No location service is available; set a fixed position in the settings."));
-    sorvel::Dashboard nowhereData;
+    sorvel::Dashboard nowhereData{sorvel::ServiceConfig::current()};
     sorvel::DashboardWindow nowhere(nowhereData);
     nowhereData.refresh(sorvel::PositionService::resolve());
     nowhere.resize(720, 600);
@@ -158,7 +166,7 @@ void shootFirstStartPlace(const QString &folder, const QString &lang, bool &ok)
     keysOnly.demo = false;
     sorvel::ServiceConfig::setCurrent(keysOnly);
     {
-        sorvel::Dashboard firstData;
+        sorvel::Dashboard firstData{sorvel::ServiceConfig::current()};
         firstData.refresh(std::nullopt);
         sorvel::DashboardWindow first(firstData);
         first.updateGuide();
@@ -184,7 +192,7 @@ void shootPlaces(const QString &folder, bool &ok)
         sorvel::places::add(list, name, at);
     sorvel::places::switchTo(list, list.saved[0].id);
 
-    sorvel::SettingsDialog settingsScreen;
+    sorvel::SettingsDialog settingsScreen(providersNow());
     settingsScreen.resize(560, 900);
     sorvel::PlaceSearchBox *search = settingsScreen.placesPanel()->search();
     search->field()->setText(QStringLiteral("강남역"));
@@ -199,7 +207,7 @@ void shootPlaces(const QString &folder, bool &ok)
 
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
-    sorvel::Dashboard data;
+    sorvel::Dashboard data{sorvel::ServiceConfig::current()};
     auto *keeper = new sorvel::dashboard_cache::Keeper(data, QString());
     sorvel::PlaceSwitcher switcher(data, *keeper, true);
     sorvel::DashboardWindow window(data);
@@ -255,7 +263,7 @@ void shootFacilityFailed(const QString &folder, bool &ok)
     sorvel::ServiceConfig unreachable = demo;
     unreachable.portalBaseUrl = QStringLiteral("http://127.0.0.1:1");
     sorvel::ServiceConfig::setCurrent(unreachable);
-    sorvel::SettingsDialog settingsScreen;
+    sorvel::SettingsDialog settingsScreen(providersNow());
     ok &= save(&settingsScreen, folder, QStringLiteral("settings-facility-failed-light"));
     sorvel::ServiceConfig::setCurrent(demo);
 }
@@ -331,7 +339,7 @@ void shootWeatherStrip(const QString &folder, const QString &suffix, bool &ok, s
 
 void shootSettings(const QString &folder, const QString &suffix, bool &ok)
 {
-    sorvel::SettingsDialog settingsScreen;
+    sorvel::SettingsDialog settingsScreen(providersNow());
     ok &= save(&settingsScreen, folder, QStringLiteral("settings") + suffix);
     // The keys' page as a 1024×600 screen has room for it (its height less the panel's).
     settingsScreen.showKeysPage();
@@ -343,7 +351,7 @@ void shootSettings(const QString &folder, const QString &suffix, bool &ok)
     {
         sorvel::ServiceConfig noKeys;
         sorvel::ServiceConfig::setCurrent(noKeys);
-        sorvel::Dashboard firstData;
+        sorvel::Dashboard firstData{sorvel::ServiceConfig::current()};
         sorvel::DashboardWindow first(firstData);
         first.updateGuide();
         first.resize(first.preferredSize());
@@ -357,7 +365,7 @@ void shootSettings(const QString &folder, const QString &suffix, bool &ok)
     sorvel::ServiceConfig checked = demoConfig;
     checked.demo = false;
     sorvel::ServiceConfig::setCurrent(checked);
-    sorvel::SettingsDialog checking;
+    sorvel::SettingsDialog checking(providersNow());
     checking.showKeysPage();
     checking.show();
     checking.checkKeys();
@@ -370,7 +378,7 @@ void shootSpring(const QString &folder, const QString &suffix, bool &ok)
 {
     // In spring, when the oak and pine pollens are in season: every live row is there.
     sorvel::Clock::setFixed(QDateTime(QDate(2026, 4, 20), QTime(14, 7), QTimeZone("Asia/Seoul")));
-    sorvel::Dashboard springData;
+    sorvel::Dashboard springData{sorvel::ServiceConfig::current()};
     sorvel::DashboardWindow spring(springData);
     springData.model().setDemo(true);
     springData.refresh(sorvel::Coordinate{37.5665, 126.978});
@@ -412,7 +420,7 @@ void shootThemed(const QString &folder, bool dark, bool &ok)
 {
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
     const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-    sorvel::Dashboard popoverData;
+    sorvel::Dashboard popoverData{sorvel::ServiceConfig::current()};
 
     sorvel::DashboardWindow popover(popoverData);
     popoverData.model().setDemo(true);

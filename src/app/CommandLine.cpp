@@ -258,7 +258,7 @@ int runKeyCheck(int argc, char **argv, const Options &options)
 
     std::optional<QList<services::key_check::Outcome>> outcomes;
     services::quota::setStateFile(services::quota::defaultStateFile());
-    services::key_check::run([&outcomes](QList<services::key_check::Outcome> done) { outcomes = std::move(done); });
+    services::key_check::run(ServiceConfig::current(), [&outcomes](QList<services::key_check::Outcome> done) { outcomes = std::move(done); });
     // Every request ends at the transfer deadline at the latest.
     net::waitForPendingRequests(net::transferTimeout() + 5000);
     services::quota::save();
@@ -374,7 +374,7 @@ int runHeadless(int argc, char **argv, const Options &options)
     // The last run's dashboard (the resident application's, or the last one-shot's) and its
     // requests: only what is due is asked for, and what is got is saved for the next run. Today's
     // requests add to the same per-service counts. The demo keeps a file of its own, and no count.
-    Dashboard dashboard;
+    Dashboard dashboard(ServiceConfig::current());
     dashboard.model().setDemo(options.demo);
     const QString cache = PlaceSwitcher::cachePath(chosen ? chosen->id : places::kHereId, options.demo);
     new dashboard_cache::Keeper(dashboard, cache); // a child of the dashboard

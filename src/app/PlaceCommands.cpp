@@ -24,7 +24,7 @@ namespace {
 std::optional<place_search::Found> search(const QString &text)
 {
     std::optional<place_search::Found> found;
-    if (!place_search::find(text, places::load().currentPosition(), [&found](place_search::Found result) { found = std::move(result); }))
+    if (!place_search::find(ServiceConfig::current(), text, places::load().currentPosition(), [&found](place_search::Found result) { found = std::move(result); }))
         return std::nullopt;
     net::waitForPendingRequests(net::transferTimeout() + 5000);
     return found;

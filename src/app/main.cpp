@@ -112,7 +112,7 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     const QString configFile = sorvel::ServiceConfig::defaultFilePath();
     sorvel::ServiceConfig::writeTemplateIfMissing(configFile);
 
-    sorvel::TrayShell shell(options.demo);
+    sorvel::TrayShell shell(sorvel::ServiceConfig{}, options.demo);
     QObject::connect(&instance, &sorvel::SingleInstance::showRequested, &shell, &sorvel::TrayShell::openDashboard);
     QObject::connect(&shell, &sorvel::TrayShell::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     std::unique_ptr<sorvel::demo::DemoProvider> demoProvider;
@@ -123,11 +123,11 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
         sorvel::ServiceConfig::setCurrent(config);
         startLogCollector(config);
         if (!options.demo)
-            return;
+            return config;
         demoProvider = sorvel::demo::DemoProvider::startAndUse();
         if (!demoProvider) {
             demoFailed = true;
-            return;
+            return config;
         }
         // A first start has no position yet: the demo begins in Seoul.
         sorvel::SettingsStore &store = sorvel::SettingsStore::shared();
@@ -136,6 +136,7 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
             store.setDouble(SV_COORDINATE_LATITUDE_KEY, sorvel::demo::DemoProvider::kDefaultLatitude);
             store.setDouble(SV_COORDINATE_LONGITUDE_KEY, sorvel::demo::DemoProvider::kDefaultLongitude);
         }
+        return demoProvider->configuration();
     });
     shell.launch();
     if (demoFailed) {

@@ -213,15 +213,6 @@ bool ServiceConfig::writeTemplateIfMissing(const QString &filePath)
     return file.write(text) == text.size();
 }
 
-bool ServiceConfig::saveAndApply(const QString &filePath, const QList<std::pair<QString, QString>> &values)
-{
-    if (!saveValues(filePath, values))
-        return false;
-    if (!current().demo)
-        setCurrent(load(filePath));
-    return true;
-}
-
 bool ServiceConfig::saveValues(const QString &filePath, const QList<std::pair<QString, QString>> &values)
 {
     for (const auto &[name, value] : values) {
@@ -263,6 +254,17 @@ bool ServiceConfig::saveValues(const QString &filePath, const QList<std::pair<QS
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     return out.commit() && QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QStringList ServiceConfig::secretsInUse()
+{
+    const ServiceConfig config = current();
+    QStringList secrets;
+    for (const Field &field : fields()) {
+        if (field.kind == Kind::Secret && !(config.*field.member).isEmpty())
+            secrets << config.*field.member;
+    }
+    return secrets;
 }
 
 ServiceConfig ServiceConfig::current()
@@ -322,10 +324,9 @@ void ServiceConfig::endKeyLineRound()
     g_keyLinesThisRound.clear();
 }
 
-std::optional<QString> ServiceConfig::requireKey(const QString ServiceConfig::*member)
+std::optional<QString> ServiceConfig::requireKey(const QString ServiceConfig::*member) const
 {
-    const ServiceConfig config = current();
-    const QString value = config.*member;
+    const QString value = this->*member;
     if (!value.isEmpty())
         return value;
     const Field *row = field(member);

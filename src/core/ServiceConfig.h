@@ -73,19 +73,20 @@ struct ServiceConfig {
     // an existing line or commented placeholder of the name is replaced, others are appended.
     // The file stays owner-only. Values must be one word (no blanks, '#' or line breaks).
     static bool saveValues(const QString &filePath, const QList<std::pair<QString, QString>> &values);
-    // Writes the values (as saveValues) and, outside the demo, whose made-up configuration stays
-    // until it ends, makes the file's configuration the current one. False when the file could
-    // not be written (then nothing changes).
-    static bool saveAndApply(const QString &filePath, const QList<std::pair<QString, QString>> &values);
 
-    // The configuration of this process (thread-safe copy); initially the defaults.
+    // The configuration of this process (thread-safe copy); initially the defaults. It is read
+    // where the process starts and its providers change (the start, the demo, saved keys);
+    // everything else is given the providers it asks.
     static ServiceConfig current();
+    // The secrets of the current configuration (its non-empty Secret fields), which no text
+    // that leaves the process may carry, whoever was given them.
+    static QStringList secretsInUse();
     static void setCurrent(const ServiceConfig &config);
 
     // The key's value, or nothing and one error line naming the setting (not the value). Within
     // a round (one dashboard refresh) the line for a key is written once, however many requests
     // need that key; outside a round, once per call.
-    static std::optional<QString> requireKey(const QString ServiceConfig::*member);
+    std::optional<QString> requireKey(const QString ServiceConfig::*member) const;
     static void beginKeyLineRound();
     static void endKeyLineRound();
     // That line.

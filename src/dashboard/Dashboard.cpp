@@ -13,8 +13,9 @@
 
 namespace sorvel {
 
-Dashboard::Dashboard(QObject *parent)
+Dashboard::Dashboard(ServiceConfig providers, QObject *parent)
     : QObject(parent)
+    , m_providers(std::move(providers))
 {
     connect(&m_model, &DashboardModel::sectionChanged, this, [this](Section section) {
         const DashboardModel::SectionState state = m_model.section(section);
@@ -286,7 +287,7 @@ void Dashboard::askAddress(const std::shared_ptr<Run> &run, const Coordinate &he
         return;
     m_asked << Section::Address;
     TransformRoadAddress::transformCoordinateToRoadAddress(
-        CoordinateSystem::WGS84, here,
+        config(), CoordinateSystem::WGS84, here,
         ask<TransformRoadAddress::KakaoAKTransformRoadAddress>(run, sectionRequest(rhythm::DataSet::Address, Section::Address, here), [this](auto &reply) {
             showAddress(reply.documents);
             return Applied{Received{}};

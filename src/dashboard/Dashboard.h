@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Coordinate.h"
+#include "core/ServiceConfig.h"
 #include "core/KmaGrid.h"
 #include "dashboard/AirOutlook.h"
 #include "dashboard/AirTableModel.h"
@@ -10,6 +11,7 @@
 #include "dashboard/AirSummary.h"
 #include "dashboard/ChartSeries.h"
 #include "dashboard/HealthRows.h"
+#include "dashboard/Providers.h"
 #include "dashboard/PlaceState.h"
 #include "dashboard/RecordWriters.h"
 #include "dashboard/RequestRhythm.h"
@@ -58,8 +60,11 @@ class Dashboard : public QObject
 public:
     using ChartKind = sections::ChartKind;
 
-    explicit Dashboard(QObject *parent = nullptr);
+    // `providers`: the endpoints and keys every request of the dashboard goes to and with.
+    explicit Dashboard(ServiceConfig providers, QObject *parent = nullptr);
     ~Dashboard() override;
+    // The providers every request goes to, and what the screens ask of them.
+    Providers &providers() { return m_providers; }
 
     // What the place shows: the texts and dots, and the tables (read by the window, the tray,
     // the command-line modes and the cache).
@@ -150,6 +155,8 @@ signals:
 
 private:
     friend class DashboardTestAccess; // the steps of a refresh, one at a time
+    Providers m_providers;
+    const ServiceConfig &config() const { return m_providers.config(); }
     struct Run;
     // One data set's request: the key it is remembered under (RequestRhythm.h), the position it
     // is for (a place's data sets), and what its failure does (says it on a section's or a row's

@@ -28,7 +28,7 @@ void Dashboard::askAir(const std::shared_ptr<Run> &run, const Coordinate &here)
         m_asked << Section::Air;
         // The stations come from the position's TM coordinate.
         GeographicTransform::transformGeoGraphic(
-            CoordinateSystem::WGS84, CoordinateSystem::TM, here, track<GeographicTransform::Geographic>(run, [this](auto reply) {
+            config(), CoordinateSystem::WGS84, CoordinateSystem::TM, here, track<GeographicTransform::Geographic>(run, [this](auto reply) {
                 if (!reply) {
                     m_place.requests.forget(rhythm::key(DataSet::Stations));
                     return sectionFailed(Section::Air, reply.failure());
@@ -64,7 +64,7 @@ void Dashboard::askNearbyStations(double mapX, double mapY)
     const std::shared_ptr<Run> run = holdRun();
     // The conversion's x and y cross over again here, so the station service gets x as tmX.
     const Request request = sectionRequest(rhythm::DataSet::Stations, Section::Air, m_place.position);
-    MsrstnInfoInqireSvc::getNearbyMsrstnList(mapY, mapX, ask<MsrstnInfoInqireSvc::MsrstnResponse>(run, request, [this, run](auto &reply) -> Applied {
+    MsrstnInfoInqireSvc::getNearbyMsrstnList(config(), mapY, mapX, ask<MsrstnInfoInqireSvc::MsrstnResponse>(run, request, [this, run](auto &reply) -> Applied {
         if (reply.body.items.isEmpty()) {
             static constexpr const char *line = "[PopOverViewController] Error, Empty Measure Station Name.";
             SV_STEP_LOG("measureAirDust(mapX:mapY:)", spdlog::level::err, line);
@@ -96,7 +96,7 @@ void Dashboard::askRealtime(const std::shared_ptr<Run> &run, const QList<AirTabl
     const AirTableModel::Station nearest = stations.first();
     const QList<AirTableModel::Station> others = stations.mid(1);
     MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(
-        nearest.name, ask<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, sectionRequest(rhythm::DataSet::Air, Section::Air), [this, run, others, nearest](auto &measurements) {
+        config(), nearest.name, ask<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, sectionRequest(rhythm::DataSet::Air, Section::Air), [this, run, others, nearest](auto &measurements) {
             m_standIn.setItems({});
             m_air.setStation(nearest);
             m_air.setItems(measurements.body.items);
@@ -115,7 +115,7 @@ void Dashboard::askStandIn(const std::shared_ptr<Run> &run, QList<AirTableModel:
     // A failure here is the stand-in's, not the air section's: the table still shows the nearest
     // station, and the next one is tried.
     MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(
-        next.name, track<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, [this, run, stations, next](auto measurements) {
+        config(), next.name, track<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, [this, run, stations, next](auto measurements) {
             if (measurements && !sections::newestHourLacksFineDust(measurements->body.items)) {
                 m_standIn.setStation(next);
                 m_standIn.setItems(measurements->body.items);
@@ -155,7 +155,7 @@ void Dashboard::askLead()
     constexpr auto lead = MetalMeasuring::Metal::Lead;
     const auto askToday = [this, run] {
         MetalMeasuring::measuringMetalAir(
-            Clock::now(), lead, ask<MetalMeasuring::MetalMeasuringResponse>(run, sectionRequest(rhythm::DataSet::MetalToday, Section::Metal), [this](auto &today) {
+            config(), Clock::now(), lead, ask<MetalMeasuring::MetalMeasuringResponse>(run, sectionRequest(rhythm::DataSet::MetalToday, Section::Metal), [this](auto &today) {
                 QList<MetalMeasuring::MetalMeasuringItem> items = today.metalService.item;
                 std::reverse(items.begin(), items.end());
                 m_metal.setPreferredStation(metalStation());
@@ -173,7 +173,7 @@ void Dashboard::askLead()
     // today's rows still come, graded with the empty dot (the failure is on record).
     const Request yesterday = sectionRequest(rhythm::DataSet::MetalYesterday, Section::Metal);
     MetalMeasuring::measuringMetalAir(
-        previousDay, lead, track<MetalMeasuring::MetalMeasuringResponse>(run, [this, askToday, todayDue, yesterday](auto previous) {
+        config(), previousDay, lead, track<MetalMeasuring::MetalMeasuringResponse>(run, [this, askToday, todayDue, yesterday](auto previous) {
             if (previous)
                 m_metal.setPreviousMetalAverage(previous->metalService.item);
             else
@@ -216,7 +216,7 @@ void Dashboard::askWaterQuality()
     m_asked << Section::Water;
     const std::shared_ptr<Run> run = holdRun();
     WaterQualityList::getWaterQualityList(
-        now, now, facility, ask<WaterQualityList::WaterQualityListResponse>(run, sectionRequest(rhythm::DataSet::Water, Section::Water), [this, facility](auto &reply) {
+        config(), now, now, facility, ask<WaterQualityList::WaterQualityListResponse>(run, sectionRequest(rhythm::DataSet::Water, Section::Water), [this, facility](auto &reply) {
             m_place.waterFacility = facility;
             m_water.setItems(reply.body.items);
             m_model.sectionSucceeded(Section::Water, Clock::nowUtc());

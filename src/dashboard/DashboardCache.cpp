@@ -232,7 +232,7 @@ bool restoreBytes(Dashboard &dashboard, const QByteArray &bytes)
         return false;
     }
 
-    dashboard.showPlace(PlaceState::fromJson(root));
+    dashboard.showPlace(PlaceState::fromJson(root, dashboard.providers().config()));
     return true;
 }
 

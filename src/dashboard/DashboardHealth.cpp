@@ -26,7 +26,7 @@ void Dashboard::askHealth(const std::shared_ptr<Run> &run, const Coordinate &her
     }
     m_asked << Section::Health;
     TransformAdministrative::getTransformAdministrativeAreaCode(
-        here.latitude, here.longitude,
+        config(), here.latitude, here.longitude,
         ask<QList<TransformAdministrative::KakaoAKDocuments>>(run, sectionRequest(rhythm::DataSet::AreaCode, Section::Health, here), [this](auto &documents) -> Applied {
             if (documents.isEmpty())
                 return std::monostate{};
@@ -61,9 +61,9 @@ void Dashboard::askHealthIndices(const QString &areaCode, bool fresh)
         });
     };
     if (asked(HealthRowId::CommonCold))
-        CommonCold::getFoodPoisoningIdx(areaCode, Clock::now(), handler(HealthRowId::CommonCold));
+        CommonCold::getFoodPoisoningIdx(config(), areaCode, Clock::now(), handler(HealthRowId::CommonCold));
     if (asked(HealthRowId::FoodPoisoning))
-        FoodPoisoning::getFoodPoisoningIdx(areaCode, Clock::now(), handler(HealthRowId::FoodPoisoning));
+        FoodPoisoning::getFoodPoisoningIdx(config(), areaCode, Clock::now(), handler(HealthRowId::FoodPoisoning));
     finishRequest(run);
 }
 
@@ -112,7 +112,7 @@ void Dashboard::askLivingIndices(const QString &areaCode, bool fresh)
         if (!fresh && !asks(typed.set, typed.memoryKey()))
             continue;
         m_asked << Section::Health;
-        living::request(*row.live, areaCode, Clock::now(), ask<living::Reply>(run, rowRequest(typed), [this, &row, typed](auto &reply) {
+        living::request(config(), *row.live, areaCode, Clock::now(), ask<living::Reply>(run, rowRequest(typed), [this, &row, typed](auto &reply) {
             const QDate day = Clock::today();
             m_model.rowSucceeded(typed, Clock::nowUtc());
             // The issue before the newest (the newest not out yet) stays due.

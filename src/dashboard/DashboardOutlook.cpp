@@ -28,7 +28,7 @@ void Dashboard::askAirOutlook()
         const Row row = Row::forecast(pollutant);
         if (!asks(rhythm::DataSet::AirForecast, row.memoryKey()))
             continue;
-        forecast::getDailyForecast(issueDay, pollutant, ask<forecast::DailyReply>(run, rowRequest(row), [this, pollutant, row](auto &reply) {
+        forecast::getDailyForecast(config(), issueDay, pollutant, ask<forecast::DailyReply>(run, rowRequest(row), [this, pollutant, row](auto &reply) {
             m_place.outlook.daily.insert(pollutant, forecast::newestByDay(reply.body.items, pollutant));
             m_model.rowSucceeded(row, Clock::nowUtc());
             emit outlookChanged();
@@ -37,7 +37,7 @@ void Dashboard::askAirOutlook()
     }
     const Row weekly = Row::of(rhythm::DataSet::WeeklyForecast);
     if (asks(weekly.set, weekly.memoryKey())) {
-        forecast::getWeeklyForecast(today, ask<forecast::WeeklyReply>(run, rowRequest(weekly), [this, weekly](auto &reply) {
+        forecast::getWeeklyForecast(config(), today, ask<forecast::WeeklyReply>(run, rowRequest(weekly), [this, weekly](auto &reply) {
             m_place.outlook.weekly = forecast::weekDays(reply.body.items);
             m_model.rowSucceeded(weekly, Clock::nowUtc());
             emit outlookChanged();
@@ -46,7 +46,7 @@ void Dashboard::askAirOutlook()
     }
     const Row advisories = Row::of(rhythm::DataSet::Advisories);
     if (asks(advisories.set, advisories.memoryKey())) {
-        forecast::getAdvisories(today.year(), ask<forecast::AlarmReply>(run, rowRequest(advisories), [this, advisories](auto &reply) {
+        forecast::getAdvisories(config(), today.year(), ask<forecast::AlarmReply>(run, rowRequest(advisories), [this, advisories](auto &reply) {
             m_place.outlook.advisories = reply.body.items;
             m_model.rowSucceeded(advisories, Clock::nowUtc());
             emit outlookChanged();
@@ -83,7 +83,7 @@ void Dashboard::askWarnings()
             continue;
         const bool own = zone && code == zone->code;
         Request request = own ? rowRequest(row, key) : Request{key, std::nullopt, [](const services::Failure &) {}};
-        warnings::request(code, Clock::today(), ask<warnings::Reply>(run, std::move(request), [this, code, own, row](auto &reply) {
+        warnings::request(config(), code, Clock::today(), ask<warnings::Reply>(run, std::move(request), [this, code, own, row](auto &reply) {
             sections::sayUnknownKinds(reply.items);
             m_place.outlook.warnings.insert(code, reply.items);
             if (own)

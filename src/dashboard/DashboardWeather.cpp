@@ -45,7 +45,7 @@ void Dashboard::askCurrentWeather(const std::shared_ptr<Run> &run, const Coordin
     // nothing is asked of OpenWeatherMap, and no key is missing. With one, at most every quarter
     // of an hour for the same place.
     m_weatherRound = {};
-    if (ServiceConfig::current().openWeatherAppId.isEmpty() && !ServiceConfig::current().demo)
+    if (config().openWeatherAppId.isEmpty() && !config().demo)
         return;
     const QString key = rhythm::key(rhythm::DataSet::Weather);
     if (!asks(rhythm::DataSet::Weather, key) && !m_place.requests.dueHere(key, here)) {
@@ -61,7 +61,7 @@ void Dashboard::askCurrentWeather(const std::shared_ptr<Run> &run, const Coordin
                         keepFailure(failure);
                         settleWeather();
                     }};
-    OpenWeather::getOpenWeather(here.latitude, here.longitude, ask<OpenWeather::OpenWeatherResponse>(run, std::move(request), [this](auto &reply) {
+    OpenWeather::getOpenWeather(config(), here.latitude, here.longitude, ask<OpenWeather::OpenWeatherResponse>(run, std::move(request), [this](auto &reply) {
         m_weatherRound.openWeatherDone = true;
         m_weatherRound.openWeatherOk = true;
         showWeather(reply, sections::notMeasured());
@@ -71,7 +71,7 @@ void Dashboard::askCurrentWeather(const std::shared_ptr<Run> &run, const Coordin
 
 void Dashboard::showWeather(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
 {
-    sections::setWeatherInformation(m_model, weather, notMeasured);
+    sections::setWeatherInformation(m_model, config(), weather, notMeasured);
     m_place.openWeatherNow = PlaceState::OpenWeatherNow{weather.main.temp, weather.main.humidity, weather.wind.speed, double(weather.wind.deg),
                                                         weather.dt > 0 ? QDateTime::fromSecsSinceEpoch(weather.dt, QTimeZone::utc()) : Clock::nowUtc()};
     showTodayRange();
@@ -169,7 +169,7 @@ void Dashboard::askWeatherForecast(const Coordinate &here)
             if (!m_weatherRound.openWeatherOk)
                 m_asked << Section::Weather;
         }
-        kma::request(operation, *grid, now, track<kma::Reply>(run, [this, operation, at = *grid](auto reply) {
+        kma::request(config(), operation, *grid, now, track<kma::Reply>(run, [this, operation, at = *grid](auto reply) {
             showForecast(operation, at, std::move(reply));
         }));
     }

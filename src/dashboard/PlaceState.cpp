@@ -280,7 +280,7 @@ std::optional<QDateTime> timeFrom(const QJsonValue &value)
 // The weather's picture as the cache names it, made again from what it names: one of Sorvel's
 // own pictures (":/weather/…"), or the weather service's icon code with today's configured
 // address. Never an address read from the file as it is: it would be fetched.
-std::optional<QString> weatherIconFrom(const QJsonValue &value)
+std::optional<QString> weatherIconFrom(const QJsonValue &value, const ServiceConfig &providers)
 {
     static const QRegularExpression own(QStringLiteral("^:/weather/[a-z0-9-]{1,40}\\.svg$"));
     static const QRegularExpression service(QStringLiteral("/img/wn/([A-Za-z0-9]{1,8})@2x\\.png$"));
@@ -288,16 +288,16 @@ std::optional<QString> weatherIconFrom(const QJsonValue &value)
     if (own.match(text).hasMatch())
         return text;
     if (const auto match = service.match(text); match.hasMatch())
-        return sections::weatherIconAddress(match.captured(1));
+        return sections::weatherIconAddress(providers, match.captured(1));
     return std::nullopt;
 }
 
 // What the dashboard showed, as its snapshot wrote it: each text and dot, and each section's
 // and row's time, marked as read from the cache.
-PlaceState::Shown shownFrom(const QJsonObject &root)
+PlaceState::Shown shownFrom(const QJsonObject &root, const ServiceConfig &providers)
 {
     PlaceState::Shown shown;
-    shown.weatherIcon = weatherIconFrom(root.value(QLatin1String("weatherIcon")));
+    shown.weatherIcon = weatherIconFrom(root.value(QLatin1String("weatherIcon")), providers);
     const QJsonObject labels = root.value(QLatin1String("labels")).toObject();
     for (const QString &outlet : DashboardModel::labelOutlets()) {
         const QJsonObject label = labels.value(outlet).toObject();
@@ -413,10 +413,10 @@ QHash<HealthRowId, PlaceState::HealthLevels> healthLevelsFrom(const QJsonValue &
 
 } // namespace
 
-PlaceState PlaceState::fromJson(const QJsonObject &root)
+PlaceState PlaceState::fromJson(const QJsonObject &root, const ServiceConfig &providers)
 {
     PlaceState place;
-    place.shown = shownFrom(root);
+    place.shown = shownFrom(root, providers);
     place.records = recordsFrom(root.value(QLatin1String("items")).toObject(), root.value(QLatin1String("tables")).toObject());
     readRequests(place, root.value(QLatin1String("requests")).toObject());
     const QJsonObject outlook = root.value(QLatin1String("outlook")).toObject();

@@ -97,7 +97,8 @@ struct PlaceState {
     // The place from a cache file's root object (today's version or the first), each section
     // and row marked as read from the cache. Every text is bounded; the area code and the
     // stations' names, which go into requests as encoded values, are checked.
-    static PlaceState fromJson(const QJsonObject &root);
+    // `providers` make the weather service's picture address again.
+    static PlaceState fromJson(const QJsonObject &root, const ServiceConfig &providers);
 };
 
 } // namespace sorvel

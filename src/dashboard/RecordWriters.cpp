@@ -74,19 +74,19 @@ QString windDirectionName(qint64 degree)
     return QStringLiteral("N"); // 0 to 21
 }
 
-std::optional<QString> weatherIconAddress(const QString &icon)
+std::optional<QString> weatherIconAddress(const ServiceConfig &providers, const QString &icon)
 {
     static const QRegularExpression iconCode(QStringLiteral("^[A-Za-z0-9]+$"));
     if (!iconCode.match(icon).hasMatch())
         return std::nullopt;
-    return ServiceConfig::current().openWeatherIconBaseUrl + QStringLiteral("/img/wn/") + icon + QStringLiteral("@2x.png");
+    return providers.openWeatherIconBaseUrl + QStringLiteral("/img/wn/") + icon + QStringLiteral("@2x.png");
 }
 
-void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
+void setWeatherInformation(DashboardModel &model, const ServiceConfig &providers, const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
 {
     const OpenWeather::OpenWeatherWeather *last = weather.weather.isEmpty() ? nullptr : &weather.weather.last();
     if (last) {
-        if (const auto address = weatherIconAddress(last->icon))
+        if (const auto address = weatherIconAddress(providers, last->icon))
             model.setWeatherIcon(*address);
     }
     model.setText(QStringLiteral("weatherStateLabel"), last ? last->description : QStringLiteral("N/A"));

@@ -24,7 +24,7 @@ QString notMeasured();
 QString nothingFell();
 
 void setAddressInformation(DashboardModel &model, const QString &roadAddress, const QString &lotAddress);
-void setWeatherInformation(DashboardModel &model, const OpenWeather::OpenWeatherResponse &weather,
+void setWeatherInformation(DashboardModel &model, const ServiceConfig &providers, const OpenWeather::OpenWeatherResponse &weather,
                            const QString &notMeasured);
 QString windDirectionName(qint64 degree);
 // The current weather from the weather service's observation of the hour, when OpenWeatherMap
@@ -37,7 +37,7 @@ const std::optional<Coordinate> &place,
 // "기상청 관측 · 14시": where the values come from, for the label under them.
 QString observationSource(const Observation &observation);
 // The OpenWeatherMap icon address, or nothing for an icon code that is not letters and digits.
-std::optional<QString> weatherIconAddress(const QString &icon);
+std::optional<QString> weatherIconAddress(const ServiceConfig &providers, const QString &icon);
 
 // A health row's three days from its values ("[오늘] 보통" with its dot; "[오늘] -" without a dot
 // where no value is given). `unhide`: the row is shown again (a live index back in season).

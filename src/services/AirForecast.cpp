@@ -36,11 +36,6 @@ template<class Item> std::optional<portal::Response<Item>> decodeChecked(const Q
     return decoded;
 }
 
-QString base()
-{
-    return ServiceConfig::current().airKoreaBaseUrl;
-}
-
 } // namespace
 
 void decode(json::Reader &r, DailyItem &out)
@@ -156,9 +151,9 @@ QList<DayForecast> newestByDay(const QList<DailyItem> &items, Pollutant pollutan
     return out;
 }
 
-QString dailyUrl(const QDate &searchDate, Pollutant pollutant, const QString &serviceKey)
+QString dailyUrl(const ServiceConfig &providers, const QDate &searchDate, Pollutant pollutant, const QString &serviceKey)
 {
-    return base() + QStringLiteral("/ArpltnInforInqireSvc/getMinuDustFrcstDspth?serviceKey=") + serviceKey
+    return providers.airKoreaBaseUrl + QStringLiteral("/ArpltnInforInqireSvc/getMinuDustFrcstDspth?serviceKey=") + serviceKey
            + QStringLiteral("&returnType=json&numOfRows=") + QString::number(kRows) + QStringLiteral("&pageNo=1&searchDate=") + searchDate.toString(QStringLiteral("yyyy-MM-dd"))
            + QStringLiteral("&InformCode=") + code(pollutant);
 }
@@ -168,16 +163,16 @@ std::optional<DailyReply> decodeDaily(const QJsonValue &reply, QString *error)
     return decodeChecked<DailyItem>(reply, error);
 }
 
-void getDailyForecast(const QDate &searchDate, Pollutant pollutant, services::Handler<DailyReply> handler)
+void getDailyForecast(const ServiceConfig &providers, const QDate &searchDate, Pollutant pollutant, services::Handler<DailyReply> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getMinuDustFrcstDspth(searchDate:informCode:handler:)", "MinuDustFrcstDspth", services::Service::AirKoreaForecast};
     static constexpr services::LogLines lines{"[MinuDustFrcstDspth] Error, Couldn't Receive Air Forecast API.", spdlog::level::err,
                                               "[MinuDustFrcstDspth] Error, Couldn't Decode Air Forecast JSON.", nullptr};
-    const auto key = services::requirePortalKey(site);
+    const auto key = services::requirePortalKey(site, providers);
     if (!key)
         return services::failNow(handler, key.failure());
     services::fetch<DailyReply>(
-        site, lines, dailyUrl(searchDate, pollutant, *key), {}, net::BodyKind::Json,
+        site, lines, dailyUrl(providers, searchDate, pollutant, *key), {}, net::BodyKind::Json,
         [](const net::Response &response, QString *error) { return decodeDaily(response.json, error); }, std::move(handler),
         [](const DailyReply &reply) {
             return services::countedLine("[MinuDustFrcstDspth] Success, Receive [", reply.body.items.size(), " Count] is Air Forecast API.");
@@ -206,9 +201,9 @@ QList<WeekDay> weekDays(const QList<WeeklyItem> &items)
     return out;
 }
 
-QString weeklyUrl(const QDate &searchDate, const QString &serviceKey)
+QString weeklyUrl(const ServiceConfig &providers, const QDate &searchDate, const QString &serviceKey)
 {
-    return base() + QStringLiteral("/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth?serviceKey=") + serviceKey
+    return providers.airKoreaBaseUrl + QStringLiteral("/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth?serviceKey=") + serviceKey
            + QStringLiteral("&returnType=json&numOfRows=") + QString::number(kRows) + QStringLiteral("&pageNo=1&searchDate=") + searchDate.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -217,16 +212,16 @@ std::optional<WeeklyReply> decodeWeekly(const QJsonValue &reply, QString *error)
     return decodeChecked<WeeklyItem>(reply, error);
 }
 
-void getWeeklyForecast(const QDate &searchDate, services::Handler<WeeklyReply> handler)
+void getWeeklyForecast(const ServiceConfig &providers, const QDate &searchDate, services::Handler<WeeklyReply> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getMinuDustWeekFrcstDspth(searchDate:handler:)", "MinuDustWeekFrcstDspth", services::Service::AirKoreaForecast};
     static constexpr services::LogLines lines{"[MinuDustWeekFrcstDspth] Error, Couldn't Receive Weekly Air Forecast API.", spdlog::level::err,
                                               "[MinuDustWeekFrcstDspth] Error, Couldn't Decode Weekly Air Forecast JSON.", nullptr};
-    const auto key = services::requirePortalKey(site);
+    const auto key = services::requirePortalKey(site, providers);
     if (!key)
         return services::failNow(handler, key.failure());
     services::fetch<WeeklyReply>(
-        site, lines, weeklyUrl(searchDate, *key), {}, net::BodyKind::Json,
+        site, lines, weeklyUrl(providers, searchDate, *key), {}, net::BodyKind::Json,
         [](const net::Response &response, QString *error) { return decodeWeekly(response.json, error); }, std::move(handler),
         [](const WeeklyReply &reply) {
             return services::countedLine("[MinuDustWeekFrcstDspth] Success, Receive [", reply.body.items.size(),
@@ -239,9 +234,9 @@ QString AlarmItem::identity() const
     return QStringList{districtName, moveName, itemCode, issueGbn, issueDate, issueTime}.join(QLatin1Char('|'));
 }
 
-QString advisoryUrl(int year, const QString &serviceKey)
+QString advisoryUrl(const ServiceConfig &providers, int year, const QString &serviceKey)
 {
-    return base() + QStringLiteral("/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo?serviceKey=") + serviceKey
+    return providers.airKoreaBaseUrl + QStringLiteral("/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo?serviceKey=") + serviceKey
            + QStringLiteral("&returnType=json&numOfRows=") + QString::number(kRows) + QStringLiteral("&pageNo=1&year=") + QString::number(year);
 }
 
@@ -250,16 +245,16 @@ std::optional<AlarmReply> decodeAdvisories(const QJsonValue &reply, QString *err
     return decodeChecked<AlarmItem>(reply, error);
 }
 
-void getAdvisories(int year, services::Handler<AlarmReply> handler)
+void getAdvisories(const ServiceConfig &providers, int year, services::Handler<AlarmReply> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getUlfptcaAlarmInfo(year:handler:)", "UlfptcaAlarmInfo", services::Service::AirKoreaAdvisory};
     static constexpr services::LogLines lines{"[UlfptcaAlarmInfo] Error, Couldn't Receive Air Advisory API.", spdlog::level::err,
                                               "[UlfptcaAlarmInfo] Error, Couldn't Decode Air Advisory JSON.", nullptr};
-    const auto key = services::requirePortalKey(site);
+    const auto key = services::requirePortalKey(site, providers);
     if (!key)
         return services::failNow(handler, key.failure());
     services::fetch<AlarmReply>(
-        site, lines, advisoryUrl(year, *key), {}, net::BodyKind::Json,
+        site, lines, advisoryUrl(providers, year, *key), {}, net::BodyKind::Json,
         [](const net::Response &response, QString *error) { return decodeAdvisories(response.json, error); }, std::move(handler),
         [](const AlarmReply &reply) {
             return services::countedLine("[UlfptcaAlarmInfo] Success, Receive [", reply.body.items.size(), " Count] is Air Advisory API.");

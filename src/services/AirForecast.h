@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Outcome.h"
 #include "services/PortalEnvelope.h"
 
@@ -56,9 +57,9 @@ QDateTime issueTime(const QString &dataTime);
 // The rows of one pollutant, one per day forecast, each from its newest issue; in day order.
 QList<DayForecast> newestByDay(const QList<DailyItem> &items, Pollutant pollutant);
 
-QString dailyUrl(const QDate &searchDate, Pollutant pollutant, const QString &serviceKey);
+QString dailyUrl(const ServiceConfig &providers, const QDate &searchDate, Pollutant pollutant, const QString &serviceKey);
 std::optional<DailyReply> decodeDaily(const QJsonValue &reply, QString *error = nullptr);
-void getDailyForecast(const QDate &searchDate, Pollutant pollutant, services::Handler<DailyReply> handler);
+void getDailyForecast(const ServiceConfig &providers, const QDate &searchDate, Pollutant pollutant, services::Handler<DailyReply> handler);
 
 // --- the weekly PM2.5 forecast (getMinuDustWeekFrcstDspth) ------------------------------------
 
@@ -80,9 +81,9 @@ struct WeekDay {
 // The newest issue's days, in day order.
 QList<WeekDay> weekDays(const QList<WeeklyItem> &items);
 
-QString weeklyUrl(const QDate &searchDate, const QString &serviceKey);
+QString weeklyUrl(const ServiceConfig &providers, const QDate &searchDate, const QString &serviceKey);
 std::optional<WeeklyReply> decodeWeekly(const QJsonValue &reply, QString *error = nullptr);
-void getWeeklyForecast(const QDate &searchDate, services::Handler<WeeklyReply> handler);
+void getWeeklyForecast(const ServiceConfig &providers, const QDate &searchDate, services::Handler<WeeklyReply> handler);
 
 // --- the advisories (UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo) --------------------------------
 
@@ -101,8 +102,8 @@ struct AlarmItem {
 };
 using AlarmReply = portal::Response<AlarmItem>;
 
-QString advisoryUrl(int year, const QString &serviceKey);
+QString advisoryUrl(const ServiceConfig &providers, int year, const QString &serviceKey);
 std::optional<AlarmReply> decodeAdvisories(const QJsonValue &reply, QString *error = nullptr);
-void getAdvisories(int year, services::Handler<AlarmReply> handler);
+void getAdvisories(const ServiceConfig &providers, int year, services::Handler<AlarmReply> handler);
 
 } // namespace sorvel::forecast

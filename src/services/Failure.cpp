@@ -122,14 +122,8 @@ QString unescaped(const QString &text)
 
 QString maskKeys(QString text)
 {
-    const ServiceConfig config = ServiceConfig::current();
     QStringList secrets;
-    for (const auto &field : ServiceConfig::fields()) {
-        if (field.kind != ServiceConfig::Kind::Secret)
-            continue;
-        const QString value = config.*field.member;
-        if (value.isEmpty())
-            continue;
+    for (const QString &value : ServiceConfig::secretsInUse()) {
         secrets << value;
         // A key may be configured in either form of the portal's; a reply may echo either.
         const QString decoded = QUrl::fromPercentEncoding(value.toUtf8());

@@ -36,9 +36,9 @@ void decode(json::Reader &r, GeographicTransform::Geographic &out)
     out.documents = r.list<GeographicTransform::Documents>("documents", 10); // a position has one or two
 }
 
-QString GeographicTransform::requestUrl(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante)
+QString GeographicTransform::requestUrl(const ServiceConfig &providers, CoordinateSystem input, CoordinateSystem output, Coordinate coordiante)
 {
-    return ServiceConfig::current().kakaoBaseUrl + QStringLiteral("/v2/local/geo/transcoord.json")
+    return providers.kakaoBaseUrl + QStringLiteral("/v2/local/geo/transcoord.json")
            + QStringLiteral("?x=") + decimalText(coordiante.longitude) + QStringLiteral("&y=")
            + decimalText(coordiante.latitude) + QStringLiteral("&input_coord=") + queryText(input)
            + QStringLiteral("&output_coord=") + queryText(output);
@@ -49,7 +49,7 @@ std::optional<GeographicTransform::Geographic> GeographicTransform::decodeReply(
     return json::decodeDocument<Geographic>(reply, error);
 }
 
-void GeographicTransform::transformGeoGraphic(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante,
+void GeographicTransform::transformGeoGraphic(const ServiceConfig &providers, CoordinateSystem input, CoordinateSystem output, Coordinate coordiante,
                                               services::Handler<Geographic> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "transformGeoGraphic(input:output:coordiante:handler:)", "GeographicTransform", services::Service::Kakao};
@@ -58,8 +58,8 @@ void GeographicTransform::transformGeoGraphic(CoordinateSystem input, Coordinate
     static constexpr services::LogLines lines{
         "[GeographicTransform] Error, Colud't Convert Transform Geographic.", spdlog::level::err,
         "[GeographicTransform] Error, Could't JSONSerialize.", nullptr};
-    const QString url = requestUrl(input, output, coordiante);
-    const auto authorization = services::kakaoAuthorization(site);
+    const QString url = requestUrl(providers, input, output, coordiante);
+    const auto authorization = services::kakaoAuthorization(site, providers);
     if (!authorization)
         return services::failNow(handler, authorization.failure());
     services::fetchJson<Geographic>(site, lines, url, {{"Authorization", *authorization}}, std::move(handler));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Outcome.h"
 
 #include "core/Coordinate.h"
@@ -36,10 +37,10 @@ public:
         QList<Documents> documents;
     };
 
-    static void transformGeoGraphic(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante,
+    static void transformGeoGraphic(const ServiceConfig &providers, CoordinateSystem input, CoordinateSystem output, Coordinate coordiante,
                                     services::Handler<Geographic> handler);
 
-    static QString requestUrl(CoordinateSystem input, CoordinateSystem output, Coordinate coordiante);
+    static QString requestUrl(const ServiceConfig &providers, CoordinateSystem input, CoordinateSystem output, Coordinate coordiante);
     static std::optional<Geographic> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 };
 

@@ -65,20 +65,20 @@ void decode(json::Reader &r, Response &out)
 
 // The area code comes from another service's reply: it is percent-encoded as a query value so
 // that it can only ever be the value of areaNo (an ordinary numeric code is unchanged).
-std::optional<QString> indexUrl(const QString &path, const QString &areaCode, const QString &time, const QString &serviceKey)
+std::optional<QString> indexUrl(const ServiceConfig &providers, const QString &path, const QString &areaCode, const QString &time, const QString &serviceKey)
 {
     const auto area = encodeQueryValue(areaCode);
     if (!area)
         return std::nullopt;
-    return ServiceConfig::current().portalBaseUrl + path + QStringLiteral("?") + QStringLiteral("serviceKey=") + serviceKey
+    return providers.portalBaseUrl + path + QStringLiteral("?") + QStringLiteral("serviceKey=") + serviceKey
            + QStringLiteral("&pageNo=1&numOfRows=10&dataType=JSON") + QStringLiteral("&areaNo=") + *area
            + QStringLiteral("&time=") + time;
 }
 
-std::optional<QString> requestUrl(const Service &service, const QString &areaCode, const QDateTime &currentDate,
+std::optional<QString> requestUrl(const ServiceConfig &providers, const Service &service, const QString &areaCode, const QDateTime &currentDate,
                                   const QString &serviceKey)
 {
-    return indexUrl(QLatin1String(service.path), areaCode, formatDate(currentDate, QStringLiteral("yyyyMMddHH")), serviceKey);
+    return indexUrl(providers, QLatin1String(service.path), areaCode, formatDate(currentDate, QStringLiteral("yyyyMMddHH")), serviceKey);
 }
 
 std::optional<Response> decodeReply(const QJsonValue &reply, QString *error)
@@ -86,15 +86,15 @@ std::optional<Response> decodeReply(const QJsonValue &reply, QString *error)
     return json::decodeDocument<Response>(reply, error);
 }
 
-void request(const Service &service, const QString &areaCode, const QDateTime &currentDate,
+void request(const ServiceConfig &providers, const Service &service, const QString &areaCode, const QDateTime &currentDate,
              services::Handler<Response> handler)
 {
     const services::CallSite site{service.file, __LINE__, "getFoodPoisoningIdx(areaCode:currentDate:handler:)", service.file, services::Service::Health};
     const services::LogLines lines{service.receiveLine, spdlog::level::err, service.decodingLine, nullptr};
-    const auto key = services::requirePortalKey(site);
+    const auto key = services::requirePortalKey(site, providers);
     if (!key)
         return services::failNow(handler, key.failure());
-    const auto url = requestUrl(service, areaCode, currentDate, *key);
+    const auto url = requestUrl(providers, service, areaCode, currentDate, *key);
     if (!url) {
         return services::failNow(handler,
                                       services::writeFailure(site, spdlog::level::err, lines.receive, services::Failure::Kind::Decoding,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Outcome.h"
 
 #include "services/PortalEnvelope.h"
@@ -58,17 +59,17 @@ struct Service {
     const char *decodingLine;
 };
 
-void request(const Service &service, const QString &areaCode, const QDateTime &currentDate,
+void request(const ServiceConfig &providers, const Service &service, const QString &areaCode, const QDateTime &currentDate,
              services::Handler<Response> handler);
 // The URL, or nothing when the area code cannot be encoded.
-std::optional<QString> requestUrl(const Service &service, const QString &areaCode, const QDateTime &currentDate,
+std::optional<QString> requestUrl(const ServiceConfig &providers, const Service &service, const QString &areaCode, const QDateTime &currentDate,
                                   const QString &serviceKey);
 std::optional<Response> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 
 // The query every index operation of the weather service takes, below the portal's base address:
 // the key, one page of ten in JSON, the area code (encoded as one query value) and the issue time
 // written yyyyMMddHH. Nothing when the area code cannot be encoded.
-std::optional<QString> indexUrl(const QString &path, const QString &areaCode, const QString &time, const QString &serviceKey);
+std::optional<QString> indexUrl(const ServiceConfig &providers, const QString &path, const QString &areaCode, const QString &time, const QString &serviceKey);
 
 } // namespace health
 
@@ -83,10 +84,10 @@ public:
     using FoodPoisoningAttribute = health::Attribute;
     static const health::Service service;
 
-    static void getFoodPoisoningIdx(const QString &areaCode, const QDateTime &currentDate,
+    static void getFoodPoisoningIdx(const ServiceConfig &providers, const QString &areaCode, const QDateTime &currentDate,
                                     services::Handler<FoodPoisoningResponse> handler)
     {
-        health::request(service, areaCode, currentDate, std::move(handler));
+        health::request(providers, service, areaCode, currentDate, std::move(handler));
     }
 };
 
@@ -102,10 +103,10 @@ public:
     static const health::Service service;
 
     // The operation carries the same name as the food-poisoning one.
-    static void getFoodPoisoningIdx(const QString &areaCode, const QDateTime &currentDate,
+    static void getFoodPoisoningIdx(const ServiceConfig &providers, const QString &areaCode, const QDateTime &currentDate,
                                     services::Handler<CommonColdResponse> handler)
     {
-        health::request(service, areaCode, currentDate, std::move(handler));
+        health::request(providers, service, areaCode, currentDate, std::move(handler));
     }
 };
 

@@ -39,7 +39,7 @@ constexpr double kSeoulTmY = 451586.592695;
 struct Probe {
     Service service;
     const QString ServiceConfig::*key;
-    std::function<QString(const QString &key)> url; // the key as it goes into the request
+    std::function<QString(const ServiceConfig &providers, const QString &key)> url; // the key as it goes into the request
     bool kakaoHeader = false;
     net::BodyKind body = net::BodyKind::Json;
     int fineCode = 3; // besides "no data" (03), a result code that still means the key works
@@ -49,48 +49,48 @@ const QList<Probe> &probes()
 {
     static const QList<Probe> list{
         {Service::Kakao, &ServiceConfig::kakaoRestKey,
-         [](const QString &) { return GeographicTransform::requestUrl(CoordinateSystem::WGS84, CoordinateSystem::TM, kSeoul); }, true},
+         [](const ServiceConfig &providers, const QString &) { return GeographicTransform::requestUrl(providers, CoordinateSystem::WGS84, CoordinateSystem::TM, kSeoul); }, true},
         {Service::OpenWeather, &ServiceConfig::openWeatherAppId,
-         [](const QString &key) { return OpenWeather::requestUrl(kSeoul.latitude, kSeoul.longitude, key); }},
+         [](const ServiceConfig &providers, const QString &key) { return OpenWeather::requestUrl(providers, kSeoul.latitude, kSeoul.longitude, key); }},
         {Service::AirKorea, &ServiceConfig::portalServiceKey,
-         [](const QString &key) { return MsrstnInfoInqireSvc::requestUrl(kSeoulTmX, kSeoulTmY, portalKeyForUrl(key)); }, false,
+         [](const ServiceConfig &providers, const QString &key) { return MsrstnInfoInqireSvc::requestUrl(providers, kSeoulTmX, kSeoulTmY, portalKeyForUrl(key)); }, false,
          net::BodyKind::Bytes}, // XML
         {Service::AirKoreaRealtime, &ServiceConfig::portalServiceKey,
-         [](const QString &key) {
-             return MsrstnAcctoRltmMesureDnsty::requestUrl(encodeQueryValue(QStringLiteral("중구")).value_or(QString()), portalKeyForUrl(key));
+         [](const ServiceConfig &providers, const QString &key) {
+             return MsrstnAcctoRltmMesureDnsty::requestUrl(providers, encodeQueryValue(QStringLiteral("중구")).value_or(QString()), portalKeyForUrl(key));
          }, false, net::BodyKind::Bytes}, // XML
         {Service::Metal, &ServiceConfig::portalServiceKey,
-         [](const QString &key) { return MetalMeasuring::requestUrl(Clock::now(), MetalMeasuring::Metal::Lead, portalKeyForUrl(key)); }},
+         [](const ServiceConfig &providers, const QString &key) { return MetalMeasuring::requestUrl(providers, Clock::now(), MetalMeasuring::Metal::Lead, portalKeyForUrl(key)); }},
         {Service::Water, &ServiceConfig::portalServiceKey,
-         [](const QString &key) { return WaterFcltyList::requestUrl(portalKeyForUrl(key)); }},
+         [](const ServiceConfig &providers, const QString &key) { return WaterFcltyList::requestUrl(providers, portalKeyForUrl(key)); }},
         {Service::Uv, &ServiceConfig::portalServiceKey,
-         [](const QString &key) {
+         [](const ServiceConfig &providers, const QString &key) {
              const living::Index uv = living::Index::UV;
-             return living::requestUrl(uv, QStringLiteral("1100000000"), living::latestIssue(uv, Clock::now()), portalKeyForUrl(key))
+             return living::requestUrl(providers, uv, QStringLiteral("1100000000"), living::latestIssue(uv, Clock::now()), portalKeyForUrl(key))
                  .value_or(QString());
          }},
         {Service::Pollen, &ServiceConfig::portalServiceKey,
-         [](const QString &key) {
+         [](const ServiceConfig &providers, const QString &key) {
              const living::Index oak = living::Index::OakPollen;
-             return living::requestUrl(oak, QStringLiteral("1100000000"), living::latestIssue(oak, Clock::now()), portalKeyForUrl(key))
+             return living::requestUrl(providers, oak, QStringLiteral("1100000000"), living::latestIssue(oak, Clock::now()), portalKeyForUrl(key))
                  .value_or(QString());
          }, false, net::BodyKind::Json, 99}, // 99: out of season, which the service says only to a key it takes
         {Service::AirKoreaForecast, &ServiceConfig::portalServiceKey,
-         [](const QString &key) { return forecast::dailyUrl(Clock::today(), forecast::Pollutant::PM10, portalKeyForUrl(key)); }},
+         [](const ServiceConfig &providers, const QString &key) { return forecast::dailyUrl(providers, Clock::today(), forecast::Pollutant::PM10, portalKeyForUrl(key)); }},
         {Service::AirKoreaAdvisory, &ServiceConfig::portalServiceKey,
-         [](const QString &key) { return forecast::advisoryUrl(Clock::today().year(), portalKeyForUrl(key)); }},
+         [](const ServiceConfig &providers, const QString &key) { return forecast::advisoryUrl(providers, Clock::today().year(), portalKeyForUrl(key)); }},
         {Service::KmaForecast, &ServiceConfig::portalServiceKey,
-         [](const QString &key) {
+         [](const ServiceConfig &providers, const QString &key) {
              const kma::Operation nowcast = kma::Operation::Nowcast;
-             return kma::requestUrl(nowcast, kma::GridPoint{60, 127}, kma::latestIssue(nowcast, Clock::now()), portalKeyForUrl(key));
+             return kma::requestUrl(providers, nowcast, kma::GridPoint{60, 127}, kma::latestIssue(nowcast, Clock::now()), portalKeyForUrl(key));
          }},
         {Service::Health, &ServiceConfig::portalServiceKey,
-         [](const QString &key) {
-             return health::requestUrl(FoodPoisoning::service, QStringLiteral("1100000000"), Clock::now(), portalKeyForUrl(key))
+         [](const ServiceConfig &providers, const QString &key) {
+             return health::requestUrl(providers, FoodPoisoning::service, QStringLiteral("1100000000"), Clock::now(), portalKeyForUrl(key))
                  .value_or(QString());
          }},
         {Service::KmaWarning, &ServiceConfig::portalServiceKey,
-         [](const QString &key) { return warnings::requestUrl(QStringLiteral("L1100000"), Clock::today(), portalKeyForUrl(key)); }},
+         [](const ServiceConfig &providers, const QString &key) { return warnings::requestUrl(providers, QStringLiteral("L1100000"), Clock::today(), portalKeyForUrl(key)); }},
     };
     return list;
 }
@@ -150,11 +150,6 @@ QJsonObject Outcome::toJson() const
     return json;
 }
 
-void run(std::function<void(QList<Outcome>)> done)
-{
-    run(ServiceConfig::current(), std::move(done));
-}
-
 void run(const ServiceConfig &config, std::function<void(QList<Outcome>)> done)
 {
     struct State {
@@ -197,7 +192,7 @@ void run(const ServiceConfig &config, std::function<void(QList<Outcome>)> done)
         if (probe.kakaoHeader)
             headers.append({"Authorization", QByteArray("KakaoAK ") + key.toUtf8()});
         quota::count(probe.service); // a probe counts against the day's requests as any other
-        net::get(probe.url(key), headers, probe.body, [state, i, finishOne](net::Result result) {
+        net::get(probe.url(config, key), headers, probe.body, [state, i, finishOne](net::Result result) {
             Outcome &outcome = state->outcomes[i];
             outcome.failure = judge(probes().at(i), result);
             outcome.works = !outcome.failure;

@@ -29,11 +29,9 @@ struct Outcome {
     QJsonObject toJson() const;
 };
 
-// Starts every check; `done` gets the outcomes, in the order of kServices, once the last one
-// has ended (a hanging provider ends at the transfer deadline).
-void run(std::function<void(QList<Outcome>)> done);
-// The same with the keys of `config` (keys typed but not saved yet, say); the addresses are
-// the current configuration's.
+// Starts every check with the keys and addresses of `config` (keys typed but not saved yet,
+// say); `done` gets the outcomes, in the order of kServices, once the last one has ended (a
+// hanging provider ends at the transfer deadline).
 void run(const ServiceConfig &config, std::function<void(QList<Outcome>)> done);
 
 // The JSON form: {"allWork": bool, "services": [...]}, each service with its requests today

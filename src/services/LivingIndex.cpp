@@ -124,10 +124,10 @@ QString issueText(const QDateTime &issue)
     return issue.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("yyyyMMddHH"));
 }
 
-std::optional<QString> requestUrl(Index index, const QString &areaCode, const QDateTime &issue, const QString &serviceKey)
+std::optional<QString> requestUrl(const ServiceConfig &providers, Index index, const QString &areaCode, const QDateTime &issue, const QString &serviceKey)
 {
-    const QString path = operation(index).path ? QString::fromLatin1(operation(index).path) : ServiceConfig::current().uvIndexPath;
-    return health::indexUrl(path, areaCode, issueText(issue), serviceKey);
+    const QString path = operation(index).path ? QString::fromLatin1(operation(index).path) : providers.uvIndexPath;
+    return health::indexUrl(providers, path, areaCode, issueText(issue), serviceKey);
 }
 
 std::optional<Reply> decodeReply(Index index, const QJsonValue &value, QString *error)
@@ -150,16 +150,16 @@ std::optional<Reply> decodeReply(Index index, const QJsonValue &value, QString *
 
 namespace {
 
-void requestIssue(Index index, const QString &areaCode, const QDateTime &issue, bool firstTry,
+void requestIssue(const ServiceConfig &providers, Index index, const QString &areaCode, const QDateTime &issue, bool firstTry,
                   services::Handler<Reply> handler)
 {
     const Operation &op = operation(index);
     const services::CallSite site{__FILE__, __LINE__, "getLivingIndex(areaCode:currentDate:handler:)", op.service, index == Index::UV ? services::Service::Uv : services::Service::Pollen};
     const services::LogLines lines{op.receiveLine, spdlog::level::err, op.decodingLine, nullptr};
-    const auto key = services::requirePortalKey(site);
+    const auto key = services::requirePortalKey(site, providers);
     if (!key)
         return services::failNow(handler, key.failure());
-    const auto url = requestUrl(index, areaCode, issue, *key);
+    const auto url = requestUrl(providers, index, areaCode, issue, *key);
     if (!url) {
         return services::failNow(handler,
                                       services::writeFailure(site, spdlog::level::err, op.receiveLine, services::Failure::Kind::Decoding,
@@ -168,9 +168,9 @@ void requestIssue(Index index, const QString &areaCode, const QDateTime &issue, 
     services::fetch<Reply>(
         site, lines, *url, {}, net::BodyKind::Json,
         [index](const net::Response &response, QString *error) { return decodeReply(index, response.json, error); },
-        [index, areaCode, issue, firstTry, handler](services::Outcome<Reply> outcome) {
+        [providers, index, areaCode, issue, firstTry, handler](services::Outcome<Reply> outcome) {
             if (outcome && outcome->noData && firstTry) {
-                requestIssue(index, areaCode, previousIssue(index, issue), false, handler);
+                requestIssue(providers, index, areaCode, previousIssue(index, issue), false, handler);
                 return;
             }
             if (outcome)
@@ -185,9 +185,9 @@ void requestIssue(Index index, const QString &areaCode, const QDateTime &issue, 
 
 } // namespace
 
-void request(Index index, const QString &areaCode, const QDateTime &now, services::Handler<Reply> handler)
+void request(const ServiceConfig &providers, Index index, const QString &areaCode, const QDateTime &now, services::Handler<Reply> handler)
 {
-    requestIssue(index, areaCode, latestIssue(index, now), true, std::move(handler));
+    requestIssue(providers, index, areaCode, latestIssue(index, now), true, std::move(handler));
 }
 
 std::array<std::optional<qint64>, 3> days(Index index, const Item &item, const QDate &today)

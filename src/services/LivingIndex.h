@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Outcome.h"
 
 #include "services/PortalEnvelope.h"
@@ -63,12 +64,12 @@ QString issueText(const QDateTime &issue);
 QDate seoulDate(const QDateTime &moment);
 
 // The URL, or nothing when the area code cannot be encoded.
-std::optional<QString> requestUrl(Index index, const QString &areaCode, const QDateTime &issue, const QString &serviceKey);
+std::optional<QString> requestUrl(const ServiceConfig &providers, Index index, const QString &areaCode, const QDateTime &issue, const QString &serviceKey);
 std::optional<Reply> decodeReply(Index index, const QJsonValue &reply, QString *error = nullptr);
 
 // Asks for the latest issue; when the service has no data for it yet (03), once more for the
 // issue before. The handler gets the reply (also an out-of-season one) or the failure.
-void request(Index index, const QString &areaCode, const QDateTime &now, services::Handler<Reply> handler);
+void request(const ServiceConfig &providers, Index index, const QString &areaCode, const QDateTime &now, services::Handler<Reply> handler);
 
 // Today, tomorrow and the day after (Asia/Seoul) of a row: for UV the largest step that falls
 // in that day, counted from the row's issue; for pollen the three values. Nothing where no

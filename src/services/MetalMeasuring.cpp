@@ -48,9 +48,9 @@ void decode(json::Reader &r, MetalMeasuring::MetalMeasuringResponse &out)
     out.metalService = r.record<MetalMeasuring::MetalMeasuringService>("MetalService");
 }
 
-QString MetalMeasuring::requestUrl(const QDateTime &date, Metal metal, const QString &serviceKey, int pageNo)
+QString MetalMeasuring::requestUrl(const ServiceConfig &providers, const QDateTime &date, Metal metal, const QString &serviceKey, int pageNo)
 {
-    return ServiceConfig::current().portalBaseUrl + QStringLiteral("/1480523/MetalMeasuringResultService/MetalService?")
+    return providers.portalBaseUrl + QStringLiteral("/1480523/MetalMeasuringResultService/MetalService?")
            + QStringLiteral("serviceKey=") + serviceKey + QStringLiteral("&pageNo=") + QString::number(pageNo)
            + QStringLiteral("&numOfRows=") + QString::number(kRowsPerPage) + QStringLiteral("&resultType=JSON")
            + QStringLiteral("&date=") + formatDate(date, QStringLiteral("yyyyMMdd")) + QStringLiteral("&itemcode=")
@@ -64,7 +64,7 @@ std::optional<MetalMeasuring::MetalMeasuringResponse> MetalMeasuring::decodeRepl
 
 namespace {
 
-constexpr services::CallSite kSite{__FILE__, __LINE__, "measuringMetalAir(date:metal:handler:)", "MetalMeasuring", services::Service::Metal};
+constexpr services::CallSite kSite{__FILE__, __LINE__, "measuringMetalAir(const ServiceConfig &providers, date:metal:handler:)", "MetalMeasuring", services::Service::Metal};
 // No success line per page: one is written when the whole day is in.
 constexpr services::LogLines kLines{"[MetalMeasuring] Error, Colud't Receive Metal Measuring Air API.",
                                     spdlog::level::err, "[MetalMeasuring] Error, Could't Serialization JSON.", nullptr};
@@ -74,6 +74,7 @@ constexpr services::LogLines kLines{"[MetalMeasuring] Error, Colud't Receive Met
 struct DayRead {
     QDateTime date;
     MetalMeasuring::Metal metal = MetalMeasuring::Metal::Lead;
+    ServiceConfig providers;
     QString key;
     int pages = 1;
     int outstanding = 0;
@@ -94,7 +95,7 @@ struct DayRead {
 
 void readPage(const std::shared_ptr<DayRead> &state, int pageNo)
 {
-    const QString url = MetalMeasuring::requestUrl(state->date, state->metal, state->key, pageNo);
+    const QString url = MetalMeasuring::requestUrl(state->providers, state->date, state->metal, state->key, pageNo);
     services::fetchJson<MetalMeasuring::MetalMeasuringResponse>(
         kSite, kLines, url, {},
         [state, pageNo](services::Outcome<MetalMeasuring::MetalMeasuringResponse> outcome) {
@@ -142,14 +143,15 @@ void readPage(const std::shared_ptr<DayRead> &state, int pageNo)
 
 } // namespace
 
-void MetalMeasuring::measuringMetalAir(const QDateTime &date, Metal metal, services::Handler<MetalMeasuringResponse> handler)
+void MetalMeasuring::measuringMetalAir(const ServiceConfig &providers, const QDateTime &date, Metal metal, services::Handler<MetalMeasuringResponse> handler)
 {
-    const auto key = services::requirePortalKey(kSite);
+    const auto key = services::requirePortalKey(kSite, providers);
     if (!key)
         return services::failNow(handler, key.failure());
     auto state = std::make_shared<DayRead>();
     state->date = date;
     state->metal = metal;
+    state->providers = providers;
     state->key = *key;
     state->handler = std::move(handler);
     readPage(state, 1);

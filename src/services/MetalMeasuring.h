@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Outcome.h"
 
 #include <QDateTime>
@@ -82,9 +83,9 @@ public:
     // follow side by side (only pageNo changes) and the handler gets one record with the
     // items of every page, after one success line. A page that fails ends the call with that
     // page's error line and its failure: never half a day as the whole day.
-    static void measuringMetalAir(const QDateTime &date, Metal metal, services::Handler<MetalMeasuringResponse> handler);
+    static void measuringMetalAir(const ServiceConfig &providers, const QDateTime &date, Metal metal, services::Handler<MetalMeasuringResponse> handler);
 
-    static QString requestUrl(const QDateTime &date, Metal metal, const QString &serviceKey, int pageNo = 1);
+    static QString requestUrl(const ServiceConfig &providers, const QDateTime &date, Metal metal, const QString &serviceKey, int pageNo = 1);
     // Rows asked for per page, and the most pages one day may take (a reply claiming more is
     // refused as not fitting).
     static constexpr int kRowsPerPage = 100;

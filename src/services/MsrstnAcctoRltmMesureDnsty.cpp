@@ -160,9 +160,9 @@ MsrstnAcctoRltmMesureDnsty::MsrstnAcctoAttribute MsrstnAcctoRltmMesureDnsty::des
     return row;
 }
 
-QString MsrstnAcctoRltmMesureDnsty::requestUrl(const QString &encodedStationName, const QString &serviceKey)
+QString MsrstnAcctoRltmMesureDnsty::requestUrl(const ServiceConfig &providers, const QString &encodedStationName, const QString &serviceKey)
 {
-    return ServiceConfig::current().airKoreaBaseUrl
+    return providers.airKoreaBaseUrl
            + QStringLiteral("/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty") + QStringLiteral("?serviceKey=")
            + serviceKey + QStringLiteral("&numOfRows=100&pageNo=1") + QStringLiteral("&stationName=")
            + encodedStationName + QStringLiteral("&dataTerm=DAILY&ver=1.3");
@@ -176,7 +176,7 @@ std::optional<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse> MsrstnAcctoRltmMe
     }, error, 100); // the rows asked: a day's hours
 }
 
-void MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(const QString &stationName,
+void MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(const ServiceConfig &providers, const QString &stationName,
                                                                services::Handler<MsrstnAcctoResponse> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getMsrstnAcctoRltmMesureDnsty(stationName:handler:)", "MsrstnAcctoRltmMesureDnsty", services::Service::AirKoreaRealtime};
@@ -192,11 +192,11 @@ void MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(const QString &st
             services::writeFailure(site, spdlog::level::err, "[MsrstnAcctoRltmMesureDnsty] Error, Could't Encoded URL Parameters.",
                                    services::Failure::Kind::Decoding, QStringLiteral("the station name cannot be encoded")));
     }
-    const auto key = services::requirePortalKey(site);
+    const auto key = services::requirePortalKey(site, providers);
     if (!key)
         return services::failNow(handler, key.failure());
     services::fetch<MsrstnAcctoResponse>(
-        site, lines, requestUrl(*encoded, *key), {}, net::BodyKind::Bytes,
+        site, lines, requestUrl(providers, *encoded, *key), {}, net::BodyKind::Bytes,
         [](const net::Response &response, QString *error) { return decodeReply(response.bytes, error); }, std::move(handler));
 }
 

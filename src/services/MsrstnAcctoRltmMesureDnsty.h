@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Outcome.h"
 
 #include "services/PortalEnvelope.h"
@@ -73,9 +74,9 @@ public:
     using MsrstnAcctoBody = portal::Body<MsrstnAcctoAttribute>;
     using MsrstnAcctoResponse = portal::Response<MsrstnAcctoAttribute>;
 
-    static void getMsrstnAcctoRltmMesureDnsty(const QString &stationName, services::Handler<MsrstnAcctoResponse> handler);
+    static void getMsrstnAcctoRltmMesureDnsty(const ServiceConfig &providers, const QString &stationName, services::Handler<MsrstnAcctoResponse> handler);
 
-    static QString requestUrl(const QString &encodedStationName, const QString &serviceKey);
+    static QString requestUrl(const ServiceConfig &providers, const QString &encodedStationName, const QString &serviceKey);
     static std::optional<MsrstnAcctoResponse> decodeReply(const QByteArray &body, QString *error = nullptr);
     // One row from its item element.
     static MsrstnAcctoAttribute deserialize(const xml::Element &item);

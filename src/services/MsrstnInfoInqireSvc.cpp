@@ -7,9 +7,9 @@
 
 namespace sorvel {
 
-QString MsrstnInfoInqireSvc::requestUrl(double tmX, double tmY, const QString &serviceKey)
+QString MsrstnInfoInqireSvc::requestUrl(const ServiceConfig &providers, double tmX, double tmY, const QString &serviceKey)
 {
-    return ServiceConfig::current().airKoreaBaseUrl + QStringLiteral("/MsrstnInfoInqireSvc/getNearbyMsrstnList")
+    return providers.airKoreaBaseUrl + QStringLiteral("/MsrstnInfoInqireSvc/getNearbyMsrstnList")
            + QStringLiteral("?tmX=") + decimalText(tmX) + QStringLiteral("&tmY=") + decimalText(tmY)
            + QStringLiteral("&ServiceKey=") + serviceKey;
 }
@@ -25,17 +25,17 @@ std::optional<MsrstnInfoInqireSvc::MsrstnResponse> MsrstnInfoInqireSvc::decodeRe
     }, error);
 }
 
-void MsrstnInfoInqireSvc::getNearbyMsrstnList(double tmX, double tmY, services::Handler<MsrstnResponse> handler)
+void MsrstnInfoInqireSvc::getNearbyMsrstnList(const ServiceConfig &providers, double tmX, double tmY, services::Handler<MsrstnResponse> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getNearbyMsrstnList(tmX:tmY:handler:)", "MsrstnInfoInqireSvc", services::Service::AirKorea};
     static constexpr services::LogLines lines{"[MsrstnInfoInqireSvc] Error, Colud't Receive MsrstnInfoInqireSvc API.",
                                               spdlog::level::err, "[MsrstnInfoInqireSvc] Error, Could't XML Decode.",
                                               nullptr};
-    const auto key = services::requirePortalKey(site);
+    const auto key = services::requirePortalKey(site, providers);
     if (!key)
         return services::failNow(handler, key.failure());
     services::fetch<MsrstnResponse>(
-        site, lines, requestUrl(tmX, tmY, *key), {}, net::BodyKind::Bytes,
+        site, lines, requestUrl(providers, tmX, tmY, *key), {}, net::BodyKind::Bytes,
         [](const net::Response &response, QString *error) { return decodeReply(response.bytes, error); }, std::move(handler));
 }
 

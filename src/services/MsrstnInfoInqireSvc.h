@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Outcome.h"
 
 #include "services/PortalEnvelope.h"
@@ -23,9 +24,9 @@ public:
     using MsrstnBody = portal::Body<MsrstnItem>;
     using MsrstnResponse = portal::Response<MsrstnItem>;
 
-    static void getNearbyMsrstnList(double tmX, double tmY, services::Handler<MsrstnResponse> handler);
+    static void getNearbyMsrstnList(const ServiceConfig &providers, double tmX, double tmY, services::Handler<MsrstnResponse> handler);
 
-    static QString requestUrl(double tmX, double tmY, const QString &serviceKey);
+    static QString requestUrl(const ServiceConfig &providers, double tmX, double tmY, const QString &serviceKey);
     static std::optional<MsrstnResponse> decodeReply(const QByteArray &body, QString *error = nullptr);
 };
 

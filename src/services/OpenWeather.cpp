@@ -79,9 +79,9 @@ void decode(json::Reader &r, OpenWeather::OpenWeatherResponse &out)
     out.cod = r.integer("cod");
 }
 
-QString OpenWeather::requestUrl(double latitude, double longitude, const QString &appId)
+QString OpenWeather::requestUrl(const ServiceConfig &providers, double latitude, double longitude, const QString &appId)
 {
-    return ServiceConfig::current().openWeatherBaseUrl + QStringLiteral("/data/2.5/weather?") + QStringLiteral("lat=")
+    return providers.openWeatherBaseUrl + QStringLiteral("/data/2.5/weather?") + QStringLiteral("lat=")
            + decimalText(latitude) + QStringLiteral("&lon=") + decimalText(longitude) + QStringLiteral("&appid=")
            + appId + QStringLiteral("&lang=") + (language::current() == language::Language::English ? QStringLiteral("en") : QStringLiteral("kr"))
            + QStringLiteral("&units=metric");
@@ -92,17 +92,17 @@ std::optional<OpenWeather::OpenWeatherResponse> OpenWeather::decodeReply(const Q
     return json::decodeDocument<OpenWeatherResponse>(reply, error);
 }
 
-void OpenWeather::getOpenWeather(double latitude, double longitude, services::Handler<OpenWeatherResponse> handler)
+void OpenWeather::getOpenWeather(const ServiceConfig &providers, double latitude, double longitude, services::Handler<OpenWeatherResponse> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getOpenWeather(latitude:longitude:handler:)", "OpenWeather", services::Service::OpenWeather};
     static constexpr services::LogLines lines{"[OpenWeather] Error, Colud't Receive Open Weather API.",
                                               spdlog::level::err,
                                               "[OpenWeather] Error, Could't Serialization JSON.",
                                               "[OpenWeather] Success, Receive is Oepn Weather API."};
-    const auto appId = services::requireKey(site, &ServiceConfig::openWeatherAppId);
+    const auto appId = services::requireKey(site, providers, &ServiceConfig::openWeatherAppId);
     if (!appId)
         return services::failNow(handler, appId.failure());
-    services::fetchJson<OpenWeatherResponse>(site, lines, requestUrl(latitude, longitude, *appId), {},
+    services::fetchJson<OpenWeatherResponse>(site, lines, requestUrl(providers, latitude, longitude, *appId), {},
                                              std::move(handler));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Outcome.h"
 
 #include <QJsonValue>
@@ -73,9 +74,9 @@ public:
         qint64 cod = 0;
     };
 
-    static void getOpenWeather(double latitude, double longitude, services::Handler<OpenWeatherResponse> handler);
+    static void getOpenWeather(const ServiceConfig &providers, double latitude, double longitude, services::Handler<OpenWeatherResponse> handler);
 
-    static QString requestUrl(double latitude, double longitude, const QString &appId);
+    static QString requestUrl(const ServiceConfig &providers, double latitude, double longitude, const QString &appId);
     static std::optional<OpenWeatherResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 };
 

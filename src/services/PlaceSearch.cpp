@@ -152,9 +152,9 @@ QString queryProblem(const QString &query)
     return {};
 }
 
-QString keywordUrl(const QString &query, std::optional<Coordinate> near)
+QString keywordUrl(const ServiceConfig &providers, const QString &query, std::optional<Coordinate> near)
 {
-    QString url = ServiceConfig::current().kakaoBaseUrl + QStringLiteral("/v2/local/search/keyword.json?query=")
+    QString url = providers.kakaoBaseUrl + QStringLiteral("/v2/local/search/keyword.json?query=")
                   + encodeQueryValue(query.trimmed()).value_or(QString()) + QStringLiteral("&size=") + QString::number(kKeywordSize);
     if (near && isKnownPosition(*near))
         url += QStringLiteral("&x=") + decimalText(near->longitude) + QStringLiteral("&y=") + decimalText(near->latitude)
@@ -162,9 +162,9 @@ QString keywordUrl(const QString &query, std::optional<Coordinate> near)
     return url;
 }
 
-QString addressUrl(const QString &query)
+QString addressUrl(const ServiceConfig &providers, const QString &query)
 {
-    return ServiceConfig::current().kakaoBaseUrl + QStringLiteral("/v2/local/search/address.json?query=")
+    return providers.kakaoBaseUrl + QStringLiteral("/v2/local/search/address.json?query=")
            + encodeQueryValue(query.trimmed()).value_or(QString()) + QStringLiteral("&size=") + QString::number(kAddressSize);
 }
 
@@ -180,13 +180,13 @@ std::optional<Reply> decodeAddress(const QJsonValue &json, QString *error)
 
 namespace {
 
-bool send(const services::CallSite &site, const services::LogLines &lines, const QString &query, const QString &url,
+bool send(const ServiceConfig &providers, const services::CallSite &site, const services::LogLines &lines, const QString &query, const QString &url,
           std::optional<Reply> (*decoder)(const QJsonValue &, QString *), services::Handler<Reply> handler)
 {
     // Nothing typed, too long, or a text that cannot be encoded (a lone surrogate): no request.
     if (!queryProblem(query).isEmpty() || !encodeQueryValue(query.trimmed()))
         return false;
-    const auto authorization = services::kakaoAuthorization(site);
+    const auto authorization = services::kakaoAuthorization(site, providers);
     if (!authorization) {
         services::failNow(handler, authorization.failure());
         return true;
@@ -200,23 +200,23 @@ bool send(const services::CallSite &site, const services::LogLines &lines, const
 
 } // namespace
 
-bool searchKeyword(const QString &query, std::optional<Coordinate> near, services::Handler<Reply> handler)
+bool searchKeyword(const ServiceConfig &providers, const QString &query, std::optional<Coordinate> near, services::Handler<Reply> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "searchKeyword(query:near:handler:)", "PlaceSearch", services::Service::Kakao};
     static constexpr services::LogLines lines{"[PlaceSearch] Error, Couldn't Search Places.", spdlog::level::err,
                                               "[PlaceSearch] Error, Couldn't Read The Places Found.", nullptr};
-    return send(site, lines, query, keywordUrl(query, near), &decodeKeyword, std::move(handler));
+    return send(providers, site, lines, query, keywordUrl(providers, query, near), &decodeKeyword, std::move(handler));
 }
 
-bool searchAddress(const QString &query, services::Handler<Reply> handler)
+bool searchAddress(const ServiceConfig &providers, const QString &query, services::Handler<Reply> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "searchAddress(query:handler:)", "PlaceSearch", services::Service::Kakao};
     static constexpr services::LogLines lines{"[PlaceSearch] Error, Couldn't Search Addresses.", spdlog::level::err,
                                               "[PlaceSearch] Error, Couldn't Read The Addresses Found.", nullptr};
-    return send(site, lines, query, addressUrl(query), &decodeAddress, std::move(handler));
+    return send(providers, site, lines, query, addressUrl(providers, query), &decodeAddress, std::move(handler));
 }
 
-bool find(const QString &query, std::optional<Coordinate> near, std::function<void(Found)> done)
+bool find(const ServiceConfig &providers, const QString &query, std::optional<Coordinate> near, std::function<void(Found)> done)
 {
     if (!queryProblem(query).isEmpty())
         return false;
@@ -261,11 +261,11 @@ bool find(const QString &query, std::optional<Coordinate> near, std::function<vo
         auto finish = std::move(pending->done);
         finish(std::move(found));
     };
-    searchKeyword(text, near, [pending, settle](services::Outcome<Reply> outcome) {
+    searchKeyword(providers, text, near, [pending, settle](services::Outcome<Reply> outcome) {
         pending->places = std::move(outcome);
         settle();
     });
-    searchAddress(text, [pending, settle](services::Outcome<Reply> outcome) {
+    searchAddress(providers, text, [pending, settle](services::Outcome<Reply> outcome) {
         pending->addresses = std::move(outcome);
         settle();
     });

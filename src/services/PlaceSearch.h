@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "core/Coordinate.h"
 #include "services/Outcome.h"
 
@@ -48,10 +49,10 @@ QString queryProblem(const QString &query);
 // The two operations. `near` ranks the places by their distance from it (and gives each its
 // distance); addresses have no ranking. A query that queryProblem() refuses is no request:
 // the handler is not called, and false is returned.
-QString keywordUrl(const QString &query, std::optional<Coordinate> near = std::nullopt);
-QString addressUrl(const QString &query);
-bool searchKeyword(const QString &query, std::optional<Coordinate> near, services::Handler<Reply> handler);
-bool searchAddress(const QString &query, services::Handler<Reply> handler);
+QString keywordUrl(const ServiceConfig &providers, const QString &query, std::optional<Coordinate> near = std::nullopt);
+QString addressUrl(const ServiceConfig &providers, const QString &query);
+bool searchKeyword(const ServiceConfig &providers, const QString &query, std::optional<Coordinate> near, services::Handler<Reply> handler);
+bool searchAddress(const ServiceConfig &providers, const QString &query, services::Handler<Reply> handler);
 std::optional<Reply> decodeKeyword(const QJsonValue &json, QString *error = nullptr);
 std::optional<Reply> decodeAddress(const QJsonValue &json, QString *error = nullptr);
 
@@ -63,6 +64,6 @@ struct Found {
     QList<Candidate> candidates;
     std::optional<services::Failure> failure;
 };
-bool find(const QString &query, std::optional<Coordinate> near, std::function<void(Found)> done);
+bool find(const ServiceConfig &providers, const QString &query, std::optional<Coordinate> near, std::function<void(Found)> done);
 
 } // namespace sorvel::place_search

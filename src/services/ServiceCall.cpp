@@ -122,9 +122,9 @@ void writeRetryLine(const CallSite &site)
                 QStringLiteral("[%1] Retry, Too Many Requests, Asking Once More.").arg(QLatin1String(site.service)));
 }
 
-Outcome<QString> requireKey(const CallSite &site, const QString ServiceConfig::*member)
+Outcome<QString> requireKey(const CallSite &site, const ServiceConfig &providers, const QString ServiceConfig::*member)
 {
-    auto key = ServiceConfig::requireKey(member);
+    auto key = providers.requireKey(member);
     if (key)
         return *key;
     const ServiceConfig::Field *field = ServiceConfig::field(member);
@@ -139,17 +139,17 @@ QString portalKeyForUrl(const QString &key)
     return encodeQueryValue(key).value_or(QString());
 }
 
-Outcome<QString> requirePortalKey(const CallSite &site)
+Outcome<QString> requirePortalKey(const CallSite &site, const ServiceConfig &providers)
 {
-    const auto key = requireKey(site, &ServiceConfig::portalServiceKey);
+    const auto key = requireKey(site, providers, &ServiceConfig::portalServiceKey);
     if (!key)
         return key;
     return portalKeyForUrl(*key);
 }
 
-Outcome<QByteArray> kakaoAuthorization(const CallSite &site)
+Outcome<QByteArray> kakaoAuthorization(const CallSite &site, const ServiceConfig &providers)
 {
-    const auto key = requireKey(site, &ServiceConfig::kakaoRestKey);
+    const auto key = requireKey(site, providers, &ServiceConfig::kakaoRestKey);
     if (!key)
         return key.failedAs<QByteArray>();
     return QByteArray("KakaoAK ") + key->toUtf8();

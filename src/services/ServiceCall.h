@@ -178,16 +178,16 @@ void fetchJson(const CallSite &site, const LogLines &lines, const QString &url, 
 
 // The key's value, or the MissingKey failure (detail: the setting's name) reported for this
 // call after the line naming the missing setting; the caller hands it on with failNow().
-Outcome<QString> requireKey(const CallSite &site, const QString ServiceConfig::*member);
+Outcome<QString> requireKey(const CallSite &site, const ServiceConfig &providers, const QString ServiceConfig::*member);
 
 // The portal key as it goes into a URL, or nothing (as requireKey). The portal shows older keys
 // in an encoded form (with %2B, %2F, %3D) and a decoded one (+, /, =), newer ones as 64 hex
 // digits; its gateway wants the key percent-encoded exactly once. A key with a '%' is taken as
 // encoded and used verbatim; any other is encoded once, so a pasted decoded key works too.
-Outcome<QString> requirePortalKey(const CallSite &site);
+Outcome<QString> requirePortalKey(const CallSite &site, const ServiceConfig &providers);
 QString portalKeyForUrl(const QString &key);
 
 // The Kakao REST header, or the failure (as requireKey).
-Outcome<QByteArray> kakaoAuthorization(const CallSite &site);
+Outcome<QByteArray> kakaoAuthorization(const CallSite &site, const ServiceConfig &providers);
 
 } // namespace sorvel::services

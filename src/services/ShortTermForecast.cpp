@@ -104,10 +104,10 @@ QDateTime previousIssue(Operation operation, const QDateTime &issue)
     return issue.toTimeZone(Clock::seoulZone()).addSecs(operation == Operation::ShortTerm ? -3 * 3600 : -3600);
 }
 
-QString requestUrl(Operation operation, GridPoint point, const QDateTime &issue, const QString &serviceKey)
+QString requestUrl(const ServiceConfig &providers, Operation operation, GridPoint point, const QDateTime &issue, const QString &serviceKey)
 {
     const QDateTime local = issue.toTimeZone(Clock::seoulZone());
-    return ServiceConfig::current().portalBaseUrl + ServiceConfig::current().kmaForecastPath + QLatin1Char('/') + operationName(operation)
+    return providers.portalBaseUrl + providers.kmaForecastPath + QLatin1Char('/') + operationName(operation)
            + QStringLiteral("?serviceKey=") + serviceKey + QStringLiteral("&pageNo=1&numOfRows=") + QString::number(row(operation).rows)
            + QStringLiteral("&dataType=JSON&base_date=") + local.toString(QStringLiteral("yyyyMMdd"))
            + QStringLiteral("&base_time=") + local.toString(QStringLiteral("HHmm")) + QStringLiteral("&nx=") + QString::number(point.nx)
@@ -128,20 +128,20 @@ std::optional<Reply> decodeReply(const QJsonValue &value, QString *error)
 
 namespace {
 
-void requestIssue(Operation operation, GridPoint point, const QDateTime &issue, bool firstTry, services::Handler<Reply> handler)
+void requestIssue(const ServiceConfig &providers, Operation operation, GridPoint point, const QDateTime &issue, bool firstTry, services::Handler<Reply> handler)
 {
     const Row &op = row(operation);
     const services::CallSite site{__FILE__, __LINE__, op.function, op.service, services::Service::KmaForecast};
     const services::LogLines lines{op.receiveLine, spdlog::level::err, op.decodingLine, nullptr};
-    const auto key = services::requirePortalKey(site);
+    const auto key = services::requirePortalKey(site, providers);
     if (!key)
         return services::failNow(handler, key.failure());
     services::fetch<Reply>(
-        site, lines, requestUrl(operation, point, issue, *key), {}, net::BodyKind::Json,
+        site, lines, requestUrl(providers, operation, point, issue, *key), {}, net::BodyKind::Json,
         [](const net::Response &response, QString *error) { return decodeReply(response.json, error); },
-        [operation, point, issue, firstTry, handler](services::Outcome<Reply> outcome) {
+        [providers, operation, point, issue, firstTry, handler](services::Outcome<Reply> outcome) {
             if (outcome && outcome->noData && firstTry) {
-                requestIssue(operation, point, previousIssue(operation, issue), false, handler);
+                requestIssue(providers, operation, point, previousIssue(operation, issue), false, handler);
                 return;
             }
             if (outcome)
@@ -156,9 +156,9 @@ void requestIssue(Operation operation, GridPoint point, const QDateTime &issue, 
 
 } // namespace
 
-void request(Operation operation, GridPoint point, const QDateTime &now, services::Handler<Reply> handler)
+void request(const ServiceConfig &providers, Operation operation, GridPoint point, const QDateTime &now, services::Handler<Reply> handler)
 {
-    requestIssue(operation, point, latestIssue(operation, now), true, std::move(handler));
+    requestIssue(providers, operation, point, latestIssue(operation, now), true, std::move(handler));
 }
 
 // --- the values -----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "core/KmaGrid.h"
 #include "services/Outcome.h"
 #include "services/PortalEnvelope.h"
@@ -58,14 +59,14 @@ struct Reply {
 QDateTime latestIssue(Operation operation, const QDateTime &now);
 QDateTime previousIssue(Operation operation, const QDateTime &issue);
 
-QString requestUrl(Operation operation, GridPoint point, const QDateTime &issue, const QString &serviceKey);
+QString requestUrl(const ServiceConfig &providers, Operation operation, GridPoint point, const QDateTime &issue, const QString &serviceKey);
 // The reply; code 03 and an empty page as a reply with noData; any other code but 00 does not
 // decode (the failure is then the provider's code and message).
 std::optional<Reply> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 
 // Asks for the newest issue out at `now`; when the service has nothing for it yet, once more for
 // the issue before. The handler gets the reply (noData when neither had rows) or the failure.
-void request(Operation operation, GridPoint point, const QDateTime &now, services::Handler<Reply> handler);
+void request(const ServiceConfig &providers, Operation operation, GridPoint point, const QDateTime &now, services::Handler<Reply> handler);
 
 // --- the values -----------------------------------------------------------------------------
 

@@ -31,9 +31,9 @@ void decode(json::Reader &r, TransformAdministrative::KakaoAKResponse &out)
     out.documents = r.list<TransformAdministrative::KakaoAKDocuments>("documents", 10); // a position has one or two
 }
 
-QString TransformAdministrative::requestUrl(double latitude, double longitude)
+QString TransformAdministrative::requestUrl(const ServiceConfig &providers, double latitude, double longitude)
 {
-    return ServiceConfig::current().kakaoBaseUrl + QStringLiteral("/v2/local/geo/coord2regioncode.json?")
+    return providers.kakaoBaseUrl + QStringLiteral("/v2/local/geo/coord2regioncode.json?")
            + QStringLiteral("x=") + decimalText(longitude) + QStringLiteral("&y=") + decimalText(latitude);
 }
 
@@ -42,7 +42,7 @@ std::optional<TransformAdministrative::KakaoAKResponse> TransformAdministrative:
     return json::decodeDocument<KakaoAKResponse>(reply, error);
 }
 
-void TransformAdministrative::getTransformAdministrativeAreaCode(double latitude, double longitude,
+void TransformAdministrative::getTransformAdministrativeAreaCode(const ServiceConfig &providers, double latitude, double longitude,
                                                                  services::Handler<QList<KakaoAKDocuments>> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__,
@@ -51,8 +51,8 @@ void TransformAdministrative::getTransformAdministrativeAreaCode(double latitude
         "[TransformAdministrative] Error, Colud't Transform Administrative Area Code.", spdlog::level::err,
         "[TransformAdministrative] Error, Could't Serialization JSON.",
         "[TransformAdministrative] Success, Transform Administrative Area Code."};
-    const QString url = requestUrl(latitude, longitude);
-    const auto authorization = services::kakaoAuthorization(site);
+    const QString url = requestUrl(providers, latitude, longitude);
+    const auto authorization = services::kakaoAuthorization(site, providers);
     if (!authorization)
         return services::failNow(handler, authorization.failure());
     services::fetchJson<KakaoAKResponse>(

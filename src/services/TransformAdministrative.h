@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Outcome.h"
 
 #include <QJsonValue>
@@ -37,10 +38,10 @@ public:
     };
 
     // The handler receives the reply's documents only.
-    static void getTransformAdministrativeAreaCode(double latitude, double longitude,
+    static void getTransformAdministrativeAreaCode(const ServiceConfig &providers, double latitude, double longitude,
                                                    services::Handler<QList<KakaoAKDocuments>> handler);
 
-    static QString requestUrl(double latitude, double longitude);
+    static QString requestUrl(const ServiceConfig &providers, double latitude, double longitude);
     static std::optional<KakaoAKResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 };
 

@@ -50,9 +50,9 @@ void decode(json::Reader &r, TransformRoadAddress::KakaoAKTransformRoadAddress &
     out.documents = r.list<TransformRoadAddress::KakaoAKDocuments>("documents", 10); // a position has one or two
 }
 
-QString TransformRoadAddress::requestUrl(CoordinateSystem input, Coordinate coordinate)
+QString TransformRoadAddress::requestUrl(const ServiceConfig &providers, CoordinateSystem input, Coordinate coordinate)
 {
-    return ServiceConfig::current().kakaoBaseUrl + QStringLiteral("/v2/local/geo/coord2address.json")
+    return providers.kakaoBaseUrl + QStringLiteral("/v2/local/geo/coord2address.json")
            + QStringLiteral("?x=") + decimalText(coordinate.longitude) + QStringLiteral("&y=")
            + decimalText(coordinate.latitude) + QStringLiteral("&input_coord=") + queryText(input);
 }
@@ -63,7 +63,7 @@ TransformRoadAddress::decodeReply(const QJsonValue &reply, QString *error)
     return json::decodeDocument<KakaoAKTransformRoadAddress>(reply, error);
 }
 
-void TransformRoadAddress::transformCoordinateToRoadAddress(CoordinateSystem input, Coordinate coordinate,
+void TransformRoadAddress::transformCoordinateToRoadAddress(const ServiceConfig &providers, CoordinateSystem input, Coordinate coordinate,
                                                             services::Handler<KakaoAKTransformRoadAddress> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__,
@@ -73,8 +73,8 @@ void TransformRoadAddress::transformCoordinateToRoadAddress(CoordinateSystem inp
         "[TrasnformRoadAddress] Error, Colud't Convert Transform RoadAddress.", spdlog::level::err,
         "[TrasnformRoadAddress] Error, Could't Serialization JSON.",
         "[TrasnformRoadAddress] Success, Convert Coordiante To Administration Address."};
-    const QString url = requestUrl(input, coordinate);
-    const auto authorization = services::kakaoAuthorization(site);
+    const QString url = requestUrl(providers, input, coordinate);
+    const auto authorization = services::kakaoAuthorization(site, providers);
     if (!authorization)
         return services::failNow(handler, authorization.failure());
     services::fetchJson<KakaoAKTransformRoadAddress>(

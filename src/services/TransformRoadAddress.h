@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Outcome.h"
 
 #include "core/Coordinate.h"
@@ -53,10 +54,10 @@ public:
         QList<KakaoAKDocuments> documents;
     };
 
-    static void transformCoordinateToRoadAddress(CoordinateSystem input, Coordinate coordinate,
+    static void transformCoordinateToRoadAddress(const ServiceConfig &providers, CoordinateSystem input, Coordinate coordinate,
                                                  services::Handler<KakaoAKTransformRoadAddress> handler);
 
-    static QString requestUrl(CoordinateSystem input, Coordinate coordinate);
+    static QString requestUrl(const ServiceConfig &providers, CoordinateSystem input, Coordinate coordinate);
     static std::optional<KakaoAKTransformRoadAddress> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 };
 

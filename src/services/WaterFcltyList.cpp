@@ -12,9 +12,9 @@ void decode(json::Reader &r, WaterFcltyList::WaterFcltyListItem &out)
     out.sujCode = r.integerOrText("sujCode"); // a number or a text of digits
 }
 
-QString WaterFcltyList::requestUrl(const QString &serviceKey)
+QString WaterFcltyList::requestUrl(const ServiceConfig &providers, const QString &serviceKey)
 {
-    return ServiceConfig::current().portalBaseUrl + QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist")
+    return providers.portalBaseUrl + QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist")
            + QStringLiteral("?serviceKey=") + serviceKey
            + QStringLiteral("&fcltyDivCode=2&numOfRows=100&pageNo=1&_type=json");
 }
@@ -24,17 +24,17 @@ std::optional<WaterFcltyList::WaterFcltyListResponse> WaterFcltyList::decodeRepl
     return portal::decodeJson<WaterFcltyListItem>(reply, error, 100); // the rows asked
 }
 
-void WaterFcltyList::getWaterFcltyList(services::Handler<WaterFcltyListResponse> handler)
+void WaterFcltyList::getWaterFcltyList(const ServiceConfig &providers, services::Handler<WaterFcltyListResponse> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getWaterFcltyList(handler:)", "WaterFcltyList", services::Service::Water};
     static constexpr services::LogLines lines{"[WaterFcltyList] Error, Colud't Receive WaterFcltyList API.",
                                               spdlog::level::err, "[WaterFcltyList] Error, Could't Serialization JSON.",
                                               nullptr};
-    const auto key = services::requirePortalKey(site);
+    const auto key = services::requirePortalKey(site, providers);
     if (!key)
         return services::failNow(handler, key.failure());
     services::fetch<WaterFcltyListResponse>(
-        site, lines, requestUrl(*key), {}, net::BodyKind::Json,
+        site, lines, requestUrl(providers, *key), {}, net::BodyKind::Json,
         [](const net::Response &response, QString *error) { return decodeReply(response.json, error); }, std::move(handler),
         [](const WaterFcltyListResponse &reply) {
             return services::countedLine("[WaterFcltyList] Success, Receive [", reply.body.totalCount,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Outcome.h"
 
 #include "services/PortalEnvelope.h"
@@ -22,9 +23,9 @@ public:
     using WaterFcltyListBody = portal::Body<WaterFcltyListItem>;
     using WaterFcltyListResponse = portal::Response<WaterFcltyListItem>;
 
-    static void getWaterFcltyList(services::Handler<WaterFcltyListResponse> handler);
+    static void getWaterFcltyList(const ServiceConfig &providers, services::Handler<WaterFcltyListResponse> handler);
 
-    static QString requestUrl(const QString &serviceKey);
+    static QString requestUrl(const ServiceConfig &providers, const QString &serviceKey);
     static std::optional<WaterFcltyListResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 };
 

@@ -43,11 +43,11 @@ void decode(json::Reader &r, WaterQualityList::WaterQualityListItem &out)
     out.tbVal = lenientDecimal(r.raw("tbVal"), &out.tbReason);
 }
 
-QString WaterQualityList::requestUrl(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
+QString WaterQualityList::requestUrl(const ServiceConfig &providers, const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
                                      const QString &serviceKey)
 {
     const QString pattern = QStringLiteral("yyyy-MM-dd");
-    return ServiceConfig::current().portalBaseUrl + QStringLiteral("/B500001/rwis/waterQuality/list")
+    return providers.portalBaseUrl + QStringLiteral("/B500001/rwis/waterQuality/list")
            + QStringLiteral("?serviceKey=") + serviceKey + QStringLiteral("&stDt=") + formatDate(beginDate, pattern)
            + QStringLiteral("&stTm=00") + QStringLiteral("&edDt=") + formatDate(endDate, pattern)
            + QStringLiteral("&edTm=24") + QStringLiteral("&fcltyMngNo=&sujCode=") + QString::number(fcode)
@@ -60,7 +60,7 @@ std::optional<WaterQualityList::WaterQualityListResponse> WaterQualityList::deco
     return portal::decodeJson<WaterQualityListItem>(reply, error, 50); // the rows asked
 }
 
-void WaterQualityList::getWaterQualityList(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
+void WaterQualityList::getWaterQualityList(const ServiceConfig &providers, const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
                                            services::Handler<WaterQualityListResponse> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__,
@@ -68,11 +68,11 @@ void WaterQualityList::getWaterQualityList(const QDateTime &beginDate, const QDa
     static constexpr services::LogLines lines{"[WaterQualityList] Error, Colud't Receive WaterQualityList API.",
                                               spdlog::level::err,
                                               "[WaterQualityList] Error, Could't Serialization JSON.", nullptr};
-    const auto key = services::requirePortalKey(site);
+    const auto key = services::requirePortalKey(site, providers);
     if (!key)
         return services::failNow(handler, key.failure());
     services::fetch<WaterQualityListResponse>(
-        site, lines, requestUrl(beginDate, endDate, fcode, *key), {}, net::BodyKind::Json,
+        site, lines, requestUrl(providers, beginDate, endDate, fcode, *key), {}, net::BodyKind::Json,
         [](const net::Response &response, QString *error) {
             auto decoded = decodeReply(response.json, error);
             if (!decoded) {

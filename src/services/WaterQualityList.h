@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Outcome.h"
 
 #include "services/PortalEnvelope.h"
@@ -37,10 +38,10 @@ public:
     using WaterQualityListBody = portal::Body<WaterQualityListItem>;
     using WaterQualityListResponse = portal::Response<WaterQualityListItem>;
 
-    static void getWaterQualityList(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
+    static void getWaterQualityList(const ServiceConfig &providers, const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
                                     services::Handler<WaterQualityListResponse> handler);
 
-    static QString requestUrl(const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
+    static QString requestUrl(const ServiceConfig &providers, const QDateTime &beginDate, const QDateTime &endDate, qint64 fcode,
                               const QString &serviceKey);
     static std::optional<WaterQualityListResponse> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 };

@@ -78,10 +78,9 @@ QString Announcement::identity() const
         .join(QLatin1Char('|'));
 }
 
-QString requestUrl(const QString &zone, const QDate &today, const QString &serviceKey)
+QString requestUrl(const ServiceConfig &providers, const QString &zone, const QDate &today, const QString &serviceKey)
 {
-    const ServiceConfig &config = ServiceConfig::current();
-    return config.portalBaseUrl + config.kmaWarningPath + QStringLiteral("?serviceKey=") + serviceKey
+    return providers.portalBaseUrl + providers.kmaWarningPath + QStringLiteral("?serviceKey=") + serviceKey
            + QStringLiteral("&numOfRows=") + QString::number(kRows) + QStringLiteral("&pageNo=1&dataType=JSON&fromTmFc=") + today.addDays(-2).toString(QStringLiteral("yyyyMMdd"))
            + QStringLiteral("&toTmFc=") + today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("&areaCode=")
            + encodeQueryValue(zone).value_or(QString());
@@ -98,16 +97,16 @@ std::optional<Reply> decodeReply(const QJsonValue &value, QString *error)
     return reply;
 }
 
-void request(const QString &zone, const QDate &today, services::Handler<Reply> handler)
+void request(const ServiceConfig &providers, const QString &zone, const QDate &today, services::Handler<Reply> handler)
 {
     static constexpr services::CallSite site{__FILE__, __LINE__, "getPwnCd(areaCode:handler:)", "WthrWrnInfo", services::Service::KmaWarning};
     static constexpr services::LogLines lines{"[WthrWrnInfo] Error, Couldn't Receive Weather Warning API.", spdlog::level::err,
                                               "[WthrWrnInfo] Error, Couldn't Decode Weather Warning JSON.", nullptr};
-    const auto key = services::requirePortalKey(site);
+    const auto key = services::requirePortalKey(site, providers);
     if (!key)
         return services::failNow(handler, key.failure());
     services::fetch<Reply>(
-        site, lines, requestUrl(zone, today, *key), {}, net::BodyKind::Json,
+        site, lines, requestUrl(providers, zone, today, *key), {}, net::BodyKind::Json,
         [](const net::Response &response, QString *error) { return decodeReply(response.json, error); }, std::move(handler),
         [](const Reply &reply) { return services::countedLine("[WthrWrnInfo] Success, Receive [", reply.items.size(), " Count] is Weather Warning API."); });
 }

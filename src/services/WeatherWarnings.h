@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include "services/Outcome.h"
 #include "services/PortalEnvelope.h"
 
@@ -47,11 +48,11 @@ struct Reply {
 };
 
 // The days asked: from two days before `today` to `today` (Asia/Seoul).
-QString requestUrl(const QString &zone, const QDate &today, const QString &serviceKey);
+QString requestUrl(const ServiceConfig &providers, const QString &zone, const QDate &today, const QString &serviceKey);
 // The reply; code 03 (no data) is a reply without rows; any other code but 00 does not decode
 // (the failure is then the provider's code and message). Numbers may come as numbers or as texts.
 std::optional<Reply> decodeReply(const QJsonValue &reply, QString *error = nullptr);
 // Asks for the zone's announcements of the last days. `zone` is one of the zone table's codes.
-void request(const QString &zone, const QDate &today, services::Handler<Reply> handler);
+void request(const ServiceConfig &providers, const QString &zone, const QDate &today, services::Handler<Reply> handler);
 
 } // namespace sorvel::warnings

@@ -23,10 +23,10 @@ QString escaped(const QString &text)
 
 // Today's requests by service, in the key check's order: the figure the providers' daily limits
 // are counted against.
-QString requestRows()
+QString requestRows(bool demo)
 {
     // The demo's provider is Sorvel's own: nothing is asked of the services, nothing counted.
-    if (ServiceConfig::current().demo)
+    if (demo)
         return AboutDialog::tr("<p>데모 중에는 서비스에 요청하지 않습니다.</p>");
     const QMap<QString, int> counts = services::quota::today();
     QString rows;
@@ -44,13 +44,13 @@ QString requestRows()
 
 } // namespace
 
-AboutDialog::AboutDialog(QWidget *parent)
+AboutDialog::AboutDialog(bool demo, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutDialog"));
     setWindowTitle(tr("정보")); // Qt adds " — Sorvel"
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(text(), this);
+    auto *label = new QLabel(text(demo), this);
     label->setObjectName(QStringLiteral("aboutText"));
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
@@ -65,7 +65,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     setMinimumWidth(460);
 }
 
-QString AboutDialog::text()
+QString AboutDialog::text(bool demo)
 {
     const QString rows = tr("<tr><td>날씨</td><td>OpenWeatherMap</td><td><a href=\"https://home.openweathermap.org/api_keys\">API key</a></td></tr>"
         "<tr><td>주소·위치 변환</td><td>카카오 로컬</td><td><a href=\"https://developers.kakao.com\">REST API 키</a></td></tr>"
@@ -80,7 +80,7 @@ QString AboutDialog::text()
                           "<p><b>오늘 보낸 요청</b> (한국 시각 자정부터)</p>%6"
                           "<p><b>파일</b><br>설정: %3<br>서비스 설정: %4<br>로그: %5</p>")
         .arg(QStringLiteral(SORVEL_VERSION), rows, escaped(SettingsStore::shared().filePath()),
-             escaped(ServiceConfig::defaultFilePath()), escaped(log::logFilePath()), requestRows());
+             escaped(ServiceConfig::defaultFilePath()), escaped(log::logFilePath()), requestRows(demo));
 }
 
 } // namespace sorvel

@@ -13,10 +13,11 @@ class AboutDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AboutDialog(QWidget *parent = nullptr);
+    // `demo`: the data come from the embedded demo provider (nothing is asked of the services).
+    explicit AboutDialog(bool demo, QWidget *parent = nullptr);
 
     // The dialog's text (rich text), as shown.
-    static QString text();
+    static QString text(bool demo);
 };
 
 } // namespace sorvel

@@ -154,7 +154,7 @@ void DashboardWindow::buildHeader()
     m_ui->headerLayout->insertWidget(1, m_placeButton);
 
     // Under the header: no position (with its reason and a search), or a fixed one abroad.
-    m_positionBanner = new PositionBanner(this);
+    m_positionBanner = new PositionBanner(m_dashboard.providers(), this);
     connect(m_positionBanner, &PositionBanner::settingsRequested, this, &DashboardWindow::settingsRequested);
     connect(m_positionBanner, &PositionBanner::placeFound, this, &DashboardWindow::placeFound);
     m_ui->rootLayout->insertWidget(1, m_positionBanner);
@@ -279,7 +279,7 @@ void DashboardWindow::setPlaces(PlaceSwitcher *places)
 
 void DashboardWindow::buildGuide()
 {
-    m_guide = new FirstStartGuide(this);
+    m_guide = new FirstStartGuide(m_dashboard.providers(), this);
     connect(m_guide, &FirstStartGuide::placeFound, this, &DashboardWindow::placeFound);
     connect(m_guide, &FirstStartGuide::settingsRequested, this, &DashboardWindow::settingsRequested);
     connect(m_guide, &FirstStartGuide::demoRequested, this, &DashboardWindow::demoRequested);
@@ -293,8 +293,7 @@ void DashboardWindow::updateHealthRows()
 
 void DashboardWindow::updateGuide()
 {
-    const ServiceConfig config = ServiceConfig::current();
-    const auto step = FirstStartGuide::stepFor(config, m_dashboard.model(), m_places && !m_places->list().saved.isEmpty());
+    const auto step = FirstStartGuide::stepFor(m_dashboard.providers().config(), m_dashboard.model(), m_places && !m_places->list().saved.isEmpty());
     const bool show = step.has_value();
     m_guide->setStep(step.value_or(FirstStartGuide::Step::Keys));
     if (show == m_guideShown && m_guide->isVisible() == show) {

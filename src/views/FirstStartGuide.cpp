@@ -25,7 +25,7 @@ QString roomyLines(QString html)
 
 } // namespace
 
-FirstStartGuide::FirstStartGuide(QWidget *parent)
+FirstStartGuide::FirstStartGuide(const Providers &providers, QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("firstStartGuide"));
@@ -63,7 +63,7 @@ FirstStartGuide::FirstStartGuide(QWidget *parent)
         "<p>위치 서비스가 위치를 알려 주지 않습니다. 집이나 회사의 이름, 주소를 입력해 고르세요 "
         "(예: <b>마포구청</b>, <b>강남역</b>, <b>세종대로 110</b>). 위도와 경도를 붙여 넣어도 됩니다.</p>"));
     layout->addWidget(m_placeText);
-    m_search = new PlaceSearchBox(this);
+    m_search = new PlaceSearchBox(providers, this);
     layout->addWidget(m_search);
     connect(m_search, &PlaceSearchBox::chosen, this, [this](const place_search::Candidate &c) { emit placeFound(c.name, c.position); });
     auto *buttons = new QHBoxLayout;

@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace sorvel {
 
+class Providers;
+
 // The first-start guide: shown in the window in place of the sections while no key at all is
 // configured and the data are not the demo's. Says where the keys come from, and offers the
 // settings and the demo. Its second step, once there are keys and no position at all, asks
@@ -22,7 +24,7 @@ class FirstStartGuide : public QFrame
 {
     Q_OBJECT
 public:
-    explicit FirstStartGuide(QWidget *parent = nullptr);
+    explicit FirstStartGuide(const Providers &providers, QWidget *parent = nullptr);
     enum class Step { Keys, Place };
     // What the guide shows: the keys while there is none (and the data are not the demo's); then,
     // with no position at all, no saved place and nothing ever shown, "where are you?"; else nothing.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/PlaceSearchBox.h"
 
+#include "dashboard/Providers.h"
+
 #include "core/NumberText.h"
 #include "dashboard/StatusTexts.h"
 #include "views/Screen.h"
@@ -15,8 +17,9 @@
 
 namespace sorvel {
 
-PlaceSearchBox::PlaceSearchBox(QWidget *parent)
+PlaceSearchBox::PlaceSearchBox(const Providers &providers, QWidget *parent)
     : QWidget(parent)
+    , m_providers(providers)
 {
     setObjectName(QStringLiteral("placeSearchBox"));
     auto *layout = new QVBoxLayout(this);
@@ -75,7 +78,7 @@ void PlaceSearchBox::search()
     m_message->setText(tr("찾는 중…"));
     m_message->show();
     QPointer<PlaceSearchBox> self(this);
-    place_search::find(text, m_near, [self, request](place_search::Found found) {
+    m_providers.findPlaces(text, m_near, [self, request](place_search::Found found) {
         if (self && request == self->m_request)
             self->showFound(found);
     });

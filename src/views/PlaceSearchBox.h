@@ -14,6 +14,8 @@ class QTimer;
 
 namespace sorvel {
 
+class Providers;
+
 // "Where are you?": a field for a place's name, an address or a pasted pair of coordinates, and
 // the candidates found, each with its address and distance. It searches on Enter or after a
 // pause in typing (never once per key), and says when nothing was found or why the search
@@ -22,7 +24,8 @@ class PlaceSearchBox : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PlaceSearchBox(QWidget *parent = nullptr);
+    // `providers`: where the search is asked (the dashboard's).
+    explicit PlaceSearchBox(const Providers &providers, QWidget *parent = nullptr);
 
     // The place the candidates are ranked near (and their distance from), when there is one.
     void setNear(std::optional<Coordinate> near) { m_near = near; }
@@ -43,6 +46,8 @@ signals:
 
 private:
     void showFound(const place_search::Found &found);
+
+    const Providers &m_providers;
     void choose(int row);
 
     QLineEdit *m_field = nullptr;

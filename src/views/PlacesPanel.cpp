@@ -16,7 +16,7 @@
 
 namespace sorvel {
 
-PlacesPanel::PlacesPanel(QWidget *parent)
+PlacesPanel::PlacesPanel(const Providers &providers, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("placesPanel"));
@@ -61,7 +61,7 @@ PlacesPanel::PlacesPanel(QWidget *parent)
     add->setTextFormat(Qt::PlainText);
     add->setWordWrap(true);
     layout->addWidget(add);
-    m_search = new PlaceSearchBox(this);
+    m_search = new PlaceSearchBox(providers, this);
     add->setBuddy(m_search->field());
     layout->addWidget(m_search);
     m_message = new QLabel(this);

@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace sorvel {
 
+class Providers;
+
 class PlaceSearchBox;
 
 // The settings' places: the list ("현재 위치" and the saved ones, the current one marked), the
@@ -20,7 +22,7 @@ class PlacesPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PlacesPanel(QWidget *parent = nullptr);
+    explicit PlacesPanel(const Providers &providers, QWidget *parent = nullptr);
 
     QListWidget *list() const { return m_list; }
     PlaceSearchBox *search() const { return m_search; }

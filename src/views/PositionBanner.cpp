@@ -14,7 +14,7 @@
 
 namespace sorvel {
 
-PositionBanner::PositionBanner(QWidget *parent)
+PositionBanner::PositionBanner(const Providers &providers, QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("positionBanner"));
@@ -31,7 +31,7 @@ PositionBanner::PositionBanner(QWidget *parent)
     layout->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, &PositionBanner::settingsRequested);
     // No position: the way on is a search, at once, not a pair of coordinates.
-    m_search = new PlaceSearchBox(this);
+    m_search = new PlaceSearchBox(providers, this);
     m_search->setMinimumWidth(260);
     layout->insertWidget(1, m_search, 1);
     connect(m_search, &PlaceSearchBox::chosen, this, [this](const place_search::Candidate &c) { emit placeFound(c.name, c.position); });

@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace sorvel {
 
+class Providers;
+
 class DashboardModel;
 class PlaceSearchBox;
 
@@ -19,7 +21,7 @@ class PositionBanner : public QFrame
 {
     Q_OBJECT
 public:
-    explicit PositionBanner(QWidget *parent = nullptr);
+    explicit PositionBanner(const Providers &providers, QWidget *parent = nullptr);
     void updatePanel(const DashboardModel &model, bool guideShown);
 
     QLabel *label() const { return m_label; }

@@ -104,9 +104,10 @@ void KeyCheckModel::reportUnknownColumn() const
     SV_ERROR("[SettingViewController] Error, Could't Make NSTableVewCell.");
 }
 
-SettingsDialog::SettingsDialog(QWidget *parent)
+SettingsDialog::SettingsDialog(Providers &providers, QWidget *parent)
     : Screen(parent)
     , m_ui(std::make_unique<Ui::SettingsDialog>())
+    , m_providers(providers)
 {
     m_ui->setupUi(this);
     closeOnEscape();
@@ -162,7 +163,7 @@ SettingsDialog::~SettingsDialog() = default;
 void SettingsDialog::buildPositionChoice()
 {
     // The places: the list, the search that adds one, and the buttons.
-    m_places = new PlacesPanel(m_ui->locationBox);
+    m_places = new PlacesPanel(m_providers, m_ui->locationBox);
     m_ui->placesLayout->addWidget(m_places);
     // The shell switches at once: then the screen shows the new current place's choices.
     connect(m_places, &PlacesPanel::placesChanged, this, [this] {
@@ -178,7 +179,7 @@ void SettingsDialog::buildPositionChoice()
 void SettingsDialog::buildKeyFields()
 {
     // Keys: never shown; a configured key is only said to be there.
-    const ServiceConfig config = ServiceConfig::current();
+    const ServiceConfig &config = m_providers.config();
     const std::tuple<QLineEdit *, QString, const char *> keys[] = {
         {m_ui->portalKeyEdit, config.portalServiceKey, QT_TR_NOOP("data.go.kr에서 서비스 활용 신청 후 일반 인증키(Encoding)")},
         {m_ui->kakaoKeyEdit, config.kakaoRestKey, QT_TR_NOOP("developers.kakao.com 내 애플리케이션 > 앱 키 > REST API 키")},
@@ -427,7 +428,7 @@ void SettingsDialog::requestWaterFacilities(bool isSelect)
 
     // The call's outcome: the list, or the failure (a missing key included), whose reason is shown.
     QPointer<SettingsDialog> self(this);
-    WaterFcltyList::getWaterFcltyList([self, isSelect, request](services::Outcome<WaterFcltyList::WaterFcltyListResponse> reply) {
+    m_providers.waterFacilities([self, isSelect, request](services::Outcome<WaterFcltyList::WaterFcltyListResponse> reply) {
         if (!self || request != self->m_waterRequest)
             return;
         if (!reply) {
@@ -497,7 +498,7 @@ void SettingsDialog::openAddress(const QString &address)
 void SettingsDialog::donateAction()
 {
     SV_INFO("[SettingViewController] Action, Click Paypal Donate.");
-    openAddress(ServiceConfig::current().donationUrl);
+    openAddress(m_providers.config().donationUrl);
 }
 
 void SettingsDialog::talbeViewDoubleClick()
@@ -510,7 +511,7 @@ void SettingsDialog::talbeViewDoubleClick()
 
 void SettingsDialog::enableDonate()
 {
-    const ServiceConfig config = ServiceConfig::current();
+    const ServiceConfig &config = m_providers.config();
     // Without a donation page there is nothing to offer.
     m_ui->donateButton->setVisible(!config.donationUrl.isEmpty());
     m_ui->donateButton->setEnabled(!config.donationUrl.isEmpty());
@@ -535,7 +536,7 @@ void SettingsDialog::enableDonate()
 
 void SettingsDialog::checkKeys()
 {
-    if (m_checkingKeys || ServiceConfig::current().demo)
+    if (m_checkingKeys || m_providers.isDemo())
         return;
     m_checkingKeys = true;
     SV_INFO("[SettingsDialog] Action, Check Service Keys.");
@@ -543,20 +544,17 @@ void SettingsDialog::checkKeys()
     m_ui->checkKeysButton->setText(tr("확인 중…"));
     // Keys typed and not saved yet are the ones checked (the saved ones for the rest), and the
     // screen says so.
-    ServiceConfig config = ServiceConfig::current();
-    const std::pair<QLineEdit *, QString ServiceConfig::*> typed[] = {{m_ui->portalKeyEdit, &ServiceConfig::portalServiceKey},
-                                                                     {m_ui->kakaoKeyEdit, &ServiceConfig::kakaoRestKey},
-                                                                     {m_ui->openWeatherKeyEdit, &ServiceConfig::openWeatherAppId}};
-    bool anyTyped = false;
-    for (const auto &[edit, member] : typed) {
-        if (!edit->text().trimmed().isEmpty()) {
-            config.*member = edit->text();
-            anyTyped = true;
-        }
+    const std::pair<QLineEdit *, QString ServiceConfig::*> fields[] = {{m_ui->portalKeyEdit, &ServiceConfig::portalServiceKey},
+                                                                            {m_ui->kakaoKeyEdit, &ServiceConfig::kakaoRestKey},
+                                                                            {m_ui->openWeatherKeyEdit, &ServiceConfig::openWeatherAppId}};
+    QList<std::pair<QString ServiceConfig::*, QString>> typed;
+    for (const auto &[edit, member] : fields) {
+        if (!edit->text().trimmed().isEmpty())
+            typed.append({member, edit->text()});
     }
-    showKeysMessage(anyTyped ? tr("입력한 키로 확인합니다. 아직 저장하지 않았습니다: 작동하면 '키 저장'을 누르세요.") : QString());
+    showKeysMessage(!typed.isEmpty() ? tr("입력한 키로 확인합니다. 아직 저장하지 않았습니다: 작동하면 '키 저장'을 누르세요.") : QString());
     QPointer<SettingsDialog> self(this);
-    services::key_check::run(config, [self](QList<services::key_check::Outcome> outcomes) {
+    m_providers.checkKeys(typed, [self](QList<services::key_check::Outcome> outcomes) {
         if (!self)
             return;
         self->m_checkingKeys = false;
@@ -596,7 +594,7 @@ void SettingsDialog::saveKeys()
         return;
     }
     const QString path = ServiceConfig::defaultFilePath();
-    if (!ServiceConfig::saveAndApply(path, values)) {
+    if (!m_providers.saveKeys(path, values)) {
         showKeysMessage(tr("저장하지 못했습니다: 키에 빈칸이나 #이 없는지 확인하세요."));
         SV_ERROR(QStringLiteral("[SettingsDialog] Error, Could not save the service keys to %1.").arg(path));
         return;
@@ -608,7 +606,7 @@ void SettingsDialog::saveKeys()
         }
     }
     // The demo keeps its own made-up configuration until it ends.
-    const bool demo = ServiceConfig::current().demo;
+    const bool demo = m_providers.isDemo();
     SV_INFO("[SettingsDialog] Action, Save Service Keys.");
     showKeysMessage((demo ? tr("저장했습니다. 데모 모드를 끝내면 적용됩니다.") : tr("저장했습니다."))
                                     + (trimmed ? tr(" 키 앞뒤의 공백은 지웠습니다.") : QString()));

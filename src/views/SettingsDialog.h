@@ -20,6 +20,8 @@ class QPushButton;
 class QTabWidget;
 
 namespace sorvel {
+
+class Providers;
 class PlacesPanel;
 }
 
@@ -68,7 +70,8 @@ class SettingsDialog : public Screen
 {
     Q_OBJECT
 public:
-    explicit SettingsDialog(QWidget *parent = nullptr);
+    // `providers`: the facility list, the key check and the saving of keys go through them.
+    explicit SettingsDialog(Providers &providers, QWidget *parent = nullptr);
     ~SettingsDialog() override;
 
     // One of the three lists was chosen from: the choice is stored (a list that is not one of
@@ -150,6 +153,7 @@ private:
     UserSettings m_settings = UserSettings::load(); // what the screen shows and edits
     OpenSourceModel m_openSources;
     KeyCheckModel m_keyCheck;
+    Providers &m_providers;
     bool m_checkingKeys = false;
     int m_waterRequest = 0; // the latest facility-list request; older answers are dropped
     bool m_waterRequestOpen = false;

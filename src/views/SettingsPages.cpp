@@ -2,6 +2,8 @@
 // The settings screen's layout: its sections on pages, the Close button, and the tab order.
 #include "views/SettingsDialog.h"
 
+#include "dashboard/Providers.h"
+
 #include "ui_SettingsDialog.h"
 
 #include "core/ServiceConfig.h"
@@ -87,8 +89,7 @@ void SettingsDialog::arrangeInTabs()
         }
     }
     // With no key at all the keys are what is missing: their page first.
-    if (const ServiceConfig &config = ServiceConfig::current();
-        !config.demo && config.portalServiceKey.isEmpty() && config.kakaoRestKey.isEmpty() && config.openWeatherAppId.isEmpty())
+    if (m_providers.lacksEveryKey())
         showKeysPage();
     // As tall as the tallest page needs, within the screen; on a small one (1024×600) a page scrolls.
     const int wanted = tallest + m_pages->tabBar()->sizeHint().height() + buttons->sizeHint().height() + 24;

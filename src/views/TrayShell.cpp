@@ -41,8 +41,9 @@
 
 namespace sorvel {
 
-TrayShell::TrayShell(bool demo, QObject *parent)
+TrayShell::TrayShell(ServiceConfig providers, bool demo, QObject *parent)
     : QObject(parent)
+    , m_providers(std::move(providers))
     , m_demo(demo)
     , m_trayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
 {
@@ -110,7 +111,7 @@ void TrayShell::initShell()
     log::init({installId, log::Console::StandardOutput, true, {}, true, {}});
     SV_INFO("[Sorvel] Success, Initialize Logging Facility.");
     if (m_afterLogging)
-        m_afterLogging();
+        m_providers = m_afterLogging();
     // A tray host that starts with the session may appear a moment after us.
     waitForTray(m_trayAttempts);
 }
@@ -131,7 +132,7 @@ void TrayShell::waitForTray(int attemptsLeft)
 void TrayShell::makeDashboard()
 {
     // The data and when they refresh: the shell owns both; the window shows the dashboard.
-    m_dashboard = std::make_unique<Dashboard>();
+    m_dashboard = std::make_unique<Dashboard>(m_providers);
     m_scheduler = std::make_unique<RefreshScheduler>(*m_dashboard);
     Dashboard &dashboard = *m_dashboard;
     dashboard.model().setDemo(m_demo);
@@ -247,7 +248,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
         emit launched();
         // The first start without keys, or with keys (from the environment) and nowhere to show,
         // opens the guide by itself, once: an icon alone would not say that Sorvel needs setting up.
-        const auto step = FirstStartGuide::stepFor(ServiceConfig::current(), m_dashboard->model(), !m_places->list().saved.isEmpty());
+        const auto step = FirstStartGuide::stepFor(m_dashboard->providers().config(), m_dashboard->model(), !m_places->list().saved.isEmpty());
         SettingsStore &store = SettingsStore::shared();
         if (step && !store.booleanValue(SV_GUIDE_OPENED_KEY)) {
             store.setBoolean(SV_GUIDE_OPENED_KEY, true);
@@ -262,7 +263,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
             *once = connect(m_dashboard.get(), &Dashboard::refreshFinished, this, [this, once] {
                 disconnect(*once);
                 SettingsStore &settings = SettingsStore::shared();
-                const auto next = FirstStartGuide::stepFor(ServiceConfig::current(), m_dashboard->model(), !m_places->list().saved.isEmpty());
+                const auto next = FirstStartGuide::stepFor(m_dashboard->providers().config(), m_dashboard->model(), !m_places->list().saved.isEmpty());
                 if (next == FirstStartGuide::Step::Place && !settings.booleanValue(SV_GUIDE_OPENED_KEY)) {
                     settings.setBoolean(SV_GUIDE_OPENED_KEY, true);
                     openDashboard();
@@ -435,7 +436,7 @@ void TrayShell::openDashboard()
 void TrayShell::openSettings()
 {
     if (!m_settings) {
-        m_settings = new SettingsDialog;
+        m_settings = new SettingsDialog(m_dashboard->providers());
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
         // New keys: everything again (what failed for the old keys, and what they now unlock). A
         // new position, station or facility: what depends on it (it is due at once).
@@ -484,7 +485,7 @@ void TrayShell::openPlaces()
 void TrayShell::openAbout()
 {
     if (!m_about) {
-        m_about = new AboutDialog;
+        m_about = new AboutDialog(m_dashboard && m_dashboard->providers().isDemo());
         m_about->setAttribute(Qt::WA_DeleteOnClose);
         m_about->setWindowIcon(QIcon(QStringLiteral(":/icons/sorvel.svg")));
     }
@@ -596,7 +597,7 @@ void TrayShell::updateToolTip()
     const DashboardModel &model = m_dashboard->model();
     QStringList lines{m_demo ? QStringLiteral("Sorvel — DEMO") : QStringLiteral("Sorvel")};
     // What the first start needs, said where the icon is.
-    if (const auto step = FirstStartGuide::stepFor(ServiceConfig::current(), model, m_places && !m_places->list().saved.isEmpty())) {
+    if (const auto step = FirstStartGuide::stepFor(m_dashboard->providers().config(), model, m_places && !m_places->list().saved.isEmpty())) {
         lines << (*step == FirstStartGuide::Step::Keys ? tr("설정이 필요합니다: 눌러서 서비스 키를 넣으세요")
                                                         : tr("장소가 필요합니다: 눌러서 어디에 계신지 알려 주세요"));
     }

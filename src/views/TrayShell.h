@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QByteArray>
@@ -25,7 +26,6 @@ namespace sorvel {
 namespace dashboard_cache {
 class Keeper;
 }
-struct ServiceConfig;
 
 namespace demo {
 class DemoProvider;
@@ -45,7 +45,9 @@ class TrayShell : public QObject
 {
     Q_OBJECT
 public:
-    explicit TrayShell(bool demo = false, QObject *parent = nullptr);
+    // `providers`: the endpoints and keys the dashboard asks (replaced by what the step after
+    // logging gives, when there is one).
+    explicit TrayShell(ServiceConfig providers, bool demo = false, QObject *parent = nullptr);
     ~TrayShell() override;
 
     // Start-up: logging, the tray icon (waiting briefly for a tray to appear), the dashboard,
@@ -107,8 +109,8 @@ public:
     void setTrayRetry(int attempts, int intervalMs);
 
     // Runs right after logging is set up, before anything else starts (loading the service
-    // configuration, so that its problems are logged).
-    void setAfterLogging(std::function<void()> step) { m_afterLogging = std::move(step); }
+    // configuration, so that its problems are logged); it gives the providers to ask.
+    void setAfterLogging(std::function<ServiceConfig()> step) { m_afterLogging = std::move(step); }
 
 signals:
     // Start-up has finished (with or without a tray).
@@ -152,6 +154,7 @@ private:
 
     bool m_demo = false;
     QSystemTrayIcon *m_trayIcon = nullptr;
+    ServiceConfig m_providers; // until the dashboard is made; then the dashboard's
     std::unique_ptr<Dashboard> m_dashboard;
     std::unique_ptr<RefreshScheduler> m_scheduler;
     std::unique_ptr<PlaceSwitcher> m_places;
@@ -161,7 +164,7 @@ private:
     QPointer<SettingsDialog> m_settings;
     QPointer<AboutDialog> m_about;
     std::function<bool()> m_trayAvailable;
-    std::function<void()> m_afterLogging;
+    std::function<ServiceConfig()> m_afterLogging;
     int m_trayAttempts = 8;
     int m_trayIntervalMs = 250;
     bool m_hasTray = false;

@@ -30,7 +30,7 @@ bool TrayShell::startDemo()
     if (m_demo || !m_dashboard)
         return m_demo;
     // The configuration in use until now, restored when the demo is left.
-    auto before = std::make_unique<ServiceConfig>(ServiceConfig::current());
+    auto before = std::make_unique<ServiceConfig>(m_dashboard->providers().config());
     auto provider = demo::DemoProvider::startAndUse();
     if (!provider) {
         SV_ERROR("[TrayShell] Error, The demo provider could not listen on 127.0.0.1.");
@@ -42,6 +42,7 @@ bool TrayShell::startDemo()
     m_demoProvider = std::move(provider);
     m_demo = true;
     Dashboard &dashboard = *m_dashboard;
+    dashboard.providers().setConfig(m_demoProvider->configuration());
     dashboard.model().setDemo(true);
     m_places->useDemoFiles();
     services::quota::save();
@@ -66,11 +67,13 @@ bool TrayShell::leaveDemo()
     // Keys saved in the settings during the demo ("저장했습니다. 데모 모드를 끝내면 적용됩니다.")
     // are in the file: it is read again, as at a start, and everything is asked with them.
     const bool keysSaved = servicesFile() != m_servicesFileAtDemo;
-    ServiceConfig::setCurrent(keysSaved ? ServiceConfig::load(ServiceConfig::defaultFilePath()) : *m_configBeforeDemo);
+    const ServiceConfig providers = keysSaved ? ServiceConfig::load(ServiceConfig::defaultFilePath()) : *m_configBeforeDemo;
+    ServiceConfig::setCurrent(providers);
     m_configBeforeDemo.reset();
     m_demoProvider.reset();
     m_demo = false;
     Dashboard &dashboard = *m_dashboard;
+    dashboard.providers().setConfig(providers);
     dashboard.setFallbackPosition(std::nullopt);
     dashboard.model().setDemo(false);
     services::quota::setStateFile(services::quota::defaultStateFile());

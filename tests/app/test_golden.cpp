@@ -60,7 +60,7 @@ TEST(GoldenDashboard, DemoAtAFixedMomentAndPlace)
     ASSERT_TRUE(provider.start());
     ServiceConfig::setCurrent(provider.configuration());
     const Coordinate seoul{demo::DemoProvider::kDefaultLatitude, demo::DemoProvider::kDefaultLongitude};
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     dashboard.model().setDemo(true);
     const QStringList errors = refreshOnce(dashboard, seoul, 10000);
     QByteArray actual = QJsonDocument(snapshot::toJson(dashboard, seoul, errors)).toJson(QJsonDocument::Indented);

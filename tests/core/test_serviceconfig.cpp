@@ -145,8 +145,8 @@ TEST(ServiceConfig, MissingKeyIsNamedNotShown)
     config.kakaoRestKey = QStringLiteral("made-up-kakao-key");
     ServiceConfig::setCurrent(config);
     test::LogCapture log;
-    EXPECT_EQ(ServiceConfig::requireKey(&ServiceConfig::kakaoRestKey), QStringLiteral("made-up-kakao-key"));
-    EXPECT_EQ(ServiceConfig::requireKey(&ServiceConfig::portalServiceKey), std::nullopt);
+    EXPECT_EQ(ServiceConfig::current().requireKey(&ServiceConfig::kakaoRestKey), QStringLiteral("made-up-kakao-key"));
+    EXPECT_EQ(ServiceConfig::current().requireKey(&ServiceConfig::portalServiceKey), std::nullopt);
     ASSERT_EQ(log.errors().size(), 1);
     EXPECT_TRUE(log.errors().front().contains(QStringLiteral("portal_service_key")));
     EXPECT_TRUE(log.errors().front().contains(QStringLiteral("SORVEL_PORTAL_SERVICE_KEY")));

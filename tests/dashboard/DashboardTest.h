@@ -69,6 +69,7 @@ protected:
     void SetUp() override
     {
         test::DashboardTestBase::SetUp();
+        dashboard.providers().setConfig(ServiceConfig::current());
         Clock::setFixed(kFixturesNow);
         serveAll();
         SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 37.5665);
@@ -119,7 +120,7 @@ protected:
         return table.cell(QString::fromLatin1(column), row).value_or(Cell{QStringLiteral("<none>"), false, std::nullopt});
     }
 
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig{}}; // told the fake provider's addresses in SetUp
     RefreshScheduler scheduler{dashboard};
 };
 

@@ -248,7 +248,7 @@ TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
     ServiceConfig without = withKeys;
     without.portalServiceKey.clear();
     without.kakaoRestKey.clear();
-    ServiceConfig::setCurrent(without);
+    dashboard.providers().setConfig(without);
     dashboard.refresh(PositionService::resolve());
     EXPECT_EQ(dashboard.model().notice(), QStringLiteral("서비스 키 없음: 공공데이터포털, 카카오 (설정에서 입력)"));
     ASSERT_TRUE(test::settle());
@@ -264,11 +264,30 @@ TEST_F(DashboardTest, MissingKeysNoticeFollowsTheRefresh)
     EXPECT_EQ(keyLines.size(), 2) << keyLines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0°")); // the weather key is there
 
-    ServiceConfig::setCurrent(withKeys);
+    dashboard.providers().setConfig(withKeys);
     dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(dashboard.model().notice(), QString());
     EXPECT_TRUE(dashboard.failures().isEmpty());
+}
+
+// A dashboard asks the providers it was given, whatever the process is configured with: two
+// dashboards side by side, one on the fake provider and one without keys, each gets its own.
+TEST_F(DashboardTest, EachDashboardAsksTheProvidersItWasGiven)
+{
+    const ServiceConfig fake = ServiceConfig::current();
+    ServiceConfig elsewhere; // the real providers' addresses, no key: nothing may go there
+    ServiceConfig::setCurrent(elsewhere);
+    dashboard.refresh(PositionService::resolve());
+    Dashboard keyless{elsewhere};
+    keyless.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0°"));
+    EXPECT_TRUE(dashboard.failures().isEmpty());
+    EXPECT_EQ(keyless.model().notice(), QStringLiteral("서비스 키 없음: 공공데이터포털, 카카오 (설정에서 입력)"));
+    for (const services::Failure &failure : keyless.failures())
+        EXPECT_EQ(failure.kind, services::Failure::Kind::MissingKey) << failure.service.toStdString();
+    ServiceConfig::setCurrent(fake);
 }
 
 TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)

@@ -26,7 +26,7 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
     // The next start, three hours later.
     Clock::setFixed(kFixturesNow.addSecs(3 * 3600));
     server.clearRequests();
-    Dashboard next;
+    Dashboard next{ServiceConfig::current()};
     ASSERT_TRUE(dashboard_cache::restore(next, path));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(next.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0°"));
@@ -72,7 +72,7 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
             f.write(bytes);
         }
         log->clear();
-        Dashboard fresh;
+        Dashboard fresh{ServiceConfig::current()};
         EXPECT_FALSE(dashboard_cache::restore(fresh, path)) << name;
         ASSERT_EQ(log->errors().size(), 1) << name;
         EXPECT_TRUE(log->errors().front().startsWith(QStringLiteral("[DashboardCache] Error, Ignoring The Cache File."))) << name;
@@ -83,7 +83,7 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
     Clock::setFixed(kFixturesNow.addSecs(4 * 3600));
     next.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
-    ASSERT_TRUE(test::waitUntil([&] { Dashboard probe; return dashboard_cache::restore(probe, path); }));
+    ASSERT_TRUE(test::waitUntil([&] { Dashboard probe{ServiceConfig::current()}; return dashboard_cache::restore(probe, path); }));
 }
 
 // The weather's picture in a cache file is read for what it names: the service's icon code at
@@ -104,7 +104,7 @@ TEST_F(DashboardTest, TheWeatherPictureIsNamedNotAddressedByTheCache)
                                         std::pair{QStringLiteral("file:///etc/passwd"), std::optional<QString>()},
                                         std::pair{QStringLiteral(":/weather/../../x.svg"), std::optional<QString>()}}) {
         tampered.insert(QStringLiteral("weatherIcon"), written);
-        Dashboard again;
+        Dashboard again{ServiceConfig::current()};
         ASSERT_TRUE(dashboard_cache::restoreBytes(again, QJsonDocument(tampered).toJson()));
         EXPECT_EQ(again.model().weatherIcon(), read) << written.toStdString();
     }
@@ -127,7 +127,7 @@ TEST_F(DashboardTest, AHostileReplyLeavesACacheTheNextStartReads)
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(path); }));
     EXPECT_LE(QFileInfo(path).size(), dashboard_cache::kMaxBytes);
-    Dashboard next;
+    Dashboard next{ServiceConfig::current()};
     EXPECT_TRUE(dashboard_cache::restore(next, path));
 
     // Records set past any decoder: the file still fits, with one line that says so.
@@ -141,7 +141,7 @@ TEST_F(DashboardTest, AHostileReplyLeavesACacheTheNextStartReads)
     const QStringList said = log->errors().filter(QStringLiteral("[DashboardCache]"));
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said.front().startsWith(QStringLiteral("[DashboardCache] Error, Trimmed The Cache File To 1 MB."))) << said.front().toStdString();
-    Dashboard after;
+    Dashboard after{ServiceConfig::current()};
     EXPECT_TRUE(dashboard_cache::restore(after, path));
     EXPECT_EQ(after.model().label(QStringLiteral("weatherTemperatureLabel")).text, QStringLiteral("21.0°"));
     // The records left out are asked for again at once, not shown empty until they are due;
@@ -201,7 +201,7 @@ TEST_F(DashboardTest, LongListsAreReadForTheRowsAsked)
     EXPECT_EQ(dashboard.place().outlook.advisories.size(), 100);
 
     // The next run, from that file, at the same minute: nothing of the long lists is asked again.
-    Dashboard next;
+    Dashboard next{ServiceConfig::current()};
     ASSERT_TRUE(dashboard_cache::restore(next, path));
     server.clearRequests();
     next.refresh(PositionService::resolve());
@@ -235,7 +235,7 @@ TEST_F(DashboardTest, CacheFromTheFutureAgesFromNow)
     file.write(QJsonDocument(root).toJson());
     file.close();
 
-    Dashboard next;
+    Dashboard next{ServiceConfig::current()};
     ASSERT_TRUE(dashboard_cache::restore(next, path));
     for (const Section name : kSections)
         EXPECT_EQ(next.model().section(name).updatedAt, Clock::nowUtc()) << sectionName(name).toStdString();
@@ -274,12 +274,12 @@ TEST_F(DashboardTest, CacheOnlyInARegularFileOfOurs)
         clear();
         ASSERT_TRUE(make()) << name;
         log->clear();
-        Dashboard probe;
+        Dashboard probe{ServiceConfig::current()};
         EXPECT_FALSE(dashboard_cache::restore(probe, path)) << name;
         ASSERT_EQ(log->errors().size(), 1) << name;
         EXPECT_TRUE(log->errors().front().startsWith(QStringLiteral("[DashboardCache] Error, Ignoring The Cache File."))) << name;
 
-        Dashboard cached;
+        Dashboard cached{ServiceConfig::current()};
         new dashboard_cache::Keeper(cached, path);
         for (int refresh = 0; refresh < 2; ++refresh) {
             log->clear();
@@ -296,7 +296,7 @@ TEST_F(DashboardTest, CacheOnlyInARegularFileOfOurs)
     clear();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                       | QFileDevice::ExeOther);
-    Dashboard cached;
+    Dashboard cached{ServiceConfig::current()};
     new dashboard_cache::Keeper(cached, path);
     cached.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
@@ -318,7 +318,7 @@ TEST_F(DashboardTest, TheWeatherForecastComesBackFromTheCache)
     dashboard.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(QFile::exists(path));
-    Dashboard next;
+    Dashboard next{ServiceConfig::current()};
     ASSERT_TRUE(dashboard_cache::restore(next, path));
     const QDate today(2026, 12, 13);
     EXPECT_EQ(sections::hoursLine(reads::weatherStrip(next.place()), 12, today), sections::hoursLine(reads::weatherStrip(dashboard.place()), 12, today));

@@ -41,7 +41,7 @@ protected:
 TEST_F(PlaceStateTest, AnOlderCacheFileRestoresAndIsWrittenBackTheSame)
 {
     const QJsonObject file = olderCache();
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     dashboard.model().setDemo(true);
     ASSERT_TRUE(dashboard_cache::restoreBytes(dashboard, QJsonDocument(file).toJson()));
 
@@ -71,7 +71,7 @@ TEST_F(PlaceStateTest, AnOlderCacheFileRestoresAndIsWrittenBackTheSame)
 // A place is a value: kept aside, another shown, and switched back to as it was.
 TEST_F(PlaceStateTest, APlaceKeptAsideComesBackAsItWas)
 {
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     dashboard.model().setDemo(true);
     ASSERT_TRUE(dashboard_cache::restoreBytes(dashboard, QJsonDocument(olderCache()).toJson()));
     const PlaceState seoul = dashboard.wholePlace();

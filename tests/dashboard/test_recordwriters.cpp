@@ -78,7 +78,7 @@ TEST(Sections, HealthLevels)
 // A day whose value is missing or not a whole number is "-" with no dot, never the lowest level.
 TEST(Sections, HealthIndexDaysWithoutAWholeNumberAreADash)
 {
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     health::Response reply;
     reply.response.body.items.item = {{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("d"), QStringLiteral("60"),
                                        QStringLiteral("90"), QString()}};
@@ -99,7 +99,7 @@ TEST(Sections, HealthIndexDaysWithoutAWholeNumberAreADash)
 
 TEST(Sections, WeatherTexts)
 {
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     OpenWeather::OpenWeatherResponse weather;
     weather.main.temp = 21;
     weather.wind = {3.6, 200};
@@ -143,7 +143,7 @@ TEST(Sections, WeatherTexts)
 
 TEST(Sections, AddressLabelsHideButNeverUnhide)
 {
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     TransformRoadAddress::KakaoAKDocuments onlyLot;
     onlyLot.address = TransformRoadAddress::KakaoAKAddress{QStringLiteral("서울 중구 태평로1가 31"), {}, {}, {}, {}, {}, {}, {}};
     DashboardTestAccess::showAddress(dashboard, {onlyLot});

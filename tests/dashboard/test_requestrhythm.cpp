@@ -185,7 +185,7 @@ TEST_F(DashboardTest, AsksOnlyForWhatIsDue)
     const QString file = dir.filePath(QStringLiteral("dashboard.json"));
     ASSERT_EQ(dashboard_cache::save(dashboard, file), dashboard_cache::SaveResult::Saved);
     const QJsonObject before = snapshot::toJson(dashboard, there, {});
-    Dashboard restarted;
+    Dashboard restarted{ServiceConfig::current()};
     ASSERT_TRUE(dashboard_cache::restore(restarted, file));
     EXPECT_TRUE(restarted.model().section(Section::Air).stale()); // from the cache, until confirmed
     Clock::setFixed(QDateTime(QDate(2021, 3, 6), QTime(0, 51), Clock::seoulZone()));
@@ -244,7 +244,7 @@ TEST_F(DashboardTest, WarningsAreAskedByZoneAndShown)
     EXPECT_EQ(waybar::toWaybar(dashboard).value(QStringLiteral("class")).toString(), QStringLiteral("warning"));
 
     // Kept in the cache with the place, read back as it was.
-    const PlaceState back = PlaceState::fromJson(dashboard.wholePlace().toJson());
+    const PlaceState back = PlaceState::fromJson(dashboard.wholePlace().toJson(), dashboard.providers().config());
     EXPECT_EQ(sections::warningsInForce(back.outlook.warnings.value(QStringLiteral("L1100000")), {QStringLiteral("L1100000")}).size(), 4);
     Clock::release();
 }

@@ -63,7 +63,7 @@ TEST_F(DashboardTest, TheSnapshotCarriesTheMeasurementsAsNumbers)
     // The next start shows the same numbers from the cache, before any reply.
     const QString path = dashboard_cache::filePath();
     ASSERT_EQ(dashboard_cache::save(dashboard, path), dashboard_cache::SaveResult::Saved);
-    Dashboard next;
+    Dashboard next{ServiceConfig::current()};
     ASSERT_TRUE(dashboard_cache::restore(next, path));
     const QJsonObject restored = snapshot::toJson(next, Coordinate{}, {}).value(QStringLiteral("values")).toObject();
     EXPECT_EQ(restored.value(QStringLiteral("weather")), QJsonValue(weather));

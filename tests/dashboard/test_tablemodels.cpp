@@ -205,7 +205,7 @@ TEST(Tables, MetalGrading)
 TEST(Tables, MetalLeadSeriesOfTheChosenStation)
 {
     test::TemporarySettings settings;
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     auto &table = dashboard.metalTable();
     QList<MetalTableModel::Item> items;
     for (int code = 1; code <= 8; ++code) {

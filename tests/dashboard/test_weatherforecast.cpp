@@ -42,7 +42,7 @@ TEST_F(DashboardTest, OutlookReasonsNameTheirParts)
     for (const char *path : {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth",
                              "/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth", "/1360000/WthrWrnInfoService/getPwnCd"})
         server.setReply(QString::fromLatin1(path), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
-    Dashboard fresh;
+    Dashboard fresh{ServiceConfig::current()};
     fresh.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(reads::outlookReasons(fresh.model()), QStringList{QStringLiteral("예보·경보: 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다")});
@@ -115,7 +115,7 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     Clock::setFixed(seven);
     ServiceConfig config = ServiceConfig::current();
     config.openWeatherAppId.clear();
-    ServiceConfig::setCurrent(config);
+    dashboard.providers().setConfig(config);
     dashboard.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(server.requestsTo(kWeatherPath).isEmpty());
@@ -173,7 +173,7 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     // OpenWeatherMap failing, with its key: the observation still stands in; both failing, the
     // section says OpenWeatherMap's reason.
     config.openWeatherAppId = QStringLiteral("made-up-appid");
-    ServiceConfig::setCurrent(config);
+    dashboard.providers().setConfig(config);
     server.setReply(kWeatherPath, Reply::text("<html>down</html>", "text/html", 500));
     dashboard.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());

@@ -216,7 +216,7 @@ TEST_F(LogCollectorTest, LinesArriveInOrderWithTheirCallSites)
     const QString key = ServiceConfig::current().portalServiceKey;
     ASSERT_FALSE(key.isEmpty());
     server.setReply(QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"), fake::FakeProviderServer::Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
-    MetalMeasuring::measuringMetalAir(QDateTime::currentDateTime(), MetalMeasuring::Metal::Code90319, {});
+    MetalMeasuring::measuringMetalAir(ServiceConfig::current(), QDateTime::currentDateTime(), MetalMeasuring::Metal::Code90319, {});
     test::settle();
     // A line that formats the key itself: masked before it leaves.
     SV_INFO(QStringLiteral("[Test] Action, Key %1 or %2.").arg(key, QUrl::fromPercentEncoding(key.toUtf8())));

@@ -36,7 +36,7 @@ protected:
     }
     std::optional<forecast::DailyReply> daily(const Reply &reply, Outcome *outcome = nullptr)
     {
-        return call<forecast::DailyReply>(kDailyPath, reply, [](auto handler) { forecast::getDailyForecast(kDay, forecast::Pollutant::PM10, handler); }, outcome);
+        return call<forecast::DailyReply>(kDailyPath, reply, [](auto handler) { forecast::getDailyForecast(ServiceConfig::current(), kDay, forecast::Pollutant::PM10, handler); }, outcome);
     }
 };
 
@@ -88,7 +88,7 @@ TEST(AirForecastText, RegionGradesAndIssueTimes)
 TEST_F(AirForecastTest, WeeklyNewestIssue)
 {
     const auto reply = call<forecast::WeeklyReply>(kWeeklyPath, Reply::json(test::fixture(QStringLiteral("airkorea/forecast-weekly.json"))),
-                                                   [](auto handler) { forecast::getWeeklyForecast(kDay, handler); });
+                                                   [](auto handler) { forecast::getWeeklyForecast(ServiceConfig::current(), kDay, handler); });
     ASSERT_TRUE(reply);
     EXPECT_TRUE(server.requestsTo(kWeeklyPath).last().query.contains("searchDate=2026-12-13"));
     const QList<forecast::WeekDay> days = forecast::weekDays(reply->body.items);
@@ -107,7 +107,7 @@ TEST_F(AirForecastTest, WeeklyNewestIssue)
 TEST_F(AirForecastTest, AdvisoriesInForceAndCleared)
 {
     const auto reply = call<forecast::AlarmReply>(kAdvisoryPath, Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json"))),
-                                                  [](auto handler) { forecast::getAdvisories(2026, handler); });
+                                                  [](auto handler) { forecast::getAdvisories(ServiceConfig::current(), 2026, handler); });
     ASSERT_TRUE(reply);
     EXPECT_TRUE(server.requestsTo(kAdvisoryPath).last().query.contains("year=2026"));
     const auto &items = reply->body.items;

@@ -34,7 +34,7 @@ protected:
     {
         std::optional<MsrstnInfoInqireSvc::MsrstnResponse> got;
         const Outcome o = exchange(kNearbyPath, reply, [&got](auto handled) {
-            MsrstnInfoInqireSvc::getNearbyMsrstnList(198056.3, 451430.1, test::onRecord([&got, handled](auto response) {
+            MsrstnInfoInqireSvc::getNearbyMsrstnList(ServiceConfig::current(), 198056.3, 451430.1, test::onRecord([&got, handled](auto response) {
                 got = response;
                 handled();
             }));
@@ -47,7 +47,7 @@ protected:
     {
         std::optional<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse> got;
         const Outcome o = exchange(kRealtimePath, reply, [&got](auto handled) {
-            MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(QStringLiteral("중구"), test::onRecord([&got, handled](auto response) {
+            MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(ServiceConfig::current(), QStringLiteral("중구"), test::onRecord([&got, handled](auto response) {
                 got = response;
                 handled();
             }));
@@ -202,7 +202,7 @@ TEST_F(AirKorea, RealtimeUnencodableNameSendsNothing)
 {
     Outcome outcome;
     const auto reply = exchange(kRealtimePath, Reply::xml("<response/>"), [](auto handled) {
-        MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(QString(QChar(0xDC00)), test::onRecord([handled](auto) { handled(); }));
+        MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(ServiceConfig::current(), QString(QChar(0xDC00)), test::onRecord([handled](auto) { handled(); }));
     });
     EXPECT_EQ(reply.calls, 0);
     EXPECT_TRUE(server.requests().isEmpty());

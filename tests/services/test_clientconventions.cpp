@@ -42,7 +42,7 @@ std::vector<JsonClient> jsonClients()
     return {
         {"GeographicTransform", QStringLiteral("/v2/local/geo/transcoord.json"), QStringLiteral("kakao/transcoord.json"),
          [](auto handled) {
-             GeographicTransform::transformGeoGraphic(CoordinateSystem::WGS84, CoordinateSystem::TM, kSeoul,
+             GeographicTransform::transformGeoGraphic(ServiceConfig::current(), CoordinateSystem::WGS84, CoordinateSystem::TM, kSeoul,
                                                       test::onRecord([handled](GeographicTransform::Geographic) { handled(); }));
          },
          "/v2/local/geo/transcoord.json?x=126.978&y=37.5665&input_coord=WGS84&output_coord=TM",
@@ -53,7 +53,7 @@ std::vector<JsonClient> jsonClients()
          QStringLiteral("kakao/coord2regioncode.json"),
          [](auto handled) {
              TransformAdministrative::getTransformAdministrativeAreaCode(
-                 kSeoul.latitude, kSeoul.longitude, test::onRecord([handled](QList<TransformAdministrative::KakaoAKDocuments>) { handled(); }));
+                 ServiceConfig::current(), kSeoul.latitude, kSeoul.longitude, test::onRecord([handled](QList<TransformAdministrative::KakaoAKDocuments>) { handled(); }));
          },
          "/v2/local/geo/coord2regioncode.json?x=126.978&y=37.5665",
          {{"Content-Type", "application/json;charset=UTF-8"}, {"Authorization", auth}},
@@ -63,7 +63,7 @@ std::vector<JsonClient> jsonClients()
         {"TransformRoadAddress", QStringLiteral("/v2/local/geo/coord2address.json"), QStringLiteral("kakao/coord2address.json"),
          [](auto handled) {
              TransformRoadAddress::transformCoordinateToRoadAddress(
-                 CoordinateSystem::WGS84, kSeoul, test::onRecord([handled](TransformRoadAddress::KakaoAKTransformRoadAddress) { handled(); }));
+                 ServiceConfig::current(), CoordinateSystem::WGS84, kSeoul, test::onRecord([handled](TransformRoadAddress::KakaoAKTransformRoadAddress) { handled(); }));
          },
          "/v2/local/geo/coord2address.json?x=126.978&y=37.5665&input_coord=WGS84",
          {{"Content-Type", "application/json;charset=UTF-8"}, {"Authorization", auth}},
@@ -72,7 +72,7 @@ std::vector<JsonClient> jsonClients()
          QStringLiteral("[TrasnformRoadAddress] Success, Convert Coordiante To Administration Address.")},
         {"OpenWeather", QStringLiteral("/data/2.5/weather"), QStringLiteral("openweather/seoul.json"),
          [](auto handled) {
-             OpenWeather::getOpenWeather(37.5665, 127.0, test::onRecord([handled](OpenWeather::OpenWeatherResponse) { handled(); }));
+             OpenWeather::getOpenWeather(ServiceConfig::current(), 37.5665, 127.0, test::onRecord([handled](OpenWeather::OpenWeatherResponse) { handled(); }));
          },
          QByteArray("/data/2.5/weather?lat=37.5665&lon=127.0&appid=") + test::kOpenWeatherAppId + "&lang=kr&units=metric",
          {},
@@ -199,9 +199,9 @@ TEST_F(MissingKeys, NamedInOneLineAndNothingIsSent)
     config.openWeatherAppId.clear();
     ServiceConfig::setCurrent(config);
     int calls = 0;
-    GeographicTransform::transformGeoGraphic(CoordinateSystem::WGS84, CoordinateSystem::TM, kSeoul,
+    GeographicTransform::transformGeoGraphic(ServiceConfig::current(), CoordinateSystem::WGS84, CoordinateSystem::TM, kSeoul,
                                              test::onRecord([&](GeographicTransform::Geographic) { ++calls; }));
-    OpenWeather::getOpenWeather(1, 2, test::onRecord([&](OpenWeather::OpenWeatherResponse) { ++calls; }));
+    OpenWeather::getOpenWeather(ServiceConfig::current(), 1, 2, test::onRecord([&](OpenWeather::OpenWeatherResponse) { ++calls; }));
     test::settle();
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(server.requests().isEmpty());

@@ -131,7 +131,7 @@ TEST_F(Hostile, StationNameIsOneQueryValue)
     for (const QString &name : names) {
         server.clearRequests();
         exchange(kRealtimePath, Reply::xml("<response/>"), [&name](auto handled) {
-            MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(name, test::onRecord([handled](auto) { handled(); }));
+            MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(ServiceConfig::current(), name, test::onRecord([handled](auto) { handled(); }));
         });
         const auto requests = server.requestsTo(kRealtimePath);
         ASSERT_EQ(requests.size(), 1) << name.left(40).toStdString();
@@ -200,7 +200,7 @@ TEST_F(Hostile, OversizedRepliesAreEndedWhileTheyArrive)
 TEST_F(Hostile, FailedConversionIsAnError)
 {
     const Outcome outcome = exchange(QStringLiteral("/v2/local/geo/transcoord.json"), Reply::empty(503), [](auto handled) {
-        GeographicTransform::transformGeoGraphic(CoordinateSystem::WGS84, CoordinateSystem::TM, {37.5665, 126.978},
+        GeographicTransform::transformGeoGraphic(ServiceConfig::current(), CoordinateSystem::WGS84, CoordinateSystem::TM, {37.5665, 126.978},
                                                  test::onRecord([handled](auto) { handled(); }));
     });
     EXPECT_EQ(outcome.errors, QStringList{QStringLiteral("[GeographicTransform] Error, Colud't Convert Transform Geographic.")});

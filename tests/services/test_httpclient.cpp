@@ -219,7 +219,7 @@ TEST_F(HttpClientTest, AClosedConnectionIsNotResentAgainAndEverySendCounts)
     services::quota::reset();
     server.setReply(QStringLiteral("/v2/local/search/keyword.json"), Reply::misbehave(Misbehaviour::CloseConnection));
     done = false;
-    ASSERT_TRUE(place_search::searchKeyword(QStringLiteral("마포구청"), std::nullopt, [&](auto) { done = true; }));
+    ASSERT_TRUE(place_search::searchKeyword(ServiceConfig::current(), QStringLiteral("마포구청"), std::nullopt, [&](auto) { done = true; }));
     ASSERT_TRUE(test::waitUntil([&] { return done; }, 5000));
     const qsizetype searched = server.requestsTo(QStringLiteral("/v2/local/search/keyword.json")).size();
     EXPECT_LE(searched, 2);

@@ -49,7 +49,7 @@ protected:
 TEST_F(KakaoClients, GeographicTransformBindsCoordinatesCrosswise)
 {
     const auto call = [](auto handler) {
-        GeographicTransform::transformGeoGraphic(CoordinateSystem::WGS84, CoordinateSystem::TM, kSeoul, handler);
+        GeographicTransform::transformGeoGraphic(ServiceConfig::current(), CoordinateSystem::WGS84, CoordinateSystem::TM, kSeoul, handler);
     };
     const QString path = QStringLiteral("/v2/local/geo/transcoord.json");
     const auto reply = receive<GeographicTransform::Geographic>(path, test::fixture(QStringLiteral("kakao/transcoord.json")), call);
@@ -82,7 +82,7 @@ TEST_F(KakaoClients, GeographicTransformBindsCoordinatesCrosswise)
 TEST_F(KakaoClients, TransformAdministrativeHandsOverTheRegionsInOrder)
 {
     const auto call = [](auto handler) {
-        TransformAdministrative::getTransformAdministrativeAreaCode(kSeoul.latitude, kSeoul.longitude, handler);
+        TransformAdministrative::getTransformAdministrativeAreaCode(ServiceConfig::current(), kSeoul.latitude, kSeoul.longitude, handler);
     };
     using Documents = QList<TransformAdministrative::KakaoAKDocuments>;
     const QString path = QStringLiteral("/v2/local/geo/coord2regioncode.json");
@@ -118,7 +118,7 @@ TEST_F(KakaoClients, TransformAdministrativeHandsOverTheRegionsInOrder)
 TEST_F(KakaoClients, TransformRoadAddressOptionalParts)
 {
     const auto call = [](auto handler) {
-        TransformRoadAddress::transformCoordinateToRoadAddress(CoordinateSystem::WGS84, kSeoul, handler);
+        TransformRoadAddress::transformCoordinateToRoadAddress(ServiceConfig::current(), CoordinateSystem::WGS84, kSeoul, handler);
     };
     using Address = TransformRoadAddress::KakaoAKTransformRoadAddress;
     const QString path = QStringLiteral("/v2/local/geo/coord2address.json");

@@ -62,7 +62,7 @@ protected:
     QList<key_check::Outcome> check()
     {
         std::optional<QList<key_check::Outcome>> outcomes;
-        key_check::run([&](QList<key_check::Outcome> done) { outcomes = std::move(done); });
+        key_check::run(ServiceConfig::current(), [&](QList<key_check::Outcome> done) { outcomes = std::move(done); });
         EXPECT_TRUE(test::waitUntil([&] { return outcomes.has_value(); }, 10000));
         return outcomes.value_or(QList<key_check::Outcome>{});
     }

@@ -33,7 +33,7 @@ protected:
     {
         std::optional<living::Reply> got;
         const Outcome o = exchange(index == Index::UV ? kUvPath : kOakPath, reply, [&](auto handled) {
-            living::request(index, QStringLiteral("1100000000"), now, test::onRecord([&got, handled](living::Reply r) {
+            living::request(ServiceConfig::current(), index, QStringLiteral("1100000000"), now, test::onRecord([&got, handled](living::Reply r) {
                 got = std::move(r);
                 handled();
             }));
@@ -112,7 +112,7 @@ TEST_F(LivingIndexTest, UvDaysAreTheLargestStepOfEachDay)
     ServiceConfig::setCurrent(config);
     server.setReply(config.uvIndexPath, Reply::json(test::fixture(QStringLiteral("portal/uv.json"))));
     bool got = false;
-    living::request(Index::UV, QStringLiteral("1100000000"), seoulTime(2026, 12, 13, 7, 10), test::onRecord([&got](living::Reply) { got = true; }));
+    living::request(ServiceConfig::current(), Index::UV, QStringLiteral("1100000000"), seoulTime(2026, 12, 13, 7, 10), test::onRecord([&got](living::Reply) { got = true; }));
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(got);
     EXPECT_EQ(server.requestsTo(config.uvIndexPath).size(), 1);

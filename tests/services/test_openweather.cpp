@@ -18,7 +18,7 @@ protected:
         server.setReply(QStringLiteral("/data/2.5/weather"), Reply::json(body));
         log->clear();
         std::optional<OpenWeather::OpenWeatherResponse> got;
-        OpenWeather::getOpenWeather(37.5665, 126.978, test::onRecord([&](OpenWeather::OpenWeatherResponse r) { got = std::move(r); }));
+        OpenWeather::getOpenWeather(ServiceConfig::current(), 37.5665, 126.978, test::onRecord([&](OpenWeather::OpenWeatherResponse r) { got = std::move(r); }));
         EXPECT_TRUE(test::settle());
         return got;
     }

@@ -27,7 +27,7 @@ protected:
     {
         std::optional<place_search::Found> got;
         int calls = 0;
-        if (!place_search::find(query, near, [&](place_search::Found found) {
+        if (!place_search::find(ServiceConfig::current(), query, near, [&](place_search::Found found) {
                 ++calls;
                 got = std::move(found);
             }))

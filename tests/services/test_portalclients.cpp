@@ -93,14 +93,14 @@ TEST_F(PortalClients, MetalRequestsTheLocalDay)
 {
     using Response = MetalMeasuring::MetalMeasuringResponse;
     const Reply good = Reply::json(test::fixture(QStringLiteral("portal/metal.json")));
-    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, h); });
+    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(ServiceConfig::current(), kMarch5, MetalMeasuring::Metal::Lead, h); });
     EXPECT_EQ(queryAfterKey(kMetalPath), "&pageNo=1&numOfRows=100&resultType=JSON&date=20210305&itemcode=90303&timecode=RH02");
-    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Code90319, h); });
+    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(ServiceConfig::current(), kMarch5, MetalMeasuring::Metal::Code90319, h); });
     EXPECT_EQ(queryAfterKey(kMetalPath), "&pageNo=1&numOfRows=100&resultType=JSON&date=20210305&itemcode=90319&timecode=RH02");
     // 23:30 in Seoul on 31 December is 14:30 UTC the same day; 00:30 on 1 January is still 31 December in UTC.
-    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(QDateTime(QDate(2021, 12, 31), QTime(23, 30)), MetalMeasuring::Metal::Lead, h); });
+    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(ServiceConfig::current(), QDateTime(QDate(2021, 12, 31), QTime(23, 30)), MetalMeasuring::Metal::Lead, h); });
     EXPECT_TRUE(queryAfterKey(kMetalPath).contains("&date=20211231&"));
-    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(QDateTime(QDate(2022, 1, 1), QTime(0, 30)), MetalMeasuring::Metal::Lead, h); });
+    call<Response>(kMetalPath, good, [](auto h) { MetalMeasuring::measuringMetalAir(ServiceConfig::current(), QDateTime(QDate(2022, 1, 1), QTime(0, 30)), MetalMeasuring::Metal::Lead, h); });
     EXPECT_TRUE(queryAfterKey(kMetalPath).contains("&date=20220101&"));
 }
 
@@ -108,7 +108,7 @@ TEST_F(PortalClients, MetalReply)
 {
     using Response = MetalMeasuring::MetalMeasuringResponse;
     const QByteArray good = test::fixture(QStringLiteral("portal/metal.json"));
-    const auto operation = [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, h); };
+    const auto operation = [](auto h) { MetalMeasuring::measuringMetalAir(ServiceConfig::current(), kMarch5, MetalMeasuring::Metal::Lead, h); };
     Outcome outcome;
     const auto reply = call<Response>(kMetalPath, Reply::json(good), operation, &outcome);
     ASSERT_TRUE(reply);
@@ -160,7 +160,7 @@ TEST_F(PortalClients, MetalPagesAfterTheFirstGoSideBySide)
         return Reply::json(query.contains("pageNo=3&") ? page3 : page1);
     });
     std::optional<services::Outcome<Response>> got;
-    MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, [&got](services::Outcome<Response> day) { got = std::move(day); });
+    MetalMeasuring::measuringMetalAir(ServiceConfig::current(), kMarch5, MetalMeasuring::Metal::Lead, [&got](services::Outcome<Response> day) { got = std::move(day); });
     ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kMetalPath).size() == 3; }));
     EXPECT_FALSE(got); // page 2 is still held: page 3 was asked beside it
     ASSERT_TRUE(test::waitUntil([&] { return got.has_value(); }));
@@ -178,7 +178,7 @@ TEST_F(PortalClients, MetalDayOverPages)
     using Response = MetalMeasuring::MetalMeasuringResponse;
     const QByteArray page1 = test::fixture(QStringLiteral("portal/metal-day-page1.json"));
     const QByteArray page2 = test::fixture(QStringLiteral("portal/metal-day-page2.json"));
-    const auto operation = [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, h); };
+    const auto operation = [](auto h) { MetalMeasuring::measuringMetalAir(ServiceConfig::current(), kMarch5, MetalMeasuring::Metal::Lead, h); };
 
     server.enqueueReply(kMetalPath, Reply::json(page1));
     Outcome outcome;
@@ -229,7 +229,7 @@ TEST_F(PortalClients, MetalDayOverPages)
         server.enqueueReply(kMetalPath, c.firstPage.value_or(Reply::json(page1)));
         bool failed = false;
         const auto got = call<Response>(kMetalPath, c.lastPage, [&failed](auto h) {
-            MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, [h, &failed](services::Outcome<Response> day) {
+            MetalMeasuring::measuringMetalAir(ServiceConfig::current(), kMarch5, MetalMeasuring::Metal::Lead, [h, &failed](services::Outcome<Response> day) {
                 failed = !day;
                 h(std::move(day));
             });
@@ -275,7 +275,7 @@ TEST_F(PortalClients, HealthIndexTwins)
     const QByteArray good = test::fixture(QStringLiteral("portal/foodpoisoning.json"));
     Outcome outcome;
     const auto food = call<Response>(kFoodPath, Reply::json(good), [](auto h) {
-        FoodPoisoning::getFoodPoisoningIdx(QStringLiteral("1168000000"), kMarch5, h);
+        FoodPoisoning::getFoodPoisoningIdx(ServiceConfig::current(), QStringLiteral("1168000000"), kMarch5, h);
     }, &outcome);
     ASSERT_TRUE(food);
     EXPECT_EQ(food->response.body.items.item[0].today, QStringLiteral("55"));
@@ -284,19 +284,19 @@ TEST_F(PortalClients, HealthIndexTwins)
     EXPECT_EQ(queryAfterKey(kFoodPath), "&pageNo=1&numOfRows=10&dataType=JSON&areaNo=1168000000&time=2021030514");
 
     call<Response>(kColdPath, Reply::json(good), [](auto h) {
-        CommonCold::getFoodPoisoningIdx(QStringLiteral("1168000000"), QDateTime(QDate(2021, 3, 5), QTime(0, 30)), h);
+        CommonCold::getFoodPoisoningIdx(ServiceConfig::current(), QStringLiteral("1168000000"), QDateTime(QDate(2021, 3, 5), QTime(0, 30)), h);
     }, &outcome);
     EXPECT_EQ(queryAfterKey(kColdPath), "&pageNo=1&numOfRows=10&dataType=JSON&areaNo=1168000000&time=2021030500");
     EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[CommonCold] Success, Receive [1 Count] is Common Cold API.")});
 
     // The area code comes from another service: it can never add query pieces of its own.
     call<Response>(kColdPath, Reply::json(good), [](auto h) {
-        CommonCold::getFoodPoisoningIdx(QStringLiteral("11 68&serviceKey=evil"), kMarch5, h);
+        CommonCold::getFoodPoisoningIdx(ServiceConfig::current(), QStringLiteral("11 68&serviceKey=evil"), kMarch5, h);
     });
     EXPECT_TRUE(queryAfterKey(kColdPath).contains("&areaNo=11%2068%26serviceKey%3Devil&time="));
     EXPECT_EQ(server.requestsTo(kColdPath).last().query.count("serviceKey="), 1);
 
-    expectMutations<Response>(kFoodPath, good, [](auto h) { FoodPoisoning::getFoodPoisoningIdx(QStringLiteral("1168000000"), kMarch5, h); }, {
+    expectMutations<Response>(kFoodPath, good, [](auto h) { FoodPoisoning::getFoodPoisoningIdx(ServiceConfig::current(), QStringLiteral("1168000000"), kMarch5, h); }, {
         {"response.body.items.item[0].today", QJsonValue(55), false},
         {"response.body.items.item[0].today", QJsonValue(QString()), true},
         {"response.body.dataType", std::nullopt, false},
@@ -310,7 +310,7 @@ TEST_F(PortalClients, WaterFacilityList)
 {
     using Response = WaterFcltyList::WaterFcltyListResponse;
     const QByteArray good = test::fixture(QStringLiteral("portal/fcltylist.json"));
-    const auto operation = [](auto h) { WaterFcltyList::getWaterFcltyList(h); };
+    const auto operation = [](auto h) { WaterFcltyList::getWaterFcltyList(ServiceConfig::current(), h); };
     Outcome outcome;
     const auto reply = call<Response>(kFcltyPath, Reply::json(good), operation, &outcome);
     ASSERT_TRUE(reply);
@@ -349,7 +349,7 @@ TEST_F(PortalClients, WaterQualityListLenientValues)
 {
     using Response = WaterQualityList::WaterQualityListResponse;
     const QByteArray good = test::fixture(QStringLiteral("portal/waterquality.json"));
-    const auto operation = [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); };
+    const auto operation = [](auto h) { WaterQualityList::getWaterQualityList(ServiceConfig::current(), kMarch5, kMarch5, 333, h); };
     Outcome outcome;
     const auto reply = call<Response>(kQualityPath, Reply::json(good), operation, &outcome);
     ASSERT_TRUE(reply);
@@ -364,7 +364,7 @@ TEST_F(PortalClients, WaterQualityListLenientValues)
     EXPECT_EQ(reply->body.items[1].clVal, 0.0);  // "-"
     EXPECT_EQ(reply->body.items[1].tbVal, 0.0);  // null
 
-    call<Response>(kQualityPath, Reply::json(good), [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 0, h); });
+    call<Response>(kQualityPath, Reply::json(good), [](auto h) { WaterQualityList::getWaterQualityList(ServiceConfig::current(), kMarch5, kMarch5, 0, h); });
     EXPECT_TRUE(queryAfterKey(kQualityPath).contains("&sujCode=0&"));
 
     const struct {
@@ -392,9 +392,9 @@ TEST_F(PortalClients, WaterQualityListDecodingFailureIsPrinted)
     std::optional<Response> r1, r2;
     const QByteArray text = test::captureStandardOutput([&] {
         r1 = call<Response>(kQualityPath, Reply::json(test::mutateJson(good, QStringLiteral("response.body.items.item[0].occrrncDt"), QJsonValue(QStringLiteral("2021-03-05")))),
-                            [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); }, &outcome);
+                            [](auto h) { WaterQualityList::getWaterQualityList(ServiceConfig::current(), kMarch5, kMarch5, 333, h); }, &outcome);
         r2 = call<Response>(kQualityPath, Reply::json(test::mutateJson(good, QStringLiteral("response.body.items.item"), QJsonValue(QJsonObject()))),
-                            [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); });
+                            [](auto h) { WaterQualityList::getWaterQualityList(ServiceConfig::current(), kMarch5, kMarch5, 333, h); });
     });
     EXPECT_FALSE(r1);
     EXPECT_FALSE(r2);
@@ -427,13 +427,13 @@ TEST_F(PortalClients, PortalKeyIsEncodedOnce)
         config.portalServiceKey = QString::fromLatin1(c.configured);
         ServiceConfig::setCurrent(config);
         server.clearRequests();
-        call<MetalMeasuring::MetalMeasuringResponse>(kMetalPath, Reply::json(good), [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, h); });
+        call<MetalMeasuring::MetalMeasuringResponse>(kMetalPath, Reply::json(good), [](auto h) { MetalMeasuring::measuringMetalAir(ServiceConfig::current(), kMarch5, MetalMeasuring::Metal::Lead, h); });
         ASSERT_EQ(server.requestsTo(kMetalPath).size(), 1) << c.configured;
         EXPECT_TRUE(server.requestsTo(kMetalPath).first().query.startsWith(QByteArray("serviceKey=") + c.onTheWire + "&")) << c.configured;
         // An error page that echoes the request shows no form of the key.
         Outcome outcome;
         call<MetalMeasuring::MetalMeasuringResponse>(kMetalPath, Reply::text(QByteArray("bad key ") + c.onTheWire + " / " + c.configured, "text/plain", 400),
-                                                     [](auto h) { MetalMeasuring::measuringMetalAir(kMarch5, MetalMeasuring::Metal::Lead, h); }, &outcome);
+                                                     [](auto h) { MetalMeasuring::measuringMetalAir(ServiceConfig::current(), kMarch5, MetalMeasuring::Metal::Lead, h); }, &outcome);
         ASSERT_EQ(outcome.failures.size(), 1);
         EXPECT_EQ(outcome.failures.front().detail, QStringLiteral("HTTP 400: bad key [key] / [key]")) << c.configured;
     }
@@ -445,7 +445,7 @@ TEST_F(PortalClients, WaterQualityListTodaysShapes)
 {
     using Response = WaterQualityList::WaterQualityListResponse;
     const QByteArray good = test::fixture(QStringLiteral("portal/waterquality.json"));
-    const auto operation = [](auto h) { WaterQualityList::getWaterQualityList(kMarch5, kMarch5, 333, h); };
+    const auto operation = [](auto h) { WaterQualityList::getWaterQualityList(ServiceConfig::current(), kMarch5, kMarch5, 333, h); };
 
     const auto single = call<Response>(kQualityPath, Reply::json(test::fixture(QStringLiteral("portal/waterquality-single.json"))), operation);
     ASSERT_TRUE(single);

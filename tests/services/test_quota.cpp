@@ -75,7 +75,7 @@ TEST_F(QuotaTest, DailyLimitPausesTheServiceUntilMidnightInSeoul)
     const auto ask = [this] {
         std::optional<services::Failure> failure;
         bool done = false;
-        MsrstnInfoInqireSvc::getNearbyMsrstnList(198056.3, 451430.1, [&](auto reply) {
+        MsrstnInfoInqireSvc::getNearbyMsrstnList(ServiceConfig::current(), 198056.3, 451430.1, [&](auto reply) {
             done = true;
             if (!reply)
                 failure = reply.failure();

@@ -39,7 +39,7 @@ protected:
     {
         std::optional<kma::Reply> got;
         const Outcome o = exchange(kBase + kma::operationName(operation), reply, [&](auto handled) {
-            kma::request(operation, kSeoul, now, test::onRecord([&got, handled](kma::Reply r) {
+            kma::request(ServiceConfig::current(), operation, kSeoul, now, test::onRecord([&got, handled](kma::Reply r) {
                 got = std::move(r);
                 handled();
             }));

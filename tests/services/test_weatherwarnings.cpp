@@ -26,7 +26,7 @@ protected:
     {
         std::optional<warnings::Reply> got;
         const Outcome o = exchange(kPath, reply, [&](auto handled) {
-            warnings::request(QStringLiteral("L1100000"), QDate(2026, 12, 14), test::onRecord([&got, handled](warnings::Reply r) {
+            warnings::request(ServiceConfig::current(), QStringLiteral("L1100000"), QDate(2026, 12, 14), test::onRecord([&got, handled](warnings::Reply r) {
                 got = std::move(r);
                 handled();
             }));

@@ -23,25 +23,25 @@ protected:
     Outcome weather(const fake::FakeProviderServer::Reply &reply)
     {
         return exchange(kWeatherPath, reply, [](auto handled) {
-            OpenWeather::getOpenWeather(37.5665, 126.978, test::onRecord([handled](auto) { handled(); }));
+            OpenWeather::getOpenWeather(ServiceConfig::current(), 37.5665, 126.978, test::onRecord([handled](auto) { handled(); }));
         });
     }
     Outcome region(const fake::FakeProviderServer::Reply &reply)
     {
         return exchange(kRegionPath, reply, [](auto handled) {
-            TransformAdministrative::getTransformAdministrativeAreaCode(37.5665, 126.978, test::onRecord([handled](auto) { handled(); }));
+            TransformAdministrative::getTransformAdministrativeAreaCode(ServiceConfig::current(), 37.5665, 126.978, test::onRecord([handled](auto) { handled(); }));
         });
     }
     Outcome nearby(const fake::FakeProviderServer::Reply &reply)
     {
         return exchange(kNearbyPath, reply, [](auto handled) {
-            MsrstnInfoInqireSvc::getNearbyMsrstnList(198056.3, 451430.1, test::onRecord([handled](auto) { handled(); }));
+            MsrstnInfoInqireSvc::getNearbyMsrstnList(ServiceConfig::current(), 198056.3, 451430.1, test::onRecord([handled](auto) { handled(); }));
         });
     }
     Outcome metal(const fake::FakeProviderServer::Reply &reply)
     {
         return exchange(kMetalPath, reply, [](auto handled) {
-            MetalMeasuring::measuringMetalAir(QDateTime(QDate(2026, 6, 15), QTime(14, 7)), MetalMeasuring::Metal::Lead, test::onRecord([handled](auto) { handled(); }));
+            MetalMeasuring::measuringMetalAir(ServiceConfig::current(), QDateTime(QDate(2026, 6, 15), QTime(14, 7)), MetalMeasuring::Metal::Lead, test::onRecord([handled](auto) { handled(); }));
         });
     }
 };

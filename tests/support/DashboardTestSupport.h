@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ServiceConfig.h"
+#include "dashboard/Providers.h"
 #include "location/PositionService.h"
 #include "support/TestSupport.h"
 
@@ -27,5 +29,14 @@ protected:
 
     std::unique_ptr<TemporarySettings> settings;
 };
+
+// The providers configured now (the fake provider's, in a provider test), for a screen made
+// without a dashboard of its own.
+inline Providers &providers()
+{
+    static Providers kept{ServiceConfig::current()};
+    kept.setConfig(ServiceConfig::current());
+    return kept;
+}
 
 } // namespace sorvel::test

@@ -61,7 +61,7 @@ bool launchDemoWindow(TrayShell &shell)
 // exposed as headers.
 TEST_F(GuiTest, ScreenReaderReadsTheTablesCellsWithTheirMeaning)
 {
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     AirTableModel::Item row = airRow(2, 3, true, true);
     row.setDataTime(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 13:00"));
     dashboard.airTable().setItems({row});
@@ -112,7 +112,7 @@ TEST_F(GuiTest, NothingAScreenReaderStopsAtIsUnnamed)
     // day's issue is in: both, whatever the hour the test runs.
     for (const QTime time : {QTime(5, 20), QTime(14, 0)}) {
         Clock::setFixed(QDateTime(QDate(2026, 12, 20), time, QTimeZone("Asia/Seoul")));
-        TrayShell shell;
+        TrayShell shell(ServiceConfig::current());
         ASSERT_TRUE(launchDemoWindow(shell));
         ASSERT_TRUE(test::settle());
         DashboardWindow &view = *shell.dashboardWindow();
@@ -126,7 +126,7 @@ TEST_F(GuiTest, NothingAScreenReaderStopsAtIsUnnamed)
         Clock::release();
     }
 
-    SettingsDialog settings;
+    SettingsDialog settings(test::providers());
     settings.show();
     QCoreApplication::processEvents();
     for (int page = 0; page < settings.pages()->count(); ++page) {
@@ -141,7 +141,7 @@ TEST_F(GuiTest, NothingAScreenReaderStopsAtIsUnnamed)
 // summarised, the advisory banner is an alert, and the settings' fields are named by their labels.
 TEST_F(GuiTest, ScreenReaderHearsValuesInWords)
 {
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchDemoWindow(shell));
     ASSERT_TRUE(test::settle());
     DashboardWindow &view = *shell.dashboardWindow();
@@ -192,7 +192,7 @@ TEST_F(GuiTest, ScreenReaderHearsValuesInWords)
 
     // The settings' fields by their labels: the three keys each by its own name; a list (whose
     // name on Linux is its current value, as AT-SPI expects) is labelled by its caption.
-    SettingsDialog settings;
+    SettingsDialog settings(test::providers());
     const struct {
         QWidget *field;
         const char *name;
@@ -218,7 +218,7 @@ TEST_F(GuiTest, ScreenReaderHearsValuesInWords)
 // The keyboard starts at the top of the dashboard and Tab goes through it as it reads.
 TEST_F(GuiTest, TabGoesThroughTheDashboardAsItReads)
 {
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchDemoWindow(shell));
     DashboardWindow &view = *shell.dashboardWindow();
     view.hide();

@@ -7,7 +7,7 @@
 TEST_F(GuiTest, KeyboardShortcutsAndTabOrder)
 {
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     DashboardWindow view(dashboard);
     view.show();
     view.activateWindow();
@@ -46,7 +46,7 @@ TEST_F(GuiTest, KeyboardShortcutsAndTabOrder)
     EXPECT_TRUE(topLevel<IndexDetailDialog>().isEmpty());
     view.hide();
 
-    auto *screen = new SettingsDialog;
+    auto *screen = new SettingsDialog(test::providers());
     screen->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<SettingsDialog> guard(screen);
     screen->show();
@@ -80,7 +80,7 @@ TEST_F(GuiTest, ProviderTextIsText)
 {
     const QString hostile = QStringLiteral("<img src=\"/usr/share/icons/hicolor/48x48/apps/x.png\" width=\"30000\"><b>세종대로</b> "
                                            "<a href=\"file:///etc\">x</a> & \x1b]0;title\x07\x1b[2J\u009b31m 110");
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     TransformRoadAddress::KakaoAKDocuments document;
     document.roadAddress = TransformRoadAddress::KakaoAKRoadAddress{hostile, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     document.address = TransformRoadAddress::KakaoAKAddress{hostile, {}, {}, {}, {}, {}, {}, {}};
@@ -160,7 +160,7 @@ TEST_F(GuiTest, FirstStartGuideUntilAKeyIsThere)
     ServiceConfig::setCurrent(none);
     {
         SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
-        Dashboard dashboard;
+        Dashboard dashboard{ServiceConfig::current()};
         DashboardWindow view(dashboard);
         view.show();
         EXPECT_TRUE(view.isGuideShown());
@@ -178,6 +178,7 @@ TEST_F(GuiTest, FirstStartGuideUntilAKeyIsThere)
         ServiceConfig one = none;
         one.kakaoRestKey = QString::fromLatin1(test::kKakaoKey);
         ServiceConfig::setCurrent(one);
+        dashboard.providers().setConfig(one);
         dashboard.reload();
         ASSERT_TRUE(test::settle());
         EXPECT_FALSE(view.isGuideShown());
@@ -190,7 +191,7 @@ TEST_F(GuiTest, FirstStartGuideUntilAKeyIsThere)
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QString());
     SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, 0.0);
     SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, 0.0);
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     shell.setTrayAvailability([] { return false; });
     shell.setTrayRetry(1, 10);
     QSignalSpy launched(&shell, &TrayShell::launched);
@@ -215,7 +216,7 @@ TEST_F(GuiTest, ForecastLinesAndAdvisoryBanner)
 {
     Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(14, 0)));
     const auto parse = [](const char *name) { return QJsonDocument::fromJson(test::fixture(QString::fromLatin1(name))).object(); };
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     DashboardWindow view(dashboard);
     view.show(); // a hidden window catches up when it is shown
     PlaceState place = dashboard.wholePlace();
@@ -238,7 +239,7 @@ TEST_F(GuiTest, ForecastLinesAndAdvisoryBanner)
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("내일 나쁨"))) << shownTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("예보 · 서울 · 12-13 11시 발표")));
 
-    SettingsDialog settings;
+    SettingsDialog settings(test::providers());
     QObject::connect(&settings, &SettingsDialog::forecastRegionChanged, &dashboard, &Dashboard::outlookChanged);
     auto *region = settings.findChild<QComboBox *>(QStringLiteral("forecastRegionButton"));
     ASSERT_TRUE(region);
@@ -267,7 +268,7 @@ TEST_F(GuiTest, WeatherIconIsKeptForTheNextStart)
     picture.save(&buffer, "PNG");
     server.setReply(QStringLiteral("/img/wn/04d@2x.png"), Reply::text(png, "image/png"));
     {
-        Dashboard dashboard;
+        Dashboard dashboard{ServiceConfig::current()};
         DashboardWindow view(dashboard);
         view.show(); // a hidden window catches up when it is shown
         dashboard.model().setWeatherIcon(server.baseUrl() + QStringLiteral("/img/wn/04d@2x.png"));
@@ -277,7 +278,7 @@ TEST_F(GuiTest, WeatherIconIsKeptForTheNextStart)
     ASSERT_TRUE(QFile::exists(kept));
     EXPECT_EQ(QFile::permissions(kept) & 0x0077, 0) << "readable by others";
     server.clearRequests();
-    Dashboard later;
+    Dashboard later{ServiceConfig::current()};
     DashboardWindow again(later);
     const QPixmap shown = again.ui().weatherStateImageView->pixmap();
     ASSERT_FALSE(shown.isNull());
@@ -290,7 +291,7 @@ TEST_F(GuiTest, WeatherIconIsKeptForTheNextStart)
 // model says there.
 TEST_F(GuiTest, EveryOutletHasItsView)
 {
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     DashboardWindow view(dashboard);
     view.show();
     DashboardModel &model = dashboard.model();
@@ -310,7 +311,7 @@ TEST_F(GuiTest, EveryOutletHasItsView)
 
 TEST_F(GuiTest, PopoverShowsTheModel)
 {
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     DashboardWindow view(dashboard);
     DashboardModel &model = dashboard.model();
     model.setText(QStringLiteral("weatherTemperatureLabel"), QStringLiteral("21.0°"));
@@ -356,7 +357,7 @@ TEST_F(GuiTest, PopoverSaysAgeReasonsAndMissingPosition)
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
     server.setReply(QStringLiteral("/data/2.5/weather"), Reply::json(test::fixture(QStringLiteral("openweather/seoul.json"))));
     server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     DashboardWindow view(dashboard);
     view.show(); // a hidden window catches up when it is shown
     dashboard.refresh(PositionService::resolve());
@@ -419,7 +420,7 @@ TEST_F(GuiTest, PopoverNoticeNamesMissingKeys)
     without.portalServiceKey.clear();
     ServiceConfig::setCurrent(without);
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     RefreshScheduler scheduler(dashboard);
     DashboardWindow view(dashboard);
     view.setScheduler(&scheduler);
@@ -428,6 +429,7 @@ TEST_F(GuiTest, PopoverNoticeNamesMissingKeys)
     EXPECT_EQ(view.ui().noticeLabel->text(), QStringLiteral("서비스 키 없음: 공공데이터포털 (설정에서 입력)"));
     ASSERT_TRUE(test::settle());
     ServiceConfig::setCurrent(withKeys);
+    dashboard.providers().setConfig(withKeys);
     dashboard.reload();
     EXPECT_FALSE(view.ui().noticeLabel->isVisible());
     view.hide();
@@ -445,7 +447,7 @@ TEST_F(GuiTest, WeatherFromTheObservationWithTheNextHoursAndDays)
     config.openWeatherAppId.clear();
     ServiceConfig::setCurrent(config);
     Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(7, 0), QTimeZone("Asia/Seoul")));
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     DashboardWindow view(dashboard);
     view.resize(720, 560);
     view.show();

@@ -120,7 +120,7 @@ TEST(Autostart, EntryWrittenRemovedAndUnwritableFolderSaid)
     ASSERT_TRUE(autostart::setEnabled(false, binary));
 
     {
-        SettingsDialog screen;
+        SettingsDialog screen(test::providers());
         auto *box = screen.findChild<QCheckBox *>(QStringLiteral("autostartCheck"));
         ASSERT_TRUE(box);
         EXPECT_FALSE(box->isChecked());
@@ -357,7 +357,7 @@ TEST(Pointer, ChartPointsFromTheDashboardShowTheirTimeAndValue)
     Clock::setFixed(QDateTime(QDate(2026, 12, 20), QTime(9, 20), QTimeZone("Asia/Seoul")));
     const auto realClock = qScopeGuard([] { Clock::release(); });
     for (const bool tray : {true, false}) {
-        TrayShell shell;
+        TrayShell shell(ServiceConfig::current());
         ASSERT_TRUE(launchOnTheDemo(shell, tray));
         // Under a tray host, the icon clicked as a person does.
         if (tray && shell.trayIcon() && shell.trayIcon()->geometry().isValid() && !shell.isDashboardShown()) {
@@ -435,7 +435,7 @@ TEST(Screens, EveryWindowFitsTheScreen)
 
     // The dashboard opened from an icon at the top right, and the same without a tray.
     {
-        TrayShell shell;
+        TrayShell shell(ServiceConfig::current());
         shell.setTrayAvailability([] { return true; });
         QSignalSpy launched(&shell, &TrayShell::launched);
         shell.launch();
@@ -488,7 +488,7 @@ TEST(Screens, EveryWindowFitsTheScreen)
             w->close();
         QTest::qWait(100);
     }
-    TrayShell windowed;
+    TrayShell windowed(ServiceConfig::current());
     windowed.setTrayAvailability([] { return false; });
     windowed.setTrayRetry(1, 10);
     QSignalSpy launched(&windowed, &TrayShell::launched);
@@ -512,7 +512,7 @@ TEST(Screens, TheFullDashboardFitsTheScreen)
     const QString shots = qEnvironmentVariable("SORVEL_SCREENSHOT_DIR");
     for (const bool tray : {true, false}) {
         SCOPED_TRACE(tray ? "the tray's popup" : "the window without a tray");
-        TrayShell shell;
+        TrayShell shell(ServiceConfig::current());
         ASSERT_TRUE(launchOnTheDemo(shell, tray));
         if (!shell.isDashboardShown())
             shell.toggleDashboard();
@@ -557,7 +557,7 @@ TEST(Wayland, DashboardIsAWindowAndItsScreensAreItsDialogs)
         GTEST_SKIP() << "run by scripts/wayland-e2e.sh, on weston";
     ASSERT_TRUE(Screen::isWayland()) << QGuiApplication::platformName().toStdString();
     test::TemporarySettings settings;
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     shell.setTrayRetry(1, 10);
     QSignalSpy launched(&shell, &TrayShell::launched);
     shell.launch();

@@ -8,7 +8,7 @@ TEST_F(GuiTest, HealthRowsSayWhyTheyFailed)
 {
     const QDateTime start(QDate(2026, 12, 13), QTime(14, 7));
     Clock::setFixed(start);
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     DashboardWindow view(dashboard);
     view.show(); // a hidden window catches up when it is shown
     DashboardModel &model = dashboard.model();

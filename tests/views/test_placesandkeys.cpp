@@ -25,7 +25,7 @@ TEST_F(GuiTest, APlaceAddedFromTheCommandLineIsInTheMenuAndKept)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile).absolutePath()));
     SettingsStore::shared().setFilePath(settingsFile); // the fixture's store puts the previous one back
     places::update([](places::List &list) { return std::holds_alternative<places::Place>(places::add(list, QStringLiteral("집"), Coordinate{37.5665, 126.978})); });
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchWithoutTray(shell));
     DashboardWindow *view = shell.dashboardWindow();
     ASSERT_TRUE(view);
@@ -78,7 +78,7 @@ TEST_F(GuiTest, KeysSavedDuringTheDemoAreUsedWhenItEnds)
     server.setHandler([](const auto &) { return Reply::empty(204); });
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
 
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchWithoutTray(shell));
     DashboardWindow &view = *shell.dashboardWindow();
     ASSERT_TRUE(shell.startDemo());
@@ -122,7 +122,7 @@ TEST_F(GuiTest, TheFirstPlaceSavedWithoutAPositionIsShown)
 {
     ASSERT_FALSE(PositionService::storedPosition());
     SettingsStore::shared().remove(SV_GUIDE_OPENED_KEY); // the first start
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchWithTray(shell));
     ASSERT_TRUE(test::waitUntil([&] { return shell.isDashboardShown(); }, 5000)) << "the guide did not open by itself";
     DashboardWindow &view = *shell.dashboardWindow();
@@ -157,7 +157,7 @@ TEST_F(GuiTest, AfterTheKeysTheSettingsNameTheNextStep)
         ~Cleanup() { QFile::remove(path); }
     } cleanup{path};
     const ServiceConfig before = ServiceConfig::current();
-    SettingsDialog settings;
+    SettingsDialog settings(test::providers());
     settings.show();
     settings.showKeysPage();
     QTest::keyClicks(settings.ui().kakaoKeyEdit, QString::fromLatin1(test::kKakaoKey));

@@ -41,7 +41,7 @@ void press(QAbstractButton *button)
 
 TEST_F(GuiTest, DetailButtonsOpenTheIndexScreensFilled)
 {
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     fillForDetails(dashboard);
     DashboardWindow view(dashboard);
     view.show();
@@ -93,7 +93,7 @@ TEST_F(GuiTest, DetailButtonsOpenTheIndexScreensFilled)
 // the values in that range.
 TEST_F(GuiTest, LiveRowsDetailScreensMatchTheirRows)
 {
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     DashboardWindow view(dashboard);
     view.show();
     QList<IndexDetailDialog *> infos;
@@ -135,7 +135,7 @@ TEST_F(GuiTest, LiveRowsDetailScreensMatchTheirRows)
 // place, the station, the forecast's issue, a standard left off), its source and its boxes.
 TEST_F(GuiTest, ChartButtonsOpenTheirChartsFilled)
 {
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     PlaceState place;
     place.province = QStringLiteral("서울특별시");
     place.city = QStringLiteral("중구");
@@ -218,7 +218,7 @@ TEST_F(GuiTest, ChartButtonsOpenTheirChartsFilled)
 // real pointer).
 TEST_F(GuiTest, HoveringAChartPointSaysItsTimeAndValue)
 {
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     fillForDetails(dashboard);
     DashboardWindow view(dashboard);
     view.show();
@@ -237,7 +237,7 @@ TEST_F(GuiTest, HoveringAChartPointSaysItsTimeAndValue)
 // Any other button: one line, nothing opens.
 TEST_F(GuiTest, AnyOtherButtonOpensNothing)
 {
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     DashboardWindow view(dashboard);
     view.show();
     closeTopLevels();
@@ -378,7 +378,7 @@ TEST_F(GuiTest, TimesAreSeoulsWhateverTheDesktopsZone)
               QStringLiteral("09:00"));
     EXPECT_TRUE(Clock::desktopZoneDiffers());
 
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     AirTableModel::Item row = airRow(2, 2, true, true);
     row.setDataTime(QStringLiteral("2026-12-20 08:00"));
     dashboard.airTable().setItems({row});

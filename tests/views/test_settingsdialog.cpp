@@ -19,7 +19,8 @@ TEST_F(GuiTest, FacilityListWaitsAndSaysWhyItFailed)
     const QString path = QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist");
     const QByteArray list = test::fixture(QStringLiteral("portal/fcltylist.json"));
     server.setReply(path, Reply::json(list).delayedBy(400));
-    SettingsDialog screen;
+    Dashboard dashboard{ServiceConfig::current()};
+    SettingsDialog screen(dashboard.providers());
     auto &ui = screen.ui();
     EXPECT_TRUE(screen.isLoadingWaterFacilities());
     EXPECT_FALSE(ui.waterFacilityButton->isEnabled());
@@ -59,7 +60,7 @@ TEST_F(GuiTest, FacilityListWaitsAndSaysWhyItFailed)
     // Without a key nothing is sent, and the screen says what is missing at once.
     ServiceConfig config = ServiceConfig::current();
     config.portalServiceKey.clear();
-    ServiceConfig::setCurrent(config);
+    dashboard.providers().setConfig(config);
     ui.reloadWaterButton->click();
     EXPECT_FALSE(screen.isLoadingWaterFacilities());
     EXPECT_FALSE(ui.waterFacilityStatusLabel->text().isEmpty());
@@ -72,7 +73,7 @@ TEST_F(GuiTest, SettingsKeyCheckListsEachService)
 {
     server.setReply(QStringLiteral("/data/2.5/weather"), Reply::json(test::fixture(QStringLiteral("openweather/error-401.json")), 401));
     server.setReply(QStringLiteral("/1480523/MetalMeasuringResultService/MetalService"), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
-    SettingsDialog screen;
+    SettingsDialog screen(test::providers());
     auto &ui = screen.ui();
     EXPECT_TRUE(ui.keyCheckHintLabel->text().contains(QStringLiteral("서비스마다 요청 1건을 보냅니다")));
     EXPECT_TRUE(ui.keyCheckTableView->isHidden());
@@ -111,7 +112,7 @@ TEST_F(GuiTest, SettingsKeyCheckListsEachService)
     ServiceConfig demo = ServiceConfig::current();
     demo.demo = true;
     ServiceConfig::setCurrent(demo);
-    SettingsDialog demoScreen;
+    SettingsDialog demoScreen(test::providers());
     EXPECT_FALSE(demoScreen.ui().checkKeysButton->isEnabled());
 }
 
@@ -120,7 +121,7 @@ TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
     server.setReply(QStringLiteral("/B500001/rwis/waterQuality/fcltylist/codelist"), Reply::json(test::fixture(QStringLiteral("portal/fcltylist.json"))));
     SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, 60.0);
     {
-        SettingsDialog screen;
+        SettingsDialog screen(test::providers());
         auto &ui = screen.ui();
         ASSERT_TRUE(test::settle());
         EXPECT_EQ(ui.refreshTimeButton->currentText(), QStringLiteral("1시간 주기로 정보를 갱신합니다."));
@@ -158,7 +159,7 @@ TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
         screen.selectPopUpButtonItem(&stray);
         EXPECT_EQ(log->errors(), QStringList{QStringLiteral("[SettingViewController] Error, Invaild NSPopUpButton Tag.")});
     }
-    SettingsDialog again;
+    SettingsDialog again(test::providers());
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(again.ui().airFacilityButton->currentText(), QStringLiteral("호남권측정소"));
     EXPECT_EQ(again.ui().refreshTimeButton->currentText(), QStringLiteral("6시간 주기로 정보를 갱신합니다."));
@@ -169,7 +170,7 @@ TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
 
 TEST_F(GuiTest, SettingsKeepPlacesFoundByNameOrPasted)
 {
-    SettingsDialog screen;
+    SettingsDialog screen(test::providers());
     screen.pages()->setCurrentWidget(screen.findChild<QWidget *>(QStringLiteral("placesPage")));
     PlacesPanel &panel = *screen.placesPanel();
     PlaceSearchBox &search = *panel.search();
@@ -228,7 +229,7 @@ TEST_F(GuiTest, SettingsKeepPlacesFoundByNameOrPasted)
 
 TEST_F(GuiTest, SettingsSaveKeysPrivately)
 {
-    SettingsDialog screen;
+    SettingsDialog screen(test::providers());
     auto &ui = screen.ui();
     // Keys go to the owner-only configuration file and nowhere else; then they are put to work:
     // the facility list reloads and the dashboard is told.
@@ -268,7 +269,7 @@ TEST_F(GuiTest, SettingsSaveKeysPrivately)
 // The health rows' switches store at once, and say so.
 TEST_F(GuiTest, HealthRowSwitchesStoreAtOnce)
 {
-    SettingsDialog settings;
+    SettingsDialog settings(test::providers());
     QSignalSpy changed(&settings, &SettingsDialog::healthRowsChanged);
     auto *food = settings.findChild<QCheckBox *>(QStringLiteral("foodPoisoningShownCheck"));
     ASSERT_TRUE(food);
@@ -292,7 +293,7 @@ TEST_F(GuiTest, SettingsShowAndEditTheCurrentPlacesChoices)
     places::save(list);
     SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
 
-    SettingsDialog screen;
+    SettingsDialog screen(test::providers());
     auto &ui = screen.ui();
     // As the shell does on the screen's request.
     QObject::connect(&screen, &SettingsDialog::placeChosen, [](const QString &id) {
@@ -341,7 +342,7 @@ TEST_F(GuiTest, SearchResultsArePlainBoundedAndCapped)
     server.setHandler([&](const fake::FakeProviderServer::Request &request) -> std::optional<Reply> {
         return request.path.endsWith(QLatin1String("keyword.json")) ? keyword : address;
     });
-    PlaceSearchBox box;
+    PlaceSearchBox box(test::providers());
     box.resize(420, 300);
     box.show();
     box.field()->setText(QStringLiteral("세종"));

@@ -24,7 +24,7 @@ TEST_F(ShellAlerts, WithATrayOrWithout)
         FakeNotificationService fake;
         ASSERT_TRUE(fake.start());
         setPm10Grade(2);
-        TrayShell shell;
+        TrayShell shell(ServiceConfig::current());
         shell.setTrayAvailability([tray] { return tray; });
         shell.setTrayRetry(1, 10);
         QSignalSpy launched(&shell, &TrayShell::launched);
@@ -57,7 +57,7 @@ TEST_F(ShellAlerts, AnAdvisoryIsToldOnce)
         GTEST_SKIP() << "no session bus (run under dbus-run-session)";
     FakeNotificationService fake;
     ASSERT_TRUE(fake.start());
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchWithAdvisories(shell));
     ASSERT_TRUE(test::waitUntil([&] { return !fake.service.calls.isEmpty(); }, 10000));
     ASSERT_EQ(fake.service.calls.size(), 1);
@@ -78,7 +78,7 @@ TEST_F(ShellAlerts, AnAdvisoryIsToldOnce)
     // The next start (the next login, with autostart) remembers it: nothing is told again.
     QFile::remove(dashboard_cache::filePath());
     QDir(cacheDir() + QStringLiteral("/places")).removeRecursively();
-    TrayShell next;
+    TrayShell next(ServiceConfig::current());
     ASSERT_TRUE(launchWithAdvisories(next));
     ASSERT_TRUE(test::waitUntil([&] { return next.dashboard() && !next.dashboard()->isRefreshing() && !reads::advisoriesInForce(next.dashboard()->place()).isEmpty(); }, 10000));
     ASSERT_TRUE(test::settle());
@@ -99,7 +99,7 @@ TEST_F(ShellAlerts, AnAdvisoryAtAnotherSavedPlaceIsToldNamingIt)
     places::save(list);
     FakeNotificationService fake;
     ASSERT_TRUE(fake.start());
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchWithAdvisories(shell));
     ASSERT_TRUE(test::waitUntil([&] { return fake.service.calls.size() >= 2; }, 10000));
     QStringList summaries;
@@ -128,7 +128,7 @@ TEST_F(ShellAlerts, WarningsAtTheSavedPlacesAreToldOnceAcrossStarts)
     FakeNotificationService fake;
     ASSERT_TRUE(fake.start());
     const auto warningCalls = [&fake] { return fake.callsTitled(QStringLiteral("기상특보")); };
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchWithAdvisories(shell));
     ASSERT_TRUE(test::waitUntil([&] { return !warningCalls().isEmpty(); }, 10000));
     ASSERT_TRUE(test::settle());
@@ -156,7 +156,7 @@ TEST_F(ShellAlerts, WarningsAtTheSavedPlacesAreToldOnceAcrossStarts)
 
     QFile::remove(dashboard_cache::filePath());
     QDir(cacheDir() + QStringLiteral("/places")).removeRecursively();
-    TrayShell next;
+    TrayShell next(ServiceConfig::current());
     ASSERT_TRUE(launchWithAdvisories(next));
     ASSERT_TRUE(test::waitUntil([&] { return next.dashboard() && !next.dashboard()->isRefreshing() && !reads::warningsInForce(next.dashboard()->place()).isEmpty(); }, 10000));
     ASSERT_TRUE(test::settle());
@@ -195,7 +195,7 @@ TEST_F(ShellAlerts, AWarningsNoticeIsBoundedAndItsWordsAreText)
         fake.service.markup = markup;
         ASSERT_TRUE(fake.start());
         const auto warningCalls = [&fake] { return fake.callsTitled(QStringLiteral("기상특보")); };
-        TrayShell shell;
+        TrayShell shell(ServiceConfig::current());
         ASSERT_TRUE(launchWithAdvisories(shell));
         ASSERT_TRUE(test::waitUntil([&] { return !warningCalls().isEmpty(); }, 10000));
         ASSERT_TRUE(test::settle());
@@ -243,7 +243,7 @@ TEST_F(ShellAlerts, AFloodOfAdvisoriesIsOneNotice)
     server.setReply(QStringLiteral("/v2/local/geo/coord2address.json"), fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("kakao/coord2address.json"))));
     server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"),
                     fake::FakeProviderServer::Reply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     shell.setTrayAvailability([] { return true; });
     QSignalSpy launched(&shell, &TrayShell::launched);
     shell.launch();

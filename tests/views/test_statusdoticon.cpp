@@ -81,7 +81,7 @@ TEST_F(GuiTest, AirGradesInKoreanColours)
         EXPECT_GE(colour.hue(), g.hueLow) << g.grade;
         EXPECT_LE(colour.hue(), g.hueHigh) << g.grade;
     }
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     DashboardWindow view(dashboard);
     AirTableModel::Item row = airRow(1, 1, true, true);
     row.setDataTime(QStringLiteral("2026-12-14 09:00"));
@@ -99,7 +99,7 @@ TEST_F(GuiTest, AirGradesInKoreanColours)
 // screen's levels are coloured as the rows are, and each dot's tooltip is the legend.
 TEST_F(GuiTest, HealthLevelsInTheirScalesColours)
 {
-    Dashboard dashboard;
+    Dashboard dashboard{ServiceConfig::current()};
     DashboardWindow view(dashboard);
     view.show(); // a hidden window catches up when it is shown
     DashboardModel &model = dashboard.model();

@@ -28,7 +28,7 @@ TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
         if (stored != 0.0)
             SettingsStore::shared().setDouble(SV_REFRESH_TIME_KEY, stored);
         log->clear();
-        TrayShell shell;
+        TrayShell shell(ServiceConfig::current());
         shell.setTrayAvailability([] { return true; });
         QSignalSpy launched(&shell, &TrayShell::launched);
         shell.launch();
@@ -55,7 +55,7 @@ TEST_F(GuiTest, StartupWritesTheDefaultPeriodOnlyWhenNoneIsStored)
 TEST_F(GuiTest, DashboardAskedForWhileStartingAndClosingWithoutATray)
 {
     {
-        TrayShell shell;
+        TrayShell shell(ServiceConfig::current());
         shell.setTrayAvailability([] { return true; });
         QSignalSpy launched(&shell, &TrayShell::launched);
         QSignalSpy quit(&shell, &TrayShell::quitRequested);
@@ -71,7 +71,7 @@ TEST_F(GuiTest, DashboardAskedForWhileStartingAndClosingWithoutATray)
         EXPECT_EQ(quit.size(), 0);
         test::settle();
     }
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     shell.setTrayAvailability([] { return false; });
     shell.setTrayRetry(1, 10);
     QSignalSpy launched(&shell, &TrayShell::launched);
@@ -89,7 +89,7 @@ TEST_F(GuiTest, DashboardAskedForWhileStartingAndClosingWithoutATray)
 TEST_F(GuiTest, TheNetworkIsWatchedFromTheFirstExchangeWithoutAReply)
 {
     SettingsStore::shared().setText(SV_LOCATION_FIXED_KEY, QStringLiteral("37.5665,126.978"));
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     shell.setTrayAvailability([] { return true; });
     QSignalSpy launched(&shell, &TrayShell::launched);
     shell.launch();
@@ -126,7 +126,7 @@ TEST_F(GuiTest, QtsOwnTextsFollowTheLocale)
 
 TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
 {
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     shell.setTrayAvailability([] { return true; });
     QSignalSpy launched(&shell, &TrayShell::launched);
     shell.launch();
@@ -147,7 +147,7 @@ TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
 // grade's colour, legible at 16 to 24 px on light and dark panels; none when nothing was measured.
 TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
 {
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchWithTray(shell));
     EXPECT_EQ(shell.trayBadge(), std::nullopt);
 
@@ -237,7 +237,7 @@ TEST(TrayPicture, TheBadgeStaysOnTheGlyphAndThePanelIsRead)
 TEST_F(GuiTest, TheBadgeComesFromTheSavedDashboardAtStart)
 {
     {
-        Dashboard saved;
+        Dashboard saved{ServiceConfig::current()};
         saved.airTable().setStation({QStringLiteral("중구"), 0.8});
         AirTableModel::Item row = airRow(3, 2, true, true);
         row.setDataTime(QStringLiteral("2026-12-14 13:00"));
@@ -247,7 +247,7 @@ TEST_F(GuiTest, TheBadgeComesFromTheSavedDashboardAtStart)
         saved.model().sectionSucceeded(Section::Air, Clock::nowUtc());
         ASSERT_EQ(dashboard_cache::save(saved, dashboard_cache::filePath()), dashboard_cache::SaveResult::Saved);
     }
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchWithTray(shell));
     EXPECT_EQ(shell.trayBadge(), int(StatusDot::PartiallyAvailable));
     const QString tip = shell.trayIcon()->toolTip();
@@ -267,7 +267,7 @@ TEST_F(GuiTest, TheBadgeComesFromTheSavedDashboardAtStart)
 TEST_F(GuiTest, TooltipTellsMeasurementFromRefresh)
 {
     Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(7, 0)));
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchWithTray(shell));
     Dashboard &dashboard = *shell.dashboard();
     const struct {
@@ -291,7 +291,7 @@ TEST_F(GuiTest, TooltipTellsMeasurementFromRefresh)
 // an older, worse one.
 TEST_F(GuiTest, EveryAirGradeReadsTheSameHour)
 {
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchWithTray(shell));
     const auto row = airRow;
     const struct {
@@ -331,7 +331,7 @@ TEST_F(GuiTest, EveryAirGradeReadsTheSameHour)
 // JSON's grade, all from one table (blue, green, yellow, red).
 TEST_F(GuiTest, AGradeHasOneWordAndColourInEveryOutput)
 {
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchWithTray(shell));
     Dashboard &dashboard = *shell.dashboard();
     DashboardWindow &window = *shell.dashboardWindow();
@@ -373,7 +373,7 @@ TEST_F(GuiTest, AGradeHasOneWordAndColourInEveryOutput)
 
 TEST_F(GuiTest, WithoutATrayTheDashboardIsAWindow)
 {
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     shell.setTrayAvailability([] { return false; });
     shell.setTrayRetry(3, 10);
     QSignalSpy launched(&shell, &TrayShell::launched);
@@ -407,11 +407,11 @@ TEST_F(GuiTest, StatusIconFollowsTheAppearanceOnce)
 
 TEST_F(GuiTest, AboutClosesInKoreanAndCountsTodaysRequests)
 {
-    EXPECT_TRUE(AboutDialog::text().contains(QStringLiteral("오늘은 아직 요청하지 않았습니다")));
+    EXPECT_TRUE(AboutDialog::text(false).contains(QStringLiteral("오늘은 아직 요청하지 않았습니다")));
     for (int i = 0; i < 3; ++i)
         services::quota::count(services::Service::AirKoreaRealtime);
     services::quota::pauseUntilMidnight(services::Service::Metal);
-    AboutDialog about;
+    AboutDialog about(false);
     const auto *buttons = about.findChild<QDialogButtonBox *>();
     ASSERT_TRUE(buttons);
     EXPECT_EQ(buttons->button(QDialogButtonBox::Close)->text(), QStringLiteral("닫기"));
@@ -420,13 +420,8 @@ TEST_F(GuiTest, AboutClosesInKoreanAndCountsTodaysRequests)
     EXPECT_TRUE(text.contains(QStringLiteral("<tr><td>대기중금속 측정정보</td><td align=\"right\">0</td><td>한도 초과 · 자정 이후 다시 요청</td></tr>")));
 
     // In the demo nothing is asked of the services: no counts to list.
-    ServiceConfig demo = ServiceConfig::current();
-    demo.demo = true;
-    const ServiceConfig before = ServiceConfig::current();
-    ServiceConfig::setCurrent(demo);
-    EXPECT_TRUE(AboutDialog::text().contains(QStringLiteral("데모 중에는 서비스에 요청하지 않습니다"))) << AboutDialog::text().toStdString();
-    EXPECT_FALSE(AboutDialog::text().contains(QStringLiteral("에어코리아 실시간 측정정보</td>")));
-    ServiceConfig::setCurrent(before);
+    EXPECT_TRUE(AboutDialog::text(true).contains(QStringLiteral("데모 중에는 서비스에 요청하지 않습니다"))) << AboutDialog::text(true).toStdString();
+    EXPECT_FALSE(AboutDialog::text(true).contains(QStringLiteral("에어코리아 실시간 측정정보</td>")));
 }
 
 // A first start as a new user on a desktop whose location service gives nothing: the keys, then
@@ -446,7 +441,7 @@ TEST_F(GuiTest, AFirstStartWithoutALocationServiceEndsAtThePlaceFoundByName)
             return Reply::json(test::fixture(QStringLiteral("kakao/address-none.json")));
         return Reply::empty(204);
     });
-    TrayShell shell;
+    TrayShell shell(ServiceConfig::current());
     ASSERT_TRUE(launchWithoutTray(shell));
     DashboardWindow *view = shell.dashboardWindow();
     ASSERT_TRUE(view && view->isGuideShown());
@@ -458,6 +453,7 @@ TEST_F(GuiTest, AFirstStartWithoutALocationServiceEndsAtThePlaceFoundByName)
     keys.kakaoRestKey = QString::fromLatin1(test::kKakaoKey);
     keys.portalServiceKey = QString::fromLatin1(test::kPortalKey);
     ServiceConfig::setCurrent(keys);
+    shell.dashboard()->providers().setConfig(keys);
     shell.openSettings();
     SettingsDialog *settings = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -498,7 +494,7 @@ TEST_F(GuiTest, TheFirstMinuteLeadsSomewhere)
     ServiceConfig::setCurrent(none);
     SettingsStore::shared().remove(SV_GUIDE_OPENED_KEY); // the first start
     {
-        TrayShell shell;
+        TrayShell shell(ServiceConfig::current());
         ASSERT_TRUE(launchWithTray(shell));
         ASSERT_TRUE(test::waitUntil([&] { return shell.isDashboardShown(); }, 3000)) << "the guide opens by itself";
         EXPECT_TRUE(shell.trayIcon()->toolTip().contains(QStringLiteral("설정이 필요합니다"))) << shell.trayIcon()->toolTip().toStdString();
@@ -552,7 +548,7 @@ TEST_F(GuiTest, TheFirstMinuteLeadsSomewhere)
         EXPECT_FALSE(shell.canLeaveDemo());
     }
     // Once: the next start leaves it to the icon.
-    TrayShell again;
+    TrayShell again(ServiceConfig::current());
     ASSERT_TRUE(launchWithTray(again));
     ASSERT_TRUE(test::settle());
     EXPECT_FALSE(again.isDashboardShown());
