@@ -19,6 +19,7 @@
 #include "dashboard/AirSummary.h"
 #include "dashboard/Levels.h"
 #include "dashboard/StatusTexts.h"
+#include "dashboard/TrayText.h"
 #include "views/AboutDialog.h"
 #include "views/AccessibleApplication.h"
 #include "views/AlertCentre.h"
@@ -72,22 +73,6 @@ void TrayShell::setTrayRetry(int attempts, int intervalMs)
 {
     m_trayAttempts = attempts;
     m_trayIntervalMs = intervalMs;
-}
-
-int TrayShell::installQtTranslations(const QLocale &locale)
-{
-    // Qt's own texts (context menus, standard buttons and dialogs) in the desktop's language.
-    int loaded = 0;
-    for (const char *catalogue : {"qtbase", "qt"}) {
-        auto *translator = new QTranslator(qApp);
-        if (translator->load(locale, QString::fromLatin1(catalogue), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            QCoreApplication::installTranslator(translator);
-            ++loaded;
-        } else {
-            delete translator;
-        }
-    }
-    return loaded;
 }
 
 bool TrayShell::isDarkAppearance(const QPalette &palette)
@@ -590,60 +575,53 @@ void TrayShell::followForTheGlance()
     m_toolTipTimer->start();
 }
 
+bool TrayShell::startDemo()
+{
+    if (m_demo || !m_dashboard)
+        return m_demo;
+    if (!m_demoSession.start(*m_dashboard, *m_places))
+        return false;
+    m_demo = true;
+    if (m_window) {
+        m_window->setDemoLeavable(true);
+        m_window->updateGuide();
+    }
+    updateToolTip();
+    // Another provider: nothing that was received from the real one is current for it.
+    m_scheduler->refreshNow(Dashboard::Ask::Everything);
+    return true;
+}
+
+bool TrayShell::leaveDemo()
+{
+    // Only the demo started in this run (from the guide): a `--demo` start ends by quitting.
+    if (!m_demo || !m_demoSession.isRunning() || !m_dashboard)
+        return false;
+    // Keys saved during the demo are asked with at once, for everything.
+    const bool keysSaved = m_demoSession.leave(*m_dashboard, *m_places);
+    m_demo = false;
+    if (m_window) {
+        m_window->setDemoLeavable(false);
+        m_window->updateGuide();
+    }
+    m_badge.reset();
+    updateTrayIcon();
+    updateToolTip();
+    m_scheduler->refreshNow(keysSaved ? Dashboard::Ask::Everything : Dashboard::Ask::Due);
+    return true;
+}
+
 void TrayShell::updateToolTip()
 {
     if (!m_trayIcon || !m_dashboard)
         return;
-    const DashboardModel &model = m_dashboard->model();
-    QStringList lines{m_demo ? QStringLiteral("Sorvel — DEMO") : QStringLiteral("Sorvel")};
+    tray_text::Context context{m_demo, m_places ? m_places->list().currentName() : QString(), {}};
     // What the first start needs, said where the icon is.
-    if (const auto step = FirstStartGuide::stepFor(m_dashboard->providers().config(), model, m_places && !m_places->list().saved.isEmpty())) {
-        lines << (*step == FirstStartGuide::Step::Keys ? tr("설정이 필요합니다: 눌러서 서비스 키를 넣으세요")
-                                                        : tr("장소가 필요합니다: 눌러서 어디에 계신지 알려 주세요"));
+    if (const auto step = FirstStartGuide::stepFor(m_dashboard->providers().config(), m_dashboard->model(), m_places && !m_places->list().saved.isEmpty())) {
+        context.firstStartNeed = *step == FirstStartGuide::Step::Keys ? tr("설정이 필요합니다: 눌러서 서비스 키를 넣으세요")
+                                                                      : tr("장소가 필요합니다: 눌러서 어디에 계신지 알려 주세요");
     }
-    // The place by its name, then its address.
-    const QString address = m_dashboard->place().roadAddress;
-    const QString name = m_places ? m_places->list().currentName() : QString();
-    QStringList place;
-    if (!name.isEmpty())
-        place << name;
-    if (!address.isEmpty() && address != name)
-        place << address;
-    if (!place.isEmpty())
-        lines << place.join(QStringLiteral(" · "));
-    QStringList now;
-    if (const auto temperature = model.label(QStringLiteral("weatherTemperatureLabel")).text)
-        now << *temperature;
-    const sections::AirSummary airNow = m_dashboard->airSummary();
-    if (const QString air = airNow.text(); !air.isEmpty())
-        now << air;
-    if (!now.isEmpty())
-        lines << now.join(QStringLiteral(" · "));
-    if (const QString station = airNow.stationText(); !station.isEmpty())
-        lines << station;
-    if (airNow.khai)
-        lines << tr("통합대기환경지수 ") + QString::number(*airNow.khai)
-                     + (airNow.khaiGrade > 0 ? QStringLiteral(" (") + sections::gradeName(airNow.khaiGrade) + QLatin1Char(')') : QString());
-    // When the air was measured and when Sorvel last asked: an hour-old measurement refreshed
-    // a minute ago is still an hour old.
-    const QDateTime last = sections::lastUpdate(model);
-    QStringList when;
-    if (const QString measured = airNow.measuredText(); !measured.isEmpty())
-        when << measured;
-    if (last.isValid())
-        //: The time of the last update, then how long ago: "04:51 갱신 (방금)" (Updated 04:51 (just now)).
-        when << tr("%1 갱신 (%2)").arg(formatDate(last, QStringLiteral("HH:mm")), sections::ageText(last, Clock::nowUtc()));
-    // Read back from the last run, until a refresh confirms or replaces it.
-    if (model.section(Section::Air).fromCache)
-        when << tr("저장된 자료");
-    if (!when.isEmpty())
-        lines << when.join(QStringLiteral(" · "));
-    if (airNow.isStale(Clock::now()))
-        lines << tr("⚠ 측정소의 새 측정이 3시간 넘게 없습니다");
-    lines << reads::alertLines(m_dashboard->place());
-    if (const QString tomorrow = sections::tomorrowText(reads::forecastLines(m_dashboard->place())); !tomorrow.isEmpty())
-        lines << tr("예보 ") + tomorrow;
-    m_trayIcon->setToolTip(lines.join(QLatin1Char('\n')));
+    m_trayIcon->setToolTip(tray_text::toolTip(*m_dashboard, context));
 }
 
 } // namespace sorvel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ServiceConfig.h"
+#include "views/DemoSession.h"
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QByteArray>
@@ -73,7 +74,7 @@ public:
     // place's real dashboard again (the guide, while there are no keys). False when there is
     // no such demo.
     bool leaveDemo();
-    bool canLeaveDemo() const { return m_configBeforeDemo != nullptr; }
+    bool canLeaveDemo() const { return m_demoSession.isRunning(); }
 
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     // The dashboard's window, made on the first call (nullptr before the dashboard is made).
@@ -96,9 +97,6 @@ public:
     std::optional<int> trayBadge() const { return m_badge ? std::optional<int>(int(*m_badge)) : std::nullopt; }
     // Whether the icon carries the mark of an advisory in force.
     bool trayAdvisoryMark() const { return m_advisoryMark; }
-
-    // Loads Qt's translations for the locale; how many catalogues were found.
-    static int installQtTranslations(const QLocale &locale);
 
     // Dark when the window colour's lightness is below one half.
     static bool isDarkAppearance(const QPalette &palette);
@@ -170,9 +168,7 @@ private:
     bool m_hasTray = false;
     bool m_openWhenBuilt = false;
     bool m_darkPanel = false;
-    std::unique_ptr<demo::DemoProvider> m_demoProvider;
-    std::unique_ptr<ServiceConfig> m_configBeforeDemo; // while the guide's demo runs
-    QByteArray m_servicesFileAtDemo; // the service file as the demo began: keys saved meanwhile are read at its end
+    DemoSession m_demoSession; // the guide's demo, while it runs
     bool m_wasOnline = true;
     QMetaObject::Connection m_watchNetworkOnFailure;
     std::optional<StatusDot> m_badge;

@@ -3,9 +3,12 @@
 // the window without a tray, the about box.
 #include "views/GuiTest.h"
 
+#include "core/Language.h"
 #include "dashboard/SnapshotJson.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QJsonArray>
 #include <QTabWidget>
 #include <QToolButton>
@@ -112,16 +115,12 @@ TEST_F(GuiTest, TheNetworkIsWatchedFromTheFirstExchangeWithoutAReply)
 // On a Korean desktop Qt's own buttons are Korean too (where Qt's translations are installed).
 TEST_F(GuiTest, QtsOwnTextsFollowTheLocale)
 {
-    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
-    if (TrayShell::installQtTranslations(korean) == 0)
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ko.qm")))
         GTEST_SKIP() << "Qt's Korean translations are not installed (qt6-translations-l10n)";
+    language::install(language::Language::Korean);
     QDialogButtonBox buttons(QDialogButtonBox::Close | QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Close)->text(), QStringLiteral("닫기"));
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("취소"));
-    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
-    }
 }
 
 TEST_F(GuiTest, TwoStatusItemClicksOpenThenClose)
