@@ -1967,6 +1967,33 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     </message>
 </context>
 <context>
+    <name>sorvel::DesktopPanel</name>
+    <message>
+        <source>데스크톱</source>
+        <translation>Desktop</translation>
+    </message>
+    <message>
+        <source>알림 보내기 (미세먼지 나쁨 이상, 오늘 자외선·꽃가루 매우높음 이상)</source>
+        <translation>Notify me (unhealthy air, very high UV or pollen today)</translation>
+    </message>
+    <message>
+        <source>로그인할 때 시작</source>
+        <translation>Start when I log in</translation>
+    </message>
+    <message>
+        <source>저녁 예보 알림 (17시 예보에서 내일 미세먼지 나쁨 이상)</source>
+        <translation>Evening notice when tomorrow&apos;s air is forecast unhealthy</translation>
+    </message>
+    <message>
+        <source>기상특보 알림 (저장한 장소의 특보 발표·해제)</source>
+        <translation>Weather warning notices (issued and lifted at the saved places)</translation>
+    </message>
+    <message>
+        <source>비 소식 알림 (3시간 안에 비나 눈이 올 때)</source>
+        <translation>Rain notices (rain or snow within three hours)</translation>
+    </message>
+</context>
+<context>
     <name>sorvel::SettingsDialog</name>
     <message>
         <source>아래 측정소·예보 권역·정수장은 「%1」의 선택입니다. 장소마다 따로 정합니다.</source>
@@ -2003,22 +2030,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>데모 모드에서는 키를 확인하지 않습니다.</source>
         <translation>Keys are not checked in demo mode.</translation>
-    </message>
-    <message>
-        <source>데스크톱</source>
-        <translation>Desktop</translation>
-    </message>
-    <message>
-        <source>알림 보내기 (미세먼지 나쁨 이상, 오늘 자외선·꽃가루 매우높음 이상)</source>
-        <translation>Notify me (unhealthy air, very high UV or pollen today)</translation>
-    </message>
-    <message>
-        <source>로그인할 때 시작</source>
-        <translation>Start when I log in</translation>
-    </message>
-    <message>
-        <source>저녁 예보 알림 (17시 예보에서 내일 미세먼지 나쁨 이상)</source>
-        <translation>Evening notice when tomorrow&apos;s air is forecast unhealthy</translation>
     </message>
     <message>
         <source>자동 (주소에 따라)</source>
@@ -2131,14 +2142,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>오픈소스 목록</source>
         <translation>Open-source components</translation>
-    </message>
-    <message>
-        <source>기상특보 알림 (저장한 장소의 특보 발표·해제)</source>
-        <translation>Weather warning notices (issued and lifted at the saved places)</translation>
-    </message>
-    <message>
-        <source>비 소식 알림 (3시간 안에 비나 눈이 올 때)</source>
-        <translation>Rain notices (rain or snow within three hours)</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,11 @@ UserSettings UserSettings::load()
     settings.waterFacility = store.integerValue(SV_STATION_WATER_DEFAULT_KEY);
     settings.refreshMinutes = store.doubleValue(SV_REFRESH_TIME_KEY);
     settings.notifications = store.booleanValue(SV_NOTIFICATIONS_KEY);
+    settings.eveningForecast = store.booleanValue(SV_EVENING_FORECAST_KEY);
+    settings.warningNotices = store.booleanValue(SV_WARNING_NOTICES_KEY);
+    settings.rainNotice = store.booleanValue(SV_RAIN_NOTICE_KEY);
+    settings.forecastRegion = store.textValue(SV_FORECAST_REGION_KEY).value_or(QString()).trimmed();
+    settings.language = store.textValue(SV_LANGUAGE_KEY).value_or(QString()).trimmed();
     // The health rows' switches: the switches of the settings table named SV_HEALTH_….
     for (const SettingKey &key : kSettingKeys) {
         if (key.type == SettingType::Boolean && QLatin1String(key.name).startsWith(QLatin1String("SV_HEALTH_")))
@@ -37,6 +42,19 @@ void UserSettings::save(const UserSettings &loaded) const
         store.setDouble(SV_REFRESH_TIME_KEY, refreshMinutes);
     if (notifications != loaded.notifications)
         store.setBoolean(SV_NOTIFICATIONS_KEY, notifications);
+    const std::pair<const char *, bool UserSettings::*> switches[] = {
+        {SV_EVENING_FORECAST_KEY, &UserSettings::eveningForecast},
+        {SV_WARNING_NOTICES_KEY, &UserSettings::warningNotices},
+        {SV_RAIN_NOTICE_KEY, &UserSettings::rainNotice},
+    };
+    for (const auto &[key, member] : switches) {
+        if (this->*member != loaded.*member)
+            store.setBoolean(key, this->*member);
+    }
+    if (forecastRegion != loaded.forecastRegion)
+        store.setText(SV_FORECAST_REGION_KEY, forecastRegion);
+    if (language != loaded.language)
+        store.setText(SV_LANGUAGE_KEY, language);
     for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
         if (loaded.shown.value(it.key()) != it.value())
             store.setBoolean(it.key().toLatin1().constData(), it.value());

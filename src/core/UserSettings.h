@@ -14,6 +14,11 @@ struct UserSettings {
     qint64 waterFacility = 0;   // SV_STATION_WATER_DEFAULT_KEY: the water facility's code
     double refreshMinutes = 0;  // SV_REFRESH_TIME_KEY
     bool notifications = false; // SV_NOTIFICATIONS_KEY
+    bool eveningForecast = false; // SV_EVENING_FORECAST_KEY: tomorrow's fine dust in the evening
+    bool warningNotices = false;  // SV_WARNING_NOTICES_KEY: the saved places' weather warnings
+    bool rainNotice = false;      // SV_RAIN_NOTICE_KEY: rain or snow within three hours
+    QString forecastRegion;       // SV_FORECAST_REGION_KEY: empty for the address's region
+    QString language;             // SV_LANGUAGE_KEY: "auto", "ko", "en"
     QHash<QString, bool> shown; // the health rows' switches, by their setting key
 
     static UserSettings load();

@@ -20,7 +20,7 @@
 #include "dashboard/MetalTableModel.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/HealthRows.h"
-#include "views/Autostart.h"
+#include "views/DesktopPanel.h"
 #include "views/DotDecorationModel.h"
 
 #include <QCheckBox>
@@ -226,55 +226,7 @@ void SettingsDialog::showEvent(QShowEvent *event)
 
 void SettingsDialog::buildDesktopSwitches()
 {
-    auto *box = new QGroupBox(tr("데스크톱"), m_ui->scrollContents);
-    box->setObjectName(QStringLiteral("desktopBox"));
-    auto *layout = new QVBoxLayout(box);
-    m_notificationsCheck = new QCheckBox(tr("알림 보내기 (미세먼지 나쁨 이상, 오늘 자외선·꽃가루 매우높음 이상)"), box);
-    m_notificationsCheck->setObjectName(QStringLiteral("notificationsCheck"));
-    m_notificationsCheck->setChecked(m_settings.notifications);
-    connect(m_notificationsCheck, &QCheckBox::toggled, this, [this](bool on) {
-        m_settings.notifications = on;
-        m_settings.save();
-    });
-    m_autostartCheck = new QCheckBox(tr("로그인할 때 시작"), box);
-    m_autostartCheck->setObjectName(QStringLiteral("autostartCheck"));
-    m_autostartCheck->setChecked(autostart::isEnabled());
-    m_autostartCheck->setToolTip(autostart::filePath());
-    m_autostartMessage = new QLabel(box);
-    m_autostartMessage->setObjectName(QStringLiteral("autostartMessageLabel"));
-    m_autostartMessage->setWordWrap(true);
-    m_autostartMessage->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
-    m_autostartMessage->hide();
-    connect(m_autostartCheck, &QCheckBox::toggled, this, [this](bool on) {
-        QString error;
-        const bool done = autostart::setEnabled(on, QCoreApplication::applicationFilePath(), &error);
-        m_autostartMessage->setText(done ? QString() : error);
-        m_autostartMessage->setVisible(!done);
-        // The box says what is on disk.
-        const QSignalBlocker blocker(m_autostartCheck);
-        m_autostartCheck->setChecked(autostart::isEnabled());
-    });
-    // The evening's notice of tomorrow's fine dust, beside the other notifications.
-    auto *evening = new QCheckBox(tr("저녁 예보 알림 (17시 예보에서 내일 미세먼지 나쁨 이상)"), box);
-    evening->setObjectName(QStringLiteral("eveningForecastCheck"));
-    evening->setChecked(SettingsStore::shared().booleanValue(SV_EVENING_FORECAST_KEY));
-    connect(evening, &QCheckBox::toggled, this, [](bool on) { SettingsStore::shared().setBoolean(SV_EVENING_FORECAST_KEY, on); });
-    // The weather's notices: its warnings at the saved places, and rain on the way.
-    auto *warnings = new QCheckBox(tr("기상특보 알림 (저장한 장소의 특보 발표·해제)"), box);
-    warnings->setObjectName(QStringLiteral("warningNoticesCheck"));
-    warnings->setChecked(SettingsStore::shared().booleanValue(SV_WARNING_NOTICES_KEY));
-    connect(warnings, &QCheckBox::toggled, this, [](bool on) { SettingsStore::shared().setBoolean(SV_WARNING_NOTICES_KEY, on); });
-    auto *rain = new QCheckBox(tr("비 소식 알림 (3시간 안에 비나 눈이 올 때)"), box);
-    rain->setObjectName(QStringLiteral("rainNoticeCheck"));
-    rain->setChecked(SettingsStore::shared().booleanValue(SV_RAIN_NOTICE_KEY));
-    connect(rain, &QCheckBox::toggled, this, [](bool on) { SettingsStore::shared().setBoolean(SV_RAIN_NOTICE_KEY, on); });
-    layout->addWidget(m_notificationsCheck);
-    layout->addWidget(evening);
-    layout->addWidget(warnings);
-    layout->addWidget(rain);
-    layout->addWidget(m_autostartCheck);
-    layout->addWidget(m_autostartMessage);
-    m_ui->contentsLayout->insertWidget(m_ui->contentsLayout->indexOf(m_ui->defaultsBox) + 1, box);
+    m_ui->contentsLayout->insertWidget(m_ui->contentsLayout->indexOf(m_ui->defaultsBox) + 1, new DesktopPanel(m_settings, m_ui->scrollContents));
 }
 
 void SettingsDialog::buildForecastRegionChoice()
@@ -285,10 +237,10 @@ void SettingsDialog::buildForecastRegionChoice()
     box->addItem(tr("자동 (주소에 따라)"), QString());
     for (const QString &name : sections::forecastRegionNames())
         box->addItem(sections::regionText(name), name);
-    const QString chosen = SettingsStore::shared().textValue(SV_FORECAST_REGION_KEY).value_or(QString()).trimmed();
-    box->setCurrentIndex(std::max(0, box->findData(chosen)));
+    box->setCurrentIndex(std::max(0, box->findData(m_settings.forecastRegion)));
     connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
-        SettingsStore::shared().setText(SV_FORECAST_REGION_KEY, box->currentData().toString());
+        m_settings.forecastRegion = box->currentData().toString();
+        m_settings.save();
         SV_INFO("[SettingsDialog] Action, Select Forecast Region.");
         emit forecastRegionChanged();
     });
@@ -304,15 +256,15 @@ void SettingsDialog::buildLanguageChoice()
     box->addItem(tr("자동 (데스크톱 언어)"), QString::fromLatin1(language::kAutomatic));
     box->addItem(QStringLiteral("한국어"), QStringLiteral("ko")); // not translated: each language by its own name
     box->addItem(QStringLiteral("English"), QStringLiteral("en"));
-    const QString chosen = SettingsStore::shared().textValue(SV_LANGUAGE_KEY).value_or(QString()).trimmed();
-    box->setCurrentIndex(std::max(0, box->findData(chosen)));
+    box->setCurrentIndex(std::max(0, box->findData(m_settings.language)));
     auto *note = new QLabel(m_ui->scrollContents);
     note->setObjectName(QStringLiteral("languageNoteLabel"));
     note->setWordWrap(true);
     note->setForegroundRole(QPalette::PlaceholderText);
     note->hide();
-    connect(box, &QComboBox::currentIndexChanged, this, [box, note] {
-        SettingsStore::shared().setText(SV_LANGUAGE_KEY, box->currentData().toString());
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box, note] {
+        m_settings.language = box->currentData().toString();
+        m_settings.save();
         SV_INFO("[SettingsDialog] Action, Select Language.");
         note->setText(tr("Sorvel을 다시 시작하면 적용됩니다."));
         note->setVisible(language::chosen() != language::current());
@@ -391,7 +343,7 @@ void SettingsDialog::showPlaceChoices()
     selectStoredWaterFacility();
     if (auto *region = findChild<QComboBox *>(QStringLiteral("forecastRegionButton"))) {
         const QSignalBlocker blocked(region);
-        region->setCurrentIndex(std::max(0, region->findData(SettingsStore::shared().textValue(SV_FORECAST_REGION_KEY).value_or(QString()).trimmed())));
+        region->setCurrentIndex(std::max(0, region->findData(m_settings.forecastRegion)));
     }
 }
 

@@ -157,9 +157,6 @@ private:
     bool m_checkingKeys = false;
     int m_waterRequest = 0; // the latest facility-list request; older answers are dropped
     bool m_waterRequestOpen = false;
-    QCheckBox *m_notificationsCheck = nullptr;
-    QCheckBox *m_autostartCheck = nullptr;
-    QLabel *m_autostartMessage = nullptr;
     QTabWidget *m_pages = nullptr;
     PlacesPanel *m_places = nullptr;
     QLabel *m_placeChoices = nullptr;

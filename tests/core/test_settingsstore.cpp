@@ -241,8 +241,15 @@ TEST(UserSettings, SavesOnlyWhatChanged)
     EXPECT_EQ(edited.metalStation, 3);
     edited.metalStation = 5;
     edited.shown.insert(QString::fromLatin1(SV_HEALTH_UV_INDEX_SHOWN_KEY), false);
+    edited.rainNotice = !edited.rainNotice;
+    edited.forecastRegion = QStringLiteral("제주");
+    const bool evening = store.booleanValue(SV_EVENING_FORECAST_KEY);
     edited.save();
     EXPECT_EQ(store.integerValue(SV_STATION_AIR_DEFAULT_KEY), 5);
+    EXPECT_EQ(store.booleanValue(SV_RAIN_NOTICE_KEY), edited.rainNotice);
+    EXPECT_EQ(store.textValue(SV_FORECAST_REGION_KEY), QStringLiteral("제주"));
+    EXPECT_EQ(store.booleanValue(SV_EVENING_FORECAST_KEY), evening);
+    EXPECT_FALSE(store.textValue(SV_LANGUAGE_KEY).has_value()); // never written
     EXPECT_FALSE(store.booleanValue(SV_HEALTH_UV_INDEX_SHOWN_KEY));
     EXPECT_EQ(store.doubleValue(SV_REFRESH_TIME_KEY), 0.002);
     EXPECT_FALSE(store.textValue(SV_LOCATION_FIXED_KEY).has_value());
