@@ -10,13 +10,13 @@
 #include "dashboard/MetalTableModel.h"
 #include "dashboard/StatusTexts.h"
 #include "views/AirOutlookPanels.h"
-#include "views/ChartDialog.h"
 #include "views/DotDecorationModel.h"
 #include "views/FirstStartGuide.h"
 #include "dashboard/PlaceSwitcher.h"
 #include "views/PlaceMenu.h"
+#include "views/DetailPopups.h"
 #include "views/HealthPanel.h"
-#include "views/IndexDetailDialog.h"
+#include "views/OutletViews.h"
 #include "views/MeasurementTabs.h"
 #include "views/PositionBanner.h"
 #include "views/SectionScroll.h"
@@ -66,18 +66,11 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
     connect(m_ui->settingsButton, &QToolButton::clicked, this, &DashboardWindow::settingsRequested);
     connect(m_ui->leaveDemoButton, &QToolButton::clicked, this, &DashboardWindow::leaveDemoRequested);
     nameForScreenReaders();
-    m_detailCharts.insert(m_ui->airMetalChartButton, Dashboard::ChartKind::HeavyMetal);
-    m_detailCharts.insert(m_ui->airDustChartButton, Dashboard::ChartKind::AirPollution);
-    QList<QAbstractButton *> detailButtons{m_ui->airMetalChartButton, m_ui->airDustChartButton};
-    detailButtons << m_health->detailButtons().keys();
-    for (QAbstractButton *button : detailButtons)
-        connect(button, &QAbstractButton::clicked, this, [this, button] { showAdditionInfoAction(button); });
-    // A long address is cut to the width there is, with the whole of it as the tooltip.
-    for (QLabel *address : {m_ui->addressRoadLabel, m_ui->addressAdminStrativeLabel}) {
-        address->setSizePolicy(QSizePolicy::Ignored, address->sizePolicy().verticalPolicy());
-        address->installEventFilter(this);
-        m_elided.insert(address);
-    }
+    m_details = new DetailPopups(m_dashboard, *m_health, [this] {
+        return m_places && !m_places->list().saved.isEmpty() ? m_places->list().currentName() : QString();
+    }, this);
+    m_details->addChart(m_ui->airMetalChartButton, Dashboard::ChartKind::HeavyMetal);
+    m_details->addChart(m_ui->airDustChartButton, Dashboard::ChartKind::AirPollution);
     buildShortcuts();
     buildStateViews();
     buildGuide();
@@ -93,11 +86,6 @@ DashboardWindow::DashboardWindow(Dashboard &dashboard, QWidget *parent)
 }
 
 DashboardWindow::~DashboardWindow() = default;
-
-const QHash<QAbstractButton *, HealthRowId> &DashboardWindow::detailRows() const
-{
-    return m_health->detailButtons();
-}
 
 QLabel *DashboardWindow::healthRowLineLabel(const QString &prefix) const
 {
@@ -162,26 +150,13 @@ void DashboardWindow::buildHeader()
 
 void DashboardWindow::buildSectionLines()
 {
-    const auto makeLine = [this](Section section) {
-        auto *line = new QLabel(this);
-        line->setObjectName(sectionName(section) + QStringLiteral("SectionLine"));
-        line->setWordWrap(true);
-        line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        line->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
-        line->hide();
-        return line;
-    };
     // Address and weather: a line under their values.
-    SectionView address{makeLine(Section::Address), {m_ui->addressRoadLabel, m_ui->addressAdminStrativeLabel}};
-    m_ui->rootLayout->insertWidget(m_ui->rootLayout->indexOf(m_ui->addressAdminStrativeLabel) + 1, address.line);
-    SectionView weather{makeLine(Section::Weather), {m_ui->weatherStatusStackView}};
-    m_ui->rootLayout->insertWidget(m_ui->rootLayout->indexOf(m_ui->weatherStatusStackView) + 1, weather.line);
+    QLabel *address = m_sectionLines.add(Section::Address, this, {m_ui->addressRoadLabel, m_ui->addressAdminStrativeLabel});
+    m_ui->rootLayout->insertWidget(m_ui->rootLayout->indexOf(m_ui->addressAdminStrativeLabel) + 1, address);
+    QLabel *weather = m_sectionLines.add(Section::Weather, this, {m_ui->weatherStatusStackView});
+    m_ui->rootLayout->insertWidget(m_ui->rootLayout->indexOf(m_ui->weatherStatusStackView) + 1, weather);
     // Health: inside its box, under the rows; the rows show and hide themselves.
-    SectionView health{makeLine(Section::Health), {}};
-    m_ui->healthGrid->addWidget(health.line, m_ui->healthGrid->rowCount(), 0, 1, -1);
-    m_sectionViews.insert(Section::Address, address);
-    m_sectionViews.insert(Section::Weather, weather);
-    m_sectionViews.insert(Section::Health, health);
+    m_ui->healthGrid->addWidget(m_sectionLines.add(Section::Health, this, {}), m_ui->healthGrid->rowCount(), 0, 1, -1);
     // The tables: a line above each, and a mark on its tab.
     const std::tuple<Section, QWidget *, QTableView *> tables[] = {
         {Section::Air, m_ui->airDustTab, m_ui->airDustMeasuringTableView},
@@ -189,12 +164,9 @@ void DashboardWindow::buildSectionLines()
         {Section::Water, m_ui->waterTab, m_ui->waterTableView},
     };
     for (const auto &[section, tab, table] : tables) {
-        SectionView view{makeLine(section), {table}};
-        view.tab = m_ui->tablesTabWidget->indexOf(tab);
-        view.tabTitle = m_ui->tablesTabWidget->tabText(view.tab);
+        QLabel *line = m_sectionLines.add(section, this, {table}, m_ui->tablesTabWidget, tab);
         if (auto *layout = qobject_cast<QVBoxLayout *>(tab->layout()))
-            layout->insertWidget(0, view.line);
-        m_sectionViews.insert(section, view);
+            layout->insertWidget(0, line);
     }
 }
 
@@ -228,11 +200,10 @@ void DashboardWindow::buildWeatherForecastViews()
 {
     m_weatherPanel = new WeatherForecastPanel(m_dashboard, this);
     // Under the current weather and its line.
-    const int line = m_ui->rootLayout->indexOf(m_sectionViews.value(Section::Weather).line);
+    const int line = m_ui->rootLayout->indexOf(m_sectionLines.line(Section::Weather));
     m_ui->rootLayout->insertWidget(line >= 0 ? line + 1 : m_ui->rootLayout->indexOf(m_ui->weatherStatusStackView) + 1, m_weatherPanel);
     QToolButton *chartButton = m_weatherPanel->chartButton();
-    m_detailCharts.insert(chartButton, Dashboard::ChartKind::WeatherForecast);
-    connect(chartButton, &QAbstractButton::clicked, this, [this, chartButton] { showAdditionInfoAction(chartButton); });
+    m_details->addChart(chartButton, Dashboard::ChartKind::WeatherForecast);
     connect(&m_dashboard, &Dashboard::weatherForecastChanged, this, [this] {
         if (!waitsWhileHidden())
             updateWeatherForecast();
@@ -255,7 +226,7 @@ void DashboardWindow::buildOutlookViews()
     // line (top-aligned) takes the room.
     m_forecastPanel = new AirForecastPanel(m_dashboard, this);
     if (auto *layout = qobject_cast<QVBoxLayout *>(m_ui->airDustTab->layout())) {
-        const int line = layout->indexOf(m_sectionViews.value(Section::Air).line);
+        const int line = layout->indexOf(m_sectionLines.line(Section::Air));
         layout->insertWidget(line >= 0 ? line : std::max(0, layout->indexOf(m_ui->airDustMeasuringTableView)), m_forecastPanel);
     }
     connect(&m_dashboard, &Dashboard::outlookChanged, this, [this] {
@@ -288,7 +259,7 @@ void DashboardWindow::buildGuide()
 
 void DashboardWindow::updateHealthRows()
 {
-    m_health->updateRows(m_hiddenSections.contains(Section::Health) || m_guideShown, m_dimmed.contains(Section::Health));
+    m_health->updateRows(m_sectionLines.isHidden(Section::Health) || m_guideShown, m_sectionLines.isDimmed(Section::Health));
 }
 
 void DashboardWindow::updateGuide()
@@ -324,25 +295,7 @@ void DashboardWindow::fitToContent(bool guide)
     if (!isVisible() || isMaximized() || isFullScreen())
         return;
     const QSize wanted = preferredSize();
-    const QRect room = screen() ? screen()->availableGeometry() : QRect();
-    const int frame = frameGeometry().height() - this->height();
-    const int height = guide ? wanted.height() : std::max(this->height(), wanted.height());
-    const QString anchor = property(kAnchorProperty).toString();
-    if (room.isValid() && !anchor.isEmpty()) {
-        // Placed at its icon: the edge next to the panel stays where it is, the other moves,
-        // within the screen.
-        const QRect now = frameGeometry();
-        const bool fromTop = anchor == QLatin1String("below");
-        const int most = fromTop ? room.bottom() + 1 - now.top() - frame : now.bottom() + 1 - room.top() - frame;
-        const int fitted = std::min(height, most);
-        resize(width(), fitted);
-        if (!fromTop)
-            move(pos().x(), now.bottom() + 1 - fitted - frame);
-        return;
-    }
-    resize(width(), room.isValid() ? std::min(height, room.height() - frame) : height);
-    if (room.isValid()) // grown from the guide's size, it stays on its screen
-        move(insideOf(room, pos(), frameGeometry().size()));
+    fitHeight(guide ? wanted.height() : std::max(this->height(), wanted.height()));
 }
 
 QSize DashboardWindow::preferredSize()
@@ -361,12 +314,6 @@ QSize DashboardWindow::preferredSize()
     return QSize(width, std::max(minimumSizeHint().height(), heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height()));
 }
 
-QLabel *DashboardWindow::sectionLineLabel(Section section) const
-{
-    const auto it = m_sectionViews.constFind(section);
-    return it == m_sectionViews.constEnd() ? nullptr : it->line;
-}
-
 void DashboardWindow::updateStatusLine()
 {
     const DashboardModel &model = m_dashboard.model();
@@ -378,58 +325,29 @@ void DashboardWindow::updateStatusLine()
 
 bool DashboardWindow::isSectionHidden(const QString &outlet) const
 {
-    if (m_guideShown && (outlet.startsWith(QLatin1String("address")) || outlet.startsWith(QLatin1String("weather"))))
-        return true;
-    if (outlet.startsWith(QLatin1String("address")))
-        return m_hiddenSections.contains(Section::Address);
-    if (isHealthOutlet(outlet))
-        return m_hiddenSections.contains(Section::Health) || m_guideShown;
+    // The guide stands in for the address, the weather and the health rows.
+    switch (m_outletViews->section(outlet).value_or(Section::Air)) {
+    case Section::Address: return m_guideShown || m_sectionLines.isHidden(Section::Address);
+    case Section::Weather: return m_guideShown;
+    case Section::Health: return m_guideShown || m_sectionLines.isHidden(Section::Health);
+    case Section::Air:
+    case Section::Metal:
+    case Section::Water: break;
+    }
     return false;
 }
 
 void DashboardWindow::updateSection(Section name)
 {
-    const auto it = m_sectionViews.constFind(name);
-    if (it == m_sectionViews.constEnd())
-        return;
-    const SectionView &view = *it;
     const DashboardModel::SectionState state = m_dashboard.model().section(name);
     const QString line = name == Section::Health ? m_health->lines().section : sections::sectionLine(state, Clock::nowUtc());
-    view.line->setText(line);
-    view.line->setVisible(!line.isEmpty() && !m_guideShown);
-    view.line->setToolTip(plainToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString()));
-    // Never had data: the reason instead of dashes. Old data: shown, dimmed.
-    const bool hidden = state.failure && !state.updatedAt.isValid();
-    const bool dimmed = state.stale() && !hidden;
-    const bool hiddenBefore = m_hiddenSections.contains(name);
-    if (hidden)
-        m_hiddenSections.insert(name);
-    else
-        m_hiddenSections.remove(name);
-    if (dimmed)
-        m_dimmed.insert(name);
-    else
-        m_dimmed.remove(name);
-    for (QWidget *widget : view.values) {
-        if (widget == view.line)
-            continue;
-        widget->setVisible(!hidden && !m_guideShown);
-        if (auto *table = qobject_cast<QTableView *>(widget)) {
-            if (auto *model = qobject_cast<DotDecorationModel *>(table->model()))
-                model->setDimmed(dimmed);
-        } else if (!qobject_cast<QAbstractButton *>(widget)) {
-            widget->setEnabled(!dimmed); // a disabled label is drawn greyed; buttons keep working
-        }
-    }
     // Labels hide and show by the model too: they follow both, when the section's side changed.
-    if (hidden != hiddenBefore) {
+    if (m_sectionLines.show(name, state, line, m_guideShown)) {
         for (const QString &outlet : DashboardModel::labelOutlets())
             updateLabel(outlet);
     }
     if (name == Section::Health)
         updateHealthRows();
-    if (view.tab >= 0)
-        m_ui->tablesTabWidget->setTabText(view.tab, state.failure ? QStringLiteral("⚠ ") + view.tabTitle : view.tabTitle);
 }
 
 void DashboardWindow::updatePosition()
@@ -444,38 +362,38 @@ void DashboardWindow::showWeatherIcon(const QString &address)
 
 void DashboardWindow::bindOutlets()
 {
+    m_outletViews = new OutletViews(m_dashboard.model(), *m_health, this);
     const Ui::DashboardWindow &ui = *m_ui;
-    m_outlets = {
-        {QStringLiteral("addressAdminStrativeLabel"), ui.addressAdminStrativeLabel},
-        {QStringLiteral("addressRoadLabel"), ui.addressRoadLabel},
-        {QStringLiteral("weatherStateLabel"), ui.weatherStateLabel},
-        {QStringLiteral("weatherTemperatureLabel"), ui.weatherTemperatureLabel},
-        {QStringLiteral("weatherMinTemperatureLabel"), ui.weatherMinTemperatureLabel},
-        {QStringLiteral("weatherMaxTemperatureLabel"), ui.weatherMaxTemperatureLabel},
-        {QStringLiteral("weatherSunRiseLabel"), ui.weatherSunRiseLabel},
-        {QStringLiteral("weatherSunSetLabel"), ui.weatherSunSetLabel},
-        {QStringLiteral("weatherHumidityLabel"), ui.weatherHumidityLabel},
-        {QStringLiteral("weatherWindLabel"), ui.weatherWindLabel},
-        {QStringLiteral("weatherRainLabel"), ui.weatherRainLabel},
-        {QStringLiteral("weatherSnowLabel"), ui.weatherSnowLabel},
-        {QStringLiteral("weatherSourceLabel"), ui.weatherSourceLabel},
+    const std::tuple<const char *, QLabel *, Section> outlets[] = {
+        {"addressAdminStrativeLabel", ui.addressAdminStrativeLabel, Section::Address},
+        {"addressRoadLabel", ui.addressRoadLabel, Section::Address},
+        {"weatherStateLabel", ui.weatherStateLabel, Section::Weather},
+        {"weatherTemperatureLabel", ui.weatherTemperatureLabel, Section::Weather},
+        {"weatherMinTemperatureLabel", ui.weatherMinTemperatureLabel, Section::Weather},
+        {"weatherMaxTemperatureLabel", ui.weatherMaxTemperatureLabel, Section::Weather},
+        {"weatherSunRiseLabel", ui.weatherSunRiseLabel, Section::Weather},
+        {"weatherSunSetLabel", ui.weatherSunSetLabel, Section::Weather},
+        {"weatherHumidityLabel", ui.weatherHumidityLabel, Section::Weather},
+        {"weatherWindLabel", ui.weatherWindLabel, Section::Weather},
+        {"weatherRainLabel", ui.weatherRainLabel, Section::Weather},
+        {"weatherSnowLabel", ui.weatherSnowLabel, Section::Weather},
+        {"weatherSourceLabel", ui.weatherSourceLabel, Section::Weather},
     };
-    m_outlets.insert(m_health->outletViews());
+    for (const auto &[outlet, view, section] : outlets)
+        m_outletViews->bind(QString::fromLatin1(outlet), view, section);
+    const QHash<QString, QLabel *> &health = m_health->outletViews();
+    for (auto it = health.cbegin(); it != health.cend(); ++it)
+        m_outletViews->bind(it.key(), it.value(), Section::Health);
+    // A long address is cut to the width there is, with the whole of it as the tooltip.
+    m_outletViews->elide(ui.addressRoadLabel);
+    m_outletViews->elide(ui.addressAdminStrativeLabel);
 }
 
 void DashboardWindow::updateLabel(const QString &outlet)
 {
-    QLabel *label = m_outlets.value(outlet);
-    if (!label)
-        return;
-    const auto state = m_dashboard.model().label(outlet);
-    if (m_elided.contains(label))
-        setElidedText(label, state.text.value_or(QStringLiteral("–")));
-    else
-        label->setText(state.text.value_or(QStringLiteral("–")));
-    label->setVisible(!state.hidden && !isSectionHidden(outlet));
+    m_outletViews->showText(outlet, isSectionHidden(outlet));
     if (outlet == QLatin1String("weatherStateLabel")) // the picture says in words what it shows
-        m_ui->weatherStateImageView->setAccessibleName(tr("현재 날씨: %1").arg(state.text.value_or(QStringLiteral("–"))));
+        m_ui->weatherStateImageView->setAccessibleName(tr("현재 날씨: %1").arg(m_dashboard.model().label(outlet).text.value_or(QStringLiteral("–"))));
     if (const auto health = healthOutletOf(outlet); health && health->part == HealthPart::Text) {
         // A health row goes with its today label: a row hidden in the settings, or a pollen out
         // of season, takes no room.
@@ -486,41 +404,9 @@ void DashboardWindow::updateLabel(const QString &outlet)
     }
 }
 
-void DashboardWindow::setElidedText(QLabel *label, const QString &text)
-{
-    label->setProperty("fullText", text);
-    const int width = label->contentsRect().width();
-    const QString shown = width > 0 ? label->fontMetrics().elidedText(text, Qt::ElideRight, width) : text;
-    label->setText(shown);
-    label->setToolTip(shown == text ? QString() : plainToolTip(text));
-}
-
-bool DashboardWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize) {
-        if (auto *label = qobject_cast<QLabel *>(watched); label && m_elided.contains(label))
-            setElidedText(label, label->property("fullText").toString());
-    }
-    return Screen::eventFilter(watched, event);
-}
-
 void DashboardWindow::updateImage(const QString &outlet)
 {
-    QLabel *view = m_outlets.value(outlet);
-    if (!view)
-        return;
-    const auto dot = m_dashboard.model().image(outlet);
-    if (!dot || !*dot) {
-        view->setPixmap(QPixmap());
-        view->setToolTip(QString());
-        return;
-    }
-    // A health day's level in its scale's colours; anything else (a withdrawn index's ring) in
-    // the status colours.
-    if (m_health->showLevelDot(outlet, view))
-        return;
-    view->setPixmap(statusDotIcon(**dot).pixmap(QSize(16, 16), devicePixelRatioF()));
-    view->setToolTip(QString());
+    m_outletViews->showDot(outlet);
 }
 
 void DashboardWindow::updateDemoBadge()
@@ -599,26 +485,7 @@ void DashboardWindow::closeEvent(QCloseEvent *event)
 
 void DashboardWindow::showAdditionInfoAction(QWidget *sender)
 {
-    auto *button = qobject_cast<QAbstractButton *>(sender);
-    const auto row = m_health->detailButtons().constFind(button);
-    const auto chart = m_detailCharts.constFind(button);
-    if (!button || (row == m_health->detailButtons().cend() && chart == m_detailCharts.cend())) {
-        SV_ERROR("[PopOverViewController] Error, Invaild NSButton Tag.");
-        return;
-    }
-    QPointer<DashboardWindow> self(this);
-    if (row != m_health->detailButtons().cend()) {
-        auto *info = new IndexDetailDialog;
-        presentNextTo(sender, info, [id = *row, info](Screen *) { info->setAdditionInformation(id); });
-        return;
-    }
-    auto *dialog = new ChartDialog;
-    presentNextTo(sender, dialog, [self, dialog, kind = *chart](Screen *) {
-        if (self)
-            dialog->showChart(self->m_dashboard.chart(kind), kind,
-                              ChartDialog::aboutOf(self->m_dashboard, self->m_places && !self->m_places->list().saved.isEmpty()
-                                                                          ? self->m_places->list().currentName() : QString(), kind));
-    });
+    m_details->open(sender);
 }
 
 } // namespace sorvel

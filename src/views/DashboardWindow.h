@@ -3,7 +3,10 @@
 
 #include "dashboard/Dashboard.h"
 #include "dashboard/RefreshScheduler.h"
+#include "views/DetailPopups.h"
+#include "views/HealthPanel.h"
 #include "views/Screen.h"
+#include "views/SectionLines.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -35,7 +38,7 @@ class PlaceSwitcher;
 class AirForecastPanel;
 class CellTableModel;
 class FirstStartGuide;
-class HealthPanel;
+class OutletViews;
 class MeasurementTabs;
 class PositionBanner;
 class SectionScroll;
@@ -64,15 +67,15 @@ public:
     // button explains, next to it; a widget that is no detail button opens nothing.
     void showAdditionInfoAction(QWidget *sender);
     // The detail buttons, each with the health row or the chart it opens.
-    const QHash<QAbstractButton *, HealthRowId> &detailRows() const;
-    const QHash<QAbstractButton *, Dashboard::ChartKind> &detailCharts() const { return m_detailCharts; }
+    const QHash<QAbstractButton *, HealthRowId> &detailRows() const { return m_health->detailButtons(); }
+    const QHash<QAbstractButton *, Dashboard::ChartKind> &detailCharts() const { return m_details->charts(); }
     // A one-line notice under the header (missing keys and the like); empty hides it.
     void setNotice(const QString &text);
 
     // What the view says of the data's state (tests read them): the line next to the title,
     // a section's reason line (nullptr for an unknown name), and the position banner.
     QLabel *statusLineLabel() const { return m_statusLine; }
-    QLabel *sectionLineLabel(Section section) const;
+    QLabel *sectionLineLabel(Section section) const { return m_sectionLines.line(section); }
     // A health row's reason line (nullptr for an unknown prefix).
     QLabel *healthRowLineLabel(const QString &prefix) const;
     QFrame *positionBanner() const;
@@ -83,7 +86,7 @@ public:
     QWidget *weatherForecastPanel() const;
     QLabel *weatherForecastReasons() const;
     // Whether the section's values are shown dimmed (old, the last attempt failed).
-    bool isSectionDimmed(Section section) const { return m_dimmed.contains(section); }
+    bool isSectionDimmed(Section section) const { return m_sectionLines.isDimmed(section); }
 
     // The first-start guide: shown instead of the sections while no key at all is configured and
     // the data are not the demo's.
@@ -127,7 +130,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     // Tab and Shift+Tab go round the fields as they are seen (see Screen::focusAsSeen).
     bool focusNextPrevChild(bool next) override;
@@ -146,7 +148,6 @@ private:
     void bindOutlets();
     void updateLabel(const QString &outlet);
     void updateImage(const QString &outlet);
-    void setElidedText(QLabel *label, const QString &text);
     void applyAppearance();
     void buildGuide();
     void buildStateViews();
@@ -169,20 +170,10 @@ private:
     void updateWeatherForecast();
     bool isSectionHidden(const QString &outlet) const;
 
-    // One section's part of the view: its reason line, the widgets that show its values, and
-    // its tab (the tables), if any.
-    struct SectionView {
-        QLabel *line = nullptr;
-        QList<QWidget *> values;
-        int tab = -1;
-        QString tabTitle;
-    };
-
     std::unique_ptr<Ui::DashboardWindow> m_ui;
     HealthPanel *m_health = nullptr;
-    QHash<QAbstractButton *, Dashboard::ChartKind> m_detailCharts;
-    QSet<QLabel *> m_elided; // the address lines
-    QHash<QString, QLabel *> m_outlets; // the model's outlets (DashboardModel) and their views
+    DetailPopups *m_details = nullptr; // the health rows' explanations and the charts
+    OutletViews *m_outletViews = nullptr; // the model's outlets and their labels
     bool m_outOfDate = false;      // the model changed while the window was hidden
     bool m_weatherIconDue = false; // a new weather picture came while it was hidden
     MeasurementTabs *m_tabs = nullptr;
@@ -194,9 +185,7 @@ private:
     AdvisoryBanner *m_advisoryBanner = nullptr;      // the advisories in force, under the header
     AirForecastPanel *m_forecastPanel = nullptr;     // the region's forecast, in the air tab
     WeatherForecastPanel *m_weatherPanel = nullptr;  // the next hours and days, under the current weather
-    QHash<Section, SectionView> m_sectionViews;
-    QSet<Section> m_hiddenSections; // never had data and failed: the reason instead of dashes
-    QSet<Section> m_dimmed;
+    SectionLines m_sectionLines;
     QTimer *m_ageTimer = nullptr; // the ages move on while the dashboard is shown
     FirstStartGuide *m_guide = nullptr;
     bool m_demoLeavable = false;

@@ -42,14 +42,14 @@ void DashboardWindow::bindModel()
     DashboardModel &model = m_dashboard.model();
     // While the window is hidden a change only marks it out of date: it is brought up to date,
     // all at once, when it is shown next (a refresh changes dozens of labels nobody sees).
-    connect(&model, &DashboardModel::labelChanged, this, [this](const QString &outlet) {
-        if (!waitsWhileHidden())
-            updateLabel(outlet);
-    });
-    connect(&model, &DashboardModel::imageChanged, this, [this](const QString &outlet) {
-        if (!waitsWhileHidden())
-            updateImage(outlet);
-    });
+    const auto whenSeen = [this](auto update) {
+        return [this, update](const auto &...changed) {
+            if (!waitsWhileHidden())
+                update(changed...);
+        };
+    };
+    connect(&model, &DashboardModel::labelChanged, this, whenSeen([this](const QString &outlet) { updateLabel(outlet); }));
+    connect(&model, &DashboardModel::imageChanged, this, whenSeen([this](const QString &outlet) { updateImage(outlet); }));
     connect(&model, &DashboardModel::weatherIconChanged, this, [this](const QString &address) {
         // The picture is asked for when it can be seen (and kept for the next start then).
         if (waitsWhileHidden())
@@ -57,16 +57,11 @@ void DashboardWindow::bindModel()
         else
             showWeatherIcon(address);
     });
-    connect(&model, &DashboardModel::noticeChanged, this, [this](const QString &notice) {
-        if (!waitsWhileHidden())
-            setNotice(notice);
-    });
-    connect(&model, &DashboardModel::sectionChanged, this, [this](Section name) {
-        if (waitsWhileHidden())
-            return;
+    connect(&model, &DashboardModel::noticeChanged, this, whenSeen([this](const QString &notice) { setNotice(notice); }));
+    connect(&model, &DashboardModel::sectionChanged, this, whenSeen([this](Section name) {
         updateSection(name);
         updateStatusLine();
-    });
+    }));
     connect(&model, &DashboardModel::refreshingChanged, this, [this] {
         if (waitsWhileHidden())
             return;
@@ -77,26 +72,19 @@ void DashboardWindow::bindModel()
             fitToContent(false); // the guide gave way to a dashboard now filled
         }
     });
-    connect(&model, &DashboardModel::positionChanged, this, [this] {
-        if (!waitsWhileHidden())
-            updateGuide(); // no position at all: the guide's "where are you?"; and the banner
-    });
+    // No position at all: the guide's "where are you?"; and the banner.
+    connect(&model, &DashboardModel::positionChanged, this, whenSeen([this] { updateGuide(); }));
     // Each row to the panel the rhythm table shows it in.
-    connect(&model, &DashboardModel::rowChanged, this, [this](const Row &row) {
-        if (waitsWhileHidden())
-            return;
+    connect(&model, &DashboardModel::rowChanged, this, whenSeen([this](const Row &row) {
         switch (row.panel()) {
         case rhythm::Panel::Health: updateSection(Section::Health); break;
         case rhythm::Panel::Outlook: updateOutlook(); break;
         case rhythm::Panel::WeatherForecast: updateWeatherForecast(); break;
         case rhythm::Panel::Section: break;
         }
-    });
+    }));
     // Another place shown: everything at once.
-    connect(&model, &DashboardModel::replaced, this, [this] {
-        if (!waitsWhileHidden())
-            bringUpToDate();
-    });
+    connect(&model, &DashboardModel::replaced, this, whenSeen([this] { bringUpToDate(); }));
     bringUpToDate();
     // The last picture at once (a start from the cache, or offline), then the current one.
     WeatherPicture(m_ui->weatherStateImageView, m_dashboard.model().isDemo()).showKept();

@@ -242,6 +242,26 @@ void Screen::placeNextTo(QWidget *window, const QRect &anchor, Edge edge)
     window->move(insideOf(available, at, size));
 }
 
+void Screen::fitHeight(int height)
+{
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    const int frame = frameGeometry().height() - this->height();
+    const QString anchor = property(kAnchorProperty).toString();
+    if (room.isValid() && !anchor.isEmpty()) {
+        const QRect now = frameGeometry();
+        const bool fromTop = anchor == QLatin1String("below");
+        const int most = fromTop ? room.bottom() + 1 - now.top() - frame : now.bottom() + 1 - room.top() - frame;
+        const int fitted = std::min(height, most);
+        resize(width(), fitted);
+        if (!fromTop)
+            move(pos().x(), now.bottom() + 1 - fitted - frame);
+        return;
+    }
+    resize(width(), room.isValid() ? std::min(height, room.height() - frame) : height);
+    if (room.isValid()) // grown from a smaller size, it stays on its screen
+        move(insideOf(room, pos(), frameGeometry().size()));
+}
+
 QPoint Screen::insideOf(const QRect &available, const QPoint &at, const QSize &size)
 {
     return {std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())),

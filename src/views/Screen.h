@@ -48,6 +48,9 @@ public:
     static constexpr const char *kAnchorProperty = "sorvelAnchor";
     // Where a window of that size at `at` lies inside the available area (moved in, not resized).
     static QPoint insideOf(const QRect &available, const QPoint &at, const QSize &size);
+    // Takes `height` within its screen: placed at an icon (kAnchorProperty), the edge next to the
+    // panel stays where it is and the other moves; else it stays on its screen.
+    void fitHeight(int height);
     // Esc closes the window (a popup does so by itself; a window or a dialog needs this).
     void closeOnEscape();
     // Whether Qt runs on a Wayland compositor, where no window can place itself.
