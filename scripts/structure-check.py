@@ -5,6 +5,9 @@
 - no include cycle between files (a header and its .cpp count as one unit);
 - no source file over 650 lines (test fixtures aside);
 - no class with more than 30 public functions;
+- no class over 650 lines, counted over its declaration and every member function defined
+  in any file (a class continued in another file is still one class: the bound asks for a
+  new class, not a new file);
 - no function over 80 lines, unless it is a table of data (its body is marked
   "// table" on the line of its opening brace);
 - every source file starts with its licence's SPDX line.
@@ -18,6 +21,11 @@ import sys
 MAX_FILE_LINES = 650
 MAX_PUBLIC_FUNCTIONS = 30
 MAX_FUNCTION_LINES = 80
+MAX_CLASS_LINES = 650
+# Classes above the bound today, each with the most it may have until it is split: the figure
+# may only go down. The dashboard asks every data set itself; its refresh's steps are to move
+# into classes of their own.
+CLASS_CEILINGS = {"Dashboard": 1045}
 FOLDERS = ("src", "tests", "tools", "bench", "fuzz")
 SPDX_LINE = "// SPDX-License-Identifier: GPL-3.0-or-later"
 
@@ -134,6 +142,8 @@ for v in list(edges):
         visit(v)
 
 # --- classes and functions -------------------------------------------------------------------
+class_lines = {}  # class name -> lines of its declarations and member definitions
+member_lines = []  # (class, lines) of every member function defined in src/
 for path in paths:
     rel = os.path.relpath(path, root)
     with open(path, encoding="utf-8") as f:
@@ -174,6 +184,10 @@ for path in paths:
                         access = "public" if word == "public" else "other"
                         statement = ""
             i += 1
+        end = code.count("\n", 0, i) + 1
+        start_line = code.count("\n", 0, m.start()) + 1
+        if path.startswith(os.path.join(root, "src")):
+            class_lines[name] = class_lines.get(name, 0) + end - start_line + 1
         if count > MAX_PUBLIC_FUNCTIONS:
             problems.append(f"{rel}: {kind} {name} has {count} public functions (at most {MAX_PUBLIC_FUNCTIONS})")
 
@@ -182,6 +196,7 @@ for path in paths:
     if not path.endswith(".cpp"):
         continue
     depth = 0
+    members = []  # (class, lines) of the member functions defined here
     scopes = []  # for each open brace: whether it opened a function
     pending = ""
     line = 1
@@ -207,11 +222,28 @@ for path in paths:
                     length = line - start + 1
                     if length > MAX_FUNCTION_LINES and not table:
                         problems.append(f"{rel}:{start}: {fname} is {length} lines (at most {MAX_FUNCTION_LINES})")
+                    if "::" in fname and rel.startswith("src" + os.sep):
+                        members.append((fname.split("::")[-2], length))
             pending = ""
         elif c == ";":
             pending = ""
         else:
             pending += c
+
+    for owner, length in members:
+        member_lines.append((owner, length))
+
+# Member functions count towards the classes declared in src/ (a namespace's functions do not).
+for owner, length in member_lines:
+    if owner in class_lines:
+        class_lines[owner] += length
+for name, lines in sorted(class_lines.items()):
+    most = CLASS_CEILINGS.get(name, MAX_CLASS_LINES)
+    if lines > most:
+        problems.append(f"class {name}: {lines} lines over its files (at most {most})")
+for name, most in CLASS_CEILINGS.items():
+    if class_lines.get(name, 0) <= MAX_CLASS_LINES:
+        problems.append(f"class {name} is within {MAX_CLASS_LINES} lines: its ceiling is to go")
 
 for problem in problems:
     print("structure: " + problem, file=sys.stderr)
