@@ -22,10 +22,6 @@ MAX_FILE_LINES = 650
 MAX_PUBLIC_FUNCTIONS = 30
 MAX_FUNCTION_LINES = 80
 MAX_CLASS_LINES = 650
-# Classes above the bound today, each with the most it may have until it is split: the figure
-# may only go down. The dashboard asks every data set itself; its refresh's steps are to move
-# into classes of their own.
-CLASS_CEILINGS = {"Dashboard": 1045}
 FOLDERS = ("src", "tests", "tools", "bench", "fuzz")
 SPDX_LINE = "// SPDX-License-Identifier: GPL-3.0-or-later"
 
@@ -238,12 +234,8 @@ for owner, length in member_lines:
     if owner in class_lines:
         class_lines[owner] += length
 for name, lines in sorted(class_lines.items()):
-    most = CLASS_CEILINGS.get(name, MAX_CLASS_LINES)
-    if lines > most:
-        problems.append(f"class {name}: {lines} lines over its files (at most {most})")
-for name, most in CLASS_CEILINGS.items():
-    if class_lines.get(name, 0) <= MAX_CLASS_LINES:
-        problems.append(f"class {name} is within {MAX_CLASS_LINES} lines: its ceiling is to go")
+    if lines > MAX_CLASS_LINES:
+        problems.append(f"class {name}: {lines} lines over its files (at most {MAX_CLASS_LINES})")
 
 for problem in problems:
     print("structure: " + problem, file=sys.stderr)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dashboard/Dashboard.h"
+
 #include "dashboard/PlaceReads.h"
 
 #include "core/Clock.h"
@@ -12,29 +13,6 @@
 #include <QPointer>
 
 namespace sorvel {
-
-Dashboard::Dashboard(ServiceConfig providers, QObject *parent)
-    : QObject(parent)
-    , m_providers(std::move(providers))
-{
-    connect(&m_model, &DashboardModel::sectionChanged, this, [this](Section section) {
-        const DashboardModel::SectionState state = m_model.section(section);
-        if (!state.failure && !state.fromCache)
-            m_anythingNew = true;
-    });
-    // Rows hidden in the settings, and pollens out of season, take no room from the start.
-    applyHealthRowSettings();
-    // Without a position the location service's failure is what the dashboard shows.
-    connect(&PositionService::shared(), &PositionService::errorChanged, this, [this](const QString &description) {
-        if (m_model.position() == DashboardModel::Position::Unknown)
-            m_model.setPosition(DashboardModel::Position::Unknown, description);
-    });
-}
-
-Dashboard::~Dashboard()
-{
-    ServiceConfig::endKeyLineRound();
-}
 
 // --- the place --------------------------------------------------------------------------------
 
@@ -125,7 +103,6 @@ void Dashboard::leavePlace()
     m_failures.clear();
     m_asked.clear();
     m_anythingNew = false;
-    m_weatherRound = {};
     m_lastReload = {};
     // An empty place: no texts, no rows in the tables, nothing coming.
     m_model.clear();
@@ -217,42 +194,6 @@ bool Dashboard::asks(rhythm::DataSet set, const QString &key) const
     return m_askEverything || m_place.requests.due(set, key, Clock::nowUtc());
 }
 
-bool Dashboard::refresh(std::optional<Coordinate> coordinate, Ask ask)
-{
-    // The failures of this refresh: a key that was missing last time and is set now no longer
-    // shows in the notice.
-    m_failures.clear();
-    m_model.setNotice(QString());
-    const std::optional<Coordinate> position = coordinate ? coordinate : m_fallbackPosition;
-    if (!position || !isKnownPosition(*position)) {
-        // No guess: a request for 0,0 would show a place the user is not at.
-        SV_STEP_LOG("requestTodayInformation()", spdlog::level::err, "[PopOverViewController] Error, Unknown Position, Nothing Requested.");
-        m_model.setPosition(DashboardModel::Position::Unknown, PositionService::shared().lastError());
-        return false;
-    }
-    const Coordinate here = *position;
-    m_model.setPosition(isInSouthKorea(here) ? DashboardModel::Position::Known : DashboardModel::Position::OutsideKorea);
-    // A missing key is named once in the log per refresh, however many requests need it.
-    ServiceConfig::beginKeyLineRound();
-    // A refresh that starts while another runs takes its place.
-    m_current.reset();
-    m_askEverything = ask == Ask::Everything;
-    m_asked.clear();
-    const std::shared_ptr<Run> run = holdRun();
-    m_place.position = here;
-
-    askAddress(run, here);
-    askAir(run, here);
-    askHealth(run, here);
-    askCurrentWeather(run, here);
-    askWeatherForecast(here);
-    askLead();
-    askWaterQuality();
-    askAirOutlook();
-    finishRequest(run);
-    return true;
-}
-
 void Dashboard::finishRequest(const std::shared_ptr<Run> &run)
 {
     if (--run->open > 0 || run != m_current)
@@ -310,6 +251,20 @@ void Dashboard::showAddress(const QList<TransformRoadAddress::KakaoAKDocuments> 
         }
     }
     m_model.sectionSucceeded(Section::Address, Clock::nowUtc());
+}
+
+void Dashboard::showTodayRange()
+{
+    // One today: the forecaster's low and high (its TMN and TMX, else the day's hours'), in whole
+    // degrees as the days below say them; "-" until the forecast is in.
+    const QDate today = Clock::today();
+    std::optional<sections::DayForecast> day;
+    for (const sections::DayForecast &each : reads::weatherDays(m_place)) {
+        if (each.day == today)
+            day = each;
+    }
+    m_model.setText(QStringLiteral("weatherMinTemperatureLabel"), sections::degreesText(day ? day->minimum : std::nullopt));
+    m_model.setText(QStringLiteral("weatherMaxTemperatureLabel"), sections::degreesText(day ? day->maximum : std::nullopt));
 }
 
 void Dashboard::setForecastPlace(const QString &province, const QString &city)

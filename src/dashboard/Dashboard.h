@@ -41,6 +41,10 @@
 
 namespace sorvel {
 
+class HealthSteps;
+class MeasurementSteps;
+class WeatherSteps;
+
 // What one refresh ended with: the failures reported during it, in order, and whether any
 // section brought something new.
 struct RefreshReport {
@@ -155,6 +159,9 @@ signals:
 
 private:
     friend class DashboardTestAccess; // the steps of a refresh, one at a time
+    friend class HealthSteps;
+    friend class MeasurementSteps;
+    friend class WeatherSteps;
     Providers m_providers;
     const ServiceConfig &config() const { return m_providers.config(); }
     struct Run;
@@ -196,39 +203,17 @@ private:
     void sectionFailed(Section section, const services::Failure &failure);
     void rowFailed(const Row &row, const services::Failure &failure);
     void keepFailure(const services::Failure &failure);
-    void healthIndexFailed(HealthRowId row, const services::Failure &failure);
 
     // The steps of a refresh, each asking for its data sets (when due) and applying the replies.
     void askAddress(const std::shared_ptr<Run> &run, const Coordinate &here);
-    void askAir(const std::shared_ptr<Run> &run, const Coordinate &here);
-    void askNearbyStations(double mapX, double mapY);
-    void askRealtime(const std::shared_ptr<Run> &run, const QList<AirTableModel::Station> &stations);
-    void askStandIn(const std::shared_ptr<Run> &run, QList<AirTableModel::Station> stations);
-    // Whether the real-time values are to be asked for: a new hour is out, or the newest hour
-    // is still missing and the last request is kAirRetryMinutes old.
-    bool isAirDue() const;
-    void askHealth(const std::shared_ptr<Run> &run, const Coordinate &here);
     // `fresh`: the area code is new, so every shown index is asked whatever its rhythm.
-    void askHealthIndices(const QString &areaCode, bool fresh = false);
-    void askLivingIndices(const QString &areaCode, bool fresh = false);
-    void showHealthIndex(const health::Response &reply, HealthRowId row);
-    void askCurrentWeather(const std::shared_ptr<Run> &run, const Coordinate &here);
-    void askWeatherForecast(const Coordinate &here);
-    // Today's low and high under the current weather, from the forecast's day.
-    void showTodayRange();
-    void showForecast(kma::Operation operation, const kma::GridPoint &at, services::Outcome<kma::Reply> reply);
-    void askLead();
-    void askWaterQuality();
     void askAirOutlook();
     // The weather warnings of the place's zone and of the other saved places' zones, each when due.
     void askWarnings();
 
     void showAddress(const QList<TransformRoadAddress::KakaoAKDocuments> &documents);
-    void showWeather(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured);
-    // The current weather once OpenWeatherMap's outcome and the observation's are in: the
-    // observation stands in when OpenWeatherMap has no key or failed.
-    void settleWeather();
-    bool applyObservation();
+    // Today's low and high under the current weather, from the forecast's day.
+    void showTodayRange();
     // Sets the address's province and city (the forecast region follows them).
     void setForecastPlace(const QString &province, const QString &city);
 
@@ -251,15 +236,10 @@ private:
     quint64 m_changes = 0;
     bool m_warningsAtOnce = false;
     bool m_anythingNew = false; // a section succeeded since the last refresh ended
-    // This refresh's current weather: whether OpenWeatherMap's and the observation's outcomes
-    // are in, and their failures.
-    struct WeatherRound {
-        bool openWeatherDone = true;
-        bool openWeatherOk = false;
-        std::optional<services::Failure> openWeatherFailure;
-        bool nowcastDone = true;
-        std::optional<services::Failure> nowcastFailure;
-    } m_weatherRound;
+    // The steps of a refresh that ask for the measurements and the weather.
+    std::unique_ptr<MeasurementSteps> m_measurements;
+    std::unique_ptr<HealthSteps> m_health;
+    std::unique_ptr<WeatherSteps> m_weather;
 };
 
 // One refresh: how many of its requests have not handed in their outcome yet, and the place it

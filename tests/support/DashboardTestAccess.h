@@ -5,6 +5,9 @@
 // (a record writer, a reply's bookkeeping) without a whole refresh around it.
 
 #include "dashboard/Dashboard.h"
+#include "dashboard/HealthSteps.h"
+#include "dashboard/MeasurementSteps.h"
+#include "dashboard/WeatherSteps.h"
 
 namespace sorvel {
 
@@ -17,14 +20,14 @@ public:
     }
     static void showWeather(Dashboard &dashboard, const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
     {
-        dashboard.showWeather(weather, notMeasured);
+        dashboard.m_weather->showWeather(weather, notMeasured);
     }
     static void showHealthIndex(Dashboard &dashboard, const health::Response &reply, HealthRowId row)
     {
-        dashboard.showHealthIndex(reply, row);
+        dashboard.m_health->showHealthIndex(reply, row);
     }
-    static void askNearbyStations(Dashboard &dashboard, double mapX, double mapY) { dashboard.askNearbyStations(mapX, mapY); }
-    static void askLead(Dashboard &dashboard) { dashboard.askLead(); }
+    static void askNearbyStations(Dashboard &dashboard, double mapX, double mapY) { dashboard.m_measurements->askNearbyStations(mapX, mapY); }
+    static void askLead(Dashboard &dashboard) { dashboard.m_measurements->askLead(); }
     static rhythm::Memory &requests(Dashboard &dashboard) { return dashboard.m_place.requests; }
 };
 

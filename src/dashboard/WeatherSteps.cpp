@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The weather of a refresh: the current weather (OpenWeatherMap, or the weather service's
-// observation standing in) and the weather service's forecasts of the next hours and days.
+#include "dashboard/WeatherSteps.h"
+
 #include "dashboard/Dashboard.h"
 
 #include "core/Clock.h"
@@ -39,70 +39,56 @@ QDateTime &issueOf(sections::WeatherOutlook &weather, kma::Operation operation)
 
 } // namespace
 
-void Dashboard::askCurrentWeather(const std::shared_ptr<Run> &run, const Coordinate &here)
+void WeatherSteps::askCurrentWeather(const std::shared_ptr<Run> &run, const Coordinate &here)
 {
     // Without an OpenWeatherMap key the weather service's observation is the current weather:
     // nothing is asked of OpenWeatherMap, and no key is missing. With one, at most every quarter
     // of an hour for the same place.
-    m_weatherRound = {};
-    if (config().openWeatherAppId.isEmpty() && !config().demo)
+    m_round = {};
+    if (m_d.config().openWeatherAppId.isEmpty() && !m_d.config().demo)
         return;
     const QString key = rhythm::key(rhythm::DataSet::Weather);
-    if (!asks(rhythm::DataSet::Weather, key) && !m_place.requests.dueHere(key, here)) {
+    if (!m_d.asks(rhythm::DataSet::Weather, key) && !m_d.m_place.requests.dueHere(key, here)) {
         // Still current: what OpenWeatherMap said last stands, unless the observation does.
-        m_weatherRound.openWeatherOk = !m_place.weatherFromObservation && !m_model.section(Section::Weather).failure;
+        m_round.openWeatherOk = !m_d.m_place.weatherFromObservation && !m_d.m_model.section(Section::Weather).failure;
         return;
     }
-    m_asked << Section::Weather;
-    m_weatherRound.openWeatherDone = false;
+    m_d.m_asked << Section::Weather;
+    m_round.openWeatherDone = false;
     Request request{key, here, [this](const services::Failure &failure) {
-                        m_weatherRound.openWeatherDone = true;
-                        m_weatherRound.openWeatherFailure = failure;
-                        keepFailure(failure);
+                        m_round.openWeatherDone = true;
+                        m_round.openWeatherFailure = failure;
+                        m_d.keepFailure(failure);
                         settleWeather();
                     }};
-    OpenWeather::getOpenWeather(config(), here.latitude, here.longitude, ask<OpenWeather::OpenWeatherResponse>(run, std::move(request), [this](auto &reply) {
-        m_weatherRound.openWeatherDone = true;
-        m_weatherRound.openWeatherOk = true;
+    OpenWeather::getOpenWeather(m_d.config(), here.latitude, here.longitude, m_d.ask<OpenWeather::OpenWeatherResponse>(run, std::move(request), [this](auto &reply) {
+        m_round.openWeatherDone = true;
+        m_round.openWeatherOk = true;
         showWeather(reply, sections::notMeasured());
         return Applied{Received{}};
     }));
 }
 
-void Dashboard::showWeather(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
+void WeatherSteps::showWeather(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
 {
-    sections::setWeatherInformation(m_model, config(), weather, notMeasured);
-    m_place.openWeatherNow = PlaceState::OpenWeatherNow{weather.main.temp, weather.main.humidity, weather.wind.speed, double(weather.wind.deg),
+    sections::setWeatherInformation(m_d.m_model, m_d.config(), weather, notMeasured);
+    m_d.m_place.openWeatherNow = PlaceState::OpenWeatherNow{weather.main.temp, weather.main.humidity, weather.wind.speed, double(weather.wind.deg),
                                                         weather.dt > 0 ? QDateTime::fromSecsSinceEpoch(weather.dt, QTimeZone::utc()) : Clock::nowUtc()};
-    showTodayRange();
-    m_place.weatherFromObservation = false;
-    m_place.weatherSource = QStringLiteral("OpenWeatherMap");
-    m_model.setText(QStringLiteral("weatherSourceLabel"), m_place.weatherSource);
-    m_model.sectionSucceeded(Section::Weather, Clock::nowUtc());
+    m_d.showTodayRange();
+    m_d.m_place.weatherFromObservation = false;
+    m_d.m_place.weatherSource = QStringLiteral("OpenWeatherMap");
+    m_d.m_model.setText(QStringLiteral("weatherSourceLabel"), m_d.m_place.weatherSource);
+    m_d.m_model.sectionSucceeded(Section::Weather, Clock::nowUtc());
 }
 
-void Dashboard::showTodayRange()
-{
-    // One today: the forecaster's low and high (its TMN and TMX, else the day's hours'), in whole
-    // degrees as the days below say them; "-" until the forecast is in.
-    const QDate today = Clock::today();
-    std::optional<sections::DayForecast> day;
-    for (const sections::DayForecast &each : reads::weatherDays(m_place)) {
-        if (each.day == today)
-            day = each;
-    }
-    m_model.setText(QStringLiteral("weatherMinTemperatureLabel"), sections::degreesText(day ? day->minimum : std::nullopt));
-    m_model.setText(QStringLiteral("weatherMaxTemperatureLabel"), sections::degreesText(day ? day->maximum : std::nullopt));
-}
-
-bool Dashboard::applyObservation()
+bool WeatherSteps::applyObservation()
 {
     // Only an observation of the last hours: neither an old one nor one dated ahead of the clock.
-    const sections::WeatherOutlook &weather = m_place.weather;
+    const sections::WeatherOutlook &weather = m_d.m_place.weather;
     const auto &observation = weather.observation;
     const qint64 age = observation && observation->at.isValid() ? observation->at.secsTo(Clock::nowUtc()) : -1;
     if (!observation || age < -3600 || age > kObservationLife) {
-        m_place.weatherFromObservation = false;
+        m_d.m_place.weatherFromObservation = false;
         return false;
     }
     // The sky of the hour from the ultra-short forecast (the observation has none).
@@ -116,19 +102,19 @@ bool Dashboard::applyObservation()
     }
     if (sky == 0 && !weather.ultraShort.isEmpty())
         sky = weather.ultraShort.first().sky;
-    sections::setWeatherFromObservation(m_model, *observation, sky, m_place.position, sections::notMeasured());
-    showTodayRange();
-    m_place.weatherSource = sections::observationSource(*observation);
-    m_place.weatherFromObservation = true;
-    m_model.setText(QStringLiteral("weatherSourceLabel"), m_place.weatherSource);
-    const QDateTime received = m_model.row(Row::of(rhythm::DataSet::Nowcast)).updatedAt;
-    m_model.sectionSucceeded(Section::Weather, received.isValid() ? received : Clock::nowUtc());
+    sections::setWeatherFromObservation(m_d.m_model, *observation, sky, m_d.m_place.position, sections::notMeasured());
+    m_d.showTodayRange();
+    m_d.m_place.weatherSource = sections::observationSource(*observation);
+    m_d.m_place.weatherFromObservation = true;
+    m_d.m_model.setText(QStringLiteral("weatherSourceLabel"), m_d.m_place.weatherSource);
+    const QDateTime received = m_d.m_model.row(Row::of(rhythm::DataSet::Nowcast)).updatedAt;
+    m_d.m_model.sectionSucceeded(Section::Weather, received.isValid() ? received : Clock::nowUtc());
     return true;
 }
 
-void Dashboard::settleWeather()
+void WeatherSteps::settleWeather()
 {
-    const WeatherRound &round = m_weatherRound;
+    const Round &round = m_round;
     if (round.openWeatherOk || !round.openWeatherDone)
         return;
     if (applyObservation())
@@ -137,61 +123,61 @@ void Dashboard::settleWeather()
         return; // the observation may still come
     // Neither: OpenWeatherMap's reason when it was asked, else the observation's.
     if (round.openWeatherFailure)
-        m_model.sectionFailed(Section::Weather, *round.openWeatherFailure);
+        m_d.m_model.sectionFailed(Section::Weather, *round.openWeatherFailure);
     else if (round.nowcastFailure)
-        m_model.sectionFailed(Section::Weather, *round.nowcastFailure);
+        m_d.m_model.sectionFailed(Section::Weather, *round.nowcastFailure);
 }
 
-void Dashboard::askWeatherForecast(const Coordinate &here)
+void WeatherSteps::askWeatherForecast(const Coordinate &here)
 {
     const auto grid = isInSouthKorea(here) ? kma::gridPoint(here.latitude, here.longitude) : std::nullopt;
     if (!grid) {
         settleWeather();
         return;
     }
-    if (m_place.weather.grid != grid) {
+    if (m_d.m_place.weather.grid != grid) {
         // Another square: what was received is of another place.
-        m_place.weather = {};
-        m_place.weather.grid = grid;
-        emit weatherForecastChanged();
+        m_d.m_place.weather = {};
+        m_d.m_place.weather.grid = grid;
+        emit m_d.weatherForecastChanged();
     }
-    const std::shared_ptr<Run> run = holdRun();
+    const std::shared_ptr<Run> run = m_d.holdRun();
     const QDateTime now = Clock::now();
     // Each forecast once per issue: a failure leaves it due.
     for (const kma::Operation operation : kma::kOperations) {
-        const QDateTime &issue = issueOf(m_place.weather, operation);
-        if (!m_askEverything && issue.isValid() && kma::latestIssue(operation, now) <= issue)
+        const QDateTime &issue = issueOf(m_d.m_place.weather, operation);
+        if (!m_d.m_askEverything && issue.isValid() && kma::latestIssue(operation, now) <= issue)
             continue;
         if (operation == kma::Operation::Nowcast) {
-            m_weatherRound.nowcastDone = false;
+            m_round.nowcastDone = false;
             // The observation is the current weather only where OpenWeatherMap's is not: while
             // that one is still current, the section is not being asked (and is no older for it).
-            if (!m_weatherRound.openWeatherOk)
-                m_asked << Section::Weather;
+            if (!m_round.openWeatherOk)
+                m_d.m_asked << Section::Weather;
         }
-        kma::request(config(), operation, *grid, now, track<kma::Reply>(run, [this, operation, at = *grid](auto reply) {
+        kma::request(m_d.config(), operation, *grid, now, m_d.track<kma::Reply>(run, [this, operation, at = *grid](auto reply) {
             showForecast(operation, at, std::move(reply));
         }));
     }
-    finishRequest(run);
+    m_d.finishRequest(run);
     settleWeather();
 }
 
-void Dashboard::showForecast(kma::Operation operation, const kma::GridPoint &at, services::Outcome<kma::Reply> reply)
+void WeatherSteps::showForecast(kma::Operation operation, const kma::GridPoint &at, services::Outcome<kma::Reply> reply)
 {
     const bool nowcast = operation == kma::Operation::Nowcast;
     if (nowcast)
-        m_weatherRound.nowcastDone = true;
+        m_round.nowcastDone = true;
     const auto failed = [&](const services::Failure &failure) {
         if (nowcast)
-            m_weatherRound.nowcastFailure = failure;
-        rowFailed(rowOf(operation), failure);
+            m_round.nowcastFailure = failure;
+        m_d.rowFailed(rowOf(operation), failure);
         if (nowcast)
             settleWeather();
     };
     if (!reply)
         return failed(reply.failure());
-    sections::WeatherOutlook &weather = m_place.weather;
+    sections::WeatherOutlook &weather = m_d.m_place.weather;
     if (weather.grid != at)
         return; // the position moved on while this was asked
     if (reply->noData) {
@@ -211,13 +197,13 @@ void Dashboard::showForecast(kma::Operation operation, const kma::GridPoint &at,
         weather.days = sections::mergeDays(weather.days, sections::daysOf(reply->items), Clock::today());
         break;
     }
-    m_model.rowSucceeded(rowOf(operation), Clock::nowUtc());
+    m_d.m_model.rowSucceeded(rowOf(operation), Clock::nowUtc());
     if (operation == kma::Operation::ShortTerm)
-        showTodayRange();
-    emit weatherForecastChanged();
+        m_d.showTodayRange();
+    emit m_d.weatherForecastChanged();
     if (nowcast)
         settleWeather();
-    else if (m_place.weatherFromObservation)
+    else if (m_d.m_place.weatherFromObservation)
         applyObservation(); // the sky of the hour, today's minimum and maximum
 }
 

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/Coordinate.h"
+#include "dashboard/AirTableModel.h"
+#include "dashboard/Dashboard.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace sorvel {
+
+// The measurements of a refresh: the air at the nearest stations (the TM conversion, the
+// stations, their hour, a stand-in when the nearest has no fine dust), lead at the regional
+// stations and the tap water of the chosen facility, each asked when due and applied to the
+// dashboard's tables.
+class MeasurementSteps
+{
+public:
+    explicit MeasurementSteps(Dashboard &dashboard) : m_d(dashboard) {}
+
+    void askAir(const std::shared_ptr<Dashboard::Run> &run, const Coordinate &here);
+    void askNearbyStations(double mapX, double mapY);
+    void askLead();
+    void askWaterQuality();
+
+private:
+    using Run = Dashboard::Run;
+    using Request = Dashboard::Request;
+    using Received = Dashboard::Received;
+    using Applied = Dashboard::Applied;
+
+    void askRealtime(const std::shared_ptr<Run> &run, const QList<AirTableModel::Station> &stations);
+    void askStandIn(const std::shared_ptr<Run> &run, QList<AirTableModel::Station> stations);
+    // Whether the real-time values are to be asked for: a new hour is out, or the newest hour
+    // is still missing and the last request is kAirRetryMinutes old.
+    bool isAirDue() const;
+
+    Dashboard &m_d;
+};
+
+} // namespace sorvel
