@@ -10,6 +10,7 @@ UserSettings UserSettings::load()
     const SettingsStore &store = SettingsStore::shared();
     UserSettings settings;
     settings.metalStation = store.integerValue(SV_STATION_AIR_DEFAULT_KEY);
+    settings.metalStationChosen = store.textValue(SV_STATION_AIR_DEFAULT_KEY).has_value();
     settings.waterFacility = store.integerValue(SV_STATION_WATER_DEFAULT_KEY);
     settings.refreshMinutes = store.doubleValue(SV_REFRESH_TIME_KEY);
     settings.notifications = store.booleanValue(SV_NOTIFICATIONS_KEY);
@@ -34,7 +35,7 @@ void UserSettings::save() const
 void UserSettings::save(const UserSettings &loaded) const
 {
     SettingsStore &store = SettingsStore::shared();
-    if (metalStation != loaded.metalStation)
+    if (metalStation != loaded.metalStation || (metalStationChosen && !loaded.metalStationChosen))
         store.setInteger(SV_STATION_AIR_DEFAULT_KEY, metalStation);
     if (waterFacility != loaded.waterFacility)
         store.setInteger(SV_STATION_WATER_DEFAULT_KEY, waterFacility);

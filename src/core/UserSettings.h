@@ -11,6 +11,7 @@ namespace sorvel {
 // loaded, so a value the store holds in a form the screen does not offer stays as it is.
 struct UserSettings {
     qint64 metalStation = 0;    // SV_STATION_AIR_DEFAULT_KEY: the heavy-metal station's code
+    bool metalStationChosen = false; // whether the settings hold one at all (else the province's)
     qint64 waterFacility = 0;   // SV_STATION_WATER_DEFAULT_KEY: the water facility's code
     double refreshMinutes = 0;  // SV_REFRESH_TIME_KEY
     bool notifications = false; // SV_NOTIFICATIONS_KEY

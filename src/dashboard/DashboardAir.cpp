@@ -5,6 +5,7 @@
 
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
+#include "core/UserSettings.h"
 #include "dashboard/DashboardSteps.h"
 #include "dashboard/PlaceReads.h"
 #include "core/DateText.h"
@@ -30,7 +31,7 @@ sections::AirSummary Dashboard::airSummary() const
 
 MetalMeasuring::MeasuringStation Dashboard::metalStation() const
 {
-    if (!SettingsStore::shared().textValue(SV_STATION_AIR_DEFAULT_KEY)) {
+    if (!UserSettings::load().metalStationChosen) {
         if (const auto station = MetalTableModel::stationForRegion(m_place.province))
             return *station;
     }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "core/SettingsStore.h"
+#include "core/UserSettings.h"
 #include "dashboard/Levels.h"
 
 namespace sorvel {
@@ -113,7 +114,7 @@ std::optional<HealthOutlet> healthOutletOf(const QString &outlet)
 
 bool isShown(const HealthRow &row)
 {
-    return SettingsStore::shared().booleanValue(row.shownKey);
+    return UserSettings::load().shown.value(QString::fromLatin1(row.shownKey), true);
 }
 
 } // namespace sorvel

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/DateText.h"
 #include "core/SettingsStore.h"
+#include "core/UserSettings.h"
 #include "dashboard/DashboardSteps.h"
 #include "dashboard/MetalTableModel.h"
 #include "dashboard/PlaceReads.h"
@@ -172,7 +173,7 @@ void MeasurementSteps::askLead()
 
 void MeasurementSteps::askWaterQuality()
 {
-    const qint64 facility = SettingsStore::shared().integerValue(SV_STATION_WATER_DEFAULT_KEY);
+    const qint64 facility = UserSettings::load().waterFacility;
     const QDateTime now = Clock::now();
     // Hourly, and at once for another facility.
     if (facility == m_d.m_place.waterFacility && !m_d.asks(rhythm::DataSet::Water, rhythm::key(rhythm::DataSet::Water)))

@@ -2,6 +2,7 @@
 #include "dashboard/MetalTableModel.h"
 
 #include "core/SettingsStore.h"
+#include "core/UserSettings.h"
 #include "core/DateText.h"
 #include "core/UrlText.h"
 #include "core/Log.h"
@@ -196,7 +197,7 @@ void MetalTableModel::reportUnknownColumn() const
 
 MetalMeasuring::MeasuringStation getMeasureMetalStationCode()
 {
-    const qint64 code = SettingsStore::shared().integerValue(SV_STATION_AIR_DEFAULT_KEY);
+    const qint64 code = UserSettings::load().metalStation;
     if (const auto station = MetalMeasuring::station(code))
         return *station;
     SV_LOG_SITE(spdlog::level::err, __FILE__, __LINE__, "getMeasureMetalStationCode()",

@@ -3,6 +3,7 @@
 
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
+#include "core/UserSettings.h"
 #include "dashboard/StatusTexts.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ PartReasons reasonsByPart(const DashboardModel &model, const QList<std::pair<Row
 
 std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place)
 {
-    return forecastRegion(place, SettingsStore::shared().textValue(SV_FORECAST_REGION_KEY).value_or(QString()));
+    return forecastRegion(place, UserSettings::load().forecastRegion);
 }
 
 std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place, const QString &chosen)

@@ -6,6 +6,7 @@
 #include "core/UrlText.h"
 #include "core/Log.h"
 #include "core/SettingsStore.h"
+#include "core/UserSettings.h"
 #include "dashboard/Dashboard.h"
 #include "location/PositionService.h"
 
@@ -140,7 +141,7 @@ int RefreshScheduler::refreshPeriodMs()
     const int benchmarkSeconds = qEnvironmentVariableIntValue("SORVEL_REFRESH_SECONDS_FOR_BENCHMARK", &benchmark);
     if (benchmark && benchmarkSeconds >= 10)
         return benchmarkSeconds * 1000;
-    double minutes = SettingsStore::shared().doubleValue(SV_REFRESH_TIME_KEY);
+    double minutes = UserSettings::load().refreshMinutes;
     if (!(minutes > 0.0))
         minutes = settingDefault(SV_REFRESH_TIME_KEY);
     // A period of seconds would ask every provider many times a minute: what is stored is read
@@ -183,8 +184,7 @@ void RefreshScheduler::positionReceived(const std::optional<Coordinate> &positio
     // position of "현재 위치".
     if (!PositionService::fixedPosition()) {
         // Kept for the next start, which refreshes there before the location service answers.
-        SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, position->latitude);
-        SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, position->longitude);
+        PositionService::storePosition(*position);
         m_received = position;
     }
     // The first position after none: the dashboard need not wait for the next period; nor a

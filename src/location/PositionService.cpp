@@ -180,4 +180,10 @@ std::optional<Coordinate> PositionService::storedPosition()
     return isKnownPosition(stored) ? std::optional<Coordinate>(stored) : std::nullopt;
 }
 
+void PositionService::storePosition(const Coordinate &position)
+{
+    SettingsStore::shared().setDouble(SV_COORDINATE_LATITUDE_KEY, position.latitude);
+    SettingsStore::shared().setDouble(SV_COORDINATE_LONGITUDE_KEY, position.longitude);
+}
+
 } // namespace sorvel

@@ -54,6 +54,8 @@ public:
     // The newest position the location service gave, as stored for the next start; nothing when
     // none is known.
     static std::optional<Coordinate> storedPosition();
+    // Keeps the location service's newest position for the next start.
+    static void storePosition(const Coordinate &position);
     // Where to refresh: the given position (when it is a place at all), else the fixed one,
     // else the newest the location service stored; nothing when none is known.
     static std::optional<Coordinate> resolve(const std::optional<Coordinate> &given = std::nullopt);
