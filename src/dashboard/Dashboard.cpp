@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dashboard/Dashboard.h"
+#include "dashboard/WeatherWords.h"
 
 #include "dashboard/PlaceReads.h"
 

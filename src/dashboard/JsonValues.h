@@ -23,6 +23,17 @@ inline QJsonValue orNull(std::optional<double> value)
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
+inline QJsonValue orNull(std::optional<int> value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+// A moment in ISO 8601 at Seoul's offset ("2026-12-17T12:00:00+09:00"); empty when invalid.
+inline QString seoulTimeText(const QDateTime &at)
+{
+    return at.isValid() ? at.toTimeZone(Clock::seoulZone()).toString(Qt::ISODate) : QString();
+}
+
 // A moment in ISO 8601 at Seoul's offset ("2026-12-17T12:00:00+09:00"), or null.
 inline QJsonValue seoulTime(const QDateTime &at)
 {

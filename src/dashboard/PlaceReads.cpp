@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dashboard/PlaceReads.h"
+#include "dashboard/ForecastRows.h"
 
 #include "core/Clock.h"
 #include "core/SettingsStore.h"

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dashboard/RecordWriters.h"
+#include "core/SunTimes.h"
+#include "dashboard/WeatherWords.h"
 
 #include "core/Clock.h"
 #include "core/DateText.h"

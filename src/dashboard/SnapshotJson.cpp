@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dashboard/SnapshotJson.h"
+#include "dashboard/WeatherWords.h"
 #include "dashboard/SnapshotValues.h"
 #include "dashboard/JsonValues.h"
 #include "dashboard/PlaceReads.h"

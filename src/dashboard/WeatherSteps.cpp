@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dashboard/WeatherSteps.h"
+#include "dashboard/ForecastRows.h"
 
 #include "dashboard/Dashboard.h"
 

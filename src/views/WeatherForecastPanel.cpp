@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/WeatherForecastPanel.h"
+#include "dashboard/WeatherWords.h"
 
 #include "views/Screen.h"
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/WeatherStrip.h"
+#include "core/SunTimes.h"
+#include "dashboard/WeatherWords.h"
 
 #include "views/Screen.h"
 
@@ -93,7 +95,7 @@ void WeatherStrip::paintEvent(QPaintEvent *)
         painter.setFont(small);
         painter.setPen(muted);
         painter.drawText(QRect(column.left(), 0, w, line), Qt::AlignCenter, sections::hourLabel(hour.at, m_today).remove(tr("내일 ")));
-        const bool night = m_place && sections::isNight(hour.at, *m_place);
+        const bool night = m_place && isNight(hour.at, *m_place);
         const QString resource = sections::iconResource(sections::iconName(hour.sky, hour.rainType, night));
         if (!resource.isEmpty()) {
             const QRect icon(column.left() + (w - kIconSize) / 2, line + 1, kIconSize, kIconSize);

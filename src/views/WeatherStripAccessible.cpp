@@ -2,6 +2,7 @@
 // The strip of the next hours as a screen reader reads it: a list whose items say each hour
 // ("15시, 맑음, 5도, 강수확률 10%"), since the strip is painted and has no widgets of its own.
 #include "views/WeatherStrip.h"
+#include "dashboard/WeatherWords.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The last known dashboard kept across runs: written, read back, refused when it is not ours.
 #include "DashboardTest.h"
+#include "dashboard/WeatherWords.h"
 
 // The last known dashboard goes to the cache after a refresh and comes back at the next start,
 // marked as from the cache, without a request; a bad file is ignored with one line and replaced.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What is coming: the air forecasts and the weather service's observation and forecasts.
 #include "DashboardTest.h"
+#include "dashboard/ForecastRows.h"
 
 #include <QUrlQuery>
 

@@ -2,6 +2,8 @@
 // The weather service's short-term forecast over real HTTP: the three operations, the issue
 // arithmetic, the value texts, and the replies that are no forecast.
 #include "services/ShortTermForecast.h"
+#include "dashboard/ForecastRows.h"
+#include "dashboard/WeatherWords.h"
 
 #include "dashboard/WeatherForecast.h"
 #include "support/TestSupport.h"

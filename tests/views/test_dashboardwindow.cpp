@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dashboard window bound to the model: what it shows, its keyboard, its notices and lines.
 #include "views/GuiTest.h"
+#include "dashboard/WeatherWords.h"
 
 // The keys: F5 and Ctrl+R refresh, Ctrl+, asks for the settings, Ctrl+Q to quit; Esc closes
 // the settings and a detail screen; Tab goes through the settings in the order they are seen.
