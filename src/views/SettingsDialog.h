@@ -5,7 +5,8 @@
 #include "services/KeyCheck.h"
 #include "services/WaterFcltyList.h"
 #include "views/Screen.h"
-#include "dashboard/CellTableModel.h"
+#include "views/KeyCheckModel.h"
+#include "views/OpenSourceModel.h"
 
 #include <memory>
 
@@ -26,43 +27,6 @@ class PlacesPanel;
 }
 
 namespace sorvel {
-
-// The open-source components Sorvel builds on.
-class OpenSourceModel : public CellTableModel
-{
-    Q_OBJECT
-public:
-    struct Entry {
-        QString name;
-        QString type; // licence
-        QString url;  // project page
-    };
-    static const QList<Entry> &openSources();
-    OpenSourceModel();
-
-protected:
-    int itemCount() const override { return int(openSources().size()); }
-    Cell makeCell(int column, int row) const override;
-    void reportUnknownColumn() const override;
-};
-
-// The key check's result: a status dot, the service and what the check found.
-class KeyCheckModel : public CellTableModel
-{
-    Q_OBJECT
-public:
-    KeyCheckModel();
-    void setOutcomes(const QList<services::key_check::Outcome> &outcomes);
-    const QList<services::key_check::Outcome> &outcomes() const { return m_outcomes; }
-
-protected:
-    int itemCount() const override { return int(m_outcomes.size()); }
-    Cell makeCell(int column, int row) const override;
-    void reportUnknownColumn() const override;
-
-private:
-    QList<services::key_check::Outcome> m_outcomes;
-};
 
 // The settings screen: default heavy-metal station, water facility and refresh period (stored
 // at once), the position source, the service keys, the open-source list and the donate button.

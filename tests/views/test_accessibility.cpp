@@ -5,7 +5,8 @@
 #include "views/GuiTest.h"
 
 #include "core/Clock.h"
-#include "views/AirOutlookPanels.h"
+#include "views/AdvisoryBanner.h"
+#include "views/AirForecastPanel.h"
 #include "ui_ChartDialog.h"
 
 #include <QAccessible>

@@ -2,9 +2,6 @@
 #pragma once
 
 #include <QLabel>
-#include <QWidget>
-
-class QGridLayout;
 
 namespace sorvel {
 
@@ -21,20 +18,6 @@ public:
 
 private:
     const Dashboard &m_dashboard;
-};
-
-// The region's air forecast in the air tab: a line per pollutant with its grade for each day,
-// the weekly PM2.5 days, and why parts are missing.
-class AirForecastPanel : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit AirForecastPanel(const Dashboard &dashboard, QWidget *parent = nullptr);
-    void updatePanel(bool guideShown);
-
-private:
-    const Dashboard &m_dashboard;
-    QGridLayout *m_grid = nullptr;
 };
 
 } // namespace sorvel
