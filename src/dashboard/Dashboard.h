@@ -159,6 +159,7 @@ signals:
 
 private:
     friend class DashboardTestAccess; // the steps of a refresh, one at a time
+    friend class RefreshStep;
     friend class HealthSteps;
     friend class MeasurementSteps;
     friend class WeatherSteps;

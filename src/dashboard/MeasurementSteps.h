@@ -4,6 +4,7 @@
 #include "core/Coordinate.h"
 #include "dashboard/AirTableModel.h"
 #include "dashboard/Dashboard.h"
+#include "dashboard/RefreshStep.h"
 
 #include <QList>
 
@@ -15,29 +16,22 @@ namespace sorvel {
 // stations, their hour, a stand-in when the nearest has no fine dust), lead at the regional
 // stations and the tap water of the chosen facility, each asked when due and applied to the
 // dashboard's tables.
-class MeasurementSteps
+class MeasurementSteps : public RefreshStep
 {
 public:
-    explicit MeasurementSteps(Dashboard &dashboard) : m_d(dashboard) {}
+    explicit MeasurementSteps(Dashboard &dashboard) : RefreshStep(dashboard) {}
 
-    void askAir(const std::shared_ptr<Dashboard::Run> &run, const Coordinate &here);
+    void askAir(const std::shared_ptr<Run> &run, const Coordinate &here);
     void askNearbyStations(double mapX, double mapY);
     void askLead();
     void askWaterQuality();
 
 private:
-    using Run = Dashboard::Run;
-    using Request = Dashboard::Request;
-    using Received = Dashboard::Received;
-    using Applied = Dashboard::Applied;
-
     void askRealtime(const std::shared_ptr<Run> &run, const QList<AirTableModel::Station> &stations);
     void askStandIn(const std::shared_ptr<Run> &run, QList<AirTableModel::Station> stations);
     // Whether the real-time values are to be asked for: a new hour is out, or the newest hour
     // is still missing and the last request is kAirRetryMinutes old.
     bool isAirDue() const;
-
-    Dashboard &m_d;
 };
 
 } // namespace sorvel

@@ -4,6 +4,7 @@
 #include "core/Coordinate.h"
 #include "core/KmaGrid.h"
 #include "dashboard/Dashboard.h"
+#include "dashboard/RefreshStep.h"
 #include "services/Failure.h"
 #include "services/OpenWeather.h"
 #include "services/ShortTermForecast.h"
@@ -16,27 +17,21 @@ namespace sorvel {
 // The weather of a refresh: the current weather (OpenWeatherMap, or the weather service's
 // observation standing in when OpenWeatherMap has no key or failed) and the weather service's
 // forecasts of the next hours and days, each asked when due and applied to the dashboard's place.
-class WeatherSteps
+class WeatherSteps : public RefreshStep
 {
 public:
-    explicit WeatherSteps(Dashboard &dashboard) : m_d(dashboard) {}
+    explicit WeatherSteps(Dashboard &dashboard) : RefreshStep(dashboard) {}
 
-    void askCurrentWeather(const std::shared_ptr<Dashboard::Run> &run, const Coordinate &here);
+    void askCurrentWeather(const std::shared_ptr<Run> &run, const Coordinate &here);
     void askWeatherForecast(const Coordinate &here);
     void showWeather(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured);
 
 private:
-    using Run = Dashboard::Run;
-    using Request = Dashboard::Request;
-    using Received = Dashboard::Received;
-    using Applied = Dashboard::Applied;
-
     void showForecast(kma::Operation operation, const kma::GridPoint &at, services::Outcome<kma::Reply> reply);
     // The current weather once OpenWeatherMap's outcome and the observation's are in.
     void settleWeather();
     bool applyObservation();
 
-    Dashboard &m_d;
     // This refresh's current weather: whether OpenWeatherMap's and the observation's outcomes
     // are in, and their failures.
     struct Round {
