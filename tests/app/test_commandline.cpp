@@ -161,34 +161,15 @@ TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
     expectTheDemosTables(dashboard, result.err);
 }
 
-// Every provider path of one refresh answered from the fixtures, the water list with `water`.
+// Every provider path of one refresh answered from the fixtures, the water list with `water`,
+// the pollens out of season.
 void serveFixtures(fake::FakeProviderServer &server, const Reply &water)
 {
-    const std::pair<const char *, Reply> replies[] = {
-        {"/v2/local/geo/transcoord.json", Reply::json(test::fixture(QStringLiteral("kakao/transcoord.json")))},
-        {"/v2/local/geo/coord2regioncode.json", Reply::json(test::fixture(QStringLiteral("kakao/coord2regioncode.json")))},
-        {"/v2/local/geo/coord2address.json", Reply::json(test::fixture(QStringLiteral("kakao/coord2address.json")))},
-        {"/data/2.5/weather", Reply::json(test::fixture(QStringLiteral("openweather/seoul.json")))},
-        {"/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList", Reply::xml(test::fixture(QStringLiteral("airkorea/nearby.xml")))},
-        {"/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty", Reply::xml(test::fixture(QStringLiteral("airkorea/realtime.xml")))},
-        {"/1480523/MetalMeasuringResultService/MetalService", Reply::json(test::fixture(QStringLiteral("portal/metal.json")))},
-        {"/1360000/HealthWthrIdxService/getFoodPoisoningIdx", Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json")))},
-        {"/1360000/HealthWthrIdxService/getColdIdx", Reply::json(test::fixture(QStringLiteral("portal/foodpoisoning.json")))},
-        {"/B500001/rwis/waterQuality/list", water},
-        {"/1360000/LivingWthrIdxServiceV5/getUVIdxV5", Reply::json(test::fixture(QStringLiteral("portal/uv.json")))},
-        {"/1360000/HealthWthrIdxServiceV3/getOakPollenRiskIdxV3", Reply::json(test::fixture(QStringLiteral("portal/pollen-off-season.json")))},
-        {"/1360000/HealthWthrIdxServiceV3/getPinePollenRiskIdxV3", Reply::json(test::fixture(QStringLiteral("portal/pollen-off-season.json")))},
-        {"/1360000/HealthWthrIdxServiceV3/getWeedsPollenRiskndxV3", Reply::json(test::fixture(QStringLiteral("portal/pollen-off-season.json")))},
-        {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth", Reply::json(test::fixture(QStringLiteral("airkorea/forecast-daily.json")))},
-        {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth", Reply::json(test::fixture(QStringLiteral("airkorea/forecast-weekly.json")))},
-        {"/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo", Reply::json(test::fixture(QStringLiteral("airkorea/advisories.json")))},
-        {"/1360000/WthrWrnInfoService/getPwnCd", Reply::json(test::fixture(QStringLiteral("kma/no-data.json")))},
-        {"/1360000/VilageFcstInfoService_2.0/getUltraSrtNcst", Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json")))},
-        {"/1360000/VilageFcstInfoService_2.0/getUltraSrtFcst", Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-fcst.json")))},
-        {"/1360000/VilageFcstInfoService_2.0/getVilageFcst", Reply::json(test::fixture(QStringLiteral("kma/vilage-fcst.json")))},
-    };
-    for (const auto &[path, reply] : replies)
-        server.setReply(QString::fromLatin1(path), reply);
+    const Reply offSeason = Reply::json(test::fixture(QStringLiteral("portal/pollen-off-season.json")));
+    test::serveRefresh(server, {{QStringLiteral("/B500001/rwis/waterQuality/list"), water},
+                                {QStringLiteral("/1360000/HealthWthrIdxServiceV3/getOakPollenRiskIdxV3"), offSeason},
+                                {QStringLiteral("/1360000/HealthWthrIdxServiceV3/getPinePollenRiskIdxV3"), offSeason},
+                                {QStringLiteral("/1360000/HealthWthrIdxServiceV3/getWeedsPollenRiskndxV3"), offSeason}});
 }
 
 // The made-up keys and every base address pointing at the server.

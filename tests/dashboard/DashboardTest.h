@@ -82,35 +82,15 @@ protected:
         Clock::release();
     }
 
-    // Every fixture, each reply through `reshape` when one is given (JSON, XML).
+    // Every fixture, each reply through `reshape` when one is given (JSON, XML); colds are
+    // likelier than food poisoning (today 2, tomorrow 3).
     void serveAll(const std::function<QByteArray(const QByteArray &, bool)> &reshape = {})
     {
-        const auto json = [&](const QByteArray &body) { return Reply::json(reshape ? reshape(body, true) : body); };
-        const auto xml = [&](const QByteArray &body) { return Reply::xml(reshape ? reshape(body, false) : body); };
-        server.setReply(QStringLiteral("/v2/local/geo/transcoord.json"), json(test::fixture(QStringLiteral("kakao/transcoord.json"))));
-        server.setReply(QStringLiteral("/v2/local/geo/coord2regioncode.json"), json(test::fixture(QStringLiteral("kakao/coord2regioncode.json"))));
-        server.setReply(kAddressPath, json(test::fixture(QStringLiteral("kakao/coord2address.json"))));
-        server.setReply(kWeatherPath, json(test::fixture(QStringLiteral("openweather/seoul.json"))));
-        server.setReply(QStringLiteral("/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList"), xml(test::fixture(QStringLiteral("airkorea/nearby.xml"))));
-        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty"), xml(test::fixture(QStringLiteral("airkorea/realtime.xml"))));
-        server.setReply(kMetalPath, json(test::fixture(QStringLiteral("portal/metal.json"))));
-        server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx"), json(test::fixture(QStringLiteral("portal/foodpoisoning.json"))));
         const QByteArray cold = test::mutateJson(test::mutateJson(test::fixture(QStringLiteral("portal/foodpoisoning.json")),
             QStringLiteral("response.body.items.item[0].today"), QJsonValue(QStringLiteral("2"))),
             QStringLiteral("response.body.items.item[0].tomorrow"), QJsonValue(QStringLiteral("3")));
-        server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx"), json(cold));
-        server.setReply(QStringLiteral("/B500001/rwis/waterQuality/list"), json(test::fixture(QStringLiteral("portal/waterquality.json"))));
-        server.setReply(QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5"), json(test::fixture(QStringLiteral("portal/uv.json"))));
-        for (const char *pollen : {"getOakPollenRiskIdxV3", "getPinePollenRiskIdxV3", "getWeedsPollenRiskndxV3"})
-            server.setReply(QStringLiteral("/1360000/HealthWthrIdxServiceV3/") + QLatin1String(pollen), json(test::fixture(QStringLiteral("portal/pollen-oak.json"))));
-        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth"), json(test::fixture(QStringLiteral("airkorea/forecast-daily.json"))));
-        server.setReply(QStringLiteral("/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth"), json(test::fixture(QStringLiteral("airkorea/forecast-weekly.json"))));
-        server.setReply(QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo"), json(test::fixture(QStringLiteral("airkorea/advisories.json"))));
-        // No weather warning announced (code 03): the tests that need one set it.
-        server.setReply(QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd"), json(test::fixture(QStringLiteral("kma/no-data.json"))));
-        server.setReply(kKmaPath + QStringLiteral("getUltraSrtNcst"), json(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json"))));
-        server.setReply(kKmaPath + QStringLiteral("getUltraSrtFcst"), json(test::fixture(QStringLiteral("kma/ultra-srt-fcst.json"))));
-        server.setReply(kKmaPath + QStringLiteral("getVilageFcst"), json(test::fixture(QStringLiteral("kma/vilage-fcst.json"))));
+        test::serveRefresh(server, {{QStringLiteral("/1360000/HealthWthrIdxService/getColdIdx"), Reply::json(reshape ? reshape(cold, true) : cold)}},
+                           reshape);
     }
     static inline const QString kKmaPath = QStringLiteral("/1360000/VilageFcstInfoService_2.0/");
 

@@ -247,4 +247,45 @@ void ProviderTest::TearDown()
     ServiceConfig::setCurrent(previousConfig);
 }
 
+void serveRefresh(fake::FakeProviderServer &server, const QHash<QString, fake::FakeProviderServer::Reply> &overrides,
+                  const std::function<QByteArray(const QByteArray &, bool)> &reshape)
+{
+    using Reply = fake::FakeProviderServer::Reply;
+    static const std::tuple<const char *, const char *, bool> routes[] = { // path, fixture, JSON
+        {"/v2/local/geo/transcoord.json", "kakao/transcoord.json", true},
+        {"/v2/local/geo/coord2regioncode.json", "kakao/coord2regioncode.json", true},
+        {"/v2/local/geo/coord2address.json", "kakao/coord2address.json", true},
+        {"/data/2.5/weather", "openweather/seoul.json", true},
+        {"/openapi/services/rest/MsrstnInfoInqireSvc/getNearbyMsrstnList", "airkorea/nearby.xml", false},
+        {"/openapi/services/rest/ArpltnInforInqireSvc/getMsrstnAcctoRltmMesureDnsty", "airkorea/realtime.xml", false},
+        {"/1480523/MetalMeasuringResultService/MetalService", "portal/metal.json", true},
+        {"/1360000/HealthWthrIdxService/getFoodPoisoningIdx", "portal/foodpoisoning.json", true},
+        {"/1360000/HealthWthrIdxService/getColdIdx", "portal/foodpoisoning.json", true},
+        {"/B500001/rwis/waterQuality/list", "portal/waterquality.json", true},
+        {"/1360000/LivingWthrIdxServiceV5/getUVIdxV5", "portal/uv.json", true},
+        {"/1360000/HealthWthrIdxServiceV3/getOakPollenRiskIdxV3", "portal/pollen-oak.json", true},
+        {"/1360000/HealthWthrIdxServiceV3/getPinePollenRiskIdxV3", "portal/pollen-oak.json", true},
+        {"/1360000/HealthWthrIdxServiceV3/getWeedsPollenRiskndxV3", "portal/pollen-oak.json", true},
+        {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth", "airkorea/forecast-daily.json", true},
+        {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth", "airkorea/forecast-weekly.json", true},
+        {"/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo", "airkorea/advisories.json", true},
+        // No weather warning announced (code 03): the tests that need one set it.
+        {"/1360000/WthrWrnInfoService/getPwnCd", "kma/no-data.json", true},
+        {"/1360000/VilageFcstInfoService_2.0/getUltraSrtNcst", "kma/ultra-srt-ncst.json", true},
+        {"/1360000/VilageFcstInfoService_2.0/getUltraSrtFcst", "kma/ultra-srt-fcst.json", true},
+        {"/1360000/VilageFcstInfoService_2.0/getVilageFcst", "kma/vilage-fcst.json", true},
+    };
+    for (const auto &[path, file, json] : routes) {
+        const QString route = QString::fromLatin1(path);
+        if (const auto it = overrides.constFind(route); it != overrides.constEnd()) {
+            server.setReply(route, *it);
+            continue;
+        }
+        QByteArray body = fixture(QString::fromLatin1(file));
+        if (reshape)
+            body = reshape(body, json);
+        server.setReply(route, json ? Reply::json(body) : Reply::xml(body));
+    }
+}
+
 } // namespace sorvel::test

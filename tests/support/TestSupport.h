@@ -91,6 +91,13 @@ inline constexpr const char *kPortalKey = "TEST%2BKEY%2Fmade%2Bup%3D%3D";
 // Contents of a file under tests/fixtures.
 QByteArray fixture(const QString &relativePath);
 
+// Every route of one whole refresh answered from its real-shaped fixture: each body through
+// `reshape` (body, whether it is JSON) when one is given, and the replies of `overrides` in place
+// of those of the paths they name. The dashboard tests, the command line's and the
+// notifications' serve a refresh through here, so that a new data set's route is added once.
+void serveRefresh(fake::FakeProviderServer &server, const QHash<QString, fake::FakeProviderServer::Reply> &overrides = {},
+                  const std::function<QByteArray(const QByteArray &, bool)> &reshape = {});
+
 // A JSON text with one value replaced or removed. The path names object keys and array
 // indexes: "documents[0].x". With no value the key is removed.
 QByteArray mutateJson(const QByteArray &json, const QString &path, std::optional<QJsonValue> value = std::nullopt);
