@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dashboard/PlaceReads.h"
+#include "dashboard/WeatherWords.h"
 #include "dashboard/ForecastRows.h"
 
 #include "core/Clock.h"
@@ -154,6 +155,15 @@ QStringList weatherForecastReasons(const DashboardModel &model)
                    + (captions.value(reason).size() == 2 ? QString() : QStringLiteral(" (") + captions.value(reason).join(QStringLiteral(", ")) + QLatin1Char(')'))
                    + QStringLiteral(": ") + reason;
     return out;
+}
+
+QString currentTemperatureText(const PlaceState &place, const std::optional<QString> &shown)
+{
+    if (place.weatherFromObservation && place.weather.observation && place.weather.observation->temperature)
+        return sections::temperatureText(place.weather.observation->temperature);
+    if (!place.weatherFromObservation && place.openWeatherNow)
+        return sections::temperatureText(place.openWeatherNow->temperature);
+    return shown.value_or(QString());
 }
 
 QString addressLine(const PlaceState &place)

@@ -52,5 +52,9 @@ QStringList weatherForecastReasons(const DashboardModel &model);
 
 // The place's address in a line: the road address, else the lot's; empty while none is known.
 QString addressLine(const PlaceState &place);
+// The current temperature as the dashboard shows it ("21.0°"), from the value of whichever
+// source gives the current weather (the weather service's observation, or OpenWeatherMap's);
+// `shown` (what the dashboard shows) for a place read from a cache that kept no value.
+QString currentTemperatureText(const PlaceState &place, const std::optional<QString> &shown);
 
 } // namespace sorvel::reads

@@ -29,8 +29,9 @@ QString toolTip(const Dashboard &dashboard, const Context &context)
     if (!place.isEmpty())
         lines << place.join(QStringLiteral(" · "));
     QStringList now;
-    if (const auto temperature = model.label(QStringLiteral("weatherTemperatureLabel")).text)
-        now << *temperature;
+    if (const QString temperature = reads::currentTemperatureText(dashboard.place(), model.label(QStringLiteral("weatherTemperatureLabel")).text);
+        !temperature.isEmpty())
+        now << temperature;
     const sections::AirSummary airNow = dashboard.airSummary();
     if (const QString air = airNow.text(); !air.isEmpty())
         now << air;

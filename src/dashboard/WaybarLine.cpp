@@ -44,7 +44,9 @@ QStringList addressAndWeather(const DashboardModel &model, const QString &temper
 QJsonObject toWaybar(const Dashboard &dashboard, const QString &placeName)
 {
     const DashboardModel &model = dashboard.model();
-    const QString temperature = model.label(QStringLiteral("weatherTemperatureLabel")).text.value_or(QStringLiteral("-"));
+    QString temperature = reads::currentTemperatureText(dashboard.place(), model.label(QStringLiteral("weatherTemperatureLabel")).text);
+    if (temperature.isEmpty())
+        temperature = QStringLiteral("-");
     // The same hour and grade as the tray badge: the newest hour with PM10 or PM2.5 measured.
     const sections::AirSummary air = dashboard.airSummary();
     // PM10 with its grade; PM2.5 in its place in an hour without PM10.
