@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace sorvel;
-    static Dashboard dashboard;
-    static Dashboard demo;
+    static Dashboard dashboard{ServiceConfig{}};
+    static Dashboard demo{ServiceConfig{}};
     demo.model().setDemo(true);
     const QByteArray bytes = fuzz::bytes(data, size);
     dashboard_cache::restoreBytes(dashboard, bytes);
