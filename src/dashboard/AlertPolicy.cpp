@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dashboard/AlertPolicy.h"
+#include "dashboard/PlaceReads.h"
 
 #include <algorithm>
 
@@ -264,7 +265,7 @@ QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::Alarm
     return alerts;
 }
 
-QList<AlertPolicy::Reading> AlertPolicy::readings(const DashboardModel &model, const sections::AirSummary &air)
+QList<AlertPolicy::Reading> AlertPolicy::readings(const PlaceState &place, const DashboardModel &model, const sections::AirSummary &air)
 {
     QList<Reading> out;
     if (air.pm10Grade > 0)
@@ -279,7 +280,7 @@ QList<AlertPolicy::Reading> AlertPolicy::readings(const DashboardModel &model, c
         // nothing new.
         if (today.hidden || !today.text || model.row(Row::health(row.id)).failure)
             continue;
-        if (const int level = row.stepOf(*today.text); level >= 0)
+        if (const int level = reads::healthStep(place, model, row, HealthDay::Today); level >= 0)
             out.append({row.prefix, level, 3});
     }
     return out;

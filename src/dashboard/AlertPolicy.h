@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dashboard/DashboardModel.h"
+#include "dashboard/PlaceState.h"
 #include "dashboard/AirSummary.h"
 #include "dashboard/AirOutlook.h"
 #include "dashboard/Warnings.h"
@@ -55,7 +56,7 @@ public:
 
     // What the dashboard shows now: the newest measured PM10 and PM2.5 grades (told from 나쁨),
     // and today's UV index and pollens (told from 매우높음), with their texts.
-    static QList<Reading> readings(const DashboardModel &model, const sections::AirSummary &air);
+    static QList<Reading> readings(const PlaceState &place, const DashboardModel &model, const sections::AirSummary &air);
     // The level of a health row's text ("[오늘] 매우높음" is 3); -1 for none.
     static int healthLevel(const QString &text);
 

@@ -75,6 +75,7 @@ void HealthSteps::healthIndexFailed(HealthRowId index, const services::Failure &
     // Not a fault of the moment: the row says it for each day, and the section is not stale.
     m_d.keepFailure(failure);
     m_d.m_place.withdrawnOn.insert(index, Clock::today()); // asked again in a week
+    m_d.m_place.healthLevels.remove(index); // its last values are no longer its levels
     sections::setHealthIndexWithdrawn(m_d.m_model, index);
     m_d.m_model.rowSucceeded(row, Clock::nowUtc());
 }

@@ -166,6 +166,15 @@ QString currentTemperatureText(const PlaceState &place, const std::optional<QStr
     return shown.value_or(QString());
 }
 
+int healthStep(const PlaceState &place, const DashboardModel &model, const HealthRow &row, HealthDay day)
+{
+    const auto levels = place.healthLevels.constFind(row.id);
+    if (levels == place.healthLevels.cend())
+        return row.stepOf(model.label(row.outlet(day, HealthPart::Text)).text.value_or(QString()));
+    const auto &value = levels->values[std::size_t(day)];
+    return value ? int(row.levelNames().indexOf(row.level(*value).first)) : -1;
+}
+
 QString addressLine(const PlaceState &place)
 {
     return place.roadAddress.isEmpty() ? place.lotAddress : place.roadAddress;

@@ -52,6 +52,10 @@ QStringList weatherForecastReasons(const DashboardModel &model);
 
 // The place's address in a line: the road address, else the lot's; empty while none is known.
 QString addressLine(const PlaceState &place);
+// The step (from the lowest, 0) of a health row's day, from the index's value kept in the place;
+// -1 for a day without a value. A place read from a cache that kept no values has only its
+// texts: the step is the level its text names there (what the model shows).
+int healthStep(const PlaceState &place, const DashboardModel &model, const HealthRow &row, HealthDay day);
 // The current temperature as the dashboard shows it ("21.0°"), from the value of whichever
 // source gives the current weather (the weather service's observation, or OpenWeatherMap's);
 // `shown` (what the dashboard shows) for a place read from a cache that kept no value.

@@ -260,9 +260,9 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
     QJsonObject grades;
     for (const HealthRow &row : healthRows()) {
         for (const HealthDay day : kHealthDays) {
-            const QString text = model.label(row.outlet(day, HealthPart::Text)).text.value_or(QString());
+            const int step = reads::healthStep(dashboard.place(), model, row, day);
             grades.insert(row.outlet(day, HealthPart::Dot),
-                          row.id != HealthRowId::UVIndex ? gradeValue(colours::gradeOfStep(row.stepOf(text))) : QJsonValue(QJsonValue::Null));
+                          row.id != HealthRowId::UVIndex ? gradeValue(colours::gradeOfStep(step)) : QJsonValue(QJsonValue::Null));
         }
     }
     return QJsonObject{

@@ -210,10 +210,11 @@ static QString weatherText(const Dashboard &dashboard, const QString &bold, cons
 }
 
 // The health rows shown, each with its three days, and why a row's last attempt failed.
-static QString healthText(const DashboardModel &model, bool colour, const QString &bold, const QString &reset)
+static QString healthText(const Dashboard &dashboard, bool colour, const QString &bold, const QString &reset)
 {
     QString out;
     out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "보건기상지수") + reset + QLatin1Char('\n');
+    const DashboardModel &model = dashboard.model();
     QList<QStringList> health;
     QString reasons; // why a row's last attempt failed, under the rows
     for (const HealthRow &healthRow : healthRows()) {
@@ -227,7 +228,7 @@ static QString healthText(const DashboardModel &model, bool colour, const QStrin
         QStringList row{healthRow.shortCaption};
         for (const HealthDay day : kHealthDays) {
             const QString text = model.label(healthRow.outlet(day, HealthPart::Text)).text.value_or(QString());
-            row << cellText(text, healthRow.stepOf(text), healthRow.colours, colour, true);
+            row << cellText(text, reads::healthStep(dashboard.place(), model, healthRow, day), healthRow.colours, colour, true);
         }
         health << row;
     }
@@ -276,7 +277,7 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
     }
 
     out += weatherText(dashboard, bold, reset);
-    out += healthText(model, colour, bold, reset);
+    out += healthText(dashboard, colour, bold, reset);
     out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "대기오염 (측정소 실시간)") + reset + QLatin1Char('\n');
     // The air at a glance, as the tray and the waybar line give it.
     const sections::AirSummary summary = dashboard.airSummary();

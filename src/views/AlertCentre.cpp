@@ -77,7 +77,7 @@ void AlertCentre::send()
     if (!m_notifier)
         return;
     const PlaceState &here = m_dashboard.place();
-    const auto readings = AlertPolicy::readings(m_dashboard.model(), m_dashboard.airSummary());
+    const auto readings = AlertPolicy::readings(m_dashboard.place(), m_dashboard.model(), m_dashboard.airSummary());
     const auto alerts = m_alerts.evaluate(readings, Clock::nowUtc(), m_dashboardShown());
     const QString tomorrowRain = SettingsStore::shared().booleanValue(SV_RAIN_NOTICE_KEY)
                                      ? AlertPolicy::tomorrowRainText(reads::forecastHours(here), Clock::today())

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/HealthPanel.h"
+#include "dashboard/PlaceReads.h"
 
 #include "core/Clock.h"
 #include "dashboard/Dashboard.h"
@@ -101,7 +102,7 @@ bool HealthPanel::showLevelDot(const QString &outlet, QLabel *view) const
         for (const HealthDay day : kHealthDays) {
             if (row.outlet(day, HealthPart::Dot) != outlet)
                 continue;
-            const int step = row.stepOf(m_dashboard.model().label(row.outlet(day, HealthPart::Text)).text.value_or(QString()));
+            const int step = reads::healthStep(m_dashboard.place(), m_dashboard.model(), row, day);
             if (step < 0)
                 return false;
             view->setPixmap(stepIcon(row.colours, step).pixmap(QSize(16, 16), view->devicePixelRatioF()));

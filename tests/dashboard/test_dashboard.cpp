@@ -3,6 +3,9 @@
 // three table data sources.
 #include "DashboardTest.h"
 
+#include "dashboard/PlaceReads.h"
+#include "dashboard/SnapshotValues.h"
+
 // Before any choice in the settings, the lead table and chart start with the station of the
 // address's province; a choice in the settings wins.
 TEST_F(DashboardTest, LeadStationByProvinceUntilOneIsChosen)
@@ -328,6 +331,31 @@ TEST_F(DashboardTest, TodaysMetalsOnlyAfterThePreviousDay)
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(server.requestsTo(kMetalPath).size(), 2);
     EXPECT_EQ(dashboard.metalTable().rowCount(), 3);
+}
+
+// A health day's step is read from the index's value, the same level its text names; an index
+// withdrawn after it had values drops them: its dot, the alerts and the snapshot's values no
+// longer show its last levels as current ones.
+TEST_F(DashboardTest, HealthStepsComeFromTheValuesAndAWithdrawnIndexDropsThem)
+{
+    dashboard.refresh(PositionService::resolve());
+    ASSERT_TRUE(test::settle());
+    const HealthRow &food = healthRow(HealthRowId::FoodPoisoning);
+    ASSERT_TRUE(dashboard.place().healthLevels.contains(HealthRowId::FoodPoisoning));
+    for (const HealthDay day : kHealthDays) {
+        const QString shown = dashboard.model().label(food.outlet(day, HealthPart::Text)).text.value_or(QString());
+        EXPECT_EQ(reads::healthStep(dashboard.place(), dashboard.model(), food, day), food.stepOf(shown)) << shown.toStdString();
+    }
+    EXPECT_GE(reads::healthStep(dashboard.place(), dashboard.model(), food, HealthDay::Today), 0);
+
+    server.setReply(QStringLiteral("/1360000/HealthWthrIdxService/getFoodPoisoningIdx"), Reply::xml(test::fixture(QStringLiteral("portal/error-12.xml"))));
+    dashboard.refresh(PositionService::resolve(), Dashboard::Ask::Everything);
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(text("foodPoisoningTodayLabel"), QStringLiteral("[오늘] 제공 종료"));
+    EXPECT_FALSE(dashboard.place().healthLevels.contains(HealthRowId::FoodPoisoning));
+    EXPECT_EQ(reads::healthStep(dashboard.place(), dashboard.model(), food, HealthDay::Today), -1);
+    EXPECT_FALSE(snapshot::valuesJson(dashboard).value(QStringLiteral("health")).toObject().contains(QStringLiteral("foodPoisoning")));
+    EXPECT_TRUE(dashboard.place().healthLevels.contains(HealthRowId::CommonCold)); // the other index is kept
 }
 
 // The weather service withdrew both indices: the portal answers code 12 or 404. The rows say so

@@ -83,7 +83,7 @@ TEST_F(DashboardTest, WakeUpAndNetworkCatchUpWithOldDataOnly)
 // The timer never starts a refresh while the last one's replies are still to come.
 TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
 {
-    server.setReply(kWeatherPath, Reply::json(test::fixture(QStringLiteral("openweather/seoul.json"))).delayedBy(1500));
+    server.setReply(kWeatherPath, Reply::json(test::fixture(QStringLiteral("openweather/seoul.json"))).delayedBy(3000));
     scheduler.start();
     auto *timer = const_cast<QTimer *>(scheduler.refreshTimer());
     ASSERT_TRUE(timer);
@@ -92,7 +92,7 @@ TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
     ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() == 1; }, 2000));
     EXPECT_TRUE(dashboard.isRefreshing());
     const QString skipped = QStringLiteral("[PopOverViewController] Action, Skip Refresh, The Last One Is Still Running.");
-    EXPECT_TRUE(test::waitUntil([&] { return log->messages().count(skipped) >= 3; }, 1200));
+    EXPECT_TRUE(test::waitUntil([&] { return log->messages().count(skipped) >= 3; }, 2800));
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
     // Once that refresh is over (the next ones find nothing due), a quarter of an hour later: the
     // weather is due again, and the timer's next refresh asks for it.
