@@ -256,15 +256,14 @@ bool ServiceConfig::saveValues(const QString &filePath, const QList<std::pair<QS
     return out.commit() && QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-QStringList ServiceConfig::secretsInUse()
+QStringList ServiceConfig::secrets() const
 {
-    const ServiceConfig config = current();
-    QStringList secrets;
+    QStringList out;
     for (const Field &field : fields()) {
-        if (field.kind == Kind::Secret && !(config.*field.member).isEmpty())
-            secrets << config.*field.member;
+        if (field.kind == Kind::Secret && !(this->*field.member).isEmpty())
+            out << this->*field.member;
     }
-    return secrets;
+    return out;
 }
 
 ServiceConfig ServiceConfig::current()
@@ -275,13 +274,8 @@ ServiceConfig ServiceConfig::current()
 
 void ServiceConfig::setCurrent(const ServiceConfig &config)
 {
-    QStringList secrets;
-    for (const auto &field : kFields) {
-        if (field.kind == Kind::Secret)
-            secrets << config.*field.member;
-    }
     // No line of the log carries a key, whatever formats it.
-    log::setSecrets(secrets);
+    log::setSecrets(config.secrets());
     QMutexLocker lock(&g_currentMutex);
     currentStorage() = config;
 }

@@ -78,9 +78,10 @@ struct ServiceConfig {
     // where the process starts and its providers change (the start, the demo, saved keys);
     // everything else is given the providers it asks.
     static ServiceConfig current();
-    // The secrets of the current configuration (its non-empty Secret fields), which no text
-    // that leaves the process may carry, whoever was given them.
-    static QStringList secretsInUse();
+    // The configuration's secrets (its non-empty Secret fields), and the current one's, which no
+    // text that leaves the process may carry, whoever was given them.
+    QStringList secrets() const;
+    static QStringList secretsInUse() { return current().secrets(); }
     static void setCurrent(const ServiceConfig &config);
 
     // The key's value, or nothing and one error line naming the setting (not the value). Within

@@ -258,12 +258,7 @@ void Dashboard::showTodayRange()
 {
     // One today: the forecaster's low and high (its TMN and TMX, else the day's hours'), in whole
     // degrees as the days below say them; "-" until the forecast is in.
-    const QDate today = Clock::today();
-    std::optional<sections::DayForecast> day;
-    for (const sections::DayForecast &each : reads::weatherDays(m_place)) {
-        if (each.day == today)
-            day = each;
-    }
+    const auto day = reads::todayForecast(m_place);
     m_model.setText(QStringLiteral("weatherMinTemperatureLabel"), sections::degreesText(day ? day->minimum : std::nullopt));
     m_model.setText(QStringLiteral("weatherMaxTemperatureLabel"), sections::degreesText(day ? day->maximum : std::nullopt));
 }

@@ -50,6 +50,8 @@ struct HealthRow {
     // The step of a day's text ("[오늘] 높음", or the bare name), from the lowest; -1 for a
     // text that is no level ("-", "제공 종료", a reason).
     int stepOf(const QString &text) const;
+    // The step of an index's value, from the lowest.
+    int stepOf(qint64 value) const { return int(levelNames().indexOf(level(value).first)); }
     // Whether the day lies in the row's season.
     bool inSeason(const QDate &day) const { return day.month() >= firstMonth && day.month() <= lastMonth; }
 };

@@ -37,7 +37,7 @@ inline QString seoulTimeText(const QDateTime &at)
 // A moment in ISO 8601 at Seoul's offset ("2026-12-17T12:00:00+09:00"), or null.
 inline QJsonValue seoulTime(const QDateTime &at)
 {
-    return at.isValid() ? QJsonValue(at.toTimeZone(Clock::seoulZone()).toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
+    return at.isValid() ? QJsonValue(seoulTimeText(at)) : QJsonValue(QJsonValue::Null);
 }
 
 // A grade's name ("good" … "veryBad"), or null.

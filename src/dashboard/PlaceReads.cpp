@@ -157,13 +157,32 @@ QStringList weatherForecastReasons(const DashboardModel &model)
     return out;
 }
 
+std::optional<CurrentWeather> currentWeather(const PlaceState &place)
+{
+    if (place.weatherFromObservation && place.weather.observation) {
+        const sections::Observation &now = *place.weather.observation;
+        return CurrentWeather{now.temperature, now.humidity, now.windSpeed, now.windDirection, now.at, true};
+    }
+    if (const auto &now = place.openWeatherNow)
+        return CurrentWeather{now->temperature, now->humidity, now->windSpeed, now->windDirection, now->at, false};
+    return std::nullopt;
+}
+
 QString currentTemperatureText(const PlaceState &place, const std::optional<QString> &shown)
 {
-    if (place.weatherFromObservation && place.weather.observation && place.weather.observation->temperature)
-        return sections::temperatureText(place.weather.observation->temperature);
-    if (!place.weatherFromObservation && place.openWeatherNow)
-        return sections::temperatureText(place.openWeatherNow->temperature);
+    if (const auto now = currentWeather(place))
+        return sections::temperatureText(now->temperature);
     return shown.value_or(QString());
+}
+
+std::optional<sections::DayForecast> todayForecast(const PlaceState &place)
+{
+    const QDate today = Clock::today();
+    for (const sections::DayForecast &day : place.weather.days) {
+        if (day.day == today)
+            return day;
+    }
+    return std::nullopt;
 }
 
 int healthStep(const PlaceState &place, const DashboardModel &model, const HealthRow &row, HealthDay day)
@@ -172,7 +191,7 @@ int healthStep(const PlaceState &place, const DashboardModel &model, const Healt
     if (levels == place.healthLevels.cend())
         return row.stepOf(model.label(row.outlet(day, HealthPart::Text)).text.value_or(QString()));
     const auto &value = levels->values[std::size_t(day)];
-    return value ? int(row.levelNames().indexOf(row.level(*value).first)) : -1;
+    return value ? row.stepOf(*value) : -1;
 }
 
 QString addressLine(const PlaceState &place)

@@ -56,9 +56,21 @@ QString addressLine(const PlaceState &place);
 // -1 for a day without a value. A place read from a cache that kept no values has only its
 // texts: the step is the level its text names there (what the model shows).
 int healthStep(const PlaceState &place, const DashboardModel &model, const HealthRow &row, HealthDay day);
-// The current temperature as the dashboard shows it ("21.0°"), from the value of whichever
-// source gives the current weather (the weather service's observation, or OpenWeatherMap's);
-// `shown` (what the dashboard shows) for a place read from a cache that kept no value.
+// The current weather's values, from whichever source gives it: the weather service's
+// observation standing in, or OpenWeatherMap's; nothing before either came.
+struct CurrentWeather {
+    std::optional<double> temperature; // °C
+    std::optional<double> humidity;    // %
+    std::optional<double> windSpeed;   // m/s
+    std::optional<double> windDirection; // degrees
+    QDateTime at;
+    bool observed = false; // the weather service's observation
+};
+std::optional<CurrentWeather> currentWeather(const PlaceState &place);
+// The current temperature as the dashboard shows it ("21.0°"), from that value; `shown` (what
+// the dashboard shows) for a place read from a cache that kept no value.
 QString currentTemperatureText(const PlaceState &place, const std::optional<QString> &shown);
+// Today's forecast day (its low and high), when the forecast has one.
+std::optional<sections::DayForecast> todayForecast(const PlaceState &place);
 
 } // namespace sorvel::reads

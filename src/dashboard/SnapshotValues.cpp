@@ -8,6 +8,7 @@
 #include "dashboard/JsonValues.h"
 #include "dashboard/MetalTableModel.h"
 #include "dashboard/WaterTableModel.h"
+#include "dashboard/PlaceReads.h"
 #include "dashboard/PlaceState.h"
 
 #include <QJsonArray>
@@ -44,24 +45,16 @@ QJsonValue weatherJson(const Dashboard &dashboard)
 {
     const PlaceState &place = dashboard.place();
     QJsonObject out;
-    if (place.weatherFromObservation && place.weather.observation) {
-        const sections::Observation &now = *place.weather.observation;
-        out = {{QStringLiteral("temperature"), orNull(now.temperature)}, {QStringLiteral("humidity"), orNull(now.humidity)},
-               {QStringLiteral("windSpeed"), orNull(now.windSpeed)}, {QStringLiteral("windDirection"), orNull(now.windDirection)},
-               {QStringLiteral("source"), QStringLiteral("kmaObservation")}, {QStringLiteral("at"), seoulTime(now.at)}};
-    } else if (const auto &now = place.openWeatherNow) {
-        out = {{QStringLiteral("temperature"), now->temperature}, {QStringLiteral("humidity"), now->humidity},
-               {QStringLiteral("windSpeed"), now->windSpeed}, {QStringLiteral("windDirection"), orNull(now->windDirection)},
-               {QStringLiteral("source"), QStringLiteral("openWeatherMap")}, {QStringLiteral("at"), seoulTime(now->at)}};
+    if (const auto now = reads::currentWeather(place)) {
+        out = {{QStringLiteral("temperature"), orNull(now->temperature)}, {QStringLiteral("humidity"), orNull(now->humidity)},
+               {QStringLiteral("windSpeed"), orNull(now->windSpeed)}, {QStringLiteral("windDirection"), orNull(now->windDirection)},
+               {QStringLiteral("source"), now->observed ? QStringLiteral("kmaObservation") : QStringLiteral("openWeatherMap")},
+               {QStringLiteral("at"), seoulTime(now->at)}};
     }
     // Today's low and high are the forecaster's, whichever gives the current weather.
-    std::optional<double> low, high;
-    for (const sections::DayForecast &day : place.weather.days) {
-        if (day.day == Clock::today()) {
-            low = day.minimum;
-            high = day.maximum;
-        }
-    }
+    const auto today = reads::todayForecast(place);
+    const std::optional<double> low = today ? today->minimum : std::nullopt;
+    const std::optional<double> high = today ? today->maximum : std::nullopt;
     if (out.isEmpty() && !low && !high)
         return QJsonValue::Null;
     out.insert(QStringLiteral("todayLow"), orNull(low));
@@ -161,7 +154,7 @@ QJsonValue healthJson(const Dashboard &dashboard)
             days.append(QJsonObject{{QStringLiteral("day"), found->today.addDays(i).toString(Qt::ISODate)},
                                     {QStringLiteral("value"), double(*value)},
                                     {QStringLiteral("level"), level},
-                                    {QStringLiteral("step"), int(row.levelNames().indexOf(level))}});
+                                    {QStringLiteral("step"), row.stepOf(*value)}});
         }
         out.insert(row.prefix, days);
     }
