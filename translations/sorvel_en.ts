@@ -1300,7 +1300,7 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     </message>
 </context>
 <context>
-    <name>RecordWriters</name>
+    <name>PlaceWords</name>
     <message>
         <source>없음</source>
         <extracomment>The rain or snow of the last hour when none fell (a dry hour), not a missing measurement.</extracomment>

@@ -29,33 +29,14 @@ PlaceState Dashboard::wholePlace() const
     records.metalAverages = m_metal.staionAverageResult();
     records.water = m_water.items();
     PlaceState::Shown &shown = place.shown;
-    for (const QString &outlet : DashboardModel::labelOutlets()) {
-        if (const DashboardModel::Label label = m_model.label(outlet); label.text || label.hidden)
-            shown.labels.insert(outlet, label);
-    }
-    for (const QString &outlet : DashboardModel::imageOutlets()) {
-        if (const auto dot = m_model.image(outlet))
-            shown.images.insert(outlet, *dot);
-    }
     for (const Section section : kSections)
         shown.sections.insert(section, m_model.section(section));
     shown.rows = m_model.rows();
-    shown.weatherIcon = m_model.weatherIcon();
     return place;
 }
 
 void Dashboard::showPlace(PlaceState place)
 {
-    for (auto it = place.shown.labels.cbegin(); it != place.shown.labels.cend(); ++it) {
-        if (it->text)
-            m_model.setText(it.key(), *it->text);
-        if (it->hidden)
-            m_model.setHidden(it.key(), true);
-    }
-    for (auto it = place.shown.images.cbegin(); it != place.shown.images.cend(); ++it)
-        m_model.setImage(it.key(), *it);
-    if (place.shown.weatherIcon)
-        m_model.setWeatherIcon(*place.shown.weatherIcon);
     PlaceState::Records &records = place.records;
     if (records.fromCells) {
         m_air.setSnapshot(records.airCells);
@@ -75,9 +56,10 @@ void Dashboard::showPlace(PlaceState place)
     place.records = {};
     place.shown = {};
     m_place = std::move(place);
-    // A cache written before today's low and high were the forecaster's has the other range.
-    if (!m_place.weather.days.isEmpty())
-        showTodayRange();
+    // The words of its values; a file written before they were kept shows its own for the rest.
+    m_model.show(m_place.olderWords);
+    showWords();
+    applyHealthRowSettings();
     emit outlookChanged();
     emit weatherForecastChanged();
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
@@ -238,10 +220,13 @@ void Dashboard::askAddress(const std::shared_ptr<Run> &run, const Coordinate &he
 
 void Dashboard::showAddress(const QList<TransformRoadAddress::KakaoAKDocuments> &documents)
 {
-    // The last document's addresses, and the labels made from them.
-    m_place.roadAddress = !documents.isEmpty() && documents.last().roadAddress ? documents.last().roadAddress->addressName : QString();
-    m_place.lotAddress = !documents.isEmpty() && documents.last().address ? documents.last().address->addressName : QString();
-    sections::setAddressInformation(m_model, m_place.roadAddress, m_place.lotAddress);
+    // The last document's addresses; a line it lacks is hidden from now on.
+    PlaceState::Address &address = m_place.address;
+    address.road = !documents.isEmpty() && documents.last().roadAddress ? documents.last().roadAddress->addressName : QString();
+    address.lot = !documents.isEmpty() && documents.last().address ? documents.last().address->addressName : QString();
+    address.roadHidden = address.roadHidden || address.road.isEmpty();
+    address.lotHidden = address.lotHidden || address.lot.isEmpty();
+    showWords();
     if (!documents.isEmpty()) {
         const auto &last = documents.last();
         const QString region = last.roadAddress ? last.roadAddress->region1depthName : last.address ? last.address->region1depthName : QString();
@@ -254,21 +239,30 @@ void Dashboard::showAddress(const QList<TransformRoadAddress::KakaoAKDocuments> 
     m_model.sectionSucceeded(Section::Address, Clock::nowUtc());
 }
 
-void Dashboard::showTodayRange()
+void Dashboard::showWords()
 {
-    // One today: the forecaster's low and high (its TMN and TMX, else the day's hours'), in whole
-    // degrees as the days below say them; "-" until the forecast is in.
-    const auto day = reads::todayForecast(m_place);
-    m_model.setText(QStringLiteral("weatherMinTemperatureLabel"), sections::degreesText(day ? day->minimum : std::nullopt));
-    m_model.setText(QStringLiteral("weatherMaxTemperatureLabel"), sections::degreesText(day ? day->maximum : std::nullopt));
+    const DashboardModel::Words words = words::all(m_place, config());
+    m_model.show(words);
+    // The older words a value now says are no longer kept.
+    DashboardModel::Words &older = m_place.olderWords;
+    if (older.isEmpty())
+        return;
+    for (auto it = words.texts.cbegin(); it != words.texts.cend(); ++it)
+        older.texts.remove(it.key());
+    for (const QString &outlet : words.hidden)
+        older.hidden.remove(outlet);
+    for (auto it = words.images.cbegin(); it != words.images.cend(); ++it)
+        older.images.remove(it.key());
+    if (words.weatherIcon)
+        older.weatherIcon.reset();
 }
 
 void Dashboard::setForecastPlace(const QString &province, const QString &city)
 {
-    const bool changed = province != m_place.province || city != m_place.city;
+    const bool changed = province != m_place.address.province || city != m_place.address.city;
     const auto zoneBefore = reads::warningZone(m_place);
-    m_place.province = province;
-    m_place.city = city;
+    m_place.address.province = province;
+    m_place.address.city = city;
     if (changed) // the lines now read another region's grades
         emit outlookChanged();
     // A place in another warning zone: its warnings are asked now, in the refresh under way.

@@ -13,7 +13,7 @@
 #include "dashboard/HealthRows.h"
 #include "dashboard/Providers.h"
 #include "dashboard/PlaceState.h"
-#include "dashboard/RecordWriters.h"
+#include "dashboard/PlaceWords.h"
 #include "dashboard/RequestRhythm.h"
 #include "dashboard/WaterTableModel.h"
 #include "dashboard/WeatherForecast.h"
@@ -213,8 +213,11 @@ private:
     void askWarnings();
 
     void showAddress(const QList<TransformRoadAddress::KakaoAKDocuments> &documents);
-    // Today's low and high under the current weather, from the forecast's day.
-    void showTodayRange();
+    // Shows the words of the place's values (the address, the current weather with today's low
+    // and high, the health rows): called when one changed.
+    void showWords();
+    // Hides a health row's days, or shows them again (a pollen's reply in its season).
+    void setHealthRowHidden(const HealthRow &row, bool hidden);
     // Sets the address's province and city (the forecast region follows them).
     void setForecastPlace(const QString &province, const QString &city);
 

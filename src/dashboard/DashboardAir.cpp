@@ -32,7 +32,7 @@ sections::AirSummary Dashboard::airSummary() const
 MetalMeasuring::MeasuringStation Dashboard::metalStation() const
 {
     if (!UserSettings::load().metalStationChosen) {
-        if (const auto station = MetalTableModel::stationForRegion(m_place.province))
+        if (const auto station = MetalTableModel::stationForRegion(m_place.address.province))
             return *station;
     }
     return getMeasureMetalStationCode();

@@ -13,6 +13,12 @@ bool Dashboard::isHealthIndexWithdrawn(HealthRowId index) const
     return on.isValid() && on <= today && on.daysTo(today) < kWithdrawnRetryDays;
 }
 
+void Dashboard::setHealthRowHidden(const HealthRow &row, bool hidden)
+{
+    for (const HealthDay day : kHealthDays)
+        m_model.setHidden(row.outlet(day, HealthPart::Text), hidden);
+}
+
 bool Dashboard::applyHealthRowSettings()
 {
     const QDate today = Clock::today();

@@ -72,6 +72,33 @@ void DashboardModel::setHidden(const QString &outlet, bool hidden)
     emit labelChanged(outlet);
 }
 
+void DashboardModel::Words::add(const Words &other)
+{
+    texts.insert(other.texts);
+    hidden.unite(other.hidden);
+    images.insert(other.images);
+    if (other.weatherIcon)
+        weatherIcon = other.weatherIcon;
+}
+
+void DashboardModel::show(const Words &words)
+{
+    for (auto it = words.texts.cbegin(); it != words.texts.cend(); ++it) {
+        if (m_labels.value(it.key()).text != *it)
+            setText(it.key(), *it);
+    }
+    for (const QString &outlet : words.hidden) {
+        if (!m_labels.value(outlet).hidden)
+            setHidden(outlet, true);
+    }
+    for (auto it = words.images.cbegin(); it != words.images.cend(); ++it) {
+        if (const auto shown = image(it.key()); !shown || *shown != *it)
+            setImage(it.key(), *it);
+    }
+    if (words.weatherIcon && m_weatherIcon != words.weatherIcon)
+        setWeatherIcon(*words.weatherIcon);
+}
+
 void DashboardModel::setImage(const QString &outlet, DotImage dot)
 {
     Q_ASSERT(imageOutlets().contains(outlet));

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -50,8 +51,20 @@ public:
 
     void setText(const QString &outlet, const QString &text);
     void setHidden(const QString &outlet, bool hidden);
-    void setImage(const QString &outlet, DotImage dot);
-    void setWeatherIcon(const QString &address);
+
+    // Words for some outlets, as made from a place's values (dashboard/PlaceWords.h): texts,
+    // outlets to hide (a section never shows again what it hid), dots and the weather's picture.
+    struct Words {
+        QHash<QString, QString> texts;
+        QSet<QString> hidden;
+        QHash<QString, DotImage> images;
+        std::optional<QString> weatherIcon;
+        bool isEmpty() const { return texts.isEmpty() && hidden.isEmpty() && images.isEmpty() && !weatherIcon; }
+        // Adds the other's words, taking its own where both have one.
+        void add(const Words &other);
+    };
+    // Shows them; only what changed is signalled.
+    void show(const Words &words);
 
     // One line above the sections about what keeps them from filling (missing keys); empty
     // when there is nothing to say.
@@ -129,6 +142,8 @@ signals:
     void replaced();
 
 private:
+    void setImage(const QString &outlet, DotImage dot);
+    void setWeatherIcon(const QString &address);
     void hold();
     void release();
     void setSectionData(Section section, const QDateTime &at, bool fromCache);

@@ -76,7 +76,7 @@ void HealthSteps::healthIndexFailed(HealthRowId index, const services::Failure &
     m_d.keepFailure(failure);
     m_d.m_place.withdrawnOn.insert(index, Clock::today()); // asked again in a week
     m_d.m_place.healthLevels.remove(index); // its last values are no longer its levels
-    sections::setHealthIndexWithdrawn(m_d.m_model, index);
+    m_d.showWords();
     m_d.m_model.rowSucceeded(row, Clock::nowUtc());
 }
 
@@ -87,7 +87,7 @@ void HealthSteps::showHealthIndex(const health::Response &reply, HealthRowId ind
         const health::Attribute &first = entries.first();
         const PlaceState::HealthLevels levels{Clock::today(), {xml::readInteger(first.today), xml::readInteger(first.tomorrow), xml::readInteger(first.theDayAfterTomorrow)}};
         m_d.m_place.healthLevels.insert(index, levels);
-        sections::setHealthDays(m_d.m_model, healthRow(index), levels.values, false);
+        m_d.showWords();
     }
     m_d.m_model.rowSucceeded(Row::health(index), Clock::nowUtc());
     m_d.m_model.sectionSucceeded(Section::Health, Clock::nowUtc());
@@ -103,7 +103,7 @@ void HealthSteps::askLivingIndices(const QString &areaCode, bool fresh)
         // Pollen out of its season is not asked for; a service that said "out of season" (99)
         // today is not asked again before tomorrow.
         if (!row.inSeason(today) || m_d.m_place.outOfSeasonOn.value(row.id) == today) {
-            sections::setLivingIndexOutOfSeason(m_d.m_model, row);
+            m_d.setHealthRowHidden(row, true);
             continue;
         }
         // UV once per three-hour issue, each pollen once per issue (06 and 18).
@@ -119,13 +119,14 @@ void HealthSteps::askLivingIndices(const QString &areaCode, bool fresh)
             const Received received{reply.issue.isValid() && reply.issue < newest ? reply.issue.toUTC() : Clock::nowUtc()};
             if (reply.outOfSeason) {
                 m_d.m_place.outOfSeasonOn.insert(row.id, day);
-                sections::setLivingIndexOutOfSeason(m_d.m_model, row);
+                m_d.setHealthRowHidden(row, true);
                 return Applied{received};
             }
             if (!reply.items.isEmpty()) {
                 const PlaceState::HealthLevels levels{day, living::days(*row.live, reply.items.first(), day)};
                 m_d.m_place.healthLevels.insert(row.id, levels);
-                sections::setHealthDays(m_d.m_model, row, levels.values, true);
+                m_d.showWords();
+                m_d.setHealthRowHidden(row, false); // back in season
             }
             m_d.m_model.sectionSucceeded(Section::Health, Clock::nowUtc());
             return Applied{received};

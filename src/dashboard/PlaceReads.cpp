@@ -51,7 +51,7 @@ std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place, 
         return region;
     if (place.position && !isInSouthKorea(*place.position))
         return std::nullopt;
-    return sections::forecastRegion(place.province, place.city);
+    return sections::forecastRegion(place.address.province, place.address.city);
 }
 
 bool noForecastYet(const PlaceState &place)
@@ -87,7 +87,7 @@ std::optional<sections::WarningZone> warningZone(const PlaceState &place)
 {
     if (place.position && !isInSouthKorea(*place.position))
         return std::nullopt;
-    return sections::warningZone(place.province, place.city);
+    return sections::warningZone(place.address.province, place.address.city);
 }
 
 QList<sections::Warning> warningsInForce(const PlaceState &place)
@@ -159,7 +159,12 @@ QStringList weatherForecastReasons(const DashboardModel &model)
 
 std::optional<CurrentWeather> currentWeather(const PlaceState &place)
 {
-    if (place.weatherFromObservation && place.weather.observation) {
+    if (place.observedNow) {
+        const sections::Observation &now = place.observedNow->observation;
+        return CurrentWeather{now.temperature, now.humidity, now.windSpeed, now.windDirection, now.at, true};
+    }
+    // A file written before the observation shown was kept apart: the forecast's own.
+    if (place.weatherFromObservation && place.weather.observation && !place.openWeatherNow) {
         const sections::Observation &now = *place.weather.observation;
         return CurrentWeather{now.temperature, now.humidity, now.windSpeed, now.windDirection, now.at, true};
     }
@@ -196,7 +201,7 @@ int healthStep(const PlaceState &place, const DashboardModel &model, const Healt
 
 QString addressLine(const PlaceState &place)
 {
-    return place.roadAddress.isEmpty() ? place.lotAddress : place.roadAddress;
+    return place.address.road.isEmpty() ? place.address.lot : place.address.road;
 }
 
 } // namespace sorvel::reads

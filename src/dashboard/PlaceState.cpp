@@ -5,7 +5,7 @@
 
 #include "core/Clock.h"
 #include "dashboard/MetalTableModel.h"
-#include "dashboard/RecordWriters.h"
+#include "dashboard/JsonValues.h"
 #include "dashboard/WaterTableModel.h"
 #include "services/XmlReader.h"
 
@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <tuple>
 
 namespace sorvel {
 namespace {
@@ -193,7 +194,6 @@ QJsonObject requestsJson(const PlaceState &place)
     json.insert(QStringLiteral("areaCode"), place.areaCode);
     json.insert(QStringLiteral("stations"), arrayOf(place.stations, stationJson));
     json.insert(QStringLiteral("waterFacility"), place.waterFacility);
-    json.insert(QStringLiteral("weatherSource"), place.weatherSource);
     json.insert(QStringLiteral("weatherFromObservation"), place.weatherFromObservation);
     QJsonObject withdrawn;
     for (auto it = place.withdrawnOn.begin(); it != place.withdrawnOn.end(); ++it)
@@ -214,7 +214,6 @@ void readRequests(PlaceState &place, const QJsonObject &json)
             place.stations << *station;
     }
     place.waterFacility = json.value(QLatin1String("waterFacility")).toInteger(-1);
-    place.weatherSource = textOf(json.value(QLatin1String("weatherSource"))).left(80);
     place.weatherFromObservation = json.value(QLatin1String("weatherFromObservation")).toBool();
     const QJsonObject days = json.value(QLatin1String("withdrawn")).toObject();
     for (const HealthRow &row : healthRows()) {
@@ -288,31 +287,52 @@ std::optional<QString> weatherIconFrom(const QJsonValue &value, const ServiceCon
     if (own.match(text).hasMatch())
         return text;
     if (const auto match = service.match(text); match.hasMatch())
-        return sections::weatherIconAddress(providers, match.captured(1));
+        return openWeatherIconAddress(providers, match.captured(1));
     return std::nullopt;
 }
 
-// What the dashboard showed, as its snapshot wrote it: each text and dot, and each section's
-// and row's time, marked as read from the cache.
-PlaceState::Shown shownFrom(const QJsonObject &root, const ServiceConfig &providers)
+// The words a file written before the values were kept showed, as its snapshot wrote them.
+DashboardModel::Words olderWordsFrom(const QJsonObject &root, const ServiceConfig &providers)
 {
-    PlaceState::Shown shown;
-    shown.weatherIcon = weatherIconFrom(root.value(QLatin1String("weatherIcon")), providers);
+    DashboardModel::Words words;
+    words.weatherIcon = weatherIconFrom(root.value(QLatin1String("weatherIcon")), providers);
     const QJsonObject labels = root.value(QLatin1String("labels")).toObject();
     for (const QString &outlet : DashboardModel::labelOutlets()) {
         const QJsonObject label = labels.value(outlet).toObject();
-        DashboardModel::Label read;
         if (label.value(QLatin1String("text")).isString())
-            read.text = textOf(label.value(QLatin1String("text")));
-        read.hidden = label.value(QLatin1String("hidden")).toBool();
-        if (read.text || read.hidden)
-            shown.labels.insert(outlet, read);
+            words.texts.insert(outlet, textOf(label.value(QLatin1String("text"))));
+        if (label.value(QLatin1String("hidden")).toBool())
+            words.hidden.insert(outlet);
     }
     const QJsonObject images = root.value(QLatin1String("images")).toObject();
     for (const QString &outlet : DashboardModel::imageOutlets()) {
         if (const auto dot = statusDotFromName(images.value(outlet).toString()))
-            shown.images.insert(outlet, *dot);
+            words.images.insert(outlet, *dot);
     }
+    return words;
+}
+
+QJsonObject olderWordsJson(const DashboardModel::Words &words)
+{
+    QJsonObject labels;
+    for (const QString &outlet : DashboardModel::labelOutlets()) {
+        if (words.texts.contains(outlet) || words.hidden.contains(outlet))
+            labels.insert(outlet, QJsonObject{{QStringLiteral("text"), json_values::orNull(words.texts.contains(outlet) ? std::optional<QString>(words.texts.value(outlet)) : std::nullopt)},
+                                              {QStringLiteral("hidden"), words.hidden.contains(outlet)}});
+    }
+    QJsonObject images;
+    for (auto it = words.images.cbegin(); it != words.images.cend(); ++it)
+        images.insert(it.key(), *it ? QJsonValue(statusDotName(**it)) : QJsonValue());
+    QJsonObject out{{QStringLiteral("labels"), labels}, {QStringLiteral("images"), images}};
+    if (words.weatherIcon)
+        out.insert(QStringLiteral("weatherIcon"), *words.weatherIcon);
+    return out;
+}
+
+// Each section's and row's time as the snapshot wrote it, marked as read from the cache.
+PlaceState::Shown shownFrom(const QJsonObject &root)
+{
+    PlaceState::Shown shown;
     const QJsonObject sections = root.value(QLatin1String("sections")).toObject();
     // Each row's time (the health rows, the outlook's and the forecast's parts), as the sections'.
     const QJsonObject outlook = root.value(QLatin1String("airForecast")).toObject();
@@ -338,8 +358,8 @@ QJsonObject PlaceState::toJson() const
 {
     // What is coming, for every region, and the place it is read for.
     QJsonObject outlookJson = sections::outlookToJson(outlook);
-    outlookJson.insert(QStringLiteral("province"), province);
-    outlookJson.insert(QStringLiteral("city"), city);
+    outlookJson.insert(QStringLiteral("province"), address.province);
+    outlookJson.insert(QStringLiteral("city"), address.city);
     QJsonObject out{
         {QStringLiteral("outlook"), outlookJson},
         // The next hours and days, with the issues they are of and the grid square they are for.
@@ -347,7 +367,10 @@ QJsonObject PlaceState::toJson() const
         // What was asked when and where, and the records behind the tables.
         {QStringLiteral("requests"), requestsJson(*this)},
         {QStringLiteral("items"), recordsJson(records)},
-        {QStringLiteral("address"), QJsonObject{{QStringLiteral("road"), roadAddress}, {QStringLiteral("lot"), lotAddress}}},
+        {QStringLiteral("address"), QJsonObject{{QStringLiteral("road"), address.road},
+                                                {QStringLiteral("lot"), address.lot},
+                                                {QStringLiteral("roadHidden"), address.roadHidden},
+                                                {QStringLiteral("lotHidden"), address.lotHidden}}},
     };
     if (!healthLevels.isEmpty()) {
         QJsonObject levels;
@@ -359,36 +382,16 @@ QJsonObject PlaceState::toJson() const
         }
         out.insert(QStringLiteral("healthLevels"), levels);
     }
-    if (openWeatherNow) {
-        out.insert(QStringLiteral("openWeatherNow"),
-                   QJsonObject{{QStringLiteral("temperature"), openWeatherNow->temperature},
-                               {QStringLiteral("humidity"), openWeatherNow->humidity},
-                               {QStringLiteral("windSpeed"), openWeatherNow->windSpeed},
-                               {QStringLiteral("windDirection"), openWeatherNow->windDirection ? QJsonValue(*openWeatherNow->windDirection) : QJsonValue()},
-                               {QStringLiteral("at"), openWeatherNow->at.toUTC().toString(Qt::ISODate)}});
-    }
+    if (openWeatherNow)
+        out.insert(QStringLiteral("openWeatherNow"), openWeatherNow->toJson());
+    if (observedNow)
+        out.insert(QStringLiteral("observedNow"), observedNow->toJson());
+    if (!olderWords.isEmpty())
+        out.insert(QStringLiteral("olderWords"), olderWordsJson(olderWords));
     return out;
 }
 
 namespace {
-
-// The numbers of OpenWeatherMap's current weather, when the file has all of them.
-std::optional<PlaceState::OpenWeatherNow> openWeatherNowFrom(const QJsonValue &value)
-{
-    const QJsonObject json = value.toObject();
-    for (const char *key : {"temperature", "humidity", "windSpeed"}) {
-        if (!json.value(QLatin1String(key)).isDouble())
-            return std::nullopt;
-    }
-    PlaceState::OpenWeatherNow now;
-    now.temperature = json.value(QLatin1String("temperature")).toDouble();
-    now.humidity = json.value(QLatin1String("humidity")).toDouble();
-    now.windSpeed = json.value(QLatin1String("windSpeed")).toDouble();
-    if (json.value(QLatin1String("windDirection")).isDouble())
-        now.windDirection = json.value(QLatin1String("windDirection")).toDouble();
-    now.at = QDateTime::fromString(json.value(QLatin1String("at")).toString().left(40), Qt::ISODate);
-    return now;
-}
 
 // Each row's values, read back for the rows there are, at most three small whole numbers each.
 QHash<HealthRowId, PlaceState::HealthLevels> healthLevelsFrom(const QJsonValue &value)
@@ -416,29 +419,41 @@ QHash<HealthRowId, PlaceState::HealthLevels> healthLevelsFrom(const QJsonValue &
 PlaceState PlaceState::fromJson(const QJsonObject &root, const ServiceConfig &providers)
 {
     PlaceState place;
-    place.shown = shownFrom(root, providers);
+    place.shown = shownFrom(root);
+    // A file of this version keeps the words it has no values for apart; an older one wrote
+    // every word it showed, as the snapshot does.
+    const QJsonValue olderWords = root.value(QLatin1String("olderWords"));
+    place.olderWords = olderWordsFrom(olderWords.isObject() ? olderWords.toObject() : root, providers);
     place.records = recordsFrom(root.value(QLatin1String("items")).toObject(), root.value(QLatin1String("tables")).toObject());
     readRequests(place, root.value(QLatin1String("requests")).toObject());
     const QJsonObject outlook = root.value(QLatin1String("outlook")).toObject();
     place.outlook = sections::outlookFromJson(outlook);
-    place.province = outlook.value(QLatin1String("province")).toString().left(kMaxText);
-    place.city = outlook.value(QLatin1String("city")).toString().left(kMaxText);
+    place.address.province = outlook.value(QLatin1String("province")).toString().left(kMaxText);
+    place.address.city = outlook.value(QLatin1String("city")).toString().left(kMaxText);
     place.weather = sections::weatherOutlookFromJson(root.value(QLatin1String("weatherOutlook")).toObject());
-    place.openWeatherNow = openWeatherNowFrom(root.value(QLatin1String("openWeatherNow")));
+    place.openWeatherNow = OpenWeatherNow::fromJson(root.value(QLatin1String("openWeatherNow")));
+    place.observedNow = ObservedNow::fromJson(root.value(QLatin1String("observedNow")));
     place.healthLevels = healthLevelsFrom(root.value(QLatin1String("healthLevels")));
+    const auto older = [&place](const char *outlet) {
+        const QString name = QLatin1String(outlet);
+        return std::make_pair(place.olderWords.hidden.contains(name) ? QString() : place.olderWords.texts.value(name).section(QStringLiteral(" - "), 1),
+                              place.olderWords.hidden.contains(name));
+    };
     if (const QJsonObject address = root.value(QLatin1String("address")).toObject(); !address.isEmpty()) {
-        place.roadAddress = address.value(QLatin1String("road")).toString().left(kMaxText);
-        place.lotAddress = address.value(QLatin1String("lot")).toString().left(kMaxText);
+        place.address.road = address.value(QLatin1String("road")).toString().left(kMaxText);
+        place.address.lot = address.value(QLatin1String("lot")).toString().left(kMaxText);
+        // A file from before the hidden lines were kept: the lines its labels hide.
+        place.address.roadHidden = address.value(QLatin1String("roadHidden")).toBool(older("addressRoadLabel").second);
+        place.address.lotHidden = address.value(QLatin1String("lotHidden")).toBool(older("addressAdminStrativeLabel").second);
     } else {
         // A file from before the address was kept as such: the one its labels show, after
         // their caption ("📍 도로명주소 - …").
-        const auto shown = [&place](const char *outlet) {
-            const DashboardModel::Label label = place.shown.labels.value(QLatin1String(outlet));
-            return label.text && !label.hidden ? label.text->section(QStringLiteral(" - "), 1) : QString();
-        };
-        place.roadAddress = shown("addressRoadLabel");
-        place.lotAddress = shown("addressAdminStrativeLabel");
+        std::tie(place.address.road, place.address.roadHidden) = older("addressRoadLabel");
+        std::tie(place.address.lot, place.address.lotHidden) = older("addressAdminStrativeLabel");
     }
+    // The address's hidden lines are in the address now; the health rows' are the settings' and
+    // the seasons', and made again when the place is shown.
+    place.olderWords.hidden.clear();
     return place;
 }
 

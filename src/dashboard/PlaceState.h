@@ -4,6 +4,7 @@
 #include "core/Coordinate.h"
 #include "dashboard/AirOutlook.h"
 #include "dashboard/AirTableModel.h"
+#include "dashboard/CurrentWeather.h"
 #include "dashboard/DashboardModel.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/RequestRhythm.h"
@@ -24,10 +25,11 @@
 namespace sorvel {
 
 // Everything known about one place, as a value: what was asked when and where, the records
-// behind the tables, what is coming (forecasts, advisories, the next hours and days) and what
-// the dashboard shows of it (texts, dots, each section's and row's age). A Dashboard holds the
-// place it shows; wholePlace() copies it out and showPlace() puts one back, so a place can be
-// kept, saved, restored and switched to as a whole.
+// behind the tables, the address, the current weather and the health indices, what is coming
+// (forecasts, advisories, the next hours and days) and each section's and row's age. The words
+// the dashboard shows are made from it (dashboard/PlaceWords.h). A Dashboard holds the place it
+// shows; wholePlace() copies it out and showPlace() puts one back, so a place can be kept,
+// saved, restored and switched to as a whole.
 struct PlaceState {
     // --- what was asked, and the place's data sets it asks with --------------------------------
     rhythm::Memory requests;
@@ -52,27 +54,25 @@ struct PlaceState {
         QList<QList<Cell>> airCells, metalCells, waterCells;
     } records;
 
-    // --- what is coming -----------------------------------------------------------------------
+    // --- what is known of the place ---------------------------------------------------------
     // The last address reply's road address and lot address ("서울특별시 중구 세종대로 110",
-    // "서울 중구 태평로1가 31"); either may be empty.
-    QString roadAddress;
-    QString lotAddress;
-    QString province; // the address's first part: "서울특별시" (the forecast region follows it)
-    QString city;     // the second: "고양시 일산동구"
-    sections::AirOutlook outlook;
-    sections::WeatherOutlook weather;
-    QString weatherSource;               // "OpenWeatherMap", or the observation's station
-    bool weatherFromObservation = false; // the current weather shows the observation
-    // OpenWeatherMap's current weather as numbers (the observation's are in `weather`).
-    struct OpenWeatherNow {
-        double temperature = 0.0; // °C
-        double humidity = 0.0;    // %
-        double windSpeed = 0.0;   // m/s
-        std::optional<double> windDirection; // degrees
-        QDateTime at;
-        friend bool operator==(const OpenWeatherNow &, const OpenWeatherNow &) = default;
+    // "서울 중구 태평로1가 31"), either may be empty; its province ("서울특별시": the forecast
+    // region follows it) and city ("고양시 일산동구"). A line a reply lacked stays hidden at the
+    // place (a later reply does not show it again).
+    struct Address {
+        QString road;
+        QString lot;
+        QString province;
+        QString city;
+        bool roadHidden = false;
+        bool lotHidden = false;
     };
+    Address address;
+    // The current weather: OpenWeatherMap's, or the weather service's observation standing in
+    // (the one shown last; receiving one forgets the other).
     std::optional<OpenWeatherNow> openWeatherNow;
+    std::optional<ObservedNow> observedNow;
+    bool weatherFromObservation = false; // the observation stands in now (it is recent enough)
     // Each health row's index values for today, tomorrow and the day after, as last received.
     struct HealthLevels {
         QDate today; // the day they start at
@@ -81,23 +81,29 @@ struct PlaceState {
     };
     QHash<HealthRowId, HealthLevels> healthLevels;
 
-    // --- what the dashboard shows -------------------------------------------------------------
+    // --- what is coming -----------------------------------------------------------------------
+    sections::AirOutlook outlook;
+    sections::WeatherOutlook weather;
+
+    // --- the sections' and rows' ages, as shown ----------------------------------------------
     struct Shown {
-        QHash<QString, DashboardModel::Label> labels;
-        QHash<QString, DotImage> images;
-        std::optional<QString> weatherIcon; // its address: kept as what it names, made again when read back
         QMap<Section, DashboardModel::SectionState> sections;
         QHash<Row, DashboardModel::SectionState> rows; // the health rows', the outlook's, the forecasts'
     } shown;
+    // What a file written before the values above were kept showed, for the outlets no value
+    // makes yet (dashboard/PlaceWords.h makes the words of the values); empty once they came.
+    DashboardModel::Words olderWords;
 
     // The place's own parts of the cache file: "requests", "items", "outlook",
-    // "weatherOutlook", "address" and, once received, "openWeatherNow" and "healthLevels". What it shows (labels, images, the sections' and rows' times, the tables'
-    // cells) is in the same file as the dashboard's snapshot writes it, and read back from there.
+    // "weatherOutlook", "address" and, once received, "openWeatherNow", "observedNow" and
+    // "healthLevels"; the older words, while there are any. The sections' and rows' times are
+    // in the same file as the dashboard's snapshot writes them, and read back from there; the
+    // words are made again from the values.
     QJsonObject toJson() const;
     // The place from a cache file's root object (today's version or the first), each section
     // and row marked as read from the cache. Every text is bounded; the area code and the
     // stations' names, which go into requests as encoded values, are checked.
-    // `providers` make the weather service's picture address again.
+    // `providers` make the weather service's picture address again (an older file's).
     static PlaceState fromJson(const QJsonObject &root, const ServiceConfig &providers);
 };
 

@@ -148,7 +148,7 @@ bool PlaceSwitcher::useFirstWhenNowhere()
 bool PlaceSwitcher::noteAddress(places::List &list, const QString &id, const Dashboard &dashboard)
 {
     const PlaceState &place = dashboard.place();
-    return places::noteAddress(list, id, place.province, place.city, reads::addressLine(place));
+    return places::noteAddress(list, id, place.address.province, place.address.city, reads::addressLine(place));
 }
 
 QList<PlaceSwitcher::Elsewhere> PlaceSwitcher::advisoriesElsewhere() const
@@ -160,8 +160,8 @@ QList<PlaceSwitcher::Elsewhere> PlaceSwitcher::advisoriesElsewhere() const
         // The current place's outlook (the whole country's advisories), read for that place's
         // region: the one chosen for it, else its address's.
         PlaceState there;
-        there.province = saved.province;
-        there.city = saved.city;
+        there.address.province = saved.province;
+        there.address.city = saved.city;
         there.position = saved.position;
         const auto region = reads::forecastRegion(there, saved.forecastRegion);
         if (!region)

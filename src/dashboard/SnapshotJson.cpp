@@ -191,7 +191,7 @@ static QJsonObject weatherForecastJson(const Dashboard &dashboard)
     return QJsonObject{
         {QStringLiteral("grid"), outlook.grid ? QJsonValue(QJsonObject{{QStringLiteral("nx"), outlook.grid->nx}, {QStringLiteral("ny"), outlook.grid->ny}})
                                               : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("currentSource"), dashboard.place().weatherSource.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(dashboard.place().weatherSource)},
+        {QStringLiteral("currentSource"), words::weatherSource(dashboard.place()).isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(words::weatherSource(dashboard.place()))},
         {QStringLiteral("hourly"), sections::hourlyJson(reads::forecastHours(dashboard.place()))},
         {QStringLiteral("daily"), sections::dailyJson(reads::weatherDays(dashboard.place()))},
         {QStringLiteral("reasons"), QJsonArray::fromStringList(reads::weatherForecastReasons(dashboard.model()))},
@@ -305,9 +305,6 @@ QJsonObject shownJson(const Dashboard &dashboard)
         {QStringLiteral("sections"), sectionsJson(model)},
         {QStringLiteral("airForecast"), QJsonObject{{QStringLiteral("rows"), outlookRowsJson(model)}}},
         {QStringLiteral("weatherForecast"), QJsonObject{{QStringLiteral("rows"), weatherRowsJson(model)}}},
-        {QStringLiteral("labels"), labelsJson(model)},
-        {QStringLiteral("images"), imagesJson(model)},
-        {QStringLiteral("weatherIcon"), orNull(model.weatherIcon())},
     };
 }
 

@@ -19,9 +19,9 @@ namespace snapshot {
 // the dashboard's failure records. Unset values are null.
 QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, const QStringList &errors);
 
-// What the cache keeps of it: what a start shows again before its records are drawn anew
-// ({"demo", "sections", "labels", "images"} and the forecasts' {"rows"}), in the same shape.
-// The tables, charts and texts that come from the records are made from them again.
+// What the cache keeps of it: the sections' and rows' states ({"demo", "sections"} and the
+// forecasts' {"rows"}), in the same shape. The tables, charts and words are made again from the
+// place's values and records.
 QJsonObject shownJson(const Dashboard &dashboard);
 
 } // namespace snapshot

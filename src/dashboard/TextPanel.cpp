@@ -244,7 +244,7 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
     const QString reset = colour ? QStringLiteral("\x1b[0m") : QString();
     // "Sorvel · 회사 · 서울특별시 마포구 …": the place a person named, and where it is; the position
     // for a run given one (--at).
-    const QString road = dashboard.place().roadAddress;
+    const QString road = dashboard.place().address.road;
     const QString where = placeName.isEmpty() ? coordinateText(coordinate)
                                               : terminalSafe(placeName) + (road.isEmpty() ? QString() : QStringLiteral(" · ") + terminalSafe(road));
     QString out = bold + QStringLiteral("Sorvel") + reset + QStringLiteral(" · ") + where + (model.isDemo() ? QStringLiteral("  [DEMO]") : QString())

@@ -20,7 +20,7 @@ QString toolTip(const Dashboard &dashboard, const Context &context)
     if (!context.firstStartNeed.isEmpty())
         lines << context.firstStartNeed;
     // The place by its name, then its address.
-    const QString address = dashboard.place().roadAddress;
+    const QString address = dashboard.place().address.road;
     QStringList place;
     if (!context.placeName.isEmpty())
         place << context.placeName;

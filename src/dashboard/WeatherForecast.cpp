@@ -79,6 +79,34 @@ QList<HourForecast> hoursFromCache(const QJsonValue &value, bool ultraShort)
 
 } // namespace
 
+QJsonObject observationToJson(const Observation &o)
+{
+    return QJsonObject{{QStringLiteral("at"), json_values::seoulTimeText(o.at)},
+                       {QStringLiteral("temperature"), json_values::orNull(o.temperature)},
+                       {QStringLiteral("humidity"), json_values::orNull(o.humidity)},
+                       {QStringLiteral("windSpeed"), json_values::orNull(o.windSpeed)},
+                       {QStringLiteral("windDirection"), json_values::orNull(o.windDirection)},
+                       {QStringLiteral("rain"), o.rain.text},
+                       {QStringLiteral("rainType"), o.rainType}};
+}
+
+std::optional<Observation> observationFromJson(const QJsonObject &observation)
+{
+    if (observation.isEmpty())
+        return std::nullopt;
+    Observation o;
+    o.at = readTime(observation, "at");
+    o.temperature = readNumber(observation, "temperature");
+    o.humidity = readNumber(observation, "humidity");
+    o.windSpeed = readNumber(observation, "windSpeed");
+    o.windDirection = readNumber(observation, "windDirection");
+    o.rain = kma::readAmount(observation.value(QLatin1String("rain")).toString(), QStringLiteral("mm"));
+    o.rainType = readInt(observation, "rainType").value_or(-1);
+    if (!o.at.isValid())
+        return std::nullopt;
+    return o;
+}
+
 QJsonObject weatherOutlookToJson(const WeatherOutlook &outlook)
 {
     QJsonObject out{{QStringLiteral("nowcastIssue"), json_values::seoulTimeText(outlook.nowcastIssue)},
@@ -98,14 +126,7 @@ QJsonObject weatherOutlookToJson(const WeatherOutlook &outlook)
                                 {QStringLiteral("probability"), json_values::orNull(day.probability)}});
     out.insert(QStringLiteral("days"), days);
     if (const auto &o = outlook.observation)
-        out.insert(QStringLiteral("observation"),
-                   QJsonObject{{QStringLiteral("at"), json_values::seoulTimeText(o->at)},
-                               {QStringLiteral("temperature"), json_values::orNull(o->temperature)},
-                               {QStringLiteral("humidity"), json_values::orNull(o->humidity)},
-                               {QStringLiteral("windSpeed"), json_values::orNull(o->windSpeed)},
-                               {QStringLiteral("windDirection"), json_values::orNull(o->windDirection)},
-                               {QStringLiteral("rain"), o->rain.text},
-                               {QStringLiteral("rainType"), o->rainType}});
+        out.insert(QStringLiteral("observation"), observationToJson(*o));
     return out;
 }
 
@@ -133,19 +154,7 @@ WeatherOutlook weatherOutlookFromJson(const QJsonObject &json)
         day.probability = readInt(object, "probability");
         out.days.append(day);
     }
-    const QJsonObject observation = json.value(QLatin1String("observation")).toObject();
-    if (!observation.isEmpty()) {
-        Observation o;
-        o.at = readTime(observation, "at");
-        o.temperature = readNumber(observation, "temperature");
-        o.humidity = readNumber(observation, "humidity");
-        o.windSpeed = readNumber(observation, "windSpeed");
-        o.windDirection = readNumber(observation, "windDirection");
-        o.rain = kma::readAmount(observation.value(QLatin1String("rain")).toString(), QStringLiteral("mm"));
-        o.rainType = readInt(observation, "rainType").value_or(-1);
-        if (o.at.isValid())
-            out.observation = o;
-    }
+    out.observation = observationFromJson(json.value(QLatin1String("observation")).toObject());
     return out;
 }
 

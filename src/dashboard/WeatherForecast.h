@@ -66,6 +66,10 @@ struct WeatherOutlook {
     QList<DayForecast> days;
 };
 
+// An observation as the cache keeps it, and read back (nothing without a valid hour).
+QJsonObject observationToJson(const Observation &observation);
+std::optional<Observation> observationFromJson(const QJsonObject &json);
+
 // The outlook as the cache keeps it and read back (texts and numbers, anything else ignored).
 QJsonObject weatherOutlookToJson(const WeatherOutlook &outlook);
 WeatherOutlook weatherOutlookFromJson(const QJsonObject &json);

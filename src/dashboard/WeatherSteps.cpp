@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/KmaGrid.h"
+#include "core/SunTimes.h"
 #include "core/ServiceConfig.h"
 #include "dashboard/DashboardSteps.h"
 #include "dashboard/PlaceReads.h"
@@ -65,20 +66,17 @@ void WeatherSteps::askCurrentWeather(const std::shared_ptr<Run> &run, const Coor
     OpenWeather::getOpenWeather(m_d.config(), here.latitude, here.longitude, m_d.ask<OpenWeather::OpenWeatherResponse>(run, std::move(request), [this](auto &reply) {
         m_round.openWeatherDone = true;
         m_round.openWeatherOk = true;
-        showWeather(reply, sections::notMeasured());
+        showWeather(reply);
         return Applied{Received{}};
     }));
 }
 
-void WeatherSteps::showWeather(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
+void WeatherSteps::showWeather(const OpenWeather::OpenWeatherResponse &weather)
 {
-    sections::setWeatherInformation(m_d.m_model, m_d.config(), weather, notMeasured);
-    m_d.m_place.openWeatherNow = PlaceState::OpenWeatherNow{weather.main.temp, weather.main.humidity, weather.wind.speed, double(weather.wind.deg),
-                                                        weather.dt > 0 ? QDateTime::fromSecsSinceEpoch(weather.dt, QTimeZone::utc()) : Clock::nowUtc()};
-    m_d.showTodayRange();
+    m_d.m_place.openWeatherNow = OpenWeatherNow::from(weather, Clock::nowUtc());
+    m_d.m_place.observedNow.reset();
     m_d.m_place.weatherFromObservation = false;
-    m_d.m_place.weatherSource = QStringLiteral("OpenWeatherMap");
-    m_d.m_model.setText(QStringLiteral("weatherSourceLabel"), m_d.m_place.weatherSource);
+    m_d.showWords();
     m_d.m_model.sectionSucceeded(Section::Weather, Clock::nowUtc());
 }
 
@@ -103,11 +101,14 @@ bool WeatherSteps::applyObservation()
     }
     if (sky == 0 && !weather.ultraShort.isEmpty())
         sky = weather.ultraShort.first().sky;
-    sections::setWeatherFromObservation(m_d.m_model, *observation, sky, m_d.m_place.position, sections::notMeasured());
-    m_d.showTodayRange();
-    m_d.m_place.weatherSource = sections::observationSource(*observation);
+    // The sun's times and the night are reckoned for the place, when its position is known.
+    const auto &place = m_d.m_place.position;
+    m_d.m_place.observedNow = ObservedNow{*observation, sky,
+                                          place ? sunTimes(observation->at.toTimeZone(Clock::seoulZone()).date(), *place) : std::nullopt,
+                                          place && isNight(observation->at, *place)};
+    m_d.m_place.openWeatherNow.reset();
     m_d.m_place.weatherFromObservation = true;
-    m_d.m_model.setText(QStringLiteral("weatherSourceLabel"), m_d.m_place.weatherSource);
+    m_d.showWords();
     const QDateTime received = m_d.m_model.row(Row::of(rhythm::DataSet::Nowcast)).updatedAt;
     m_d.m_model.sectionSucceeded(Section::Weather, received.isValid() ? received : Clock::nowUtc());
     return true;
@@ -200,7 +201,7 @@ void WeatherSteps::showForecast(kma::Operation operation, const kma::GridPoint &
     }
     m_d.m_model.rowSucceeded(rowOf(operation), Clock::nowUtc());
     if (operation == kma::Operation::ShortTerm)
-        m_d.showTodayRange();
+        m_d.showWords(); // today's low and high
     emit m_d.weatherForecastChanged();
     if (nowcast)
         settleWeather();

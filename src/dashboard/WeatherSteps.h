@@ -24,7 +24,7 @@ public:
 
     void askCurrentWeather(const std::shared_ptr<Run> &run, const Coordinate &here);
     void askWeatherForecast(const Coordinate &here);
-    void showWeather(const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured);
+    void showWeather(const OpenWeather::OpenWeatherResponse &weather);
 
 private:
     void showForecast(kma::Operation operation, const kma::GridPoint &at, services::Outcome<kma::Reply> reply);

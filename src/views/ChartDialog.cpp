@@ -234,7 +234,7 @@ QString ChartDialog::subtitleText(sections::ChartKind kind, const About &about) 
 ChartDialog::About ChartDialog::aboutOf(const Dashboard &dashboard, const QString &placeName, sections::ChartKind kind)
 {
     About about;
-    about.place = !placeName.isEmpty() ? placeName : !dashboard.place().city.isEmpty() ? dashboard.place().city : dashboard.place().province;
+    about.place = !placeName.isEmpty() ? placeName : !dashboard.place().address.city.isEmpty() ? dashboard.place().address.city : dashboard.place().address.province;
     // The lead chart names the station it draws (the one the settings show), the dust chart the nearest.
     if (kind == sections::ChartKind::HeavyMetal)
         about.station = MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(dashboard.metalStation()));

@@ -3,7 +3,7 @@
 #include "core/TerminalText.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/Levels.h"
-#include "dashboard/RecordWriters.h"
+#include "dashboard/PlaceWords.h"
 #include "dashboard/RequestRhythm.h"
 #include "dashboard/StatusTexts.h"
 #include "demo/DemoProvider.h"

@@ -16,7 +16,7 @@
 #include "dashboard/WaybarLine.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/Levels.h"
-#include "dashboard/RecordWriters.h"
+#include "dashboard/PlaceWords.h"
 #include "dashboard/StatusTexts.h"
 #include "dashboard/RefreshScheduler.h"
 #include "dashboard/HealthRows.h"

@@ -88,7 +88,8 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
 }
 
 // The weather's picture in a cache file is read for what it names: the service's icon code at
-// the configured address, or one of Sorvel's own pictures; anything else is no picture.
+// the configured address (a file of today keeps the code, an older one the address), or one of
+// Sorvel's own pictures; anything else is no picture.
 TEST_F(DashboardTest, TheWeatherPictureIsNamedNotAddressedByTheCache)
 {
     QTemporaryDir dir;
@@ -98,16 +99,32 @@ TEST_F(DashboardTest, TheWeatherPictureIsNamedNotAddressedByTheCache)
     ASSERT_EQ(dashboard_cache::save(dashboard, path), dashboard_cache::SaveResult::Saved);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QJsonObject tampered = QJsonDocument::fromJson(file.readAll()).object();
-    for (const auto &[written, read] : {std::pair{QStringLiteral("https://elsewhere.example/img/wn/01d@2x.png"),
-                                                  std::optional(ServiceConfig::current().openWeatherIconBaseUrl + QStringLiteral("/img/wn/01d@2x.png"))},
+    const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
+    ASSERT_FALSE(saved.contains(QStringLiteral("weatherIcon")));
+    const QString service = ServiceConfig::current().openWeatherIconBaseUrl + QStringLiteral("/img/wn/");
+    const auto iconAfter = [](const QJsonObject &tampered) {
+        Dashboard again{ServiceConfig::current()};
+        EXPECT_TRUE(dashboard_cache::restoreBytes(again, QJsonDocument(tampered).toJson()));
+        return again.model().weatherIcon();
+    };
+    for (const auto &[code, read] : {std::pair{QStringLiteral("01d"), std::optional(service + QStringLiteral("01d@2x.png"))},
+                                     std::pair{QStringLiteral("../../x"), std::optional<QString>()},
+                                     std::pair{QStringLiteral("https://elsewhere.example/a"), std::optional<QString>()}}) {
+        QJsonObject tampered = saved;
+        QJsonObject now = tampered.value(QStringLiteral("openWeatherNow")).toObject();
+        now.insert(QStringLiteral("icon"), code);
+        tampered.insert(QStringLiteral("openWeatherNow"), now);
+        EXPECT_EQ(iconAfter(tampered), read) << code.toStdString();
+    }
+    // An older file: the picture's address as its snapshot wrote it, without the values.
+    QJsonObject older = saved;
+    older.remove(QStringLiteral("openWeatherNow"));
+    for (const auto &[written, read] : {std::pair{QStringLiteral("https://elsewhere.example/img/wn/01d@2x.png"), std::optional(service + QStringLiteral("01d@2x.png"))},
                                         std::pair{QStringLiteral(":/weather/clear-day.svg"), std::optional(QStringLiteral(":/weather/clear-day.svg"))},
                                         std::pair{QStringLiteral("file:///etc/passwd"), std::optional<QString>()},
                                         std::pair{QStringLiteral(":/weather/../../x.svg"), std::optional<QString>()}}) {
-        tampered.insert(QStringLiteral("weatherIcon"), written);
-        Dashboard again{ServiceConfig::current()};
-        ASSERT_TRUE(dashboard_cache::restoreBytes(again, QJsonDocument(tampered).toJson()));
-        EXPECT_EQ(again.model().weatherIcon(), read) << written.toStdString();
+        older.insert(QStringLiteral("weatherIcon"), written);
+        EXPECT_EQ(iconAfter(older), read) << written.toStdString();
     }
 }
 
@@ -329,4 +346,45 @@ TEST_F(DashboardTest, TheWeatherForecastComesBackFromTheCache)
     ASSERT_TRUE(test::settle());
     for (const char *operation : {"getUltraSrtNcst", "getUltraSrtFcst", "getVilageFcst"})
         EXPECT_TRUE(server.requestsTo(kKmaPath + QLatin1String(operation)).isEmpty()) << operation;
+}
+
+// The cache keeps the place's values, not the words made of them: read back, the words are
+// made again the same, whether the current weather is OpenWeatherMap's or the weather
+// service's observation.
+TEST_F(DashboardTest, TheCacheKeepsValuesAndTheWordsAreMadeAgain)
+{
+    const auto words = [](const Dashboard &d) {
+        QStringList out;
+        for (const QString &outlet : DashboardModel::labelOutlets())
+            out << outlet + QLatin1Char('=') + d.model().label(outlet).text.value_or(QStringLiteral("<none>")) + (d.model().label(outlet).hidden ? QStringLiteral(" hidden") : QString());
+        for (const QString &outlet : DashboardModel::imageOutlets())
+            out << outlet + QLatin1Char('=') + (d.model().image(outlet) && *d.model().image(outlet) ? statusDotName(**d.model().image(outlet)) : QStringLiteral("-"));
+        out << d.model().weatherIcon().value_or(QString());
+        return out;
+    };
+    // An hour whose observation is recent.
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(7, 0), QTimeZone("Asia/Seoul")));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dashboard.json"));
+    for (const bool openWeatherKey : {true, false}) {
+        ServiceConfig config = ServiceConfig::current();
+        if (!openWeatherKey)
+            config.openWeatherAppId.clear();
+        Dashboard shown{config};
+        shown.refresh(PositionService::resolve());
+        ASSERT_TRUE(test::settle());
+        ASSERT_EQ(shown.place().observedNow.has_value(), !openWeatherKey);
+        ASSERT_EQ(dashboard_cache::save(shown, path), dashboard_cache::SaveResult::Saved);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
+        for (const char *key : {"labels", "images", "weatherIcon", "olderWords"})
+            EXPECT_FALSE(saved.contains(QLatin1String(key))) << key;
+
+        Dashboard next{config};
+        ASSERT_TRUE(dashboard_cache::restore(next, path));
+        EXPECT_EQ(words(next), words(shown)) << "OpenWeatherMap key: " << openWeatherKey;
+        EXPECT_EQ(snapshot::toJson(next, Coordinate{37.5665, 126.978}, {}).value(QLatin1String("values")),
+                  snapshot::toJson(shown, Coordinate{37.5665, 126.978}, {}).value(QLatin1String("values")));
+    }
 }

@@ -4,6 +4,8 @@
 #include "dashboard/Dashboard.h"
 #include "dashboard/DashboardCache.h"
 #include "dashboard/PlaceReads.h"
+#include "dashboard/PlaceWords.h"
+#include "dashboard/SnapshotJson.h"
 #include "core/Clock.h"
 
 #include "support/TestSupport.h"
@@ -55,17 +57,21 @@ TEST_F(PlaceStateTest, AnOlderCacheFileRestoresAndIsWrittenBackTheSame)
     EXPECT_EQ(dashboard.airTable().station().name, QStringLiteral("중구"));
     EXPECT_EQ(dashboard.place().areaCode, QStringLiteral("1114051000"));
     EXPECT_EQ(dashboard.place().stations.size(), 3);
-    EXPECT_EQ(dashboard.place().province, QStringLiteral("서울특별시"));
+    EXPECT_EQ(dashboard.place().address.province, QStringLiteral("서울특별시"));
     EXPECT_FALSE(reads::forecastLines(dashboard.place()).isEmpty());
     EXPECT_FALSE(reads::weatherDays(dashboard.place()).isEmpty());
     EXPECT_FALSE(dashboard.model().shownText(QStringLiteral("addressRoadLabel")).isEmpty());
     // The address as a value, from the labels of a file that did not keep it apart.
-    EXPECT_EQ(dashboard.place().roadAddress, QStringLiteral("서울특별시 중구 세종대로 110"));
-    EXPECT_EQ(dashboard.place().lotAddress, QStringLiteral("서울 중구 태평로1가 31"));
+    EXPECT_EQ(dashboard.place().address.road, QStringLiteral("서울특별시 중구 세종대로 110"));
+    EXPECT_EQ(dashboard.place().address.lot, QStringLiteral("서울 중구 태평로1가 31"));
 
     const QJsonObject written = dashboard.wholePlace().toJson();
-    for (const char *part : {"requests", "items", "outlook", "weatherOutlook"})
+    for (const char *part : {"items", "outlook", "weatherOutlook"})
         EXPECT_EQ(written.value(QLatin1String(part)), file.value(QLatin1String(part))) << part;
+    // Where the current weather came from is made from its value now, not kept as a text.
+    QJsonObject requests = file.value(QLatin1String("requests")).toObject();
+    requests.remove(QStringLiteral("weatherSource"));
+    EXPECT_EQ(written.value(QLatin1String("requests")), requests);
 }
 
 // A place is a value: kept aside, another shown, and switched back to as it was.
@@ -79,8 +85,8 @@ TEST_F(PlaceStateTest, APlaceKeptAsideComesBackAsItWas)
     PlaceState elsewhere = seoul;
     elsewhere.records.air.clear();
     elsewhere.areaCode = QStringLiteral("2647010200");
-    elsewhere.province = QStringLiteral("부산광역시");
-    elsewhere.city = QStringLiteral("연제구");
+    elsewhere.address.province = QStringLiteral("부산광역시");
+    elsewhere.address.city = QStringLiteral("연제구");
     dashboard.showPlace(elsewhere);
     EXPECT_EQ(dashboard.airTable().rowCount(), 0);
     EXPECT_EQ(dashboard.place().areaCode, QStringLiteral("2647010200"));
@@ -90,4 +96,42 @@ TEST_F(PlaceStateTest, APlaceKeptAsideComesBackAsItWas)
     EXPECT_EQ(dashboard.airTable().items().size(), 35);
     EXPECT_EQ(dashboard.place().areaCode, QStringLiteral("1114051000"));
     EXPECT_EQ(dashboard.wholePlace().toJson(), seoul.toJson());
+}
+
+// A cache file as the version before the words were made from the values wrote it (the demo at
+// Seoul City Hall, 15 December 2026, 10:23 in Seoul): every label, dot and the picture come
+// back as that file showed them. Written again, it has no words but those its values cannot
+// make yet (the current weather of a file that kept only its numbers), and restores the same.
+TEST_F(PlaceStateTest, ACacheFromBeforeTheValuesShowsWhatItShowed)
+{
+    const QJsonObject file = QJsonDocument::fromJson(test::fixture(QStringLiteral("dashboard/cache-before-values.json"))).object();
+    const auto restored = [](const QJsonObject &json) {
+        auto dashboard = std::make_unique<Dashboard>(ServiceConfig::current());
+        dashboard->model().setDemo(true);
+        EXPECT_TRUE(dashboard_cache::restoreBytes(*dashboard, QJsonDocument(json).toJson()));
+        return dashboard;
+    };
+    const auto shown = [](const Dashboard &dashboard) {
+        const QJsonObject json = snapshot::toJson(dashboard, Coordinate{37.5665, 126.978}, {});
+        return QJsonObject{{QStringLiteral("labels"), json.value(QLatin1String("labels"))},
+                           {QStringLiteral("images"), json.value(QLatin1String("images"))}};
+    };
+    const auto first = restored(file);
+    EXPECT_EQ(shown(*first), (QJsonObject{{QStringLiteral("labels"), file.value(QLatin1String("labels"))},
+                                          {QStringLiteral("images"), file.value(QLatin1String("images"))}}));
+    // The picture by what it names, at today's address.
+    EXPECT_EQ(first->model().weatherIcon(), ServiceConfig::current().openWeatherIconBaseUrl + QStringLiteral("/img/wn/04d@2x.png"));
+    EXPECT_EQ(words::weatherSource(first->place()), QStringLiteral("OpenWeatherMap"));
+
+    const QJsonObject written = first->wholePlace().toJson();
+    EXPECT_FALSE(written.contains(QStringLiteral("labels")));
+    const QJsonObject older = written.value(QLatin1String("olderWords")).toObject().value(QLatin1String("labels")).toObject();
+    for (const QString &outlet : older.keys())
+        EXPECT_TRUE(outlet.startsWith(QLatin1String("weather")) && outlet != QLatin1String("weatherSourceLabel")) << outlet.toStdString();
+    QJsonObject again = written;
+    for (const char *part : {"demo", "format", "version", "sections", "airForecast", "weatherForecast"})
+        again.insert(QLatin1String(part), file.value(QLatin1String(part)));
+    const auto second = restored(again);
+    EXPECT_EQ(QJsonDocument(shown(*second)).toJson().toStdString(), QJsonDocument(shown(*first)).toJson().toStdString());
+    EXPECT_EQ(second->model().weatherIcon(), first->model().weatherIcon());
 }

@@ -68,8 +68,8 @@ TEST_F(DashboardTest, TheSnapshotCarriesTheMeasurementsAsNumbers)
     const QJsonObject restored = snapshot::toJson(next, Coordinate{}, {}).value(QStringLiteral("values")).toObject();
     EXPECT_EQ(restored.value(QStringLiteral("weather")), QJsonValue(weather));
     EXPECT_EQ(restored.value(QStringLiteral("health")), values.value(QStringLiteral("health")));
-    EXPECT_EQ(next.place().roadAddress, QStringLiteral("서울특별시 중구 세종대로 110")); // kept as a value
-    EXPECT_EQ(next.place().lotAddress, dashboard.place().lotAddress);
+    EXPECT_EQ(next.place().address.road, QStringLiteral("서울특별시 중구 세종대로 110")); // kept as a value
+    EXPECT_EQ(next.place().address.lot, dashboard.place().address.lot);
     QFile::remove(path);
 
     // A value the station did not measure is null, with the service's word for why.

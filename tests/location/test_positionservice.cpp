@@ -6,7 +6,7 @@
 #include "dashboard/ForecastRegion.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/Levels.h"
-#include "dashboard/RecordWriters.h"
+#include "dashboard/PlaceWords.h"
 #include "dashboard/StatusTexts.h"
 #include "dashboard/AirSummary.h"
 #include "core/DateText.h"

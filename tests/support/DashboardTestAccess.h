@@ -18,9 +18,9 @@ public:
     {
         dashboard.showAddress(documents);
     }
-    static void showWeather(Dashboard &dashboard, const OpenWeather::OpenWeatherResponse &weather, const QString &notMeasured)
+    static void showWeather(Dashboard &dashboard, const OpenWeather::OpenWeatherResponse &weather)
     {
-        dashboard.m_weather->showWeather(weather, notMeasured);
+        dashboard.m_weather->showWeather(weather);
     }
     static void showHealthIndex(Dashboard &dashboard, const health::Response &reply, HealthRowId row)
     {

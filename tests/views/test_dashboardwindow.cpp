@@ -224,8 +224,8 @@ TEST_F(GuiTest, ForecastLinesAndAdvisoryBanner)
     place.outlook.daily.insert(forecast::Pollutant::PM10,
         forecast::newestByDay(forecast::decodeDaily(parse("airkorea/forecast-daily.json"))->body.items, forecast::Pollutant::PM10));
     place.outlook.advisories = forecast::decodeAdvisories(parse("airkorea/advisories.json"))->body.items;
-    place.province = QStringLiteral("서울특별시");
-    place.city = QStringLiteral("중구");
+    place.address.province = QStringLiteral("서울특별시");
+    place.address.city = QStringLiteral("중구");
     dashboard.showPlace(place);
     auto *banner = view.findChild<QLabel *>(QStringLiteral("advisoryBanner"));
     ASSERT_TRUE(banner);
@@ -272,7 +272,7 @@ TEST_F(GuiTest, WeatherIconIsKeptForTheNextStart)
         Dashboard dashboard{ServiceConfig::current()};
         DashboardWindow view(dashboard);
         view.show(); // a hidden window catches up when it is shown
-        dashboard.model().setWeatherIcon(server.baseUrl() + QStringLiteral("/img/wn/04d@2x.png"));
+        dashboard.model().show({.weatherIcon = server.baseUrl() + QStringLiteral("/img/wn/04d@2x.png")});
         ASSERT_TRUE(test::waitUntil([&] { return !view.ui().weatherStateImageView->pixmap().isNull(); }));
     }
     const QString kept = cache.filePath(QStringLiteral("sorvel/weather-icon.png"));
@@ -305,7 +305,7 @@ TEST_F(GuiTest, EveryOutletHasItsView)
     for (const QString &outlet : DashboardModel::imageOutlets()) {
         const auto views = view.findChildren<QLabel *>(outlet);
         ASSERT_EQ(views.size(), 1) << outlet.toStdString();
-        model.setImage(outlet, StatusDot::Unavailable);
+        model.show({.images = {{outlet, StatusDot::Unavailable}}});
         EXPECT_FALSE(views.first()->pixmap().isNull()) << outlet.toStdString();
     }
 }
@@ -318,7 +318,7 @@ TEST_F(GuiTest, PopoverShowsTheModel)
     model.setText(QStringLiteral("weatherTemperatureLabel"), QStringLiteral("21.0°"));
     model.setText(QStringLiteral("addressRoadLabel"), QStringLiteral("📍 도로명주소 - 서울특별시 중구 세종대로 110"));
     model.setHidden(QStringLiteral("addressAdminStrativeLabel"), true);
-    model.setImage(QStringLiteral("commonColdTodayImageView"), StatusDot::Unavailable);
+    model.show({.images = {{QStringLiteral("commonColdTodayImageView"), StatusDot::Unavailable}}});
     AirTableModel::Item row;
     row.setDataTime(QStringLiteral("2020-06-01 09:00"));
     row.pm10Value = 35;

@@ -137,8 +137,8 @@ TEST_F(GuiTest, ChartButtonsOpenTheirChartsFilled)
 {
     Dashboard dashboard{ServiceConfig::current()};
     PlaceState place;
-    place.province = QStringLiteral("서울특별시");
-    place.city = QStringLiteral("중구");
+    place.address.province = QStringLiteral("서울특별시");
+    place.address.city = QStringLiteral("중구");
     const QDateTime issued(QDate::currentDate(), QTime(5, 0));
     place.weather.shortTermIssue = issued;
     for (int h = 1; h <= 30; ++h) {

@@ -123,7 +123,7 @@ TEST_F(GuiTest, HealthLevelsInTheirScalesColours)
     };
     for (const auto &c : cases) {
         model.setText(QString::fromUtf8(c.textOutlet), QString::fromUtf8(c.text));
-        model.setImage(QString::fromUtf8(c.dotOutlet), c.dot);
+        model.show({.images = {{QString::fromUtf8(c.dotOutlet), c.dot}}});
         const QColor centre = centreOf(QString::fromUtf8(c.dotOutlet));
         if (c.expected.isValid())
             EXPECT_EQ(centre.rgb(), c.expected.rgb()) << c.text;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The record writers' rules on single values: winds, health levels, weather texts, addresses.
+// The words made of single values: winds, health levels, weather texts, addresses.
 #include "dashboard/Dashboard.h"
 #include "support/DashboardTestAccess.h"
 #include "dashboard/AirOutlook.h"
 #include "dashboard/ForecastRegion.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/Levels.h"
-#include "dashboard/RecordWriters.h"
+#include "dashboard/PlaceWords.h"
 #include "dashboard/StatusTexts.h"
 #include "dashboard/AirSummary.h"
 #include "core/DateText.h"
@@ -37,7 +37,7 @@ TEST(Sections, WindDirections)
         {336, "NNW"}, {358, "NNW"}, {359, "N"}, {360, "N"}, {720, "N"}, {-1, "N"}, {-90, "N"},
     };
     for (const auto &[degree, word] : cases)
-        EXPECT_EQ(sections::windDirectionName(degree), QString::fromLatin1(word)) << degree;
+        EXPECT_EQ(words::windDirectionName(degree), QString::fromLatin1(word)) << degree;
 }
 
 TEST(Sections, HealthLevels)
@@ -107,7 +107,7 @@ TEST(Sections, WeatherTexts)
     weather.snow = OpenWeather::OpenWeatherRain{1.0, 2.5};
     weather.sys.sunrise = 1592166000;
     weather.weather = {{1, QStringLiteral("Rain"), QStringLiteral("비"), QStringLiteral("../x")}};
-    DashboardTestAccess::showWeather(dashboard, weather, sections::notMeasured());
+    DashboardTestAccess::showWeather(dashboard, weather);
     const auto text = [&](const char *outlet) { return *dashboard.model().label(QString::fromLatin1(outlet)).text; };
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0°"));
     EXPECT_EQ(text("weatherWindLabel"), QStringLiteral("3.6 m/s [S]"));
@@ -116,7 +116,7 @@ TEST(Sections, WeatherTexts)
     EXPECT_EQ(text("weatherSunRiseLabel"), QStringLiteral("05:20"));
     EXPECT_EQ(dashboard.model().weatherIcon(), std::nullopt); // an icon code that is not letters and digits
     weather.weather.clear();
-    DashboardTestAccess::showWeather(dashboard, weather, sections::notMeasured());
+    DashboardTestAccess::showWeather(dashboard, weather);
     EXPECT_EQ(text("weatherStateLabel"), QStringLiteral("N/A"));
 
     // The provider leaves the amount out of a dry hour: none fell, unless the sky says it
@@ -135,7 +135,7 @@ TEST(Sections, WeatherTexts)
     weather.snow.reset();
     for (const auto &c : dry) {
         weather.weather = {{c.condition, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("01d")}};
-        DashboardTestAccess::showWeather(dashboard, weather, sections::notMeasured());
+        DashboardTestAccess::showWeather(dashboard, weather);
         EXPECT_EQ(text("weatherRainLabel"), QString::fromUtf8(c.rain)) << c.condition;
         EXPECT_EQ(text("weatherSnowLabel"), QString::fromUtf8(c.snow)) << c.condition;
     }
