@@ -62,4 +62,43 @@ void UserSettings::save(const UserSettings &loaded) const
     }
 }
 
+UserSettings::PlaceChoices UserSettings::placeChoices()
+{
+    const SettingsStore &store = SettingsStore::shared();
+    return PlaceChoices{store.integerValue(SV_STATION_AIR_DEFAULT_KEY), store.integerValue(SV_STATION_WATER_DEFAULT_KEY),
+                        store.textValue(SV_FORECAST_REGION_KEY).value_or(QString()), store.textValue(SV_LOCATION_FIXED_KEY)};
+}
+
+void UserSettings::savePlaceChoices(const PlaceChoices &choices)
+{
+    SettingsStore &store = SettingsStore::shared();
+    const auto keep = [&store](const char *key, qint64 value) { value > 0 ? store.setInteger(key, value) : store.remove(key); };
+    keep(SV_STATION_AIR_DEFAULT_KEY, choices.metalStation);
+    keep(SV_STATION_WATER_DEFAULT_KEY, choices.waterFacility);
+    choices.forecastRegion.isEmpty() ? store.remove(SV_FORECAST_REGION_KEY) : store.setText(SV_FORECAST_REGION_KEY, choices.forecastRegion);
+    store.setText(SV_LOCATION_FIXED_KEY, choices.fixedPosition.value_or(QString()));
+}
+
+std::optional<QString> UserSettings::placesText()
+{
+    return SettingsStore::shared().textValue(SV_PLACES_KEY);
+}
+
+QString UserSettings::currentPlace()
+{
+    return SettingsStore::shared().textValue(SV_PLACE_CURRENT_KEY).value_or(QString());
+}
+
+void UserSettings::savePlaces(const QString &text, const QString &current)
+{
+    SettingsStore &store = SettingsStore::shared();
+    store.setText(SV_PLACES_KEY, text);
+    store.setText(SV_PLACE_CURRENT_KEY, current);
+}
+
+QString UserSettings::filePath()
+{
+    return SettingsStore::shared().filePath();
+}
+
 } // namespace sorvel

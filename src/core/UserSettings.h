@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
+
 namespace sorvel {
 
 // The choices the settings screen edits, as one value: loaded from the settings store, changed
@@ -28,6 +30,25 @@ struct UserSettings {
     void save(const UserSettings &loaded) const;
 
     bool operator==(const UserSettings &) const = default;
+
+    // The current place's own choices as the single-place keys hold them (the saved places keep
+    // theirs in the places list, and a switch moves them here). None chosen is no value at all:
+    // the heavy-metal station then follows the province, the forecast region the address.
+    struct PlaceChoices {
+        qint64 metalStation = 0;  // SV_STATION_AIR_DEFAULT_KEY
+        qint64 waterFacility = 0; // SV_STATION_WATER_DEFAULT_KEY
+        QString forecastRegion;   // SV_FORECAST_REGION_KEY
+        std::optional<QString> fixedPosition; // SV_LOCATION_FIXED_KEY: "37.5665,126.978"; empty: none
+    };
+    static PlaceChoices placeChoices();
+    static void savePlaceChoices(const PlaceChoices &choices);
+    // The places list as its JSON text (SV_PLACES_KEY; nothing before places existed) and the
+    // current place's id (SV_PLACE_CURRENT_KEY), written together.
+    static std::optional<QString> placesText();
+    static QString currentPlace();
+    static void savePlaces(const QString &text, const QString &current);
+    // The settings file (a lock beside it guards the places list).
+    static QString filePath();
 };
 
 } // namespace sorvel

@@ -55,6 +55,7 @@ void Dashboard::showPlace(PlaceState place)
     const auto sections = std::move(place.shown.sections);
     place.records = {};
     place.shown = {};
+    place.choices = m_place.choices; // the place's file has none
     m_place = std::move(place);
     // The words of its values; a file written before they were kept shows its own for the rest.
     m_model.show(m_place.olderWords);
@@ -77,6 +78,17 @@ void Dashboard::showPlace(PlaceState place)
             m_model.sectionSucceeded(it.key(), it->updatedAt);
     }
     m_metal.setPreferredStation(metalStation());
+}
+
+void Dashboard::setChoices(const PlaceState::Choices &choices)
+{
+    if (choices == m_place.choices)
+        return;
+    const bool region = choices.forecastRegion != m_place.choices.forecastRegion;
+    m_place.choices = choices;
+    m_metal.setPreferredStation(metalStation());
+    if (region) // the lines now read another region's grades
+        emit outlookChanged();
 }
 
 void Dashboard::leavePlace()

@@ -94,6 +94,9 @@ public:
     // they come, are dropped: they are of the place left), the tables and the model are emptied.
     // showPlace() (or the cache's restore) then shows the next one.
     void leavePlace();
+    // The choices made for the place shown (its station, facility, region): what the next
+    // refresh asks for, and what the lines are read for from now on.
+    void setChoices(const PlaceState::Choices &choices);
 
     // What a refresh asks for: the data sets that are due (RequestRhythm.h), or everything
     // (`--once --fresh`, new keys, the demo started).
@@ -131,13 +134,10 @@ public:
     // Hides the health rows the settings hide, and shows again those they show (a pollen only
     // in its season). True when a row shown has no value yet (the caller then refreshes).
     bool applyHealthRowSettings();
-    // Whether the index's service answered "withdrawn" (code 12 or 404) within the last week:
-    // such an index is asked again once a week. Kept in the cache.
-    bool isHealthIndexWithdrawn(HealthRowId row) const;
     static constexpr int kWithdrawnRetryDays = 7;
 
     // The heavy-metal station the lead chart and the table's first rows show: the one chosen in
-    // the settings; before any choice, the province's own station (by the address).
+    // for the place; before any choice, the province's own station (by the address).
     MetalMeasuring::MeasuringStation metalStation() const;
     // What a chart button shows.
     sections::Chart chart(ChartKind kind) const;
@@ -216,6 +216,9 @@ private:
     // Shows the words of the place's values (the address, the current weather with today's low
     // and high, the health rows): called when one changed.
     void showWords();
+    // Whether the index's service answered "withdrawn" (code 12 or 404) within the last week:
+    // such an index is asked again once a week. Kept in the cache.
+    bool isHealthIndexWithdrawn(HealthRowId row) const;
     // Hides a health row's days, or shows them again (a pollen's reply in its season).
     void setHealthRowHidden(const HealthRow &row, bool hidden);
     // Sets the address's province and city (the forecast region follows them).

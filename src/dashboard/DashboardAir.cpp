@@ -31,11 +31,12 @@ sections::AirSummary Dashboard::airSummary() const
 
 MetalMeasuring::MeasuringStation Dashboard::metalStation() const
 {
-    if (!UserSettings::load().metalStationChosen) {
+    const auto &chosen = m_place.choices.metalStation;
+    if (!chosen) {
         if (const auto station = MetalTableModel::stationForRegion(m_place.address.province))
             return *station;
     }
-    return getMeasureMetalStationCode();
+    return getMeasureMetalStationCode(chosen.value_or(0));
 }
 
 sections::Chart Dashboard::chart(ChartKind kind) const

@@ -7,6 +7,7 @@
 #include "dashboard/DashboardSteps.h"
 #include "dashboard/HealthSteps.h"
 #include "dashboard/MeasurementSteps.h"
+#include "dashboard/Places.h"
 #include "dashboard/WeatherSteps.h"
 #include "location/PositionService.h"
 
@@ -26,6 +27,7 @@ Dashboard::Dashboard(ServiceConfig providers, QObject *parent)
     });
     // Rows hidden in the settings, and pollens out of season, take no room from the start.
     applyHealthRowSettings();
+    m_place.choices = places::currentChoices();
     // Without a position the location service's failure is what the dashboard shows.
     connect(&PositionService::shared(), &PositionService::errorChanged, this, [this](const QString &description) {
         if (m_model.position() == DashboardModel::Position::Unknown)

@@ -173,7 +173,7 @@ void MeasurementSteps::askLead()
 
 void MeasurementSteps::askWaterQuality()
 {
-    const qint64 facility = UserSettings::load().waterFacility;
+    const qint64 facility = m_d.m_place.choices.waterFacility;
     const QDateTime now = Clock::now();
     // Hourly, and at once for another facility.
     if (facility == m_d.m_place.waterFacility && !m_d.asks(rhythm::DataSet::Water, rhythm::key(rhythm::DataSet::Water)))

@@ -195,9 +195,8 @@ void MetalTableModel::reportUnknownColumn() const
     SV_ERROR("[MetalMeasuingDelegate] Error, Could't Get NSTableColumn Identifier.");
 }
 
-MetalMeasuring::MeasuringStation getMeasureMetalStationCode()
+MetalMeasuring::MeasuringStation getMeasureMetalStationCode(qint64 code)
 {
-    const qint64 code = UserSettings::load().metalStation;
     if (const auto station = MetalMeasuring::station(code))
         return *station;
     SV_LOG_SITE(spdlog::level::err, __FILE__, __LINE__, "getMeasureMetalStationCode()",

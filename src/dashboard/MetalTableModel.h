@@ -66,8 +66,8 @@ private:
     mutable bool m_missingAverageSaid = false;
 };
 
-// The heavy-metal station chosen in the settings; GyeonggiDoProvince (7), with an error line,
-// when none or an invalid one is stored.
-MetalMeasuring::MeasuringStation getMeasureMetalStationCode();
+// The heavy-metal station of a chosen code; GyeonggiDoProvince (7), with an error line, when
+// none (0) or an invalid one is chosen.
+MetalMeasuring::MeasuringStation getMeasureMetalStationCode(qint64 code);
 
 } // namespace sorvel

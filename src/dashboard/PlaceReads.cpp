@@ -42,7 +42,7 @@ PartReasons reasonsByPart(const DashboardModel &model, const QList<std::pair<Row
 
 std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place)
 {
-    return forecastRegion(place, UserSettings::load().forecastRegion);
+    return forecastRegion(place, place.choices.forecastRegion);
 }
 
 std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place, const QString &chosen)

@@ -54,6 +54,18 @@ struct PlaceState {
         QList<QList<Cell>> airCells, metalCells, waterCells;
     } records;
 
+    // --- what the person chose for the place -------------------------------------------------
+    // Set by whoever shows the place (a new dashboard starts with the current place's, the
+    // place switcher and the settings screen set them); the places list keeps them, not the
+    // cache, and showing a place read back keeps the ones set.
+    struct Choices {
+        std::optional<qint64> metalStation; // the heavy-metal station's code; nothing: the province's
+        qint64 waterFacility = 0;           // the water facility's code (0: none)
+        QString forecastRegion;             // empty: the address's region
+        friend bool operator==(const Choices &, const Choices &) = default;
+    };
+    Choices choices;
+
     // --- what is known of the place ---------------------------------------------------------
     // The last address reply's road address and lot address ("서울특별시 중구 세종대로 110",
     // "서울 중구 태평로1가 31"), either may be empty; its province ("서울특별시": the forecast

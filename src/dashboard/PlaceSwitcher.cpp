@@ -63,6 +63,7 @@ void PlaceSwitcher::showCurrentFile()
     // The place left and the current one's cache as one change: the window redraws once.
     const DashboardModel::Hold hold(m_dashboard.model());
     m_dashboard.leavePlace();
+    m_dashboard.setChoices(places::currentChoices()); // the place's own, now in the settings
     m_keeper.setPath(currentCachePath());
     showSavedFile();
 }

@@ -4,7 +4,7 @@
 #include "core/Log.h"
 #include "core/NumberText.h"
 #include "core/Paths.h"
-#include "core/SettingsStore.h"
+#include "core/UserSettings.h"
 #include "location/PositionService.h"
 
 #include <QCoreApplication>
@@ -85,22 +85,16 @@ Place *findMutable(List &list, const QString &id)
 // The current place's choices, as the single-place settings hold them now.
 void takeChoices(Place &place)
 {
-    SettingsStore &store = SettingsStore::shared();
-    place.metalStation = store.integerValue(SV_STATION_AIR_DEFAULT_KEY);
-    place.waterFacility = store.integerValue(SV_STATION_WATER_DEFAULT_KEY);
-    place.forecastRegion = store.textValue(SV_FORECAST_REGION_KEY).value_or(QString());
+    const UserSettings::PlaceChoices choices = UserSettings::placeChoices();
+    place.metalStation = choices.metalStation;
+    place.waterFacility = choices.waterFacility;
+    place.forecastRegion = choices.forecastRegion;
 }
 
 void giveChoices(const Place &place, bool fixed)
 {
-    // None chosen is no value at all: the heavy-metal station then follows the province, the
-    // forecast region the address.
-    SettingsStore &store = SettingsStore::shared();
-    const auto keep = [&store](const char *key, qint64 value) { value > 0 ? store.setInteger(key, value) : store.remove(key); };
-    keep(SV_STATION_AIR_DEFAULT_KEY, place.metalStation);
-    keep(SV_STATION_WATER_DEFAULT_KEY, place.waterFacility);
-    place.forecastRegion.isEmpty() ? store.remove(SV_FORECAST_REGION_KEY) : store.setText(SV_FORECAST_REGION_KEY, place.forecastRegion);
-    store.setText(SV_LOCATION_FIXED_KEY, fixed ? coordinateText(place.position, u",") : QString());
+    UserSettings::savePlaceChoices({place.metalStation, place.waterFacility, place.forecastRegion,
+                                    fixed ? coordinateText(place.position, u",") : QString()});
 }
 
 // Before places existed a fixed position was the one place: it becomes the first saved one.
@@ -109,7 +103,7 @@ List migrated()
     List list;
     list.current = kHereId;
     list.here.id = kHereId;
-    const auto fixed = SettingsStore::shared().textValue(SV_LOCATION_FIXED_KEY);
+    const auto fixed = UserSettings::placeChoices().fixedPosition;
     if (!fixed)
         return list;
     const auto position = readCoordinate(*fixed);
@@ -302,8 +296,7 @@ bool noteAddress(List &list, const QString &id, const QString &province, const Q
 
 List load()
 {
-    SettingsStore &store = SettingsStore::shared();
-    const auto text = store.textValue(SV_PLACES_KEY);
+    const auto text = UserSettings::placesText();
     if (!text) {
         List list = migrated();
         save(list);
@@ -340,14 +333,14 @@ List load()
         SV_ERROR(QStringLiteral("[Places] Error, Left Out A Stored Place That Is Not One."));
     else if (leftOut > 1)
         SV_ERROR(QStringLiteral("[Places] Error, Left Out %1 Stored Places (Not Places, Or Over %2).").arg(leftOut).arg(kMaxPlaces));
-    const QString current = store.textValue(SV_PLACE_CURRENT_KEY).value_or(kHereId);
+    const QString current = UserSettings::currentPlace();
     list.current = list.find(current) ? list.find(current)->id : kHereId;
     return list;
 }
 
 QString lockPath()
 {
-    return SettingsStore::shared().filePath() + QStringLiteral(".places-lock");
+    return UserSettings::filePath() + QStringLiteral(".places-lock");
 }
 
 List update(const std::function<bool(List &)> &change)
@@ -371,9 +364,14 @@ void save(const List &list)
     for (const Place &place : list.saved)
         saved.append(placeJson(place));
     const QJsonObject root{{QStringLiteral("places"), saved}, {QStringLiteral("here"), choicesJson(list.here)}};
-    SettingsStore &store = SettingsStore::shared();
-    store.setText(SV_PLACES_KEY, QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact)));
-    store.setText(SV_PLACE_CURRENT_KEY, list.current);
+    UserSettings::savePlaces(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact)), list.current);
+}
+
+PlaceState::Choices currentChoices()
+{
+    const UserSettings settings = UserSettings::load();
+    return PlaceState::Choices{settings.metalStationChosen ? std::optional<qint64>(settings.metalStation) : std::nullopt, settings.waterFacility,
+                               settings.forecastRegion};
 }
 
 QJsonObject toJson(const List &list, std::optional<Coordinate> here)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Coordinate.h"
+#include "dashboard/PlaceState.h"
 
 #include <QJsonObject>
 
@@ -107,6 +108,8 @@ bool useFirstWhenNowhere(List &list);
 // changed it. `address` is the shortest form ("서울특별시 중구 세종대로 110").
 bool noteAddress(List &list, const QString &id, const QString &province, const QString &city, const QString &address);
 
+// The current place's choices as the single-place settings hold them.
+PlaceState::Choices currentChoices();
 // What `--places --json` prints: {"places": [{"name", "latitude", "longitude", "current"}]}, the
 // location service's place first with its stored position (null while it has none).
 QJsonObject toJson(const List &list, std::optional<Coordinate> here);

@@ -445,8 +445,12 @@ void TrayShell::openSettings()
             updateToolTip();
         });
         connect(m_settings, &SettingsDialog::placeChosen, this, &TrayShell::choosePlace);
-        connect(m_settings, &SettingsDialog::facilityChosen, this, [refresh] { refresh(Dashboard::Ask::Due); });
-        connect(m_settings, &SettingsDialog::forecastRegionChanged, m_dashboard.get(), &Dashboard::outlookChanged);
+        // The place's choices, as the screen saved them.
+        connect(m_settings, &SettingsDialog::facilityChosen, this, [this, refresh] {
+            m_dashboard->setChoices(places::currentChoices());
+            refresh(Dashboard::Ask::Due);
+        });
+        connect(m_settings, &SettingsDialog::forecastRegionChanged, this, [this] { m_dashboard->setChoices(places::currentChoices()); });
         connect(m_settings, &SettingsDialog::healthRowsChanged, this, [this] {
             if (m_dashboard)
                 m_scheduler->healthRowSettingsChanged();

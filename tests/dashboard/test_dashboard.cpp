@@ -14,7 +14,7 @@ TEST_F(DashboardTest, LeadStationByProvinceUntilOneIsChosen)
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(dashboard.metalStation(), MetalMeasuring::MeasuringStation::SeoulMetropolitan);
     EXPECT_EQ(cell(dashboard.metalTable(), "COL_STATION_NAME", 0).text, QStringLiteral("수도권측정소"));
-    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 7);
+    dashboard.setChoices({.metalStation = 7});
     EXPECT_EQ(dashboard.metalStation(), MetalMeasuring::MeasuringStation::GyeonggiDoProvince);
 
     using Station = MetalMeasuring::MeasuringStation;
@@ -29,8 +29,7 @@ TEST_F(DashboardTest, LeadStationByProvinceUntilOneIsChosen)
 
 TEST_F(DashboardTest, OneRefreshFillsEveryLabelAndDot)
 {
-    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
-    SettingsStore::shared().setInteger(SV_STATION_WATER_DEFAULT_KEY, 333);
+    dashboard.setChoices({.metalStation = 1, .waterFacility = 333});
     dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
 
@@ -71,8 +70,7 @@ TEST_F(DashboardTest, OneRefreshFillsEveryLabelAndDot)
 // The same refresh fills the three tables and the series, from the requests it should send.
 TEST_F(DashboardTest, OneRefreshFillsTheTablesAndSeries)
 {
-    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
-    SettingsStore::shared().setInteger(SV_STATION_WATER_DEFAULT_KEY, 333);
+    dashboard.setChoices({.metalStation = 1, .waterFacility = 333});
     dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
 
@@ -381,7 +379,7 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceAWeek)
         for (const char *day : {"Tomorrow", "After"})
             EXPECT_EQ(dashboard.model().image(prefix + QLatin1String(day) + QStringLiteral("ImageView")), std::optional<DotImage>(DotImage())) << index << day;
     }
-    EXPECT_TRUE(dashboard.isHealthIndexWithdrawn(HealthRowId::FoodPoisoning));
+    EXPECT_TRUE(DashboardTestAccess::isHealthIndexWithdrawn(dashboard, HealthRowId::FoodPoisoning));
 
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
@@ -399,7 +397,7 @@ TEST_F(DashboardTest, WithdrawnIndicesSayEndOfServiceAndAreAskedOnceAWeek)
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 1);
     EXPECT_EQ(server.requestsTo(cold).size(), 1);
-    EXPECT_FALSE(dashboard.isHealthIndexWithdrawn(HealthRowId::CommonCold));
+    EXPECT_FALSE(DashboardTestAccess::isHealthIndexWithdrawn(dashboard, HealthRowId::CommonCold));
     ASSERT_TRUE(refresh());
     EXPECT_EQ(server.requestsTo(food).size(), 0);
     EXPECT_EQ(server.requestsTo(cold).size(), 1);

@@ -7,6 +7,7 @@
 #include "dashboard/AlertPolicy.h"
 #include "dashboard/PlaceSwitcher.h"
 #include "dashboard/Places.h"
+#include "core/UserSettings.h"
 
 namespace {
 
@@ -304,4 +305,27 @@ TEST_F(PlaceSwitching, ASwitchIsOneChangeAndAnUnchangedPlaceIsNotWrittenAgain)
     ASSERT_TRUE(test::settle());
     ASSERT_TRUE(switcher->switchTo(home));
     EXPECT_TRUE(QFile::exists(PlaceSwitcher::cachePath(office, false)));
+}
+
+// Each place keeps its own choices (the forecast region, the lead station, the water facility):
+// a switch gives the dashboard the place's, and what it reads follows the place, not whatever
+// the settings say later.
+TEST_F(PlaceSwitching, EachPlaceKeepsItsChoicesAndTheDashboardReadsThePlaces)
+{
+    switcher->switchTo(home);
+    dashboard.setChoices({.metalStation = 3, .waterFacility = 0, .forecastRegion = QStringLiteral("제주")});
+    UserSettings::savePlaceChoices({3, 0, QStringLiteral("제주"), UserSettings::placeChoices().fixedPosition}); // as the settings screen saves them
+    showAndRefresh(office);
+    EXPECT_EQ(dashboard.place().choices, PlaceState::Choices{});
+    EXPECT_EQ(reads::forecastRegion(dashboard.place())->daily, QStringLiteral("서울")); // Gangnam's own, by its address
+    EXPECT_EQ(dashboard.metalStation(), MetalMeasuring::MeasuringStation::SeoulMetropolitan);
+    // A settings key changed behind the dashboard's back is not read by it.
+    UserSettings::savePlaceChoices({0, 0, QStringLiteral("부산"), UserSettings::placeChoices().fixedPosition});
+    EXPECT_EQ(reads::forecastRegion(dashboard.place())->daily, QStringLiteral("서울"));
+    UserSettings::savePlaceChoices({0, 0, QString(), UserSettings::placeChoices().fixedPosition});
+
+    switcher->switchTo(home);
+    EXPECT_EQ(dashboard.place().choices.forecastRegion, QStringLiteral("제주"));
+    EXPECT_EQ(reads::forecastRegion(dashboard.place())->daily, QStringLiteral("제주"));
+    EXPECT_EQ(dashboard.metalStation(), MetalMeasuring::MeasuringStation::JeollaDoProvince);
 }

@@ -10,8 +10,7 @@
 
 TEST_F(DashboardTest, TheSnapshotCarriesTheMeasurementsAsNumbers)
 {
-    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 1);
-    SettingsStore::shared().setInteger(SV_STATION_WATER_DEFAULT_KEY, 333);
+    dashboard.setChoices({.metalStation = 1, .waterFacility = 333});
     dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     const QJsonObject values = snapshot::toJson(dashboard, PositionService::resolve().value_or(Coordinate{}), {}).value(QStringLiteral("values")).toObject();

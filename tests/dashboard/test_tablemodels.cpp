@@ -223,7 +223,7 @@ TEST(Tables, MetalLeadSeriesOfTheChosenStation)
     broken.setSDate(QStringLiteral("soon"));
     items.prepend(broken);
     table.setItems(items);
-    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
+    dashboard.setChoices({.metalStation = 3});
     const auto series = dashboard.chart(Dashboard::ChartKind::HeavyMetal).lines.first().points;
     ASSERT_EQ(series.size(), 3);
     EXPECT_EQ(series[0].y(), 32.0);
@@ -331,13 +331,11 @@ TEST(MetalStation, StationChoiceAndTimeOfDay)
 {
     test::TemporarySettings settings;
     test::LogCapture log;
-    EXPECT_EQ(getMeasureMetalStationCode(), MetalMeasuring::MeasuringStation::GyeonggiDoProvince);
-    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
-    EXPECT_EQ(getMeasureMetalStationCode(), MetalMeasuring::MeasuringStation::JeollaDoProvince);
-    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 11);
-    EXPECT_EQ(getMeasureMetalStationCode(), MetalMeasuring::MeasuringStation::ChungbukProvince);
-    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 12);
-    EXPECT_EQ(getMeasureMetalStationCode(), MetalMeasuring::MeasuringStation::GyeonggiDoProvince);
+    using Station = MetalMeasuring::MeasuringStation;
+    const std::pair<qint64, Station> cases[] = {
+        {0, Station::GyeonggiDoProvince}, {3, Station::JeollaDoProvince}, {11, Station::ChungbukProvince}, {12, Station::GyeonggiDoProvince}};
+    for (const auto &[code, station] : cases)
+        EXPECT_EQ(getMeasureMetalStationCode(code), station) << code;
     EXPECT_EQ(log.errors(), QStringList(2, QStringLiteral("[BaseViewController] Error, Empty Measure Air Metal Station Code.")));
     EXPECT_EQ(transformTimeInterval(0), QStringLiteral("09:00"));
 }

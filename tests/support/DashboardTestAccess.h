@@ -22,6 +22,10 @@ public:
     {
         dashboard.m_weather->showWeather(weather);
     }
+    static bool isHealthIndexWithdrawn(const Dashboard &dashboard, HealthRowId row)
+    {
+        return dashboard.isHealthIndexWithdrawn(row);
+    }
     static void showHealthIndex(Dashboard &dashboard, const health::Response &reply, HealthRowId row)
     {
         dashboard.m_health->showHealthIndex(reply, row);

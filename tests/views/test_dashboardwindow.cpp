@@ -2,6 +2,7 @@
 // The dashboard window bound to the model: what it shows, its keyboard, its notices and lines.
 #include "views/GuiTest.h"
 #include "dashboard/WeatherWords.h"
+#include "dashboard/Places.h"
 
 // The keys: F5 and Ctrl+R refresh, Ctrl+, asks for the settings, Ctrl+Q to quit; Esc closes
 // the settings and a detail screen; Tab goes through the settings in the order they are seen.
@@ -241,7 +242,7 @@ TEST_F(GuiTest, ForecastLinesAndAdvisoryBanner)
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("예보 · 서울 · 12-13 11시 발표")));
 
     SettingsDialog settings(test::providers());
-    QObject::connect(&settings, &SettingsDialog::forecastRegionChanged, &dashboard, &Dashboard::outlookChanged);
+    QObject::connect(&settings, &SettingsDialog::forecastRegionChanged, &dashboard, [&dashboard] { dashboard.setChoices(places::currentChoices()); });
     auto *region = settings.findChild<QComboBox *>(QStringLiteral("forecastRegionButton"));
     ASSERT_TRUE(region);
     EXPECT_EQ(region->currentIndex(), 0); // by the address

@@ -4,10 +4,10 @@
 
 namespace {
 
-// A lead table of two stations and today's two hours of fine dust; the settings choose station 3.
+// A lead table of two stations and today's two hours of fine dust; station 3 is chosen for the place.
 void fillForDetails(Dashboard &dashboard)
 {
-    SettingsStore::shared().setInteger(SV_STATION_AIR_DEFAULT_KEY, 3);
+    dashboard.setChoices({.metalStation = 3});
     MetalTableModel::Item a, b, c;
     a.stationCode = 3; a.value = 5.0; a.setSDate(QStringLiteral("20210305020000"));
     b.stationCode = 1; b.value = 9.0; b.setSDate(QStringLiteral("20210305020000"));

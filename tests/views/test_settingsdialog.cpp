@@ -129,7 +129,7 @@ TEST_F(GuiTest, SettingsStoreTheChoicesAndSelectThemAgain)
         EXPECT_EQ(ui.airFacilityButton->itemText(10), QStringLiteral("충북권측정소"));
         EXPECT_EQ(ui.airFacilityButton->itemData(10).toInt(), 11);
         // Nothing stored: the station the dashboard's chart draws (7), not the first of the list.
-        EXPECT_EQ(ui.airFacilityButton->currentData().toInt(), MetalMeasuring::rawValue(getMeasureMetalStationCode()));
+        EXPECT_EQ(ui.airFacilityButton->currentData().toInt(), MetalMeasuring::rawValue(getMeasureMetalStationCode(UserSettings::load().metalStation)));
         EXPECT_EQ(ui.airFacilityButton->currentData().toInt(), 7);
         ASSERT_EQ(ui.waterFacilityButton->count(), 2);
 
