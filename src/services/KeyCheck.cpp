@@ -208,6 +208,14 @@ bool allWork(const QList<Outcome> &outcomes)
     return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome &o) { return o.works; });
 }
 
+QList<Service> checkedServices()
+{
+    QList<Service> out;
+    for (const Probe &probe : probes())
+        out << probe.service;
+    return out;
+}
+
 QJsonObject toJson(const QList<Outcome> &outcomes)
 {
     // Today's requests (Asia/Seoul day) of each service, the check's own included, and whether

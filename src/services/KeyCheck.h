@@ -36,6 +36,8 @@ void run(const ServiceConfig &config, std::function<void(QList<Outcome>)> done);
 
 // The JSON form: {"allWork": bool, "services": [...]}, each service with its requests today
 // ("requestsToday") and whether it said its daily limit is reached ("pausedToday").
+// The services the check sends one request to, in its order.
+QList<Service> checkedServices();
 QJsonObject toJson(const QList<Outcome> &outcomes);
 bool allWork(const QList<Outcome> &outcomes);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a refresh asks for: each data set at its provider's rhythm.
 #include "DashboardTest.h"
+#include "services/KeyCheck.h"
 
 #include <QSet>
 #include <QUrlQuery>
@@ -247,4 +248,14 @@ TEST_F(DashboardTest, WarningsAreAskedByZoneAndShown)
     const PlaceState back = PlaceState::fromJson(dashboard.wholePlace().toJson(), dashboard.providers().config());
     EXPECT_EQ(sections::warningsInForce(back.outlook.warnings.value(QStringLiteral("L1100000")), {QStringLiteral("L1100000")}).size(), 4);
     Clock::release();
+}
+
+// Every service the dashboard asks (by the rhythm table) is one the key check tries: a new data
+// set's service without a probe would let "키 확인" say every key works while its rows fail.
+TEST(RequestRhythm, EveryServiceAskedIsOneTheKeyCheckTries)
+{
+    const QList<services::Service> checked = services::key_check::checkedServices();
+    for (const rhythm::Rule &rule : rhythm::table())
+        EXPECT_TRUE(checked.contains(rule.service)) << rhythm::key(rule.set).toStdString() << " counts against "
+                                                    << services::serviceName(rule.service).toStdString();
 }
