@@ -230,13 +230,13 @@ void shootPlaces(const QString &folder, bool &ok)
 
     // The tray's menu with its "장소" open beside it.
     QMenu tray;
-    tray.addAction(QCoreApplication::translate("sorvel::TrayShell", "대시보드 열기"));
-    QMenu *places = tray.addMenu(QCoreApplication::translate("sorvel::TrayShell", "장소"));
-    tray.addAction(QCoreApplication::translate("sorvel::TrayShell", "새로 고침"));
-    tray.addAction(QCoreApplication::translate("sorvel::TrayShell", "설정…"));
-    tray.addAction(QCoreApplication::translate("sorvel::TrayShell", "Sorvel 정보"));
+    tray.addAction(QCoreApplication::translate("sorvel::TrayIcon", "대시보드 열기"));
+    QMenu *places = tray.addMenu(QCoreApplication::translate("sorvel::TrayIcon", "장소"));
+    tray.addAction(QCoreApplication::translate("sorvel::TrayIcon", "새로 고침"));
+    tray.addAction(QCoreApplication::translate("sorvel::TrayIcon", "설정…"));
+    tray.addAction(QCoreApplication::translate("sorvel::TrayIcon", "Sorvel 정보"));
     tray.addSeparator();
-    tray.addAction(QCoreApplication::translate("sorvel::TrayShell", "끝내기"));
+    tray.addAction(QCoreApplication::translate("sorvel::TrayIcon", "끝내기"));
     sorvel::fillPlaceMenu(places, switcher, [](const QString &) {}, [] {});
     tray.adjustSize();
     places->adjustSize();
@@ -392,7 +392,7 @@ void shootSpring(const QString &folder, const QString &suffix, bool &ok)
 void shootTrayBadges(const QString &folder, bool &ok)
 {
     for (const bool dark : {false, true}) {
-        const QIcon base(QStringLiteral(":/icons/%1.svg").arg(sorvel::TrayShell::statusBarIconName(dark)));
+        const QIcon base(QStringLiteral(":/icons/%1.svg").arg(sorvel::TrayIcon::statusBarIconName(dark)));
         // The last two with an advisory in force.
         const std::optional<sorvel::StatusDot> badges[] = {std::nullopt, sorvel::StatusDot::Available, sorvel::StatusDot::None,
                                                            sorvel::StatusDot::PartiallyAvailable, sorvel::StatusDot::Unavailable,

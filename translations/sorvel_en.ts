@@ -2145,7 +2145,7 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     </message>
 </context>
 <context>
-    <name>sorvel::TrayShell</name>
+    <name>sorvel::TrayIcon</name>
     <message>
         <source>대시보드 열기</source>
         <translation>Open dashboard</translation>
@@ -2167,6 +2167,17 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>Quit</translation>
     </message>
     <message>
+        <source>장소</source>
+        <translation>Places</translation>
+    </message>
+    <message>
+        <source>데모 끝내기</source>
+        <translation>Leave the demo</translation>
+    </message>
+</context>
+<context>
+    <name>sorvel::TrayShell</name>
+    <message>
         <source>통합대기환경지수 </source>
         <translation>Air quality index (CAI) </translation>
     </message>
@@ -2183,10 +2194,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>saved data</translation>
     </message>
     <message>
-        <source>장소</source>
-        <translation>Places</translation>
-    </message>
-    <message>
         <source>%1 갱신 (%2)</source>
         <translation>Updated %1 (%2)</translation>
     </message>
@@ -2197,10 +2204,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>장소가 필요합니다: 눌러서 어디에 계신지 알려 주세요</source>
         <translation>Needs a place: click to say where you are</translation>
-    </message>
-    <message>
-        <source>데모 끝내기</source>
-        <translation>Leave the demo</translation>
     </message>
 </context>
 <context>

@@ -24,7 +24,7 @@
 #include "views/AccessibleApplication.h"
 #include "views/AlertCentre.h"
 #include "views/DashboardWindow.h"
-#include "views/TrayPanel.h"
+#include "views/TrayIcon.h"
 #include "views/FirstStartGuide.h"
 #include "views/StatusDotIcon.h"
 #include "views/SettingsDialog.h"
@@ -52,7 +52,7 @@ TrayShell::TrayShell(ServiceConfig providers, bool demo, QObject *parent)
     installAccessibleApplication(); // the dashboard popup in the screen readers' tree
     // Made with the shell: the popover (empty until start-up gives it its content) and the
     // status item.
-    m_trayIcon = new QSystemTrayIcon(this);
+    m_tray = new TrayIcon(this);
 }
 
 TrayShell::~TrayShell()
@@ -63,26 +63,13 @@ TrayShell::~TrayShell()
     m_dashboard.reset();
     delete m_settings;
     delete m_about;
-    // A context menu has no parent (QSystemTrayIcon does not take it): it is ours to delete,
-    // after the icon that shows it.
-    delete m_trayIcon;
-    delete m_menu;
+    delete m_tray;
 }
 
 void TrayShell::setTrayRetry(int attempts, int intervalMs)
 {
     m_trayAttempts = attempts;
     m_trayIntervalMs = intervalMs;
-}
-
-bool TrayShell::isDarkAppearance(const QPalette &palette)
-{
-    return palette.color(QPalette::Window).lightnessF() < 0.5;
-}
-
-QString TrayShell::statusBarIconName(bool dark)
-{
-    return dark ? QStringLiteral("AppStatusBarIconWhite") : QStringLiteral("AppStatusBarIconBlack");
 }
 
 void TrayShell::launch()
@@ -126,7 +113,7 @@ void TrayShell::makeDashboard()
     // Each place keeps a file of its own: the current one's is read back.
     m_cacheKeeper = new dashboard_cache::Keeper(dashboard, QString());
     m_places = std::make_unique<PlaceSwitcher>(dashboard, *m_cacheKeeper, m_demo);
-    connect(m_places.get(), &PlaceSwitcher::listChanged, this, &TrayShell::updateToolTip);
+    connect(m_places.get(), &PlaceSwitcher::listChanged, m_tray, &TrayIcon::updateToolTip);
     // Today's requests per service, shared with the one-shot modes; the demo's are not the
     // providers' and are kept in memory only.
     services::quota::setStateFile(m_demo ? QString() : services::quota::defaultStateFile());
@@ -201,22 +188,21 @@ void TrayShell::finishLaunching(bool trayAvailable)
         return;
     }
 
-    // The icon follows the appearance at start-up, once.
-    m_darkPanel = isDarkAppearance(QApplication::palette());
-    showTrayIcon();
-    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            toggleDashboard();
+    m_tray->show([this] { return canLeaveDemo(); });
+    connect(m_tray, &TrayIcon::clicked, this, &TrayShell::toggleDashboard);
+    connect(m_tray, &TrayIcon::openDashboardChosen, this, &TrayShell::openDashboard);
+    connect(m_tray, &TrayIcon::reloadChosen, this, [this] {
+        if (m_dashboard)
+            m_dashboard->reload();
     });
-    buildTrayMenu();
-    m_trayIcon->setContextMenu(m_menu);
-    m_trayIcon->setToolTip(QStringLiteral("Sorvel"));
-    m_trayIcon->show();
-    SV_INFO("[AppDelegate] Success, Set NSStatusBar Button Image and Action.");
-    // An XEmbed panel's own colour: a dark panel under a light theme takes the light glyph.
-    QTimer::singleShot(kPanelLookMs, this, [this] {
-        if (tray_panel::follow(m_trayIcon->geometry(), m_darkPanel))
-            showTrayIcon();
+    connect(m_tray, &TrayIcon::settingsChosen, this, &TrayShell::openSettings);
+    connect(m_tray, &TrayIcon::aboutChosen, this, &TrayShell::openAbout);
+    connect(m_tray, &TrayIcon::leaveDemoChosen, this, &TrayShell::leaveDemo);
+    connect(m_tray, &TrayIcon::quitChosen, this, &TrayShell::quitRequested);
+    QMenu *placeMenu = m_tray->placeMenu();
+    connect(placeMenu, &QMenu::aboutToShow, this, [this, placeMenu] {
+        if (m_places)
+            fillPlaceMenu(placeMenu, *m_places, [this](const QString &id) { choosePlace(id); }, [this] { openPlaces(); });
     });
 
     // The icon reaches the tray first: the dashboard (the saved one read back, the first
@@ -225,9 +211,8 @@ void TrayShell::finishLaunching(bool trayAvailable)
     QTimer::singleShot(kDashboardAfterIconMs, this, [this] {
         makeDashboard();
         SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
-        followForTheGlance();
-        updateTrayIcon();
-        updateToolTip();
+        // The tray's tooltip and badge follow the dashboard.
+        m_tray->follow(*m_dashboard, [this] { return toolTipContext(); });
 
         startInBackground();
         emit launched();
@@ -258,26 +243,6 @@ void TrayShell::finishLaunching(bool trayAvailable)
     });
 }
 
-void TrayShell::buildTrayMenu()
-{
-    m_menu = new QMenu;
-    // Some hosts send every click to the menu: its first item opens the dashboard.
-    m_menu->addAction(tr("대시보드 열기"), this, &TrayShell::openDashboard);
-    addPlaceMenu();
-    m_menu->addAction(QIcon::fromTheme(QStringLiteral("view-refresh")), tr("새로 고침"), this, [this] {
-        if (m_dashboard)
-            m_dashboard->reload();
-    });
-    m_menu->addAction(QIcon::fromTheme(QStringLiteral("configure")), tr("설정…"), this, &TrayShell::openSettings);
-    m_menu->addAction(QIcon::fromTheme(QStringLiteral("help-about")), tr("Sorvel 정보"), this, &TrayShell::openAbout);
-    // The guide's demo is left here too, without quitting.
-    QAction *leave = m_menu->addAction(tr("데모 끝내기"), this, &TrayShell::leaveDemo);
-    leave->setVisible(false);
-    connect(m_menu, &QMenu::aboutToShow, leave, [this, leave] { leave->setVisible(canLeaveDemo()); });
-    m_menu->addSeparator();
-    m_menu->addAction(QIcon::fromTheme(QStringLiteral("application-exit")), tr("끝내기"), this, &TrayShell::quitRequested);
-}
-
 void TrayShell::startInBackground()
 {
     SettingsStore &store = SettingsStore::shared();
@@ -293,25 +258,13 @@ void TrayShell::startInBackground()
     m_alertCentre->start();
 }
 
-void TrayShell::addPlaceMenu()
-{
-    // "장소 ▸ 집 · 회사 · 부모님 댁": one click to another place.
-    QMenu *placeMenu = m_menu->addMenu(tr("장소"));
-    placeMenu->setObjectName(QStringLiteral("trayPlaceMenu"));
-    connect(placeMenu, &QMenu::aboutToShow, this, [this, placeMenu] {
-        if (m_places)
-            fillPlaceMenu(placeMenu, *m_places, [this](const QString &id) { choosePlace(id); }, [this] { openPlaces(); });
-    });
-}
-
 void TrayShell::choosePlace(const QString &id)
 {
     if (!m_places || !m_places->switchTo(id))
         return;
     // The saved dashboard is shown; what is due for this place is asked now.
     m_scheduler->refreshNow(Dashboard::Ask::Due);
-    updateTrayIcon();
-    updateToolTip();
+    m_tray->update();
     if (m_window)
         m_window->updateGuide();
 }
@@ -345,17 +298,6 @@ bool TrayShell::isDashboardShown() const
     return m_window && m_window->isVisible() && !m_window->isMinimized();
 }
 
-QRect TrayShell::trayIconRect() const
-{
-    QRect rect = m_trayIcon ? m_trayIcon->geometry() : QRect();
-    if (!rect.isValid()) {
-        // Some hosts do not tell where the icon is: take the top right corner of the screen.
-        const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
-        rect = QRect(screen.right() - 24, screen.top(), 24, 1);
-    }
-    return rect;
-}
-
 void TrayShell::toggleDashboard()
 {
     if (!m_hasTray) {
@@ -377,7 +319,7 @@ void TrayShell::toggleDashboard()
 
 void TrayShell::presentDashboard()
 {
-    const QRect icon = trayIconRect();
+    const QRect icon = m_tray->geometry();
     const QScreen *screen = QApplication::screenAt(icon.center());
     const bool iconAtBottom = screen && icon.center().y() > screen->geometry().center().y();
     dashboardWindow();
@@ -442,7 +384,7 @@ void TrayShell::openSettings()
             m_places->useFirstWhenNowhere();
             if (m_places->list().current != before)
                 m_scheduler->refreshNow(Dashboard::Ask::Due);
-            updateToolTip();
+            m_tray->updateToolTip();
         });
         connect(m_settings, &SettingsDialog::placeChosen, this, &TrayShell::choosePlace);
         // The place's choices, as the screen saved them.
@@ -521,64 +463,6 @@ void TrayShell::prepareForSleep(bool sleeping)
         m_scheduler->catchUp("prepareForSleep(_:)");
 }
 
-void TrayShell::updateTrayIcon()
-{
-    if (!m_trayIcon || !m_hasTray)
-        return;
-    const DotImage badge = sections::gradeDot(m_dashboard->airSummary().worstGrade);
-    // An advisory or a weather warning in force marks the icon, whatever the hour's grade.
-    const bool advisory = !reads::advisoriesInForce(m_dashboard->place()).isEmpty() || !reads::warningsInForce(m_dashboard->place()).isEmpty();
-    if (badge == m_badge && advisory == m_advisoryMark)
-        return;
-    m_badge = badge;
-    m_advisoryMark = advisory;
-    showTrayIcon();
-}
-
-void TrayShell::showTrayIcon()
-{
-    const QIcon base(QStringLiteral(":/icons/%1.svg").arg(statusBarIconName(m_darkPanel)));
-    m_trayIcon->setIcon(trayBadgeIcon(base, m_badge, m_darkPanel, m_advisoryMark));
-}
-
-// The tray's tooltip and badge follow the dashboard.
-void TrayShell::followForTheGlance()
-{
-    DashboardModel &model = m_dashboard->model();
-    // A refresh changes dozens of labels and sections one after the other, reply by reply:
-    // the tooltip is written once the refresh is over (the air's glance below at once), and
-    // any other change on the next turn of the event loop.
-    auto *toolTipSoon = new QTimer(this);
-    toolTipSoon->setSingleShot(true);
-    toolTipSoon->setInterval(0);
-    connect(toolTipSoon, &QTimer::timeout, this, &TrayShell::updateToolTip);
-    const auto updateToolTipSoon = [toolTipSoon, &model] {
-        if (!model.isRefreshing())
-            toolTipSoon->start();
-    };
-    connect(&model, &DashboardModel::refreshingChanged, toolTipSoon, [toolTipSoon](bool refreshing) {
-        if (!refreshing)
-            toolTipSoon->start();
-    });
-    connect(&model, &DashboardModel::labelChanged, toolTipSoon, updateToolTipSoon);
-    connect(&model, &DashboardModel::sectionChanged, toolTipSoon, updateToolTipSoon);
-    connect(&model, &DashboardModel::replaced, toolTipSoon, updateToolTipSoon);
-    connect(m_dashboard.get(), &Dashboard::outlookChanged, toolTipSoon, updateToolTipSoon);
-    // The badge follows the air's grade and the advisories in force.
-    const auto updateGlance = [this] {
-        updateTrayIcon();
-        updateToolTip();
-    };
-    connect(m_dashboard.get(), &Dashboard::outlookChanged, this, &TrayShell::updateTrayIcon);
-    connect(&m_dashboard->airTable(), &QAbstractItemModel::modelReset, this, updateGlance);
-    connect(m_dashboard.get(), &Dashboard::airGlanceChanged, this, updateGlance);
-    m_toolTipTimer = new QTimer(this);
-    m_toolTipTimer->setTimerType(Qt::VeryCoarseTimer);
-    m_toolTipTimer->setInterval(5 * 60 * 1000);
-    connect(m_toolTipTimer, &QTimer::timeout, this, &TrayShell::updateToolTip);
-    m_toolTipTimer->start();
-}
-
 bool TrayShell::startDemo()
 {
     if (m_demo || !m_dashboard)
@@ -590,7 +474,7 @@ bool TrayShell::startDemo()
         m_window->setDemoLeavable(true);
         m_window->updateGuide();
     }
-    updateToolTip();
+    m_tray->updateToolTip();
     // Another provider: nothing that was received from the real one is current for it.
     m_scheduler->refreshNow(Dashboard::Ask::Everything);
     return true;
@@ -608,24 +492,20 @@ bool TrayShell::leaveDemo()
         m_window->setDemoLeavable(false);
         m_window->updateGuide();
     }
-    m_badge.reset();
-    updateTrayIcon();
-    updateToolTip();
+    m_tray->update(true);
     m_scheduler->refreshNow(keysSaved ? Dashboard::Ask::Everything : Dashboard::Ask::Due);
     return true;
 }
 
-void TrayShell::updateToolTip()
+tray_text::Context TrayShell::toolTipContext() const
 {
-    if (!m_trayIcon || !m_dashboard)
-        return;
     tray_text::Context context{m_demo, m_places ? m_places->list().currentName() : QString(), {}};
     // What the first start needs, said where the icon is.
     if (const auto step = FirstStartGuide::stepFor(m_dashboard->providers().config(), m_dashboard->model(), m_places && !m_places->list().saved.isEmpty())) {
         context.firstStartNeed = *step == FirstStartGuide::Step::Keys ? tr("설정이 필요합니다: 눌러서 서비스 키를 넣으세요")
                                                                       : tr("장소가 필요합니다: 눌러서 어디에 계신지 알려 주세요");
     }
-    m_trayIcon->setToolTip(tray_text::toolTip(*m_dashboard, context));
+    return context;
 }
 
 } // namespace sorvel

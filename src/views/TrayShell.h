@@ -3,6 +3,7 @@
 
 #include "core/ServiceConfig.h"
 #include "views/DemoSession.h"
+#include "views/TrayIcon.h"
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QByteArray>
@@ -65,7 +66,7 @@ public:
     void openSettings();
     // "Sorvel 정보": version, licence, data sources, key links and file paths.
     void openAbout();
-    QMenu *menu() const { return m_menu; }
+    QMenu *menu() const { return m_tray->menu(); }
     // The first-start guide's demo: the embedded demo provider in place of the real services,
     // for this run, at Seoul City Hall unless a position is known. Nothing is written to the
     // settings or the configuration.
@@ -76,7 +77,7 @@ public:
     bool leaveDemo();
     bool canLeaveDemo() const { return m_demoSession.isRunning(); }
 
-    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
+    QSystemTrayIcon *trayIcon() const { return m_tray->icon(); }
     // The dashboard's window, made on the first call (nullptr before the dashboard is made).
     DashboardWindow *dashboardWindow();
     bool isDashboardWindowMade() const { return m_window != nullptr; }
@@ -92,15 +93,9 @@ public:
     bool isDashboardShown() const;
     bool hasTray() const { return m_hasTray; }
 
-    // The badge the tray icon carries: the worst grade of PM10 and PM2.5 of the newest measured
-    // hour; nothing when unknown.
-    std::optional<int> trayBadge() const { return m_badge ? std::optional<int>(int(*m_badge)) : std::nullopt; }
-    // Whether the icon carries the mark of an advisory in force.
-    bool trayAdvisoryMark() const { return m_advisoryMark; }
-
-    // Dark when the window colour's lightness is below one half.
-    static bool isDarkAppearance(const QPalette &palette);
-    static QString statusBarIconName(bool dark);
+    // The badge and the advisory mark the tray icon carries (TrayIcon).
+    std::optional<int> trayBadge() const { return m_tray->badge(); }
+    bool trayAdvisoryMark() const { return m_tray->advisoryMark(); }
 
     // How the tray is looked for (tests replace it), and how long to keep looking.
     void setTrayAvailability(std::function<bool()> available) { m_trayAvailable = std::move(available); }
@@ -124,7 +119,6 @@ private slots:
 private:
     // The settings on their places' page ("장소 관리…").
     void openPlaces();
-    void buildTrayMenu();
     void waitForTray(int attemptsLeft);
     // Shows the dashboard window next to the icon (or, under Wayland, where the compositor puts it).
     void presentDashboard();
@@ -134,12 +128,8 @@ private:
     // and without a tray.
     DashboardWindow *makeWindow();
     void setUpLocationManager();
-    void addPlaceMenu();
-    void updateToolTip();
-    void followForTheGlance();
-    void updateTrayIcon();
-    // The glyph for the panel's colour with the badge and the mark as they are.
-    void showTrayIcon();
+    // The tooltip's words besides the dashboard's: the demo, the place, what the first start needs.
+    tray_text::Context toolTipContext() const;
     // What runs whether the dashboard is a popup or a window: the refresh cycle, the
     // position, the system's sleep and network, the alerts.
     void startInBackground();
@@ -148,17 +138,15 @@ private:
     // catch up; without either, nothing changes.
     void watchSystem();
     void watchNetwork();
-    QRect trayIconRect() const;
 
     bool m_demo = false;
-    QSystemTrayIcon *m_trayIcon = nullptr;
+    TrayIcon *m_tray = nullptr;
     ServiceConfig m_providers; // until the dashboard is made; then the dashboard's
     std::unique_ptr<Dashboard> m_dashboard;
     std::unique_ptr<RefreshScheduler> m_scheduler;
     std::unique_ptr<PlaceSwitcher> m_places;
     dashboard_cache::Keeper *m_cacheKeeper = nullptr; // a child of the dashboard
     DashboardWindow *m_window = nullptr;
-    QMenu *m_menu = nullptr;
     QPointer<SettingsDialog> m_settings;
     QPointer<AboutDialog> m_about;
     std::function<bool()> m_trayAvailable;
@@ -167,17 +155,12 @@ private:
     int m_trayIntervalMs = 250;
     bool m_hasTray = false;
     bool m_openWhenBuilt = false;
-    bool m_darkPanel = false;
     DemoSession m_demoSession; // the guide's demo, while it runs
     bool m_wasOnline = true;
     QMetaObject::Connection m_watchNetworkOnFailure;
-    std::optional<StatusDot> m_badge;
-    bool m_advisoryMark = false;
     // The desktop notifications after each refresh; clicking one opens the dashboard.
     AlertCentre *m_alertCentre = nullptr;
-    QTimer *m_toolTipTimer = nullptr; // the age in the tooltip moves on
     static constexpr int kDashboardAfterIconMs = 100;
-    static constexpr int kPanelLookMs = 1500; // the panel has laid its icons out by then
     QElapsedTimer m_sinceClosed; // a duration, not a moment: the monotonic clock
 };
 

@@ -31,7 +31,7 @@ TEST_F(GuiTest, TrayIconReadsOnLightAndDarkPanels)
     QImage strip(int(std::size(panels)) * 4 * 40, 40, QImage::Format_ARGB32);
     int tile = 0;
     for (const bool darkPalette : {false, true}) {
-        const QIcon glyph(QStringLiteral(":/icons/%1.svg").arg(TrayShell::statusBarIconName(darkPalette)));
+        const QIcon glyph(QStringLiteral(":/icons/%1.svg").arg(TrayIcon::statusBarIconName(darkPalette)));
         for (const QIcon &icon : {glyph, trayBadgeIcon(glyph, StatusDot::Unavailable, darkPalette)}) {
             for (const QColor &panel : panels) {
                 for (const int side : {16, 22, 32}) {

@@ -160,7 +160,7 @@ TEST_F(GuiTest, TrayBadgeShowsTheAirsGrade)
         shell.dashboard()->airTable().setItems({row(g.pm10, g.pm25, true), row(4, 4, true)});
         EXPECT_EQ(shell.trayBadge(), int(g.badge)) << g.pm10 << g.pm25;
         for (const bool dark : {false, true}) {
-            const QIcon icon = trayBadgeIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(TrayShell::statusBarIconName(dark))), g.badge, dark);
+            const QIcon icon = trayBadgeIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(TrayIcon::statusBarIconName(dark))), g.badge, dark);
             for (const int side : {16, 22, 24}) {
                 const QImage image = icon.pixmap(side, side).toImage();
                 // The badge's centre has the grade's colour.
@@ -396,10 +396,10 @@ TEST_F(GuiTest, StatusIconFollowsTheAppearanceOnce)
     dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
     QPalette light;
     light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
-    EXPECT_TRUE(TrayShell::isDarkAppearance(dark));
-    EXPECT_FALSE(TrayShell::isDarkAppearance(light));
-    EXPECT_EQ(TrayShell::statusBarIconName(true), QStringLiteral("AppStatusBarIconWhite"));
-    EXPECT_EQ(TrayShell::statusBarIconName(false), QStringLiteral("AppStatusBarIconBlack"));
+    EXPECT_TRUE(TrayIcon::isDarkAppearance(dark));
+    EXPECT_FALSE(TrayIcon::isDarkAppearance(light));
+    EXPECT_EQ(TrayIcon::statusBarIconName(true), QStringLiteral("AppStatusBarIconWhite"));
+    EXPECT_EQ(TrayIcon::statusBarIconName(false), QStringLiteral("AppStatusBarIconBlack"));
     for (const char *name : {":/icons/AppStatusBarIconWhite.svg", ":/icons/AppStatusBarIconBlack.svg", ":/icons/sorvel.svg"})
         EXPECT_FALSE(QIcon(QString::fromLatin1(name)).pixmap(22, 22).isNull()) << name;
 }
