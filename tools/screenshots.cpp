@@ -450,7 +450,7 @@ void shootThemed(const QString &folder, bool dark, bool &ok)
         sorvel::PlaceState place = popoverData.wholePlace();
         const sorvel::PlaceState before = place;
         place.outlook.advisories.append(advisory);
-        place.outlook.warnings.insert(coldWave.areaCode, {coldWave});
+        place.warnings.insert(coldWave.areaCode, {coldWave});
         popoverData.showPlace(place);
         popover.resize(720, 560);
         ok &= save(&popover, folder, QStringLiteral("popover-advisory") + suffix);

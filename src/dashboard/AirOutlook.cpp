@@ -74,15 +74,12 @@ QJsonObject outlookToJson(const AirOutlook &outlook)
                                       {QStringLiteral("issueVal"), a.issueVal},         {QStringLiteral("clearDate"), a.clearDate},
                                       {QStringLiteral("clearTime"), a.clearTime}});
     QJsonObject out{{QStringLiteral("daily"), daily}, {QStringLiteral("weekly"), weekly}, {QStringLiteral("advisories"), advisories}};
-    if (!outlook.warnings.isEmpty())
-        out.insert(QStringLiteral("warnings"), warningsToJson(outlook.warnings));
     return out;
 }
 
 AirOutlook outlookFromJson(const QJsonObject &json)
 {
     AirOutlook out;
-    out.warnings = warningsFromJson(json.value(QLatin1String("warnings")).toObject());
     const QJsonObject daily = json.value(QLatin1String("daily")).toObject();
     for (auto it = daily.begin(); it != daily.end(); ++it) {
         const auto pollutant = forecast::pollutantOf(it.key());

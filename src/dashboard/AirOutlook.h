@@ -3,9 +3,7 @@
 
 #include "dashboard/ForecastRegion.h"
 #include "dashboard/StatusDot.h"
-#include "dashboard/Warnings.h"
 #include "services/AirForecast.h"
-#include "services/WeatherWarnings.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -24,9 +22,6 @@ struct AirOutlook {
     QHash<forecast::Pollutant, QList<forecast::DayForecast>> daily;
     QList<forecast::WeekDay> weekly;
     QList<forecast::AlarmItem> advisories; // the year's, cleared ones too
-    // The weather warnings' announcements of the last days, by warning zone: the current
-    // place's zone and the other saved places' (each zone is asked on its own).
-    QHash<QString, QList<warnings::Announcement>> warnings;
 };
 
 // The outlook as the cache keeps it (every region, so that a start from the cache shows the

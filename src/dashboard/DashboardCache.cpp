@@ -60,7 +60,8 @@ const QList<Part> &leavableParts()
     static const QList<Part> parts{
         {"items", {DataSet::Air, DataSet::MetalToday, DataSet::MetalYesterday, DataSet::Water}},
         {"weatherOutlook", {DataSet::Nowcast, DataSet::UltraShort, DataSet::ShortTerm}},
-        {"outlook", {DataSet::AirForecast, DataSet::WeeklyForecast, DataSet::Advisories, DataSet::Warnings}},
+        {"outlook", {DataSet::AirForecast, DataSet::WeeklyForecast, DataSet::Advisories}},
+        {"warnings", {DataSet::Warnings}},
     };
     return parts;
 }

@@ -85,7 +85,7 @@ void Dashboard::askWarnings()
         Request request = own ? rowRequest(row, key) : Request{key, std::nullopt, [](const services::Failure &) {}};
         warnings::request(config(), code, Clock::today(), ask<warnings::Reply>(run, std::move(request), [this, code, own, row](auto &reply) {
             sections::sayUnknownKinds(reply.items);
-            m_place.outlook.warnings.insert(code, reply.items);
+            m_place.warnings.insert(code, reply.items);
             if (own)
                 m_model.rowSucceeded(row, Clock::nowUtc());
             emit outlookChanged();
@@ -93,9 +93,9 @@ void Dashboard::askWarnings()
         }));
     }
     // The zones no place is in any longer are not kept.
-    for (const QString &kept : m_place.outlook.warnings.keys()) {
+    for (const QString &kept : m_place.warnings.keys()) {
         if (!zones.contains(kept))
-            m_place.outlook.warnings.remove(kept);
+            m_place.warnings.remove(kept);
     }
     finishRequest(run);
 }

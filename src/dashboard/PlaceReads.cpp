@@ -93,7 +93,7 @@ std::optional<sections::WarningZone> warningZone(const PlaceState &place)
 QList<sections::Warning> warningsInForce(const PlaceState &place)
 {
     const auto zone = warningZone(place);
-    return zone ? sections::warningsInForce(place.outlook.warnings.value(zone->code), zone->codes) : QList<sections::Warning>{};
+    return zone ? sections::warningsInForce(place.warnings.value(zone->code), zone->codes) : QList<sections::Warning>{};
 }
 
 QStringList alertLines(const PlaceState &place)

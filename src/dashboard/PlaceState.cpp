@@ -362,6 +362,7 @@ QJsonObject PlaceState::toJson() const
     outlookJson.insert(QStringLiteral("city"), address.city);
     QJsonObject out{
         {QStringLiteral("outlook"), outlookJson},
+        {QStringLiteral("warnings"), sections::warningsToJson(warnings)},
         // The next hours and days, with the issues they are of and the grid square they are for.
         {QStringLiteral("weatherOutlook"), sections::weatherOutlookToJson(weather)},
         // What was asked when and where, and the records behind the tables.
@@ -428,6 +429,9 @@ PlaceState PlaceState::fromJson(const QJsonObject &root, const ServiceConfig &pr
     readRequests(place, root.value(QLatin1String("requests")).toObject());
     const QJsonObject outlook = root.value(QLatin1String("outlook")).toObject();
     place.outlook = sections::outlookFromJson(outlook);
+    // A file from before the warnings were apart from the outlook has them in it.
+    const QJsonValue warnings = root.value(QLatin1String("warnings"));
+    place.warnings = sections::warningsFromJson(warnings.isObject() ? warnings.toObject() : outlook.value(QLatin1String("warnings")).toObject());
     place.address.province = outlook.value(QLatin1String("province")).toString().left(kMaxText);
     place.address.city = outlook.value(QLatin1String("city")).toString().left(kMaxText);
     place.weather = sections::weatherOutlookFromJson(root.value(QLatin1String("weatherOutlook")).toObject());

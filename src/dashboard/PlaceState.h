@@ -8,6 +8,7 @@
 #include "dashboard/DashboardModel.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/RequestRhythm.h"
+#include "dashboard/Warnings.h"
 #include "dashboard/WeatherForecast.h"
 #include "services/MetalMeasuring.h"
 #include "services/MsrstnAcctoRltmMesureDnsty.h"
@@ -95,6 +96,9 @@ struct PlaceState {
 
     // --- what is coming -----------------------------------------------------------------------
     sections::AirOutlook outlook;
+    // The weather warnings' announcements of the last days, by warning zone: the current
+    // place's zone and the other saved places' (each zone is asked on its own).
+    QHash<QString, QList<warnings::Announcement>> warnings;
     sections::WeatherOutlook weather;
 
     // --- the sections' and rows' ages, as shown ----------------------------------------------
@@ -106,7 +110,7 @@ struct PlaceState {
     // makes yet (dashboard/PlaceWords.h makes the words of the values); empty once they came.
     DashboardModel::Words olderWords;
 
-    // The place's own parts of the cache file: "requests", "items", "outlook",
+    // The place's own parts of the cache file: "requests", "items", "outlook", "warnings",
     // "weatherOutlook", "address" and, once received, "openWeatherNow", "observedNow" and
     // "healthLevels"; the older words, while there are any. The sections' and rows' times are
     // in the same file as the dashboard's snapshot writes them, and read back from there; the

@@ -54,13 +54,13 @@ QList<AlertPolicy::Alert> AlertCentre::weatherAlerts()
         // The current place first, then the others, each read from its zone's announcements.
         QList<AlertPolicy::PlaceWarnings> places;
         if (const auto zone = reads::warningZone(here)) {
-            const auto &announcements = here.outlook.warnings.value(zone->code);
+            const auto &announcements = here.warnings.value(zone->code);
             places.append({QString(), sections::warningsInForce(announcements, zone->codes), sections::warningsLifted(announcements, zone->codes)});
         }
         for (const auto &[place, zone] : m_places ? m_places->warningZonesElsewhere() : QList<std::pair<places::Place, sections::WarningZone>>{}) {
-            if (!here.outlook.warnings.contains(zone.code))
+            if (!here.warnings.contains(zone.code))
                 continue;
-            const auto &announcements = here.outlook.warnings.value(zone.code);
+            const auto &announcements = here.warnings.value(zone.code);
             places.append({place.name, sections::warningsInForce(announcements, zone.codes), sections::warningsLifted(announcements, zone.codes)});
         }
         out << m_alerts.warningAlerts(places, now, m_dashboardShown());

@@ -214,8 +214,8 @@ TEST_F(DashboardTest, LongListsAreReadForTheRowsAsked)
     ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(path); }));
     EXPECT_LT(QFileInfo(path).size(), dashboard_cache::kMaxBytes / 4);
     EXPECT_TRUE(log->errors().filter(QStringLiteral("Trimmed The Cache File")).isEmpty());
-    ASSERT_EQ(dashboard.place().outlook.warnings.size(), 1);
-    EXPECT_EQ(dashboard.place().outlook.warnings.begin()->size(), 100);
+    ASSERT_EQ(dashboard.place().warnings.size(), 1);
+    EXPECT_EQ(dashboard.place().warnings.begin()->size(), 100);
     EXPECT_EQ(dashboard.place().outlook.advisories.size(), 100);
 
     // The next run, from that file, at the same minute: nothing of the long lists is asked again.

@@ -122,6 +122,8 @@ TEST_F(PlaceStateTest, ACacheFromBeforeTheValuesShowsWhatItShowed)
     // The picture by what it names, at today's address.
     EXPECT_EQ(first->model().weatherIcon(), ServiceConfig::current().openWeatherIconBaseUrl + QStringLiteral("/img/wn/04d@2x.png"));
     EXPECT_EQ(words::weatherSource(first->place()), QStringLiteral("OpenWeatherMap"));
+    // The weather warnings, which that file kept inside the outlook, are the place's own now.
+    EXPECT_EQ(first->place().warnings.value(QStringLiteral("L1100000")).size(), 5);
 
     const QJsonObject written = first->wholePlace().toJson();
     EXPECT_FALSE(written.contains(QStringLiteral("labels")));
@@ -131,7 +133,9 @@ TEST_F(PlaceStateTest, ACacheFromBeforeTheValuesShowsWhatItShowed)
     QJsonObject again = written;
     for (const char *part : {"demo", "format", "version", "sections", "airForecast", "weatherForecast"})
         again.insert(QLatin1String(part), file.value(QLatin1String(part)));
+    EXPECT_FALSE(written.value(QLatin1String("outlook")).toObject().contains(QStringLiteral("warnings")));
     const auto second = restored(again);
+    EXPECT_EQ(second->place().warnings.value(QStringLiteral("L1100000")).size(), 5);
     EXPECT_EQ(QJsonDocument(shown(*second)).toJson().toStdString(), QJsonDocument(shown(*first)).toJson().toStdString());
     EXPECT_EQ(second->model().weatherIcon(), first->model().weatherIcon());
 }

@@ -229,7 +229,7 @@ TEST_F(DashboardTest, WarningsAreAskedByZoneAndShown)
     EXPECT_EQ(zonesAskedAt(start.addSecs(31 * 60)), QStringList{QStringLiteral("L1100000")});
     dashboard.watchWarnings({QStringLiteral("L1011900")}, true);
     EXPECT_EQ(zonesAskedAt(start.addSecs(35 * 60)), (QStringList{QStringLiteral("L1100000"), QStringLiteral("L1011900")}));
-    EXPECT_TRUE(dashboard.place().outlook.warnings.contains(QStringLiteral("L1011900")));
+    EXPECT_TRUE(dashboard.place().warnings.contains(QStringLiteral("L1011900")));
 
     // Shown: the banner's lines (warnings first, three in all), the JSON and the waybar class.
     const QStringList lines = reads::alertLines(dashboard.place());
@@ -246,7 +246,7 @@ TEST_F(DashboardTest, WarningsAreAskedByZoneAndShown)
 
     // Kept in the cache with the place, read back as it was.
     const PlaceState back = PlaceState::fromJson(dashboard.wholePlace().toJson(), dashboard.providers().config());
-    EXPECT_EQ(sections::warningsInForce(back.outlook.warnings.value(QStringLiteral("L1100000")), {QStringLiteral("L1100000")}).size(), 4);
+    EXPECT_EQ(sections::warningsInForce(back.warnings.value(QStringLiteral("L1100000")), {QStringLiteral("L1100000")}).size(), 4);
     Clock::release();
 }
 
