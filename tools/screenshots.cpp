@@ -286,7 +286,7 @@ void shootDetails(const QString &folder, const QString &suffix, bool &ok)
 
 void shootCharts(const QString &folder, const QString &suffix, bool &ok, const sorvel::Dashboard &popoverData)
 {
-    using Kind = sorvel::sections::ChartKind;
+    using Kind = sorvel::charts::ChartKind;
     sorvel::ChartDialog dust;
     dust.showChart(popoverData.chart(Kind::AirPollution), Kind::AirPollution, sorvel::ChartDialog::aboutOf(popoverData, {}, Kind::AirPollution));
     dust.resize(640, 640);

@@ -404,7 +404,7 @@ int runHeadless(int argc, char **argv, const Options &options)
     if (!anyData) {
         // No position at all: that is the reason, in the reader's words, not a failure of every service.
         if (dashboard.model().position() == DashboardModel::Position::Unknown) {
-            print(stderr, QStringLiteral("sorvel: %1 (--at LAT,LON, --place NAME, or sorvel --add-place NAME WHERE)\n").arg(sections::unknownPosition()));
+            print(stderr, QStringLiteral("sorvel: %1 (--at LAT,LON, --place NAME, or sorvel --add-place NAME WHERE)\n").arg(status::unknownPosition()));
             return 1;
         }
         print(stderr, QStringLiteral("sorvel: nothing could be shown: every section failed%1.\n")

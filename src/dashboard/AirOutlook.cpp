@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace sorvel::sections {
+namespace sorvel::outlook {
 
 namespace {
 
@@ -146,7 +146,7 @@ int forecastGradeLevel(const QString &grade)
     // The service's word, or the same grade as the dashboard says it (in its language).
     static const char *const words[] = {"좋음", "보통", "나쁨", "매우나쁨"};
     for (int level = 1; level <= 4; ++level) {
-        if (grade == QString::fromUtf8(words[level - 1]) || gradeName(level) == grade)
+        if (grade == QString::fromUtf8(words[level - 1]) || levels::gradeName(level) == grade)
             return level;
     }
     return 0;
@@ -154,7 +154,7 @@ int forecastGradeLevel(const QString &grade)
 
 DotImage forecastGradeDot(const QString &grade)
 {
-    return gradeDot(forecastGradeLevel(grade));
+    return levels::gradeDot(forecastGradeLevel(grade));
 }
 
 QList<ForecastLine> forecastLines(const AirOutlook &outlook, const ForecastRegion &region, const QDate &today)
@@ -175,7 +175,7 @@ QList<ForecastLine> forecastLines(const AirOutlook &outlook, const ForecastRegio
             const QString grade = found->grades.value(region.daily);
             // A grade Sorvel knows in the dashboard's language; any other word as the service wrote it.
             const int level = forecastGradeLevel(grade);
-            const QString shown = grade.isEmpty() ? QStringLiteral("-") : level > 0 ? gradeName(level) : grade;
+            const QString shown = grade.isEmpty() ? QStringLiteral("-") : level > 0 ? levels::gradeName(level) : grade;
             line.days.append({day, QCoreApplication::translate("AirOutlook", labels[offset]), shown, forecastGradeDot(grade)});
             if (!newestIssue.isValid() || (found->issuedAt.isValid() && found->issuedAt >= newestIssue)) {
                 newestIssue = found->issuedAt;
@@ -264,4 +264,4 @@ QString advisoryText(const forecast::AlarmItem &advisory, const QDate &today)
     return what + QCoreApplication::translate("AirOutlook", " 발령 중 · ") + regionText(advisory.districtName) + (since.trimmed().isEmpty() ? QString() : QStringLiteral(" · ") + QCoreApplication::translate("AirOutlook", "%1부터").arg(since.trimmed()));
 }
 
-} // namespace sorvel::sections
+} // namespace sorvel::outlook

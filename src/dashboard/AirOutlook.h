@@ -16,7 +16,7 @@
 
 // What is coming: the forecasts and advisories as the services gave them (every region), and
 // what of them is shown for the user's region.
-namespace sorvel::sections {
+namespace sorvel::outlook {
 
 struct AirOutlook {
     QHash<forecast::Pollutant, QList<forecast::DayForecast>> daily;
@@ -81,4 +81,4 @@ QString advisoryText(const forecast::AlarmItem &advisory, const QDate &today);
 QString advisoryWhat(const forecast::AlarmItem &advisory);
 
 
-} // namespace sorvel::sections
+} // namespace sorvel::outlook

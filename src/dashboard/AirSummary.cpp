@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace sorvel::sections {
+namespace sorvel::air {
 
 QString AirSummary::text() const
 {
@@ -24,7 +24,7 @@ QString AirSummary::text() const
         return {};
     QString out = parts.join(QStringLiteral(" · "));
     if (worstGrade > 0)
-        out += QStringLiteral(" (") + gradeName(worstGrade) + QLatin1Char(')');
+        out += QStringLiteral(" (") + levels::gradeName(worstGrade) + QLatin1Char(')');
     return out;
 }
 
@@ -91,4 +91,4 @@ AirSummary airSummary(const AirTableModel &air)
     return summary;
 }
 
-} // namespace sorvel::sections
+} // namespace sorvel::air

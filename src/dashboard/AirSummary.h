@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace sorvel::sections {
+namespace sorvel::air {
 
 // The air at a glance: the newest hour with a measured PM10 or PM2.5, its values and the worse
 // of their grades (1 좋음 to 4 매우나쁨; 0 when unknown). The one reading the tray badge, the
@@ -42,4 +42,4 @@ AirSummary airSummary(const AirTableModel &air);
 bool newestHourLacksFineDust(const QList<AirTableModel::Item> &rows);
 inline bool newestHourLacksFineDust(const AirTableModel &air) { return newestHourLacksFineDust(air.items()); }
 
-} // namespace sorvel::sections
+} // namespace sorvel::air

@@ -90,7 +90,7 @@ Cell AirTableModel::makeCell(int column, int row) const
     const Item &item = m_items.at(row);
     const auto pollutant = [&item](Keys key, const QString &text, qint64 grade) {
         if (!item.isMeasured(key))
-            return Cell{QStringLiteral("-"), true, std::nullopt, true, sections::providerWordText(item.reason(key))};
+            return Cell{QStringLiteral("-"), true, std::nullopt, true, words::providerWordText(item.reason(key))};
         return Cell{text, true, getMeasureGradeImage(grade)};
     };
     switch (Column(column)) {

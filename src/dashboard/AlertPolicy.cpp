@@ -36,7 +36,7 @@ QString captionOf(const QString &key)
 QString levelText(const QString &key, int level)
 {
     if (key == QLatin1String("pm10") || key == QLatin1String("pm25"))
-        return sections::gradeName(level);
+        return levels::gradeName(level);
     for (const HealthRow &row : healthRows()) {
         if (row.prefix == key)
             return row.levelNames().value(level);
@@ -211,16 +211,16 @@ std::optional<AlertPolicy::Alert> AlertPolicy::placeAdvisoryAlert(const QList<fo
     sortWarningsFirst(fresh);
     const forecast::AlarmItem &first = fresh.first();
     // "초미세먼지 주의보 · 부모님 댁 (대구)": the place by its name, the district as the service names it.
-    QString title = sections::advisoryWhat(first);
+    QString title = outlook::advisoryWhat(first);
     if (fresh.size() > 1)
         title += QCoreApplication::translate("AlertPolicy", " 외 %1건").arg(fresh.size() - 1);
     title += QStringLiteral(" · ") + placeName;
-    if (const QString district = sections::regionText(first.districtName); !district.isEmpty())
+    if (const QString district = outlook::regionText(first.districtName); !district.isEmpty())
         title += QStringLiteral(" (") + district + QLatin1Char(')');
     return Alert{QStringLiteral("advisory-") + placeId, isWarning(first) ? 4 : 3, title, adviceFor(QStringLiteral("pm25"))};
 }
 
-QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::AlarmItem> &inForce, const QList<sections::ForecastLine> &lines,
+QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::AlarmItem> &inForce, const QList<outlook::ForecastLine> &lines,
                                                     const QDateTime &now, bool dashboardOpen, bool evening, const QString &tomorrowRain)
 {
     const QTimeZone &seoul = Clock::seoulZone();
@@ -232,10 +232,10 @@ QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::Alarm
     if (!fresh.isEmpty() && !dashboardOpen) { // an open dashboard shows them in its banner
         sortWarningsFirst(fresh);
         const forecast::AlarmItem &first = fresh.first();
-        QString title = sections::advisoryText(first, local.date());
+        QString title = outlook::advisoryText(first, local.date());
         if (fresh.size() > 1) {
-            title = sections::advisoryWhat(first) + QCoreApplication::translate("AlertPolicy", " 외 %1건").arg(fresh.size() - 1);
-            if (const QString district = sections::regionText(first.districtName); !district.isEmpty())
+            title = outlook::advisoryWhat(first) + QCoreApplication::translate("AlertPolicy", " 외 %1건").arg(fresh.size() - 1);
+            if (const QString district = outlook::regionText(first.districtName); !district.isEmpty())
                 title += QStringLiteral(" · ") + district;
         }
         alerts.append({QStringLiteral("advisory"), isWarning(first) ? 4 : 3, title, adviceFor(QStringLiteral("pm25"))});
@@ -244,13 +244,13 @@ QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::Alarm
         return alerts;
     int worst = 0;
     QStringList bad;
-    for (const sections::ForecastLine &line : lines) {
+    for (const outlook::ForecastLine &line : lines) {
         // Only the evening's issue: a morning forecast is not this notice.
         if (line.pollutant == forecast::Pollutant::O3 || !line.issuedAt.isValid() || line.issuedAt.toTimeZone(seoul).date() != local.date()
             || line.issuedAt.toTimeZone(seoul).time().hour() < 17)
             continue;
-        for (const sections::ForecastDay &day : line.days) {
-            const int level = sections::forecastGradeLevel(day.grade);
+        for (const outlook::ForecastDay &day : line.days) {
+            const int level = outlook::forecastGradeLevel(day.grade);
             if (day.day == local.date().addDays(1) && level >= 3) {
                 worst = std::max(worst, level);
                 bad << line.caption + QLatin1Char(' ') + day.grade;
@@ -265,7 +265,7 @@ QList<AlertPolicy::Alert> AlertPolicy::outlookAlerts(const QList<forecast::Alarm
     return alerts;
 }
 
-QList<AlertPolicy::Reading> AlertPolicy::readings(const PlaceState &place, const DashboardModel &model, const sections::AirSummary &air)
+QList<AlertPolicy::Reading> AlertPolicy::readings(const PlaceState &place, const DashboardModel &model, const air::AirSummary &air)
 {
     QList<Reading> out;
     if (air.pm10Grade > 0)

@@ -56,7 +56,7 @@ public:
 
     // What the dashboard shows now: the newest measured PM10 and PM2.5 grades (told from 나쁨),
     // and today's UV index and pollens (told from 매우높음), with their texts.
-    static QList<Reading> readings(const PlaceState &place, const DashboardModel &model, const sections::AirSummary &air);
+    static QList<Reading> readings(const PlaceState &place, const DashboardModel &model, const air::AirSummary &air);
     // The level of a health row's text ("[오늘] 매우높음" is 3); -1 for none.
     static int healthLevel(const QString &text);
 
@@ -66,7 +66,7 @@ public:
     // o'clock, tomorrow's PM10 or PM2.5 forecast at 나쁨 or worse from that day's 17 o'clock
     // issue.
     // `tomorrowRain` (tomorrowRainText()), when not empty, is said in the evening's notice too.
-    QList<Alert> outlookAlerts(const QList<forecast::AlarmItem> &inForce, const QList<sections::ForecastLine> &lines,
+    QList<Alert> outlookAlerts(const QList<forecast::AlarmItem> &inForce, const QList<outlook::ForecastLine> &lines,
                                const QDateTime &now, bool dashboardOpen, bool evening, const QString &tomorrowRain = {});
 
     // The weather warnings of the saved places (the current one first). A warning issued, or
@@ -77,8 +77,8 @@ public:
     // the dashboard is open the current place's are in its banner: seen, not told later.
     struct PlaceWarnings {
         QString placeName; // empty for the current place
-        QList<sections::Warning> inForce;
-        QList<sections::Lifted> lifted;
+        QList<warnings::Warning> inForce;
+        QList<warnings::Lifted> lifted;
     };
     QList<Alert> warningAlerts(const QList<PlaceWarnings> &places, const QDateTime &now, bool dashboardOpen);
 
@@ -91,10 +91,10 @@ public:
     // Rain or snow (PTY above 0, or a probability of kRainProbability % or more) starting within
     // the next three hours after a dry hour, once per spell: "15시부터 비 · 강수확률 70% · 우산을
     // 챙기세요" (key "rain"). A spell goes on while fewer than three dry hours part it from the one told.
-    std::optional<Alert> rainAlert(const QList<sections::HourForecast> &hours, const QDateTime &now);
+    std::optional<Alert> rainAlert(const QList<weather::HourForecast> &hours, const QDateTime &now);
     static constexpr int kRainProbability = 60;
     // Tomorrow's rain or snow for the evening's notice: "내일 09시부터 비 · 강수확률 70%"; empty when dry.
-    static QString tomorrowRainText(const QList<sections::HourForecast> &hours, const QDate &today);
+    static QString tomorrowRainText(const QList<weather::HourForecast> &hours, const QDate &today);
 
     // The advisories in force at another saved place, new since they were last told, in one
     // notice naming the place: "초미세먼지 주의보 · 부모님 댁 (대구)". Told whether the dashboard is

@@ -3,7 +3,7 @@
 
 #include <QCoreApplication>
 
-namespace sorvel::sections {
+namespace sorvel::charts {
 
 Chart heavyMetalChart(const MetalTableModel &metal, MetalMeasuring::MeasuringStation station)
 {
@@ -23,11 +23,11 @@ Chart airPollutionChart(const AirTableModel &dust)
               {35.0, QCoreApplication::translate("ChartSeries", "24시간 기준 35 ㎍/㎥")}, {}}}};
 }
 
-Chart weatherForecastChart(const QList<HourForecast> &hours)
+Chart weatherForecastChart(const QList<weather::HourForecast> &hours)
 {
     QList<QPointF> temperature;
     QList<QPointF> probability;
-    for (const HourForecast &hour : hours) {
+    for (const weather::HourForecast &hour : hours) {
         const double x = double(hour.at.toSecsSinceEpoch());
         if (hour.temperature)
             temperature.append({x, *hour.temperature});
@@ -39,4 +39,4 @@ Chart weatherForecastChart(const QList<HourForecast> &hours)
              {QStringLiteral("probability"), QCoreApplication::translate("ChartSeries", "강수확률"), probability, QCoreApplication::translate("ChartSeries", "강수확률 · %"), {}, QStringLiteral("%")}}};
 }
 
-} // namespace sorvel::sections
+} // namespace sorvel::charts

@@ -10,7 +10,7 @@
 #include <QString>
 
 // What the chart screens draw, as data.
-namespace sorvel::sections {
+namespace sorvel::charts {
 
 // The charts the dashboard's chart buttons open.
 enum class ChartKind { HeavyMetal, AirPollution, WeatherForecast };
@@ -40,6 +40,6 @@ Chart heavyMetalChart(const MetalTableModel &metal, MetalMeasuring::MeasuringSta
 // Today's PM10 and PM2.5 at the nearest station.
 Chart airPollutionChart(const AirTableModel &air);
 // The next three days' temperature (℃) and probability of rain (%), hour by hour.
-Chart weatherForecastChart(const QList<HourForecast> &hours);
+Chart weatherForecastChart(const QList<weather::HourForecast> &hours);
 
-} // namespace sorvel::sections
+} // namespace sorvel::charts

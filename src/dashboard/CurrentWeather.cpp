@@ -140,7 +140,7 @@ std::optional<OpenWeatherNow> OpenWeatherNow::fromJson(const QJsonValue &value)
 
 QJsonObject ObservedNow::toJson() const
 {
-    QJsonObject out{{QStringLiteral("observation"), sections::observationToJson(observation)},
+    QJsonObject out{{QStringLiteral("observation"), weather::observationToJson(observation)},
                     {QStringLiteral("sky"), sky},
                     {QStringLiteral("night"), night}};
     if (sun)
@@ -151,7 +151,7 @@ QJsonObject ObservedNow::toJson() const
 std::optional<ObservedNow> ObservedNow::fromJson(const QJsonValue &value)
 {
     const QJsonObject json = value.toObject();
-    const auto observation = sections::observationFromJson(json.value(QLatin1String("observation")).toObject());
+    const auto observation = weather::observationFromJson(json.value(QLatin1String("observation")).toObject());
     if (!observation)
         return std::nullopt;
     ObservedNow now;

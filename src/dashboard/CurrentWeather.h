@@ -56,7 +56,7 @@ std::optional<QString> openWeatherIconAddress(const ServiceConfig &providers, co
 // sky of the ultra-short forecast's hour (0: not known), the sun's times reckoned for the place
 // and whether it was night there.
 struct ObservedNow {
-    sections::Observation observation;
+    weather::Observation observation;
     int sky = 0;
     std::optional<std::pair<QDateTime, QDateTime>> sun;
     bool night = false;

@@ -113,7 +113,7 @@ void Dashboard::keepFailure(const services::Failure &failure)
 {
     m_failures.append(failure);
     if (failure.kind == services::Failure::Kind::MissingKey)
-        m_model.setNotice(sections::missingKeyNotice(m_failures));
+        m_model.setNotice(status::missingKeyNotice(m_failures));
 }
 
 void Dashboard::sectionFailed(Section section, const services::Failure &failure)
@@ -156,7 +156,7 @@ void Dashboard::remember(const Request &request, const Applied &applied)
 
 bool Dashboard::isOlderThan(qint64 seconds) const
 {
-    const QDateTime last = sections::lastUpdate(m_model);
+    const QDateTime last = status::lastUpdate(m_model);
     const QDateTime now = Clock::nowUtc();
     return !last.isValid() || last.secsTo(now) > seconds || last > now.addSecs(60);
 }

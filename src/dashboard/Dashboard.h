@@ -62,7 +62,7 @@ class Dashboard : public QObject
 {
     Q_OBJECT
 public:
-    using ChartKind = sections::ChartKind;
+    using ChartKind = charts::ChartKind;
 
     // `providers`: the endpoints and keys every request of the dashboard goes to and with.
     explicit Dashboard(ServiceConfig providers, QObject *parent = nullptr);
@@ -140,12 +140,12 @@ public:
     // for the place; before any choice, the province's own station (by the address).
     MetalMeasuring::MeasuringStation metalStation() const;
     // What a chart button shows.
-    sections::Chart chart(ChartKind kind) const;
+    charts::Chart chart(ChartKind kind) const;
     // The air at a glance, from the newest measured hour: what the tray, the tooltip, the
     // waybar line, the text panel and the notifications all show.
     // When the nearest station's newest hour measured no fine dust, the next station's reading
     // that did, naming both.
-    sections::AirSummary airSummary() const;
+    air::AirSummary airSummary() const;
 
 signals:
     // Every outcome of the last refresh is in.

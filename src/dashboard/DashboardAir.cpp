@@ -20,11 +20,11 @@
 
 namespace sorvel {
 
-sections::AirSummary Dashboard::airSummary() const
+air::AirSummary Dashboard::airSummary() const
 {
-    if (m_standIn.rowCount() == 0 || !sections::newestHourLacksFineDust(m_air))
-        return sections::airSummary(m_air);
-    sections::AirSummary standIn = sections::airSummary(m_standIn);
+    if (m_standIn.rowCount() == 0 || !air::newestHourLacksFineDust(m_air))
+        return air::airSummary(m_air);
+    air::AirSummary standIn = air::airSummary(m_standIn);
     standIn.insteadOf = m_air.station().name;
     return standIn;
 }
@@ -39,12 +39,12 @@ MetalMeasuring::MeasuringStation Dashboard::metalStation() const
     return getMeasureMetalStationCode(chosen.value_or(0));
 }
 
-sections::Chart Dashboard::chart(ChartKind kind) const
+charts::Chart Dashboard::chart(ChartKind kind) const
 {
     switch (kind) {
-    case ChartKind::HeavyMetal: return sections::heavyMetalChart(m_metal, metalStation());
-    case ChartKind::AirPollution: return sections::airPollutionChart(m_air);
-    case ChartKind::WeatherForecast: return sections::weatherForecastChart(reads::forecastHours(m_place));
+    case ChartKind::HeavyMetal: return charts::heavyMetalChart(m_metal, metalStation());
+    case ChartKind::AirPollution: return charts::airPollutionChart(m_air);
+    case ChartKind::WeatherForecast: return charts::weatherForecastChart(reads::forecastHours(m_place));
     }
     return {};
 }

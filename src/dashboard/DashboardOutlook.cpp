@@ -68,7 +68,7 @@ void Dashboard::askWarnings()
     const auto zone = reads::warningZone(m_place);
     QStringList zones = zone ? QStringList{zone->code} : QStringList{};
     for (const QString &other : m_otherWarningZones) {
-        if (!zones.contains(other) && sections::isWarningZone(other))
+        if (!zones.contains(other) && warnings::isWarningZone(other))
             zones << other;
     }
     if (zones.isEmpty())
@@ -84,7 +84,7 @@ void Dashboard::askWarnings()
         const bool own = zone && code == zone->code;
         Request request = own ? rowRequest(row, key) : Request{key, std::nullopt, [](const services::Failure &) {}};
         warnings::request(config(), code, Clock::today(), ask<warnings::Reply>(run, std::move(request), [this, code, own, row](auto &reply) {
-            sections::sayUnknownKinds(reply.items);
+            warnings::sayUnknownKinds(reply.items);
             m_place.warnings.insert(code, reply.items);
             if (own)
                 m_model.rowSucceeded(row, Clock::nowUtc());

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace sorvel::sections {
+namespace sorvel::outlook {
 namespace {
 
 struct Province {
@@ -111,4 +111,4 @@ std::optional<ForecastRegion> forecastRegionNamed(const QString &daily)
     return withWeekly(daily, district);
 }
 
-} // namespace sorvel::sections
+} // namespace sorvel::outlook

@@ -8,7 +8,7 @@
 
 // Where a place lies in AirKorea's forecast and advisory regions, from the province and city of
 // its address (Kakao's region_1depth_name and region_2depth_name), in one table.
-namespace sorvel::sections {
+namespace sorvel::outlook {
 
 struct ForecastRegion {
     QString daily;    // the daily forecast's region: "서울", "경기북부", "영서", …
@@ -27,4 +27,4 @@ const QStringList &forecastRegionNames();
 // reader's language ("Seoul", "Northern Gyeonggi", "Gangwon"); an unknown one as given.
 QString regionText(const QString &name);
 
-} // namespace sorvel::sections
+} // namespace sorvel::outlook

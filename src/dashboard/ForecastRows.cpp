@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sorvel::sections {
+namespace sorvel::weather {
 namespace {
 
 QDateTime hourOf(const QString &date, const QString &time)
@@ -255,4 +255,4 @@ QList<DayForecast> threeDays(const QList<DayForecast> &days, const QDate &today)
     return out;
 }
 
-} // namespace sorvel::sections
+} // namespace sorvel::weather

@@ -12,7 +12,7 @@
 
 // The weather service's forecast and observation rows read into hours, days and the hour's
 // observation, and the hours and days merged as the dashboard shows them.
-namespace sorvel::sections {
+namespace sorvel::weather {
 
 // The rows of a forecast reply by hour, in time order; hours without any value are left out.
 QList<HourForecast> hoursOf(const QList<kma::Item> &items, bool ultraShort);
@@ -32,4 +32,4 @@ QList<HourForecast> stripHours(const QList<HourForecast> &merged, const QDateTim
 // Today, tomorrow and the day after.
 QList<DayForecast> threeDays(const QList<DayForecast> &days, const QDate &today);
 
-} // namespace sorvel::sections
+} // namespace sorvel::weather

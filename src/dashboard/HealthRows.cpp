@@ -46,18 +46,18 @@ const QList<HealthRow> &healthRows()
 {
     static const QList<HealthRow> rows{
         {HealthRowId::FoodPoisoning, QStringLiteral("foodPoisoning"), QCoreApplication::translate("HealthRows", "식중독지수"), QCoreApplication::translate("HealthRows", "식중독"),
-         SV_HEALTH_FOOD_POISONING_SHOWN_KEY, std::nullopt, sections::foodPoisoningLevel, DotScale::Hazard},
+         SV_HEALTH_FOOD_POISONING_SHOWN_KEY, std::nullopt, levels::foodPoisoningLevel, DotScale::Hazard},
         {HealthRowId::CommonCold, QStringLiteral("commonCold"), QCoreApplication::translate("HealthRows", "감기가능지수"), QCoreApplication::translate("HealthRows", "감기"),
-         SV_HEALTH_COMMON_COLD_SHOWN_KEY, std::nullopt, sections::commonColdLevel, DotScale::AirGrade},
+         SV_HEALTH_COMMON_COLD_SHOWN_KEY, std::nullopt, levels::commonColdLevel, DotScale::AirGrade},
         {HealthRowId::UVIndex, QStringLiteral("uvIndex"), QCoreApplication::translate("HealthRows", "자외선지수"), QCoreApplication::translate("HealthRows", "자외선지수"),
-         SV_HEALTH_UV_INDEX_SHOWN_KEY, living::Index::UV, sections::uvLevel, DotScale::Hazard},
+         SV_HEALTH_UV_INDEX_SHOWN_KEY, living::Index::UV, levels::uvLevel, DotScale::Hazard},
         // Oak and pine pollen from March to June, weeds from August to October.
         {HealthRowId::OakPollen, QStringLiteral("oakPollen"), QCoreApplication::translate("HealthRows", "꽃가루 (참나무)"), QCoreApplication::translate("HealthRows", "꽃가루 (참나무)"),
-         SV_HEALTH_OAK_POLLEN_SHOWN_KEY, living::Index::OakPollen, sections::pollenLevel, DotScale::AirGrade, 3, 6},
+         SV_HEALTH_OAK_POLLEN_SHOWN_KEY, living::Index::OakPollen, levels::pollenLevel, DotScale::AirGrade, 3, 6},
         {HealthRowId::PinePollen, QStringLiteral("pinePollen"), QCoreApplication::translate("HealthRows", "꽃가루 (소나무)"), QCoreApplication::translate("HealthRows", "꽃가루 (소나무)"),
-         SV_HEALTH_PINE_POLLEN_SHOWN_KEY, living::Index::PinePollen, sections::pollenLevel, DotScale::AirGrade, 3, 6},
+         SV_HEALTH_PINE_POLLEN_SHOWN_KEY, living::Index::PinePollen, levels::pollenLevel, DotScale::AirGrade, 3, 6},
         {HealthRowId::WeedsPollen, QStringLiteral("weedsPollen"), QCoreApplication::translate("HealthRows", "꽃가루 (잡초류)"), QCoreApplication::translate("HealthRows", "꽃가루 (잡초류)"),
-         SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY, living::Index::WeedsPollen, sections::pollenLevel, DotScale::AirGrade, 8, 10},
+         SV_HEALTH_WEEDS_POLLEN_SHOWN_KEY, living::Index::WeedsPollen, levels::pollenLevel, DotScale::AirGrade, 8, 10},
     };
     return rows;
 }

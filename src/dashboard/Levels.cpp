@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-namespace sorvel::sections {
+namespace sorvel::levels {
 
 std::pair<QString, StatusDot> foodPoisoningLevel(qint64 value)
 {
@@ -67,4 +67,4 @@ DotImage gradeDot(qint64 grade)
     return grade >= 1 && grade <= 4 ? AirTableModel::getMeasureGradeImage(grade) : std::nullopt;
 }
 
-} // namespace sorvel::sections
+} // namespace sorvel::levels

@@ -8,7 +8,7 @@
 #include <utility>
 
 // The level scales: what a provider's value or grade is called and which dot it gets.
-namespace sorvel::sections {
+namespace sorvel::levels {
 
 // The food-poisoning index (0 to 100 and more): 관심, 주의, 경고, 위험.
 std::pair<QString, StatusDot> foodPoisoningLevel(qint64 value);
@@ -24,4 +24,4 @@ QString gradeName(qint64 grade);
 DotImage gradeDot(qint64 grade);
 
 
-} // namespace sorvel::sections
+} // namespace sorvel::levels

@@ -98,7 +98,7 @@ void MeasurementSteps::askRealtime(const std::shared_ptr<Run> &run, const QList<
             m_d.m_air.setStation(nearest);
             m_d.m_air.setItems(measurements.body.items);
             m_d.m_model.sectionSucceeded(Section::Air, Clock::nowUtc());
-            if (sections::newestHourLacksFineDust(m_d.m_air))
+            if (air::newestHourLacksFineDust(m_d.m_air))
                 askStandIn(run, others);
             return Applied{Received{}};
         }));
@@ -113,7 +113,7 @@ void MeasurementSteps::askStandIn(const std::shared_ptr<Run> &run, QList<AirTabl
     // station, and the next one is tried.
     MsrstnAcctoRltmMesureDnsty::getMsrstnAcctoRltmMesureDnsty(
         m_d.config(), next.name, m_d.track<MsrstnAcctoRltmMesureDnsty::MsrstnAcctoResponse>(run, [this, run, stations, next](auto measurements) {
-            if (measurements && !sections::newestHourLacksFineDust(measurements->body.items)) {
+            if (measurements && !air::newestHourLacksFineDust(measurements->body.items)) {
                 m_d.m_standIn.setStation(next);
                 m_d.m_standIn.setItems(measurements->body.items);
                 emit m_d.airGlanceChanged();

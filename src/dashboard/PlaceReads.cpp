@@ -28,7 +28,7 @@ PartReasons reasonsByPart(const DashboardModel &model, const QList<std::pair<Row
         const DashboardModel::SectionState state = model.row(row);
         if (state.updatedAt.isValid() || state.failure)
             ++out.asked;
-        const QString line = sections::sectionLine(state, Clock::nowUtc());
+        const QString line = status::sectionLine(state, Clock::nowUtc());
         if (line.isEmpty())
             continue;
         if (!out.reasons.contains(line))
@@ -40,18 +40,18 @@ PartReasons reasonsByPart(const DashboardModel &model, const QList<std::pair<Row
 
 } // namespace
 
-std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place)
+std::optional<outlook::ForecastRegion> forecastRegion(const PlaceState &place)
 {
     return forecastRegion(place, place.choices.forecastRegion);
 }
 
-std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place, const QString &chosen)
+std::optional<outlook::ForecastRegion> forecastRegion(const PlaceState &place, const QString &chosen)
 {
-    if (const auto region = sections::forecastRegionNamed(chosen.trimmed()))
+    if (const auto region = outlook::forecastRegionNamed(chosen.trimmed()))
         return region;
     if (place.position && !isInSouthKorea(*place.position))
         return std::nullopt;
-    return sections::forecastRegion(place.address.province, place.address.city);
+    return outlook::forecastRegion(place.address.province, place.address.city);
 }
 
 bool noForecastYet(const PlaceState &place)
@@ -59,56 +59,56 @@ bool noForecastYet(const PlaceState &place)
     return !place.outlook.daily.isEmpty() && forecastLines(place).isEmpty();
 }
 
-QList<sections::ForecastLine> forecastLines(const PlaceState &place)
+QList<outlook::ForecastLine> forecastLines(const PlaceState &place)
 {
     const auto region = forecastRegion(place);
-    return region ? sections::forecastLines(place.outlook, *region, Clock::today()) : QList<sections::ForecastLine>{};
+    return region ? outlook::forecastLines(place.outlook, *region, Clock::today()) : QList<outlook::ForecastLine>{};
 }
 
 QString forecastWeekText(const PlaceState &place)
 {
     const auto region = forecastRegion(place);
-    return region ? sections::weekText(place.outlook, *region, Clock::today()) : QString();
+    return region ? outlook::weekText(place.outlook, *region, Clock::today()) : QString();
 }
 
-QList<sections::WeekDay> forecastWeek(const PlaceState &place)
+QList<outlook::WeekDay> forecastWeek(const PlaceState &place)
 {
     const auto region = forecastRegion(place);
-    return region ? sections::weekDays(place.outlook, *region, Clock::today()) : QList<sections::WeekDay>{};
+    return region ? outlook::weekDays(place.outlook, *region, Clock::today()) : QList<outlook::WeekDay>{};
 }
 
 QList<forecast::AlarmItem> advisoriesInForce(const PlaceState &place)
 {
     const auto region = forecastRegion(place);
-    return region ? sections::advisoriesInForce(place.outlook, *region) : QList<forecast::AlarmItem>{};
+    return region ? outlook::advisoriesInForce(place.outlook, *region) : QList<forecast::AlarmItem>{};
 }
 
-std::optional<sections::WarningZone> warningZone(const PlaceState &place)
+std::optional<warnings::WarningZone> warningZone(const PlaceState &place)
 {
     if (place.position && !isInSouthKorea(*place.position))
         return std::nullopt;
-    return sections::warningZone(place.address.province, place.address.city);
+    return warnings::warningZone(place.address.province, place.address.city);
 }
 
-QList<sections::Warning> warningsInForce(const PlaceState &place)
+QList<warnings::Warning> warningsInForce(const PlaceState &place)
 {
     const auto zone = warningZone(place);
-    return zone ? sections::warningsInForce(place.warnings.value(zone->code), zone->codes) : QList<sections::Warning>{};
+    return zone ? warnings::warningsInForce(place.warnings.value(zone->code), zone->codes) : QList<warnings::Warning>{};
 }
 
 QStringList alertLines(const PlaceState &place)
 {
     QStringList advisories;
     for (const forecast::AlarmItem &advisory : advisoriesInForce(place))
-        advisories << sections::advisoryText(advisory, Clock::today());
-    return sections::alertLines(warningsInForce(place), advisories);
+        advisories << outlook::advisoryText(advisory, Clock::today());
+    return warnings::alertLines(warningsInForce(place), advisories);
 }
 
 QStringList outlookReasons(const DashboardModel &model)
 {
     QList<std::pair<Row, QString>> parts; // row, caption
     for (const forecast::Pollutant pollutant : forecast::kPollutants)
-        parts.append({Row::forecast(pollutant), sections::pollutantCaption(pollutant) + QCoreApplication::translate("Dashboard", " 예보")});
+        parts.append({Row::forecast(pollutant), outlook::pollutantCaption(pollutant) + QCoreApplication::translate("Dashboard", " 예보")});
     parts.append({Row::of(rhythm::DataSet::WeeklyForecast), QCoreApplication::translate("Dashboard", "주간 예보")});
     parts.append({Row::of(rhythm::DataSet::Advisories), QCoreApplication::translate("Dashboard", "경보")});
     parts.append({Row::of(rhythm::DataSet::Warnings), QCoreApplication::translate("Dashboard", "기상특보")});
@@ -122,23 +122,23 @@ QStringList outlookReasons(const DashboardModel &model)
     return out;
 }
 
-QList<sections::HourForecast> forecastHours(const PlaceState &place)
+QList<weather::HourForecast> forecastHours(const PlaceState &place)
 {
     const QDateTime now = Clock::now();
     // From the current hour on: the hour under way is the current weather.
     const QDateTime seoul = now.toTimeZone(Clock::seoulZone());
     const QDateTime hour = QDateTime(seoul.date(), QTime(seoul.time().hour(), 0), Clock::seoulZone());
-    return sections::mergeHours(place.weather.ultraShort, place.weather.shortTerm, hour);
+    return weather::mergeHours(place.weather.ultraShort, place.weather.shortTerm, hour);
 }
 
-QList<sections::HourForecast> weatherStrip(const PlaceState &place)
+QList<weather::HourForecast> weatherStrip(const PlaceState &place)
 {
-    return sections::stripHours(forecastHours(place), Clock::now());
+    return weather::stripHours(forecastHours(place), Clock::now());
 }
 
-QList<sections::DayForecast> weatherDays(const PlaceState &place)
+QList<weather::DayForecast> weatherDays(const PlaceState &place)
 {
-    return sections::threeDays(place.weather.days, Clock::today());
+    return weather::threeDays(place.weather.days, Clock::today());
 }
 
 QStringList weatherForecastReasons(const DashboardModel &model)
@@ -160,12 +160,12 @@ QStringList weatherForecastReasons(const DashboardModel &model)
 std::optional<CurrentWeather> currentWeather(const PlaceState &place)
 {
     if (place.observedNow) {
-        const sections::Observation &now = place.observedNow->observation;
+        const weather::Observation &now = place.observedNow->observation;
         return CurrentWeather{now.temperature, now.humidity, now.windSpeed, now.windDirection, now.at, true};
     }
     // A file written before the observation shown was kept apart: the forecast's own.
     if (place.weatherFromObservation && place.weather.observation && !place.openWeatherNow) {
-        const sections::Observation &now = *place.weather.observation;
+        const weather::Observation &now = *place.weather.observation;
         return CurrentWeather{now.temperature, now.humidity, now.windSpeed, now.windDirection, now.at, true};
     }
     if (const auto &now = place.openWeatherNow)
@@ -176,14 +176,14 @@ std::optional<CurrentWeather> currentWeather(const PlaceState &place)
 QString currentTemperatureText(const PlaceState &place, const std::optional<QString> &shown)
 {
     if (const auto now = currentWeather(place))
-        return sections::temperatureText(now->temperature);
+        return weather::temperatureText(now->temperature);
     return shown.value_or(QString());
 }
 
-std::optional<sections::DayForecast> todayForecast(const PlaceState &place)
+std::optional<weather::DayForecast> todayForecast(const PlaceState &place)
 {
     const QDate today = Clock::today();
-    for (const sections::DayForecast &day : place.weather.days) {
+    for (const weather::DayForecast &day : place.weather.days) {
         if (day.day == today)
             return day;
     }

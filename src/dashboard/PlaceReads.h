@@ -20,22 +20,22 @@ namespace sorvel::reads {
 
 // The forecast region: the one chosen in the settings, else the address's; nothing while
 // neither is known (or the place is outside Korea).
-std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place);
+std::optional<outlook::ForecastRegion> forecastRegion(const PlaceState &place);
 // The same with the region chosen for that place (empty or unknown: the address's).
-std::optional<sections::ForecastRegion> forecastRegion(const PlaceState &place, const QString &chosen);
+std::optional<outlook::ForecastRegion> forecastRegion(const PlaceState &place, const QString &chosen);
 // The region's forecast lines for today and the next two days, and its weekly PM2.5 days.
-QList<sections::ForecastLine> forecastLines(const PlaceState &place);
+QList<outlook::ForecastLine> forecastLines(const PlaceState &place);
 // The daily forecasts came, and none is of today or the days after (nothing issued yet, or every
-// issue is of days gone): said with sections::noForecastYet().
+// issue is of days gone): said with status::noForecastYet().
 bool noForecastYet(const PlaceState &place);
 QString forecastWeekText(const PlaceState &place);
-QList<sections::WeekDay> forecastWeek(const PlaceState &place);
+QList<outlook::WeekDay> forecastWeek(const PlaceState &place);
 // The advisories in force in the region's district, the newest first.
 QList<forecast::AlarmItem> advisoriesInForce(const PlaceState &place);
 // The place's warning zone (nothing while its address is not known, or outside Korea), and the
 // weather warnings in force there, worst first.
-std::optional<sections::WarningZone> warningZone(const PlaceState &place);
-QList<sections::Warning> warningsInForce(const PlaceState &place);
+std::optional<warnings::WarningZone> warningZone(const PlaceState &place);
+QList<warnings::Warning> warningsInForce(const PlaceState &place);
 // The lines of what is in force: the warnings, then the advisories ("⚠ …", then "⚠ 외 N건").
 QStringList alertLines(const PlaceState &place);
 // Why parts of the outlook are missing or old, one line per reason with its age: "예보·경보:
@@ -44,9 +44,9 @@ QStringList outlookReasons(const DashboardModel &model);
 
 // Both weather forecasts as one hourly list from now on; the strip of the next 24 hours; the
 // three days.
-QList<sections::HourForecast> forecastHours(const PlaceState &place);
-QList<sections::HourForecast> weatherStrip(const PlaceState &place);
-QList<sections::DayForecast> weatherDays(const PlaceState &place);
+QList<weather::HourForecast> forecastHours(const PlaceState &place);
+QList<weather::HourForecast> weatherStrip(const PlaceState &place);
+QList<weather::DayForecast> weatherDays(const PlaceState &place);
 // Why parts of the weather forecast are missing or old, one line per reason, naming the parts.
 QStringList weatherForecastReasons(const DashboardModel &model);
 
@@ -71,6 +71,6 @@ std::optional<CurrentWeather> currentWeather(const PlaceState &place);
 // the dashboard shows) for a place read from a cache that kept no value.
 QString currentTemperatureText(const PlaceState &place, const std::optional<QString> &shown);
 // Today's forecast day (its low and high), when the forecast has one.
-std::optional<sections::DayForecast> todayForecast(const PlaceState &place);
+std::optional<weather::DayForecast> todayForecast(const PlaceState &place);
 
 } // namespace sorvel::reads

@@ -357,14 +357,14 @@ PlaceState::Shown shownFrom(const QJsonObject &root)
 QJsonObject PlaceState::toJson() const
 {
     // What is coming, for every region, and the place it is read for.
-    QJsonObject outlookJson = sections::outlookToJson(outlook);
+    QJsonObject outlookJson = outlook::outlookToJson(outlook);
     outlookJson.insert(QStringLiteral("province"), address.province);
     outlookJson.insert(QStringLiteral("city"), address.city);
     QJsonObject out{
         {QStringLiteral("outlook"), outlookJson},
-        {QStringLiteral("warnings"), sections::warningsToJson(warnings)},
+        {QStringLiteral("warnings"), warnings::warningsToJson(warnings)},
         // The next hours and days, with the issues they are of and the grid square they are for.
-        {QStringLiteral("weatherOutlook"), sections::weatherOutlookToJson(weather)},
+        {QStringLiteral("weatherOutlook"), weather::weatherOutlookToJson(weather)},
         // What was asked when and where, and the records behind the tables.
         {QStringLiteral("requests"), requestsJson(*this)},
         {QStringLiteral("items"), recordsJson(records)},
@@ -428,13 +428,13 @@ PlaceState PlaceState::fromJson(const QJsonObject &root, const ServiceConfig &pr
     place.records = recordsFrom(root.value(QLatin1String("items")).toObject(), root.value(QLatin1String("tables")).toObject());
     readRequests(place, root.value(QLatin1String("requests")).toObject());
     const QJsonObject outlook = root.value(QLatin1String("outlook")).toObject();
-    place.outlook = sections::outlookFromJson(outlook);
+    place.outlook = outlook::outlookFromJson(outlook);
     // A file from before the warnings were apart from the outlook has them in it.
     const QJsonValue warnings = root.value(QLatin1String("warnings"));
-    place.warnings = sections::warningsFromJson(warnings.isObject() ? warnings.toObject() : outlook.value(QLatin1String("warnings")).toObject());
+    place.warnings = warnings::warningsFromJson(warnings.isObject() ? warnings.toObject() : outlook.value(QLatin1String("warnings")).toObject());
     place.address.province = outlook.value(QLatin1String("province")).toString().left(kMaxText);
     place.address.city = outlook.value(QLatin1String("city")).toString().left(kMaxText);
-    place.weather = sections::weatherOutlookFromJson(root.value(QLatin1String("weatherOutlook")).toObject());
+    place.weather = weather::weatherOutlookFromJson(root.value(QLatin1String("weatherOutlook")).toObject());
     place.openWeatherNow = OpenWeatherNow::fromJson(root.value(QLatin1String("openWeatherNow")));
     place.observedNow = ObservedNow::fromJson(root.value(QLatin1String("observedNow")));
     place.healthLevels = healthLevelsFrom(root.value(QLatin1String("healthLevels")));

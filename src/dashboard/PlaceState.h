@@ -95,11 +95,11 @@ struct PlaceState {
     QHash<HealthRowId, HealthLevels> healthLevels;
 
     // --- what is coming -----------------------------------------------------------------------
-    sections::AirOutlook outlook;
+    outlook::AirOutlook outlook;
     // The weather warnings' announcements of the last days, by warning zone: the current
     // place's zone and the other saved places' (each zone is asked on its own).
     QHash<QString, QList<warnings::Announcement>> warnings;
-    sections::WeatherOutlook weather;
+    weather::WeatherOutlook weather;
 
     // --- the sections' and rows' ages, as shown ----------------------------------------------
     struct Shown {

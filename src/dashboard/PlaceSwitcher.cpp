@@ -167,19 +167,19 @@ QList<PlaceSwitcher::Elsewhere> PlaceSwitcher::advisoriesElsewhere() const
         const auto region = reads::forecastRegion(there, saved.forecastRegion);
         if (!region)
             continue;
-        if (auto inForce = sections::advisoriesInForce(m_dashboard.place().outlook, *region); !inForce.isEmpty())
+        if (auto inForce = outlook::advisoriesInForce(m_dashboard.place().outlook, *region); !inForce.isEmpty())
             out.append({saved, std::move(inForce)});
     }
     return out;
 }
 
-QList<std::pair<places::Place, sections::WarningZone>> PlaceSwitcher::warningZonesElsewhere() const
+QList<std::pair<places::Place, warnings::WarningZone>> PlaceSwitcher::warningZonesElsewhere() const
 {
-    QList<std::pair<places::Place, sections::WarningZone>> out;
+    QList<std::pair<places::Place, warnings::WarningZone>> out;
     for (const places::Place &saved : m_list.saved) {
         if (saved.id == m_list.current || saved.province.isEmpty() || !isInSouthKorea(saved.position))
             continue;
-        if (const auto zone = sections::warningZone(saved.province, saved.city))
+        if (const auto zone = warnings::warningZone(saved.province, saved.city))
             out.append({saved, *zone});
     }
     return out;

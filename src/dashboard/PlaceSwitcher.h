@@ -61,7 +61,7 @@ public:
     QList<Elsewhere> advisoriesElsewhere() const;
     // The warning zones of the saved places other than the current one (their weather warnings
     // are asked by zone, with the current place's).
-    QList<std::pair<places::Place, sections::WarningZone>> warningZonesElsewhere() const;
+    QList<std::pair<places::Place, warnings::WarningZone>> warningZonesElsewhere() const;
 
     // What the dashboard's address says of the place `id` (its region; its name while that is the
     // program's), kept in the list; true when that changed it.

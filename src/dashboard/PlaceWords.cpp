@@ -43,7 +43,7 @@ QString windDirectionName(qint64 degree)
     return QStringLiteral("N"); // 0 to 21
 }
 
-QString observationSource(const sections::Observation &observation)
+QString observationSource(const weather::Observation &observation)
 {
     //: After an hour of the day written as two digits: "06" + this reads "06시" (06:00).
     return QCoreApplication::translate("PlaceWords", "기상청 관측 · ") + observation.at.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("HH"))
@@ -95,7 +95,7 @@ void openWeatherWords(DashboardModel::Words &out, const OpenWeatherNow &now, con
             out.weatherIcon = *address;
     }
     out.texts.insert(QStringLiteral("weatherStateLabel"), now.condition.value_or(QStringLiteral("N/A")));
-    out.texts.insert(QStringLiteral("weatherTemperatureLabel"), sections::temperatureText(now.temperature));
+    out.texts.insert(QStringLiteral("weatherTemperatureLabel"), weather::temperatureText(now.temperature));
     const QString hourMinute = QStringLiteral("HH:mm");
     out.texts.insert(QStringLiteral("weatherSunRiseLabel"), formatDate(QDateTime::fromSecsSinceEpoch(now.sunrise), hourMinute));
     out.texts.insert(QStringLiteral("weatherSunSetLabel"), formatDate(QDateTime::fromSecsSinceEpoch(now.sunset), hourMinute));
@@ -121,15 +121,15 @@ void openWeatherWords(DashboardModel::Words &out, const OpenWeatherNow &now, con
 
 void observedWords(DashboardModel::Words &out, const ObservedNow &now)
 {
-    const sections::Observation &observation = now.observation;
-    if (const QString icon = sections::iconResource(sections::iconName(now.sky, observation.rainType, now.night)); !icon.isEmpty())
+    const weather::Observation &observation = now.observation;
+    if (const QString icon = weather::iconResource(weather::iconName(now.sky, observation.rainType, now.night)); !icon.isEmpty())
         out.weatherIcon = icon;
-    const QString condition = sections::conditionText(now.sky, observation.rainType);
+    const QString condition = weather::conditionText(now.sky, observation.rainType);
     out.texts.insert(QStringLiteral("weatherStateLabel"), condition.isEmpty() ? QStringLiteral("N/A") : condition);
     const auto decimal = [](std::optional<double> value, const QString &unit) {
         return value ? decimalText(*value) + unit : QStringLiteral("-");
     };
-    out.texts.insert(QStringLiteral("weatherTemperatureLabel"), sections::temperatureText(observation.temperature));
+    out.texts.insert(QStringLiteral("weatherTemperatureLabel"), weather::temperatureText(observation.temperature));
     const QString hourMinute = QStringLiteral("HH:mm");
     out.texts.insert(QStringLiteral("weatherSunRiseLabel"), now.sun ? formatDate(now.sun->first, hourMinute) : QStringLiteral("-"));
     out.texts.insert(QStringLiteral("weatherSunSetLabel"), now.sun ? formatDate(now.sun->second, hourMinute) : QStringLiteral("-"));
@@ -160,8 +160,8 @@ DashboardModel::Words currentWeather(const PlaceState &place, const ServiceConfi
     // degrees as the days below say them; "-" until the forecast is in.
     if (place.observedNow || place.openWeatherNow || !place.weather.days.isEmpty()) {
         const auto day = reads::todayForecast(place);
-        out.texts.insert(QStringLiteral("weatherMinTemperatureLabel"), sections::degreesText(day ? day->minimum : std::nullopt));
-        out.texts.insert(QStringLiteral("weatherMaxTemperatureLabel"), sections::degreesText(day ? day->maximum : std::nullopt));
+        out.texts.insert(QStringLiteral("weatherMinTemperatureLabel"), weather::degreesText(day ? day->minimum : std::nullopt));
+        out.texts.insert(QStringLiteral("weatherMaxTemperatureLabel"), weather::degreesText(day ? day->maximum : std::nullopt));
     }
     return out;
 }

@@ -23,7 +23,7 @@ QString nothingFell();
 // The compass word of a direction in degrees ("NNE").
 QString windDirectionName(qint64 degree);
 // "기상청 관측 · 14시": where the observation's values come from.
-QString observationSource(const sections::Observation &observation);
+QString observationSource(const weather::Observation &observation);
 // Where the current weather comes from ("OpenWeatherMap", "기상청 관측 · 14시"); empty before
 // either came.
 QString weatherSource(const PlaceState &place);

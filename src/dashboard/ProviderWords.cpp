@@ -3,7 +3,7 @@
 
 #include <QCoreApplication>
 
-namespace sorvel::sections {
+namespace sorvel::words {
 
 QString providerWordText(const QString &word)
 {
@@ -22,4 +22,4 @@ QString providerWordText(const QString &word)
     return word;
 }
 
-} // namespace sorvel::sections
+} // namespace sorvel::words

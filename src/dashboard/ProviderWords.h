@@ -3,11 +3,11 @@
 
 #include <QString>
 
-namespace sorvel::sections {
+namespace sorvel::words {
 
 // A word the services write in place of a value or as a kind, in the reader's language: the
 // known reasons with the Korean in parentheses ("Under maintenance (점검중)"), the facility kinds
 // ("Water treatment plant"); any other word as given.
 QString providerWordText(const QString &word);
 
-} // namespace sorvel::sections
+} // namespace sorvel::words

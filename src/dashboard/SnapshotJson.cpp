@@ -139,7 +139,7 @@ QJsonObject imagesJson(const DashboardModel &model)
 } // namespace
 
 // {"name": "중구", "distanceKm": 0.8, "text": "중구 측정소 · 0.8 km"}, or null when unknown.
-static QJsonValue stationJson(const sections::AirSummary &air)
+static QJsonValue stationJson(const air::AirSummary &air)
 {
     if (air.station.isEmpty())
         return QJsonValue::Null;
@@ -156,13 +156,13 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
     const auto region = reads::forecastRegion(dashboard.place());
     QJsonObject out{{QStringLiteral("region"), region ? QJsonValue(region->daily) : QJsonValue(QJsonValue::Null)}};
     if (!region)
-        out.insert(QStringLiteral("reason"), sections::noForecastRegion());
+        out.insert(QStringLiteral("reason"), status::noForecastRegion());
     else if (reads::noForecastYet(dashboard.place()))
-        out.insert(QStringLiteral("reason"), sections::noForecastYet());
+        out.insert(QStringLiteral("reason"), status::noForecastYet());
     out.insert(QStringLiteral("rows"), outlookRowsJson(dashboard.model()));
-    for (const sections::ForecastLine &line : reads::forecastLines(dashboard.place())) {
+    for (const outlook::ForecastLine &line : reads::forecastLines(dashboard.place())) {
         QJsonArray days;
-        for (const sections::ForecastDay &day : line.days)
+        for (const outlook::ForecastDay &day : line.days)
             days.append(QJsonObject{{QStringLiteral("day"), day.day.toString(Qt::ISODate)},
                                     {QStringLiteral("label"), day.label},
                                     {QStringLiteral("grade"), day.dot ? gradeValue(colours::gradeOfDot(*day.dot)) : QJsonValue(QJsonValue::Null)},
@@ -175,7 +175,7 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
     // The weekly PM2.5 days after the daily forecast's: "low" or "high" (null for another word),
     // and the word as shown.
     QJsonArray week;
-    for (const sections::WeekDay &day : reads::forecastWeek(dashboard.place())) {
+    for (const outlook::WeekDay &day : reads::forecastWeek(dashboard.place())) {
         const QJsonValue grade = day.high ? QJsonValue(*day.high ? QStringLiteral("high") : QStringLiteral("low")) : QJsonValue(QJsonValue::Null);
         week.append(QJsonObject{{QStringLiteral("date"), day.day.toString(Qt::ISODate)}, {QStringLiteral("grade"), grade}, {QStringLiteral("text"), day.text}});
     }
@@ -187,13 +187,13 @@ static QJsonObject forecastJson(const Dashboard &dashboard)
 // current weather comes from, and each forecast's state.
 static QJsonObject weatherForecastJson(const Dashboard &dashboard)
 {
-    const sections::WeatherOutlook &outlook = dashboard.place().weather;
+    const weather::WeatherOutlook &outlook = dashboard.place().weather;
     return QJsonObject{
         {QStringLiteral("grid"), outlook.grid ? QJsonValue(QJsonObject{{QStringLiteral("nx"), outlook.grid->nx}, {QStringLiteral("ny"), outlook.grid->ny}})
                                               : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("currentSource"), words::weatherSource(dashboard.place()).isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(words::weatherSource(dashboard.place()))},
-        {QStringLiteral("hourly"), sections::hourlyJson(reads::forecastHours(dashboard.place()))},
-        {QStringLiteral("daily"), sections::dailyJson(reads::weatherDays(dashboard.place()))},
+        {QStringLiteral("hourly"), weather::hourlyJson(reads::forecastHours(dashboard.place()))},
+        {QStringLiteral("daily"), weather::dailyJson(reads::weatherDays(dashboard.place()))},
         {QStringLiteral("reasons"), QJsonArray::fromStringList(reads::weatherForecastReasons(dashboard.model()))},
         {QStringLiteral("rows"), weatherRowsJson(dashboard.model())},
     };
@@ -203,7 +203,7 @@ static QJsonArray advisoriesJson(const Dashboard &dashboard)
 {
     QJsonArray out;
     for (const forecast::AlarmItem &advisory : reads::advisoriesInForce(dashboard.place()))
-        out.append(QJsonObject{{QStringLiteral("text"), sections::advisoryText(advisory, Clock::today())},
+        out.append(QJsonObject{{QStringLiteral("text"), outlook::advisoryText(advisory, Clock::today())},
                                {QStringLiteral("district"), advisory.districtName},
                                {QStringLiteral("area"), advisory.moveName},
                                {QStringLiteral("pollutant"), advisory.itemCode},
@@ -219,13 +219,13 @@ static QJsonArray warningsJson(const Dashboard &dashboard)
 {
     const auto time = json_values::seoulTime;
     QJsonArray out;
-    for (const sections::Warning &warning : reads::warningsInForce(dashboard.place()))
-        out.append(QJsonObject{{QStringLiteral("kind"), sections::warningKindKey(warning.kind)},
-                               {QStringLiteral("level"), sections::warningLevelKey(warning.level)},
+    for (const warnings::Warning &warning : reads::warningsInForce(dashboard.place()))
+        out.append(QJsonObject{{QStringLiteral("kind"), warnings::warningKindKey(warning.kind)},
+                               {QStringLiteral("level"), warnings::warningLevelKey(warning.level)},
                                {QStringLiteral("area"), warning.area},
                                {QStringLiteral("since"), time(warning.since)},
                                {QStringLiteral("until"), time(warning.until)},
-                               {QStringLiteral("text"), sections::warningText(warning)}});
+                               {QStringLiteral("text"), warnings::warningText(warning)}});
     return out;
 }
 
@@ -234,7 +234,7 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
     // Without a position the notice says so (and why, when the location service told).
     QString notice = dashboard.model().notice();
     if (dashboard.model().position() == DashboardModel::Position::Unknown && notice.isEmpty()) {
-        notice = sections::unknownPosition();
+        notice = status::unknownPosition();
         if (!dashboard.model().positionProblem().isEmpty())
             notice += QStringLiteral(" — ") + dashboard.model().positionProblem();
     }
@@ -244,7 +244,7 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
     for (const auto &[name, kind] : {std::pair{"heavyMetal", Dashboard::ChartKind::HeavyMetal},
                                      std::pair{"airPollution", Dashboard::ChartKind::AirPollution},
                                      std::pair{"weatherForecast", Dashboard::ChartKind::WeatherForecast}}) {
-        const sections::Chart chart = dashboard.chart(kind);
+        const charts::Chart chart = dashboard.chart(kind);
         QJsonObject labels;
         for (const auto &line : chart.lines) {
             labels.insert(line.key, line.label);

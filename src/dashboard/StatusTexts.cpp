@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-namespace sorvel::sections {
+namespace sorvel::status {
 
 QDateTime lastUpdate(const DashboardModel &model)
 {
@@ -64,7 +64,7 @@ QString statusLine(const DashboardModel &model, const QDateTime &now)
 {
     if (model.isRefreshing())
         return QCoreApplication::translate("StatusTexts", "갱신 중…");
-    const QDateTime last = sections::lastUpdate(model);
+    const QDateTime last = status::lastUpdate(model);
     if (!last.isValid())
         return {};
     // Seoul's time, as every time shown; named so when the desktop keeps another zone.
@@ -112,4 +112,4 @@ QString missingKeyNotice(const QList<services::Failure> &failures)
     return QCoreApplication::translate("StatusTexts", "서비스 키 없음: %1 (설정에서 입력)").arg(missing.join(QStringLiteral(", ")));
 }
 
-} // namespace sorvel::sections
+} // namespace sorvel::status

@@ -10,7 +10,7 @@
 
 // What the dashboard says about the state of its data: ages, the status line, a section's
 // reason line, the missing-key notice and the position texts.
-namespace sorvel::sections {
+namespace sorvel::status {
 
 // The newest success of any section (invalid when none).
 QDateTime lastUpdate(const DashboardModel &model);
@@ -41,4 +41,4 @@ QString noForecastRegion();
 // issued yet, or every issue is of days gone).
 QString noForecastYet();
 
-} // namespace sorvel::sections
+} // namespace sorvel::status

@@ -146,19 +146,19 @@ QString outlookText(const Dashboard &dashboard, bool colour)
 {
     QString out;
     const auto region = reads::forecastRegion(dashboard.place());
-    const QList<sections::ForecastLine> lines = reads::forecastLines(dashboard.place());
+    const QList<outlook::ForecastLine> lines = reads::forecastLines(dashboard.place());
     // The issue time is shown as received when it does not read as a date.
     out += QCoreApplication::translate("TextPanel", "  예보")
-           + (region ? QStringLiteral(" (") + terminalSafe(sections::regionText(region->daily)) + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + terminalSafe(lines.first().issued)) + QLatin1Char(')') : QString())
+           + (region ? QStringLiteral(" (") + terminalSafe(outlook::regionText(region->daily)) + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + terminalSafe(lines.first().issued)) + QLatin1Char(')') : QString())
            + QLatin1Char('\n');
     if (!region)
-        out += QStringLiteral("    ") + sections::noForecastRegion() + QLatin1Char('\n');
+        out += QStringLiteral("    ") + status::noForecastRegion() + QLatin1Char('\n');
     else if (reads::noForecastYet(dashboard.place()))
-        out += QStringLiteral("    ") + sections::noForecastYet() + QLatin1Char('\n');
+        out += QStringLiteral("    ") + status::noForecastYet() + QLatin1Char('\n');
     QList<QStringList> rows;
-    for (const sections::ForecastLine &line : lines) {
+    for (const outlook::ForecastLine &line : lines) {
         QStringList row{QStringLiteral("  ") + terminalSafe(line.caption)};
-        for (const sections::ForecastDay &day : line.days)
+        for (const outlook::ForecastDay &day : line.days)
             row << cellText(day.label + QLatin1Char(' ') + day.grade, day.dot ? colours::stepOf(*day.dot, DotScale::AirGrade) : -1,
                             DotScale::AirGrade, colour, true);
         rows << row;
@@ -196,11 +196,11 @@ static QString weatherText(const Dashboard &dashboard, const QString &bold, cons
         out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "출처"), captionWidth) + terminalSafe(source) + QLatin1Char('\n');
     // What is coming: the next hours in one line, the three days in another, and why a part is missing.
     const QDate seoulToday = Clock::today();
-    if (const QString hours = sections::hoursLine(reads::weatherStrip(dashboard.place()), 8, seoulToday); !hours.isEmpty())
+    if (const QString hours = weather::hoursLine(reads::weatherStrip(dashboard.place()), 8, seoulToday); !hours.isEmpty())
         out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "예보"), captionWidth) + terminalSafe(hours) + QLatin1Char('\n');
     QStringList days;
-    for (const sections::DayForecast &day : reads::weatherDays(dashboard.place()))
-        days << sections::dayText(day, seoulToday);
+    for (const weather::DayForecast &day : reads::weatherDays(dashboard.place()))
+        days << weather::dayText(day, seoulToday);
     if (!days.isEmpty())
         out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "사흘"), captionWidth) + terminalSafe(days.join(QStringLiteral(" · "))) + QLatin1Char('\n');
     for (const QString &reason : reads::weatherForecastReasons(dashboard.model()))
@@ -221,7 +221,7 @@ static QString healthText(const Dashboard &dashboard, bool colour, const QString
         const auto today = model.label(healthRow.outlet(HealthDay::Today, HealthPart::Text));
         if (today.hidden)
             continue; // hidden in the settings, or out of season
-        if (const QString reason = sections::sectionLine(model.row(Row::health(healthRow.id)), Clock::nowUtc()); !reason.isEmpty())
+        if (const QString reason = status::sectionLine(model.row(Row::health(healthRow.id)), Clock::nowUtc()); !reason.isEmpty())
             reasons += QStringLiteral("  ") + healthRow.shortCaption + QStringLiteral(": ") + terminalSafe(reason) + QLatin1Char('\n');
         if (!today.text)
             continue; // never given
@@ -253,9 +253,9 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
     for (const QString &line : reads::alertLines(dashboard.place()))
         out += terminalSafe(line) + QLatin1Char('\n');
     if (model.position() == DashboardModel::Position::Unknown)
-        out += sections::unknownPosition() + QStringLiteral(" (--at LAT,LON, --place NAME, or sorvel --add-place NAME WHERE)\n");
+        out += status::unknownPosition() + QStringLiteral(" (--at LAT,LON, --place NAME, or sorvel --add-place NAME WHERE)\n");
     else if (model.position() == DashboardModel::Position::OutsideKorea)
-        out += sections::outsideKorea() + QLatin1Char('\n');
+        out += status::outsideKorea() + QLatin1Char('\n');
     if (!model.notice().isEmpty())
         out += terminalSafe(model.notice()) + QLatin1Char('\n');
     // The sections by the names their headings below carry.
@@ -266,7 +266,7 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
                                                  {Section::Health, QCoreApplication::translate("TextPanel", "보건기상지수")},
                                                  {Section::Water, QCoreApplication::translate("TextPanel", "수돗물 수질")}};
     for (const Section name : kSections) {
-        const QString line = sections::sectionLine(model.section(name), Clock::nowUtc());
+        const QString line = status::sectionLine(model.section(name), Clock::nowUtc());
         if (!line.isEmpty())
             out += captions.value(name) + QStringLiteral(": ") + terminalSafe(line) + QLatin1Char('\n');
     }
@@ -280,7 +280,7 @@ QString toText(const Dashboard &dashboard, const Coordinate &coordinate, bool co
     out += healthText(dashboard, colour, bold, reset);
     out += QLatin1Char('\n') + bold + QCoreApplication::translate("TextPanel", "대기오염 (측정소 실시간)") + reset + QLatin1Char('\n');
     // The air at a glance, as the tray and the waybar line give it.
-    const sections::AirSummary summary = dashboard.airSummary();
+    const air::AirSummary summary = dashboard.airSummary();
     if (const QString air = terminalSafe(summary.text()); !air.isEmpty()) {
         const QString station = terminalSafe(summary.stationText());
         out += QStringLiteral("  ") + air + (station.isEmpty() ? QString() : QStringLiteral(" · ") + station) + QLatin1Char('\n');

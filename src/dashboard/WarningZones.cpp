@@ -8,7 +8,7 @@
 
 #include <QSet>
 
-namespace sorvel::sections {
+namespace sorvel::warnings {
 namespace {
 
 struct Zone {
@@ -113,7 +113,7 @@ constexpr Zone kZones[] = {
 
 std::optional<WarningZone> warningZone(const QString &province, const QString &city)
 {
-    const auto region = forecastRegion(province, city);
+    const auto region = outlook::forecastRegion(province, city);
     if (!region)
         return std::nullopt;
     const QString c = city.trimmed();
@@ -147,4 +147,4 @@ bool isWarningZone(const QString &code)
     return codes.contains(code);
 }
 
-} // namespace sorvel::sections
+} // namespace sorvel::warnings

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <map>
 
-namespace sorvel::sections {
+namespace sorvel::warnings {
 namespace {
 
 struct Kind {
@@ -205,7 +205,7 @@ QString warningText(const Warning &warning)
 {
     QStringList parts{warningWhat(warning.kind, warning.level)};
     if (!warning.area.isEmpty())
-        parts << regionText(warning.area);
+        parts << outlook::regionText(warning.area);
     if (warning.since.isValid())
         parts << QCoreApplication::translate("Warnings", "%1부터").arg(formatDate(warning.since, QStringLiteral("MM-dd HH:mm")));
     return parts.join(QStringLiteral(" · "));
@@ -298,4 +298,4 @@ QHash<QString, QList<warnings::Announcement>> warningsFromJson(const QJsonObject
     return out;
 }
 
-} // namespace sorvel::sections
+} // namespace sorvel::warnings

@@ -15,7 +15,7 @@
 
 // The weather warnings (기상특보) of a place: its warning zone, from the province and city of
 // its address in one table (WarningZones.cpp), and what of the zone's announcements is in force.
-namespace sorvel::sections {
+namespace sorvel::warnings {
 
 // A place's warning zone: the finest zone the table knows for it (a city, a county, a part of
 // Seoul), and the zones it lies in, finest first ("L1011900" 수원시, then "L1010000" 경기도).
@@ -89,4 +89,4 @@ QStringList alertLines(const QList<Warning> &warnings, const QStringList &adviso
 QJsonObject warningsToJson(const QHash<QString, QList<warnings::Announcement>> &byZone);
 QHash<QString, QList<warnings::Announcement>> warningsFromJson(const QJsonObject &json);
 
-} // namespace sorvel::sections
+} // namespace sorvel::warnings

@@ -40,7 +40,7 @@ Cell WaterTableModel::makeCell(int column, int row) const
     const auto value = [column](double v, const QString &unit, const QString &reason) {
         // A word in place of the number ("점검중") is no measurement: "-", no dot, the word.
         if (!reason.isEmpty())
-            return Cell{QStringLiteral("-"), true, std::nullopt, true, sections::providerWordText(reason)};
+            return Cell{QStringLiteral("-"), true, std::nullopt, true, words::providerWordText(reason)};
         // pH has no unit: its column says what it is ("7.2", not "7.2 pH").
         const QString shownUnit = unit.trimmed().compare(QLatin1String("pH"), Qt::CaseInsensitive) == 0 ? QString() : unit.trimmed();
         return Cell{shownUnit.isEmpty() ? measuredText(v) : measuredText(v) + QLatin1Char(' ') + shownUnit, true, getWaterLimitImage(column, v)};
@@ -49,7 +49,7 @@ Cell WaterTableModel::makeCell(int column, int row) const
     case WaterDate:
         return Cell{transformDateStringToDateString(QString::number(item.occrrncDt), QStringLiteral("kk:mm")), false,
                     std::nullopt};
-    case WaterType: return Cell{sections::providerWordText(item.liIndDivName), false, std::nullopt};
+    case WaterType: return Cell{words::providerWordText(item.liIndDivName), false, std::nullopt};
     case WaterFactName: return Cell{item.fcltyMngNm, false, std::nullopt};
     case WaterNtu: return value(item.tbVal, item.tbUnit, item.tbReason);
     case WaterCl: return value(item.clVal, item.clUnit, item.clReason);

@@ -48,13 +48,13 @@ QJsonObject toWaybar(const Dashboard &dashboard, const QString &placeName)
     if (temperature.isEmpty())
         temperature = QStringLiteral("-");
     // The same hour and grade as the tray badge: the newest hour with PM10 or PM2.5 measured.
-    const sections::AirSummary air = dashboard.airSummary();
+    const air::AirSummary air = dashboard.airSummary();
     // PM10 with its grade; PM2.5 in its place in an hour without PM10.
     QString text = temperature + QStringLiteral(" · ");
     if (air.pm10)
-        text += QStringLiteral("PM10 ") + QString::number(*air.pm10) + QLatin1Char(' ') + sections::gradeName(air.pm10Grade);
+        text += QStringLiteral("PM10 ") + QString::number(*air.pm10) + QLatin1Char(' ') + levels::gradeName(air.pm10Grade);
     else if (air.pm25)
-        text += QStringLiteral("PM2.5 ") + QString::number(*air.pm25) + QLatin1Char(' ') + sections::gradeName(air.pm25Grade);
+        text += QStringLiteral("PM2.5 ") + QString::number(*air.pm25) + QLatin1Char(' ') + levels::gradeName(air.pm25Grade);
     else
         text += QStringLiteral("PM10 -");
     // A weather warning in force outranks an air advisory, which outranks the grade: a style can
@@ -71,7 +71,7 @@ QJsonObject toWaybar(const Dashboard &dashboard, const QString &placeName)
     tooltip << reads::alertLines(dashboard.place());
     tooltip << addressAndWeather(model, temperature);
     // The next six hours.
-    if (const QString hours = sections::hoursLine(reads::weatherStrip(dashboard.place()), 6, Clock::today());
+    if (const QString hours = weather::hoursLine(reads::weatherStrip(dashboard.place()), 6, Clock::today());
         !hours.isEmpty())
         tooltip << hours;
     const auto &dust = dashboard.airTable();
@@ -82,13 +82,13 @@ QJsonObject toWaybar(const Dashboard &dashboard, const QString &placeName)
         for (const auto &[name, column] : columns)
             pollutants << QString::fromLatin1(name) + QLatin1Char(' ') + dust.cell(QString::fromLatin1(column), 0)->text;
         // The table's row is the nearest station's; another station's glance gets its own line.
-        const QString station = sections::airSummary(dust).stationText();
+        const QString station = air::airSummary(dust).stationText();
         if (!air.insteadOf.isEmpty())
             tooltip << air.text() + QStringLiteral(" · ") + air.stationText();
         tooltip << dust.cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text + (station.isEmpty() ? QString() : QStringLiteral(" ") + station)
                        + QStringLiteral(" ") + pollutants.join(QStringLiteral(", "));
     }
-    if (const QString tomorrow = sections::tomorrowText(reads::forecastLines(dashboard.place())); !tomorrow.isEmpty())
+    if (const QString tomorrow = outlook::tomorrowText(reads::forecastLines(dashboard.place())); !tomorrow.isEmpty())
         tooltip << QCoreApplication::translate("WaybarLine", "예보 ") + tomorrow;
     // Today's value of each health row that has one: the two indices on one line, the live
     // ones on the next (a row hidden in the settings, or a pollen out of season, is left out).

@@ -13,16 +13,16 @@
 namespace sorvel {
 namespace {
 
-bool isWet(const sections::HourForecast &hour)
+bool isWet(const weather::HourForecast &hour)
 {
     return hour.rainType > 0 || hour.probability.value_or(0) >= AlertPolicy::kRainProbability;
 }
 
 // "비", "비/눈", "눈", "소나기": the spell's worst type; rain when only its probability says so.
-QString rainWord(const QList<sections::HourForecast> &spell)
+QString rainWord(const QList<weather::HourForecast> &spell)
 {
     int type = 0;
-    for (const sections::HourForecast &hour : spell)
+    for (const weather::HourForecast &hour : spell)
         type = std::max(type, hour.rainType);
     switch (type) {
     case 2: return QCoreApplication::translate("AlertPolicy", "비/눈");
@@ -33,10 +33,10 @@ QString rainWord(const QList<sections::HourForecast> &spell)
 }
 
 // The spell's highest probability, as the notice says it: " · 강수확률 70%"; empty when none is known.
-QString probabilityText(const QList<sections::HourForecast> &spell)
+QString probabilityText(const QList<weather::HourForecast> &spell)
 {
     std::optional<int> highest;
-    for (const sections::HourForecast &hour : spell) {
+    for (const weather::HourForecast &hour : spell) {
         if (hour.probability)
             highest = std::max(highest.value_or(0), *hour.probability);
     }
@@ -44,9 +44,9 @@ QString probabilityText(const QList<sections::HourForecast> &spell)
 }
 
 // The wet hours from `first` on, while they last.
-QList<sections::HourForecast> spellFrom(const QList<sections::HourForecast> &hours, qsizetype first)
+QList<weather::HourForecast> spellFrom(const QList<weather::HourForecast> &hours, qsizetype first)
 {
-    QList<sections::HourForecast> spell;
+    QList<weather::HourForecast> spell;
     for (qsizetype i = first; i < hours.size() && isWet(hours.at(i)); ++i)
         spell << hours.at(i);
     return spell;
@@ -56,7 +56,7 @@ QList<sections::HourForecast> spellFrom(const QList<sections::HourForecast> &hou
 // place of the one line it stands for).
 QString listed(const QStringList &lines)
 {
-    const qsizetype most = lines.size() == sections::kAdvisoriesListed + 1 ? lines.size() : sections::kAdvisoriesListed;
+    const qsizetype most = lines.size() == warnings::kAdvisoriesListed + 1 ? lines.size() : warnings::kAdvisoriesListed;
     QStringList shown = lines.first(std::min<qsizetype>(lines.size(), most));
     if (lines.size() > shown.size())
         shown << QCoreApplication::translate("AirOutlook", "외 %1건").arg(lines.size() - shown.size());
@@ -80,33 +80,33 @@ QList<AlertPolicy::Alert> AlertPolicy::warningAlerts(const QList<PlaceWarnings> 
     for (const PlaceWarnings &place : places) {
         if (!place.placeName.isEmpty())
             continue;
-        for (const sections::Warning &warning : place.inForce)
+        for (const warnings::Warning &warning : place.inForce)
             shownHere.insert(warning.identity);
-        for (const sections::Lifted &lift : place.lifted)
+        for (const warnings::Lifted &lift : place.lifted)
             shownHere.insert(lift.identity);
     }
     for (const PlaceWarnings &place : places) {
         const bool current = place.placeName.isEmpty();
         const QString where = current ? QString() : QStringLiteral(" · ") + place.placeName;
-        for (const sections::Warning &warning : place.inForce) {
+        for (const warnings::Warning &warning : place.inForce) {
             // Every announcement is remembered; only an issue or a raise to 경보 is told.
             if (!firstTime(QStringLiteral("warning|") + place.placeName + QLatin1Char('|') + warning.identity))
                 continue;
             if ((warning.command != 1 && !warning.raised) || (current && dashboardOpen) || (!current && shownHere.contains(warning.identity)))
                 continue;
-            issued << sections::warningText(warning) + where;
-            if (const QString line = sections::warningAdvice(warning.kind); !advice.contains(line))
+            issued << warnings::warningText(warning) + where;
+            if (const QString line = warnings::warningAdvice(warning.kind); !advice.contains(line))
                 advice << line;
             level = std::max(level, warning.level == 1 ? 4 : 3);
         }
-        for (const sections::Lifted &lift : place.lifted) {
+        for (const warnings::Lifted &lift : place.lifted) {
             if (!firstTime(QStringLiteral("lifted|") + place.placeName + QLatin1Char('|') + lift.identity))
                 continue;
             if (!lift.announced.isValid() || lift.announced.secsTo(now) > qint64(kLiftedHours) * 3600 || (current && dashboardOpen)
                 || (!current && shownHere.contains(lift.identity)))
                 continue;
-            lifted << QCoreApplication::translate("AlertPolicy", "%1 해제").arg(sections::warningWhat(lift.kind, lift.level))
-                          + (lift.area.isEmpty() ? QString() : QStringLiteral(" · ") + sections::regionText(lift.area)) + where;
+            lifted << QCoreApplication::translate("AlertPolicy", "%1 해제").arg(warnings::warningWhat(lift.kind, lift.level))
+                          + (lift.area.isEmpty() ? QString() : QStringLiteral(" · ") + outlook::regionText(lift.area)) + where;
         }
     }
     QList<Alert> alerts;
@@ -127,7 +127,7 @@ QList<AlertPolicy::Alert> AlertPolicy::warningAlerts(const QList<PlaceWarnings> 
     return alerts;
 }
 
-std::optional<AlertPolicy::Alert> AlertPolicy::rainAlert(const QList<sections::HourForecast> &hours, const QDateTime &now)
+std::optional<AlertPolicy::Alert> AlertPolicy::rainAlert(const QList<weather::HourForecast> &hours, const QDateTime &now)
 {
     if (hours.isEmpty())
         return std::nullopt;
@@ -137,7 +137,7 @@ std::optional<AlertPolicy::Alert> AlertPolicy::rainAlert(const QList<sections::H
     };
     // Raining already: the spell goes on (a start during rain tells nothing).
     if (isWet(hours.first())) {
-        const QList<sections::HourForecast> spell = spellFrom(hours, 0);
+        const QList<weather::HourForecast> spell = spellFrom(hours, 0);
         if (!continues(hours.first().at))
             m_rainToldStart = hours.first().at;
         m_rainToldEnd = std::max(m_rainToldEnd, spell.last().at);
@@ -146,7 +146,7 @@ std::optional<AlertPolicy::Alert> AlertPolicy::rainAlert(const QList<sections::H
     for (qsizetype i = 1; i < hours.size() && hours.at(i).at <= horizon; ++i) {
         if (!isWet(hours.at(i)))
             continue;
-        const QList<sections::HourForecast> spell = spellFrom(hours, i);
+        const QList<weather::HourForecast> spell = spellFrom(hours, i);
         const QDateTime start = spell.first().at;
         if (continues(start)) {
             m_rainToldEnd = std::max(m_rainToldEnd, spell.last().at);
@@ -162,12 +162,12 @@ std::optional<AlertPolicy::Alert> AlertPolicy::rainAlert(const QList<sections::H
     return std::nullopt;
 }
 
-QString AlertPolicy::tomorrowRainText(const QList<sections::HourForecast> &hours, const QDate &today)
+QString AlertPolicy::tomorrowRainText(const QList<weather::HourForecast> &hours, const QDate &today)
 {
     for (qsizetype i = 0; i < hours.size(); ++i) {
         if (hours.at(i).at.toTimeZone(Clock::seoulZone()).date() != today.addDays(1) || !isWet(hours.at(i)))
             continue;
-        QList<sections::HourForecast> spell = spellFrom(hours, i);
+        QList<weather::HourForecast> spell = spellFrom(hours, i);
         return QCoreApplication::translate("AlertPolicy", "내일 ") + hourText(spell.first().at) + QLatin1Char(' ') + rainWord(spell) + probabilityText(spell);
     }
     return {};

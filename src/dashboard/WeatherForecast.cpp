@@ -15,7 +15,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace sorvel::sections {
+namespace sorvel::weather {
 namespace {
 
 std::optional<double> readNumber(const QJsonObject &object, const char *key)
@@ -158,4 +158,4 @@ WeatherOutlook weatherOutlookFromJson(const QJsonObject &json)
     return out;
 }
 
-} // namespace sorvel::sections
+} // namespace sorvel::weather

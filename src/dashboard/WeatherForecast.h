@@ -19,7 +19,7 @@ class QJsonArray;
 // The next hours and days from the weather service's short-term forecasts, and the hour's
 // observation, as values, and their JSON (the cache's and the snapshot's). Read from the rows
 // in ForecastRows.h, said in words in WeatherWords.h.
-namespace sorvel::sections {
+namespace sorvel::weather {
 
 // SKY: 1 맑음, 3 구름많음, 4 흐림 (0: not given). PTY of the forecasts: 0 없음, 1 비, 2 비/눈,
 // 3 눈, 4 소나기; of the observations also 5 빗방울, 6 빗방울눈날림, 7 눈날림 (-1: not given).
@@ -74,4 +74,4 @@ std::optional<Observation> observationFromJson(const QJsonObject &json);
 QJsonObject weatherOutlookToJson(const WeatherOutlook &outlook);
 WeatherOutlook weatherOutlookFromJson(const QJsonObject &json);
 
-} // namespace sorvel::sections
+} // namespace sorvel::weather

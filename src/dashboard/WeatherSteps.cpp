@@ -29,7 +29,7 @@ Row rowOf(kma::Operation operation)
     return Row::of(rhythm::DataSet::ShortTerm);
 }
 
-QDateTime &issueOf(sections::WeatherOutlook &weather, kma::Operation operation)
+QDateTime &issueOf(weather::WeatherOutlook &weather, kma::Operation operation)
 {
     switch (operation) {
     case kma::Operation::Nowcast: return weather.nowcastIssue;
@@ -83,7 +83,7 @@ void WeatherSteps::showWeather(const OpenWeather::OpenWeatherResponse &weather)
 bool WeatherSteps::applyObservation()
 {
     // Only an observation of the last hours: neither an old one nor one dated ahead of the clock.
-    const sections::WeatherOutlook &weather = m_d.m_place.weather;
+    const weather::WeatherOutlook &weather = m_d.m_place.weather;
     const auto &observation = weather.observation;
     const qint64 age = observation && observation->at.isValid() ? observation->at.secsTo(Clock::nowUtc()) : -1;
     if (!observation || age < -3600 || age > kObservationLife) {
@@ -92,7 +92,7 @@ bool WeatherSteps::applyObservation()
     }
     // The sky of the hour from the ultra-short forecast (the observation has none).
     int sky = 0;
-    for (const sections::HourForecast &hour : weather.ultraShort) {
+    for (const weather::HourForecast &hour : weather.ultraShort) {
         if (hour.sky > 0 && hour.at <= observation->at.addSecs(3600)) {
             sky = hour.sky;
             if (hour.at >= observation->at)
@@ -179,7 +179,7 @@ void WeatherSteps::showForecast(kma::Operation operation, const kma::GridPoint &
     };
     if (!reply)
         return failed(reply.failure());
-    sections::WeatherOutlook &weather = m_d.m_place.weather;
+    weather::WeatherOutlook &weather = m_d.m_place.weather;
     if (weather.grid != at)
         return; // the position moved on while this was asked
     if (reply->noData) {
@@ -192,11 +192,11 @@ void WeatherSteps::showForecast(kma::Operation operation, const kma::GridPoint &
     }
     issueOf(weather, operation) = reply->issue;
     switch (operation) {
-    case kma::Operation::Nowcast: weather.observation = sections::observationOf(reply->items); break;
-    case kma::Operation::UltraShort: weather.ultraShort = sections::hoursOf(reply->items, true); break;
+    case kma::Operation::Nowcast: weather.observation = weather::observationOf(reply->items); break;
+    case kma::Operation::UltraShort: weather.ultraShort = weather::hoursOf(reply->items, true); break;
     case kma::Operation::ShortTerm:
-        weather.shortTerm = sections::hoursOf(reply->items, false);
-        weather.days = sections::mergeDays(weather.days, sections::daysOf(reply->items), Clock::today());
+        weather.shortTerm = weather::hoursOf(reply->items, false);
+        weather.days = weather::mergeDays(weather.days, weather::daysOf(reply->items), Clock::today());
         break;
     }
     m_d.m_model.rowSucceeded(rowOf(operation), Clock::nowUtc());

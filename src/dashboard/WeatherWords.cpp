@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace sorvel::sections {
+namespace sorvel::weather {
 
 QString skyText(int sky)
 {
@@ -180,4 +180,4 @@ QJsonArray dailyJson(const QList<DayForecast> &days)
     return out;
 }
 
-} // namespace sorvel::sections
+} // namespace sorvel::weather

@@ -13,7 +13,7 @@
 
 // The weather forecast in words and icons: the sky and the rain, an hour's and a day's lines,
 // temperatures.
-namespace sorvel::sections {
+namespace sorvel::weather {
 
 // "맑음", "구름많음", "흐림"; "비", "비/눈", "눈", "소나기", "빗방울", "빗방울눈날림", "눈날림";
 // empty for codes not known.
@@ -45,4 +45,4 @@ QString dayText(const DayForecast &day, const QDate &today);
 QJsonArray hourlyJson(const QList<HourForecast> &hours);
 QJsonArray dailyJson(const QList<DayForecast> &days);
 
-} // namespace sorvel::sections
+} // namespace sorvel::weather

@@ -67,16 +67,16 @@ void AdvisoryBanner::updatePanel(bool guideShown)
     // The weather's warnings first (worst first), then the air's advisories.
     const QStringList advisories = reads::alertLines(m_dashboard.place());
     QStringList details;
-    for (const sections::Warning &warning : reads::warningsInForce(m_dashboard.place())) {
+    for (const warnings::Warning &warning : reads::warningsInForce(m_dashboard.place())) {
         const QString until = warning.until.isValid()
                                   ? QCoreApplication::translate("DashboardWindow", " · %1까지").arg(formatDate(warning.until, QStringLiteral("MM-dd HH:mm")))
                                   : QString();
-        details << sections::warningWhat(warning.kind, warning.level) + until
+        details << warnings::warningWhat(warning.kind, warning.level) + until
                        + QCoreApplication::translate("DashboardWindow", " · 기상청 %1 발표").arg(formatDate(warning.announced, QStringLiteral("MM-dd HH:mm")));
     }
-    for (qsizetype i = 0; i < inForce.size() && i < sections::kAdvisoriesListed; ++i) {
+    for (qsizetype i = 0; i < inForce.size() && i < warnings::kAdvisoriesListed; ++i) {
         const forecast::AlarmItem &advisory = inForce.at(i);
-        details << (sections::regionText(advisory.districtName) + QLatin1Char(' ') + advisory.moveName).trimmed()
+        details << (outlook::regionText(advisory.districtName) + QLatin1Char(' ') + advisory.moveName).trimmed()
                        + (advisory.issueVal.isEmpty() ? QString() : QCoreApplication::translate("DashboardWindow", " · 발령 농도 ") + advisory.issueVal + QStringLiteral(" ㎍/㎥"));
     }
     const QString text = advisories.join(QLatin1Char('\n'));

@@ -41,23 +41,23 @@ void AirForecastPanel::updatePanel(bool guideShown)
         return label;
     };
     const auto region = reads::forecastRegion(m_dashboard.place());
-    const QList<sections::ForecastLine> lines = reads::forecastLines(m_dashboard.place());
+    const QList<outlook::ForecastLine> lines = reads::forecastLines(m_dashboard.place());
     int row = 0;
-    QLabel *title = addLabel(QCoreApplication::translate("DashboardWindow", "예보") + (region ? QStringLiteral(" · ") + sections::regionText(region->daily) : QString())
+    QLabel *title = addLabel(QCoreApplication::translate("DashboardWindow", "예보") + (region ? QStringLiteral(" · ") + outlook::regionText(region->daily) : QString())
                                  + (lines.isEmpty() ? QString() : QStringLiteral(" · ") + lines.first().issued),
                              row++, 0, -1);
     title->setForegroundRole(QPalette::PlaceholderText);
     if (!region)
-        addLabel(sections::noForecastRegion(), row++, 0, -1)->setWordWrap(true);
+        addLabel(status::noForecastRegion(), row++, 0, -1)->setWordWrap(true);
     // Why there are no days: nothing of today on has come (a failure says its own reason below).
     const QStringList reasons = reads::outlookReasons(m_dashboard.model());
     if (region && reasons.isEmpty() && reads::noForecastYet(m_dashboard.place()))
-        addLabel(sections::noForecastYet(), row++, 0, -1)->setWordWrap(true);
-    for (const sections::ForecastLine &line : lines) {
+        addLabel(status::noForecastYet(), row++, 0, -1)->setWordWrap(true);
+    for (const outlook::ForecastLine &line : lines) {
         QLabel *caption = addLabel(line.caption, row, 0);
         caption->setToolTip(Screen::plainToolTip(line.overall));
         int column = 1;
-        for (const sections::ForecastDay &day : line.days) {
+        for (const outlook::ForecastDay &day : line.days) {
             auto *dot = new QLabel(this);
             if (day.dot) {
                 dot->setPixmap(dotIcon(*day.dot, DotScale::AirGrade).pixmap(QSize(14, 14), devicePixelRatioF()));

@@ -40,7 +40,7 @@ void AlertCentre::start()
 void AlertCentre::watchWarningZones(bool atOnce)
 {
     QStringList zones;
-    for (const auto &[place, zone] : m_places ? m_places->warningZonesElsewhere() : QList<std::pair<places::Place, sections::WarningZone>>{})
+    for (const auto &[place, zone] : m_places ? m_places->warningZonesElsewhere() : QList<std::pair<places::Place, warnings::WarningZone>>{})
         zones << zone.code;
     m_dashboard.watchWarnings(zones, atOnce);
 }
@@ -55,13 +55,13 @@ QList<AlertPolicy::Alert> AlertCentre::weatherAlerts()
         QList<AlertPolicy::PlaceWarnings> places;
         if (const auto zone = reads::warningZone(here)) {
             const auto &announcements = here.warnings.value(zone->code);
-            places.append({QString(), sections::warningsInForce(announcements, zone->codes), sections::warningsLifted(announcements, zone->codes)});
+            places.append({QString(), warnings::warningsInForce(announcements, zone->codes), warnings::warningsLifted(announcements, zone->codes)});
         }
-        for (const auto &[place, zone] : m_places ? m_places->warningZonesElsewhere() : QList<std::pair<places::Place, sections::WarningZone>>{}) {
+        for (const auto &[place, zone] : m_places ? m_places->warningZonesElsewhere() : QList<std::pair<places::Place, warnings::WarningZone>>{}) {
             if (!here.warnings.contains(zone.code))
                 continue;
             const auto &announcements = here.warnings.value(zone.code);
-            places.append({place.name, sections::warningsInForce(announcements, zone.codes), sections::warningsLifted(announcements, zone.codes)});
+            places.append({place.name, warnings::warningsInForce(announcements, zone.codes), warnings::warningsLifted(announcements, zone.codes)});
         }
         out << m_alerts.warningAlerts(places, now, m_dashboardShown());
     }

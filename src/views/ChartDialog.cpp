@@ -60,30 +60,30 @@ ChartDialog::ChartDialog(QWidget *parent)
 
 ChartDialog::~ChartDialog() = default;
 
-QString ChartDialog::titleText(sections::ChartKind kind)
+QString ChartDialog::titleText(charts::ChartKind kind)
 {
     switch (kind) {
-    case sections::ChartKind::AirPollution: return tr("대기오염 측정정보");
-    case sections::ChartKind::HeavyMetal: return tr("중금속 대기정보 - 납 [Lead, Pb]");
-    case sections::ChartKind::WeatherForecast: break;
+    case charts::ChartKind::AirPollution: return tr("대기오염 측정정보");
+    case charts::ChartKind::HeavyMetal: return tr("중금속 대기정보 - 납 [Lead, Pb]");
+    case charts::ChartKind::WeatherForecast: break;
     }
     return tr("3일 예보");
 }
 
-QString ChartDialog::sourceText(sections::ChartKind kind)
+QString ChartDialog::sourceText(charts::ChartKind kind)
 {
-    return kind == sections::ChartKind::WeatherForecast ? tr("※ 기상청 (Korea Meteorological Administration, 氣象廳)")
+    return kind == charts::ChartKind::WeatherForecast ? tr("※ 기상청 (Korea Meteorological Administration, 氣象廳)")
                                                         : tr("※ 한국환경공단 (Korea Environment Corporation, 韓國環境公團)");
 }
 
-QString ChartDialog::contentsText(sections::ChartKind kind)
+QString ChartDialog::contentsText(charts::ChartKind kind)
 {
-    if (kind == sections::ChartKind::WeatherForecast) {
+    if (kind == charts::ChartKind::WeatherForecast) {
         // Short: the two charts need the room.
         return tr("시간별 기온과 강수확률입니다. 처음 여섯 시간은 매시간 발표되는 초단기예보, 그 뒤는 하루 여덟 번 발표되는 단기예보를 따릅니다.\n"
                   "\uF8FF 강수확률 : 그 시간에 1mm 이상의 비나 눈이 올 확률");
     }
-    if (kind == sections::ChartKind::AirPollution) {
+    if (kind == charts::ChartKind::AirPollution) {
         return tr("미세먼지는 천식 같은 호흡기 질병을 악화시키고 폐 기능을 떨어뜨립니다. 초미세먼지는 입자가 매우 작아 코 점막에서 "
                               "걸러지지 않고 폐포까지 닿아 천식과 폐질환의 유병률, 조기 사망률을 높입니다. 또한 시야를 흐리게 하고, "
                               "식물의 잎에 쌓여 신진대사를 방해하며, 건축물이나 유적, 동상에 쌓여 부식을 일으킵니다.\n\n"
@@ -195,29 +195,29 @@ std::optional<QPointF> ChartDialog::pointNear(const QPointF &position, bool isBo
     return nearest;
 }
 
-void ChartDialog::setInformation(sections::ChartKind kind)
+void ChartDialog::setInformation(charts::ChartKind kind)
 {
-    m_unit = kind == sections::ChartKind::AirPollution ? QStringLiteral("㎍/㎥")
-             : kind == sections::ChartKind::HeavyMetal ? QStringLiteral("ng/㎥")
+    m_unit = kind == charts::ChartKind::AirPollution ? QStringLiteral("㎍/㎥")
+             : kind == charts::ChartKind::HeavyMetal ? QStringLiteral("ng/㎥")
                                                        : QStringLiteral("℃");
     m_ui->titleLabel->setText(titleText(kind));
     m_ui->contentsLabel->setText(bulletsForDisplay(contentsText(kind)));
     m_ui->referenceLabel->setText(sourceText(kind));
 }
 
-QString ChartDialog::subtitleText(sections::ChartKind kind, const About &about) const
+QString ChartDialog::subtitleText(charts::ChartKind kind, const About &about) const
 {
     QStringList parts;
     switch (kind) {
-    case sections::ChartKind::HeavyMetal:
+    case charts::ChartKind::HeavyMetal:
         parts << about.station; // "수도권측정소": the name says what it is
         break;
-    case sections::ChartKind::AirPollution:
+    case charts::ChartKind::AirPollution:
         parts << about.place;
         if (!about.station.isEmpty())
             parts << tr("%1 측정소").arg(about.station);
         break;
-    case sections::ChartKind::WeatherForecast:
+    case charts::ChartKind::WeatherForecast:
         parts << about.place;
         if (about.issued.isValid())
             parts << tr("%1 발표").arg(formatDate(about.issued, QStringLiteral("MM-dd HH:mm")));
@@ -231,26 +231,26 @@ QString ChartDialog::subtitleText(sections::ChartKind kind, const About &about) 
     return lines.join(QLatin1Char('\n'));
 }
 
-ChartDialog::About ChartDialog::aboutOf(const Dashboard &dashboard, const QString &placeName, sections::ChartKind kind)
+ChartDialog::About ChartDialog::aboutOf(const Dashboard &dashboard, const QString &placeName, charts::ChartKind kind)
 {
     About about;
     about.place = !placeName.isEmpty() ? placeName : !dashboard.place().address.city.isEmpty() ? dashboard.place().address.city : dashboard.place().address.province;
     // The lead chart names the station it draws (the one the settings show), the dust chart the nearest.
-    if (kind == sections::ChartKind::HeavyMetal)
+    if (kind == charts::ChartKind::HeavyMetal)
         about.station = MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(dashboard.metalStation()));
-    else if (kind == sections::ChartKind::AirPollution)
+    else if (kind == charts::ChartKind::AirPollution)
         about.station = dashboard.airTable().station().name;
     else
         about.issued = std::max(dashboard.place().weather.ultraShortIssue, dashboard.place().weather.shortTermIssue);
     return about;
 }
 
-void ChartDialog::showChart(const sections::Chart &contents, sections::ChartKind kind, const About &about)
+void ChartDialog::showChart(const charts::Chart &contents, charts::ChartKind kind, const About &about)
 {
     setInformation(kind);
     m_standardsOff.clear();
-    const QList<QColor> colours = kind == sections::ChartKind::AirPollution ? QList<QColor>{Qt::blue, QColor(0xff, 0x95, 0x00)}
-                                  : kind == sections::ChartKind::HeavyMetal ? QList<QColor>{Qt::red}
+    const QList<QColor> colours = kind == charts::ChartKind::AirPollution ? QList<QColor>{Qt::blue, QColor(0xff, 0x95, 0x00)}
+                                  : kind == charts::ChartKind::HeavyMetal ? QList<QColor>{Qt::red}
                                                                             : QList<QColor>{QColor(0xe5, 0x39, 0x35), QColor(0x1e, 0x88, 0xe5)};
     for (qsizetype i = 0; i < contents.lines.size(); ++i) {
         const auto &line = contents.lines[i];
@@ -354,7 +354,7 @@ void addAxes(QChart *chart, const Extent &extent, std::optional<double> standard
 
 } // namespace
 
-void ChartDialog::setLineChart(const sections::ChartLine &line, const QString &boxTitle, const QColor &color, bool isBottom)
+void ChartDialog::setLineChart(const charts::ChartLine &line, const QString &boxTitle, const QColor &color, bool isBottom)
 {
     QGroupBox *box = isBottom ? m_ui->bottomChartBox : m_ui->topChartBox;
     QChartView *view = isBottom ? m_ui->bottomChartView : m_ui->topChartView;

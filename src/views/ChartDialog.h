@@ -44,21 +44,21 @@ public:
     // A chart screen: its title, text and source for the kind, the line under the title, and its
     // lines, each in its box (the first above): the fine dust's (PM10 in blue, PM2.5 in orange),
     // lead's (in red), or the forecast's temperature (red) over its chance of rain (blue).
-    void showChart(const sections::Chart &contents, sections::ChartKind kind, const About &about);
+    void showChart(const charts::Chart &contents, charts::ChartKind kind, const About &about);
     // What a chart of the dashboard is of: the place (by `placeName` among several, else by the
     // address's town), the station drawn, the forecast's issue.
-    static About aboutOf(const Dashboard &dashboard, const QString &placeName, sections::ChartKind kind);
+    static About aboutOf(const Dashboard &dashboard, const QString &placeName, charts::ChartKind kind);
     // The title, the text and the source of a kind of chart.
-    void setInformation(sections::ChartKind kind);
+    void setInformation(charts::ChartKind kind);
     // One line's chart, in the top or bottom box titled `boxTitle`. A standard far above every
     // value is left off the chart (its axis would flatten them) and named under the title.
-    void setLineChart(const sections::ChartLine &line, const QString &boxTitle, const QColor &color, bool isBottom);
+    void setLineChart(const charts::ChartLine &line, const QString &boxTitle, const QColor &color, bool isBottom);
 
-    static QString titleText(sections::ChartKind kind);
-    static QString contentsText(sections::ChartKind kind);
-    static QString sourceText(sections::ChartKind kind);
+    static QString titleText(charts::ChartKind kind);
+    static QString contentsText(charts::ChartKind kind);
+    static QString sourceText(charts::ChartKind kind);
     // What the line under the title says: who and what the chart is of, and the standards left off.
-    QString subtitleText(sections::ChartKind kind, const About &about) const;
+    QString subtitleText(charts::ChartKind kind, const About &about) const;
     // The x-axis labels: the time of day of each tick, by transformTimeInterval().
     static QList<std::pair<double, QString>> timeAxisTicks(double minimum, double maximum, int count = 6);
 

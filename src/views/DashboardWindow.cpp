@@ -318,7 +318,7 @@ QSize DashboardWindow::preferredSize()
 void DashboardWindow::updateStatusLine()
 {
     const DashboardModel &model = m_dashboard.model();
-    m_statusLine->setText(sections::statusLine(model, Clock::nowUtc()));
+    m_statusLine->setText(status::statusLine(model, Clock::nowUtc()));
     const bool refreshing = model.isRefreshing();
     m_ui->reloadButton->setEnabled(!refreshing);
     m_ui->reloadButton->setToolTip(refreshing ? tr("갱신 중…") : tr("지금 새로 고침"));
@@ -341,7 +341,7 @@ bool DashboardWindow::isSectionHidden(const QString &outlet) const
 void DashboardWindow::updateSection(Section name)
 {
     const DashboardModel::SectionState state = m_dashboard.model().section(name);
-    const QString line = name == Section::Health ? m_health->lines().section : sections::sectionLine(state, Clock::nowUtc());
+    const QString line = name == Section::Health ? m_health->lines().section : status::sectionLine(state, Clock::nowUtc());
     // Labels hide and show by the model too: they follow both, when the section's side changed.
     if (m_sectionLines.show(name, state, line, m_guideShown)) {
         for (const QString &outlet : DashboardModel::labelOutlets())

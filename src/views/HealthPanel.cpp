@@ -85,7 +85,7 @@ void HealthPanel::updateRows(bool sectionHidden, bool sectionDimmed)
             cell->setVisible(shown);
         const DashboardModel::SectionState state = model.row(Row::health(row.id));
         const bool saidOnce = state.failure && !shared.isEmpty() && state.failure->reason == shared;
-        const QString line = saidOnce ? QString() : sections::sectionLine(state, now);
+        const QString line = saidOnce ? QString() : status::sectionLine(state, now);
         view.reason->setText(line);
         view.reason->setToolTip(Screen::plainToolTip(state.failure ? state.failure->service + QStringLiteral(" · ") + state.failure->message : QString()));
         view.reason->setVisible(shown && !line.isEmpty());
@@ -124,7 +124,7 @@ HealthPanel::Lines HealthPanel::lines() const
     const QDateTime now = Clock::nowUtc();
     const DashboardModel::SectionState section = model.section(Section::Health);
     if (section.failure)
-        return {sections::sectionLine(section, now), section.failure->reason};
+        return {status::sectionLine(section, now), section.failure->reason};
     // The rows shown that failed, by reason, in the table's order.
     QList<const HealthRow *> shown;
     QHash<QString, QList<const HealthRow *>> byReason;
@@ -144,7 +144,7 @@ HealthPanel::Lines HealthPanel::lines() const
     if (shared.isEmpty())
         return {};
     const QList<const HealthRow *> &failed = byReason.value(shared);
-    const QString line = sections::sectionLine(model.row(Row::health(failed.first()->id)), now);
+    const QString line = status::sectionLine(model.row(Row::health(failed.first()->id)), now);
     if (failed.size() == shown.size())
         return {line, shared};
     // Some rows failed alike, others did not: the line names them.

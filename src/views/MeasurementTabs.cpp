@@ -121,7 +121,7 @@ void MeasurementTabs::sizeWaitingTables()
 void MeasurementTabs::updateAirStation()
 {
     // The table's own station (the nearest), whatever stands in for it at a glance.
-    const sections::AirSummary air = sections::airSummary(m_dashboard.airTable());
+    const air::AirSummary air = air::airSummary(m_dashboard.airTable());
     QStringList parts{air.stationText(), air.measuredText()};
     parts.removeAll(QString());
     QString text = parts.join(QStringLiteral(" · "));

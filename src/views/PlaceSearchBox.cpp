@@ -97,7 +97,7 @@ void PlaceSearchBox::showFound(const place_search::Found &found)
             line += QStringLiteral(" · ") + (*c.distanceM < 1000 ? QStringLiteral("%1 m").arg(qRound(*c.distanceM))
                                                                  : QStringLiteral("%1 km").arg(decimalText(std::round(*c.distanceM / 100.0) / 10.0)));
         if (c.kind == place_search::Candidate::Kind::Coordinate && !isInSouthKorea(c.position))
-            line += QStringLiteral(" · ") + sections::outsideKoreaWarning();
+            line += QStringLiteral(" · ") + status::outsideKoreaWarning();
         // Plain text, in the row and in its tooltip: the provider's words are never markup.
         auto *item = new QListWidgetItem(line, m_results);
         item->setToolTip(Screen::plainToolTip(line, Qt::WhiteSpaceNormal));

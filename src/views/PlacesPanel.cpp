@@ -184,7 +184,7 @@ void PlacesPanel::addCandidate(const QString &name, const Coordinate &position, 
     const places::Place &place = std::get<places::Place>(added);
     QString done = tr("저장했습니다: '%1'. 이름은 '이름 바꾸기'로 바꿀 수 있습니다.").arg(place.name);
     if (!isInSouthKorea(position))
-        done += QLatin1Char('\n') + sections::outsideKoreaWarning();
+        done += QLatin1Char('\n') + status::outsideKoreaWarning();
     say(std::nullopt, done);
     reload(place.id);
     emit placesChanged();

@@ -49,7 +49,7 @@ void PositionBanner::updatePanel(const DashboardModel &model, bool guideShown)
         hide();
         return;
     case DashboardModel::Position::Unknown: {
-        QString text = sections::unknownPosition();
+        QString text = status::unknownPosition();
         if (!model.positionProblem().isEmpty())
             text += QStringLiteral(" — ") + PositionService::readerText(model.positionProblem());
         m_label->setText(text + QLatin1Char('\n') + QCoreApplication::translate("DashboardWindow", "장소 이름이나 주소로 찾아 보세요."));
@@ -58,7 +58,7 @@ void PositionBanner::updatePanel(const DashboardModel &model, bool guideShown)
         break;
     }
     case DashboardModel::Position::OutsideKorea:
-        m_label->setText(sections::outsideKorea());
+        m_label->setText(status::outsideKorea());
         m_button->setVisible(true);
         m_search->setVisible(false);
         break;

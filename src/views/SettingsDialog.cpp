@@ -171,8 +171,8 @@ void SettingsDialog::buildForecastRegionChoice()
     auto *box = new QComboBox(m_ui->scrollContents);
     box->setObjectName(QStringLiteral("forecastRegionButton"));
     box->addItem(tr("자동 (주소에 따라)"), QString());
-    for (const QString &name : sections::forecastRegionNames())
-        box->addItem(sections::regionText(name), name);
+    for (const QString &name : outlook::forecastRegionNames())
+        box->addItem(outlook::regionText(name), name);
     box->setCurrentIndex(std::max(0, box->findData(m_settings.forecastRegion)));
     connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
         m_settings.forecastRegion = box->currentData().toString();

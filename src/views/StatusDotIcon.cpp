@@ -215,7 +215,7 @@ QString scaleLegend(DotScale scale, const QStringList &names)
 
 QString airGradeLegend()
 {
-    return scaleLegend(DotScale::AirGrade, {sections::gradeName(1), sections::gradeName(2), sections::gradeName(3), sections::gradeName(4)});
+    return scaleLegend(DotScale::AirGrade, {levels::gradeName(1), levels::gradeName(2), levels::gradeName(3), levels::gradeName(4)});
 }
 
 QIcon statusDotIcon(StatusDot dot)

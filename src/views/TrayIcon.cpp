@@ -130,7 +130,7 @@ void TrayIcon::updateBadge()
 {
     if (!m_dashboard || !m_menu)
         return;
-    const DotImage badge = sections::gradeDot(m_dashboard->airSummary().worstGrade);
+    const DotImage badge = levels::gradeDot(m_dashboard->airSummary().worstGrade);
     // An advisory or a weather warning in force marks the icon, whatever the hour's grade.
     const bool advisory = !reads::advisoriesInForce(m_dashboard->place()).isEmpty() || !reads::warningsInForce(m_dashboard->place()).isEmpty();
     if (badge == m_badge && advisory == m_advisoryMark)

@@ -58,26 +58,26 @@ WeatherForecastPanel::WeatherForecastPanel(const Dashboard &dashboard, QWidget *
 void WeatherForecastPanel::updatePanel(bool guideShown)
 {
     const QDate today = Clock::today();
-    const QList<sections::HourForecast> strip = reads::weatherStrip(m_dashboard.place());
+    const QList<weather::HourForecast> strip = reads::weatherStrip(m_dashboard.place());
     m_strip->setHours(strip, today, m_dashboard.place().position);
     m_strip->setVisible(!strip.isEmpty());
     while (QLayoutItem *item = m_days->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const QList<sections::DayForecast> days = reads::weatherDays(m_dashboard.place());
+    const QList<weather::DayForecast> days = reads::weatherDays(m_dashboard.place());
     int row = 0;
-    for (const sections::DayForecast &day : days) {
+    for (const weather::DayForecast &day : days) {
         auto *icon = new QLabel(this);
-        const QString resource = sections::iconResource(sections::iconName(day.sky, day.rainType, false));
+        const QString resource = weather::iconResource(weather::iconName(day.sky, day.rainType, false));
         if (!resource.isEmpty())
             icon->setPixmap(resourceIcon(resource).pixmap(QSize(18, 18), devicePixelRatioF()));
-        auto *name = new QLabel(sections::dayLabel(day.day, today), this);
+        auto *name = new QLabel(weather::dayLabel(day.day, today), this);
         name->setForegroundRole(QPalette::PlaceholderText);
-        auto *range = new QLabel(sections::degreesText(day.minimum) + QStringLiteral(" / ") + sections::degreesText(day.maximum), this);
+        auto *range = new QLabel(weather::degreesText(day.minimum) + QStringLiteral(" / ") + weather::degreesText(day.maximum), this);
         auto *rain = new QLabel(day.probability ? QStringLiteral("☂ ") + QString::number(*day.probability) + QLatin1Char('%') : QString(), this);
         rain->setForegroundRole(QPalette::PlaceholderText);
-        const QString tip = sections::dayText(day, today);
+        const QString tip = weather::dayText(day, today);
         // The picture says the day's weather in words ("내일 -1°/5° 흐림 40%").
         icon->setAccessibleName(tip);
         for (QLabel *label : {icon, name, range, rain}) {

@@ -35,7 +35,7 @@ WeatherStrip::WeatherStrip(QWidget *parent)
     setAttribute(Qt::WA_Hover);
 }
 
-void WeatherStrip::setHours(const QList<sections::HourForecast> &hours, const QDate &today, const std::optional<Coordinate> &place)
+void WeatherStrip::setHours(const QList<weather::HourForecast> &hours, const QDate &today, const std::optional<Coordinate> &place)
 {
     m_hours = hours;
     m_today = today;
@@ -85,7 +85,7 @@ void WeatherStrip::paintEvent(QPaintEvent *)
     bold.setBold(true);
     const QColor muted = palette().color(QPalette::PlaceholderText);
     for (int i = 0; i < columns; ++i) {
-        const sections::HourForecast &hour = m_hours.at(i);
+        const weather::HourForecast &hour = m_hours.at(i);
         const QRect column(i * w, 0, w, height());
         // A faint line where a new day begins.
         if (i > 0 && hour.at.toTimeZone(m_hours.first().at.timeZone()).time().hour() == 0) {
@@ -94,16 +94,16 @@ void WeatherStrip::paintEvent(QPaintEvent *)
         }
         painter.setFont(small);
         painter.setPen(muted);
-        painter.drawText(QRect(column.left(), 0, w, line), Qt::AlignCenter, sections::hourLabel(hour.at, m_today).remove(tr("내일 ")));
+        painter.drawText(QRect(column.left(), 0, w, line), Qt::AlignCenter, weather::hourLabel(hour.at, m_today).remove(tr("내일 ")));
         const bool night = m_place && isNight(hour.at, *m_place);
-        const QString resource = sections::iconResource(sections::iconName(hour.sky, hour.rainType, night));
+        const QString resource = weather::iconResource(weather::iconName(hour.sky, hour.rainType, night));
         if (!resource.isEmpty()) {
             const QRect icon(column.left() + (w - kIconSize) / 2, line + 1, kIconSize, kIconSize);
             resourceIcon(resource).paint(&painter, icon);
         }
         painter.setFont(bold);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRect(column.left(), line + kIconSize + 2, w, line), Qt::AlignCenter, sections::degreesText(hour.temperature));
+        painter.drawText(QRect(column.left(), line + kIconSize + 2, w, line), Qt::AlignCenter, weather::degreesText(hour.temperature));
         // The probability, or the amount when rain is expected.
         QString rain;
         if (const QString amount = kma::shortText(hour.rain); !amount.isEmpty())
@@ -128,7 +128,7 @@ bool WeatherStrip::event(QEvent *event)
             return true;
         }
         // The amount's words are the provider's: shown as text, never as markup.
-        QToolTip::showText(help->globalPos(), Screen::plainToolTip(sections::hourText(m_hours.at(column), m_today)), this);
+        QToolTip::showText(help->globalPos(), Screen::plainToolTip(weather::hourText(m_hours.at(column), m_today)), this);
         return true;
     }
     return QWidget::event(event);

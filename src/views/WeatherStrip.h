@@ -21,11 +21,11 @@ class WeatherStrip : public QWidget
 public:
     explicit WeatherStrip(QWidget *parent = nullptr);
 
-    void setHours(const QList<sections::HourForecast> &hours, const QDate &today, const std::optional<Coordinate> &place);
-    const QList<sections::HourForecast> &hours() const { return m_hours; }
+    void setHours(const QList<weather::HourForecast> &hours, const QDate &today, const std::optional<Coordinate> &place);
+    const QList<weather::HourForecast> &hours() const { return m_hours; }
     const QDate &today() const { return m_today; }
     // An hour as a screen reader says it: "15시, 맑음, 5도, 강수확률 10%".
-    static QString spokenText(const sections::HourForecast &hour, const QDate &today);
+    static QString spokenText(const weather::HourForecast &hour, const QDate &today);
     // The strip is a list of its hours for a screen reader (installed with the first strip).
     static void installAccessible();
     // How many columns the current width shows.
@@ -43,7 +43,7 @@ protected:
 private:
     int columnWidth() const;
 
-    QList<sections::HourForecast> m_hours;
+    QList<weather::HourForecast> m_hours;
     QDate m_today;
     std::optional<Coordinate> m_place;
 };

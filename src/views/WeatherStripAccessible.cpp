@@ -108,10 +108,10 @@ void WeatherStrip::installAccessible()
     Q_UNUSED(installed);
 }
 
-QString WeatherStrip::spokenText(const sections::HourForecast &hour, const QDate &today)
+QString WeatherStrip::spokenText(const weather::HourForecast &hour, const QDate &today)
 {
-    QStringList parts{sections::hourLabel(hour.at, today)};
-    if (const QString condition = sections::conditionText(hour.sky, hour.rainType); !condition.isEmpty())
+    QStringList parts{weather::hourLabel(hour.at, today)};
+    if (const QString condition = weather::conditionText(hour.sky, hour.rainType); !condition.isEmpty())
         parts << condition;
     if (hour.temperature)
         parts << QCoreApplication::translate("WeatherStrip", "%1도").arg(std::lround(*hour.temperature));

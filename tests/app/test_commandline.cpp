@@ -32,7 +32,7 @@ namespace {
 QString dotOfFoodLevel(const QString &name)
 {
     for (qint64 v : {90, 80, 60, 10}) {
-        const auto [level, dot] = sections::foodPoisoningLevel(v);
+        const auto [level, dot] = levels::foodPoisoningLevel(v);
         if (level == name)
             return statusDotName(dot);
     }
@@ -42,7 +42,7 @@ QString dotOfFoodLevel(const QString &name)
 QString dotOfColdLevel(const QString &name)
 {
     for (qint64 v : {0, 1, 2, 3}) {
-        const auto [level, dot] = sections::commonColdLevel(v);
+        const auto [level, dot] = levels::commonColdLevel(v);
         if (level == name)
             return statusDotName(dot);
     }
@@ -148,8 +148,8 @@ TEST(CommandLine, OnceJsonDemoIsTheWholeDashboard)
         const QString uv = labels.value(QStringLiteral("uvIndex%1Label").arg(day)).toObject().value(QStringLiteral("text")).toString();
         const QJsonValue uvDot = images.value(QStringLiteral("uvIndex%1ImageView").arg(day));
         for (qint64 v = 0; v <= 11; ++v) {
-            if (sections::uvLevel(v).first == uv.mid(5))
-                EXPECT_EQ(uvDot.toString(), statusDotName(sections::uvLevel(v).second)) << uv.toStdString();
+            if (levels::uvLevel(v).first == uv.mid(5))
+                EXPECT_EQ(uvDot.toString(), statusDotName(levels::uvLevel(v).second)) << uv.toStdString();
         }
         const QString food = labels.value(QStringLiteral("foodPoisoning%1Label").arg(day)).toObject().value(QStringLiteral("text")).toString();
         EXPECT_EQ(images.value(QStringLiteral("foodPoisoning%1ImageView").arg(day)).toString(), dotOfFoodLevel(food.mid(5)));

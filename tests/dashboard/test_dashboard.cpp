@@ -199,24 +199,24 @@ TEST_F(DashboardTest, SectionsKeepTheirValuesAndSayWhyTheyAreOld)
         EXPECT_EQ(state.failure->reason, QString::fromUtf8(e.reason)) << sectionName(e.section).toStdString();
         EXPECT_EQ(state.updatedAt, first) << sectionName(e.section).toStdString();
         EXPECT_TRUE(state.stale()) << sectionName(e.section).toStdString();
-        EXPECT_EQ(sections::sectionLine(state, Clock::nowUtc()), QString::fromUtf8(e.reason) + QStringLiteral(" · 2시간 전 자료")) << sectionName(e.section).toStdString();
+        EXPECT_EQ(status::sectionLine(state, Clock::nowUtc()), QString::fromUtf8(e.reason) + QStringLiteral(" · 2시간 전 자료")) << sectionName(e.section).toStdString();
     }
     // The values stay.
     EXPECT_EQ(text("weatherTemperatureLabel"), QStringLiteral("21.0°"));
     EXPECT_EQ(dashboard.waterTable().rowCount(), 2);
     EXPECT_EQ(dashboard.metalTable().rowCount(), 3);
-    EXPECT_EQ(sections::statusLine(dashboard.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 2시간 전"));
+    EXPECT_EQ(status::statusLine(dashboard.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 2시간 전"));
 
     serveAll();
     services::quota::reset(); // as after midnight: the metal service's daily limit no longer holds
     dashboard.refresh(PositionService::resolve());
-    EXPECT_EQ(sections::statusLine(dashboard.model(), Clock::nowUtc()), QStringLiteral("갱신 중…"));
+    EXPECT_EQ(status::statusLine(dashboard.model(), Clock::nowUtc()), QStringLiteral("갱신 중…"));
     ASSERT_TRUE(test::settle());
     for (const Section name : kSections) {
         EXPECT_FALSE(dashboard.model().section(name).failure) << sectionName(name).toStdString();
         EXPECT_EQ(dashboard.model().section(name).updatedAt, Clock::nowUtc()) << sectionName(name).toStdString();
     }
-    EXPECT_EQ(sections::statusLine(dashboard.model(), Clock::nowUtc()), QStringLiteral("16:08 갱신 · 방금"));
+    EXPECT_EQ(status::statusLine(dashboard.model(), Clock::nowUtc()), QStringLiteral("16:08 갱신 · 방금"));
 }
 
 // Without a stored, fixed or given position nothing is asked for, and the dashboard says so.
@@ -424,7 +424,7 @@ TEST_F(DashboardTest, AHealthRowThatFailsSaysWhyOnItsOwnRow)
     ASSERT_TRUE(row.failure);
     EXPECT_EQ(row.failure->service, QStringLiteral("UVIndex"));
     EXPECT_EQ(row.updatedAt, first);
-    EXPECT_EQ(sections::sectionLine(row, Clock::nowUtc()), QStringLiteral("서비스가 오류로 응답했습니다 · 1시간 전 자료"));
+    EXPECT_EQ(status::sectionLine(row, Clock::nowUtc()), QStringLiteral("서비스가 오류로 응답했습니다 · 1시간 전 자료"));
     EXPECT_EQ(text("uvIndexTomorrowLabel"), uvTomorrow); // kept
     for (const HealthRowId other : {HealthRowId::FoodPoisoning, HealthRowId::CommonCold, HealthRowId::OakPollen})
         EXPECT_FALSE(model.row(Row::health(other)).failure) << Row::health(other).name().toStdString();
@@ -596,7 +596,7 @@ TEST_F(DashboardTest, AStationThatMeasuredStandsInForTheNearest)
 
     EXPECT_EQ(dashboard.airTable().station().name, QStringLiteral("중구"));
     EXPECT_EQ(cell(dashboard.airTable(), "COL_MEASURE_DUST", 0).text, QStringLiteral("-"));
-    const sections::AirSummary air = dashboard.airSummary();
+    const air::AirSummary air = dashboard.airSummary();
     EXPECT_EQ(air.pm10, 42);
     EXPECT_EQ(air.pm25, 21);
     EXPECT_EQ(air.stationText(), QStringLiteral("중구 측정소 대신 종로구 측정소 · 2.1 km"));
@@ -622,7 +622,7 @@ TEST_F(DashboardTest, ADailyLimitPausesTheServiceUntilMidnight)
     dashboard.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
     const QString line = QStringLiteral("오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다");
-    EXPECT_EQ(sections::sectionLine(dashboard.model().section(Section::Water), Clock::nowUtc()), line);
+    EXPECT_EQ(status::sectionLine(dashboard.model().section(Section::Water), Clock::nowUtc()), line);
     serveAll();
     for (const QTime time : {QTime(16, 20), QTime(23, 59)}) {
         Clock::setFixed(QDateTime(QDate(2021, 3, 5), time));
@@ -631,7 +631,7 @@ TEST_F(DashboardTest, ADailyLimitPausesTheServiceUntilMidnight)
         ASSERT_TRUE(test::settle());
         EXPECT_TRUE(server.requestsTo(water).isEmpty()) << time.toString().toStdString();
         EXPECT_FALSE(server.requestsTo(kMetalPath).isEmpty()); // the other services as usual
-        EXPECT_EQ(sections::sectionLine(dashboard.model().section(Section::Water), Clock::nowUtc()), line);
+        EXPECT_EQ(status::sectionLine(dashboard.model().section(Section::Water), Clock::nowUtc()), line);
     }
     Clock::setFixed(QDateTime(QDate(2021, 3, 6), QTime(0, 1)));
     dashboard.refresh(PositionService::resolve());

@@ -37,7 +37,7 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
     EXPECT_EQ(cells(next.waterTable()), water);
     // What is coming comes back too, with the place it is read for.
     ASSERT_FALSE(dashboard.place().outlook.daily.isEmpty());
-    EXPECT_EQ(sections::outlookToJson(next.place().outlook), sections::outlookToJson(dashboard.place().outlook));
+    EXPECT_EQ(outlook::outlookToJson(next.place().outlook), outlook::outlookToJson(dashboard.place().outlook));
     ASSERT_TRUE(reads::forecastRegion(next.place()));
     EXPECT_EQ(reads::forecastRegion(next.place())->daily, reads::forecastRegion(dashboard.place())->daily);
     EXPECT_EQ(reads::advisoriesInForce(next.place()).size(), reads::advisoriesInForce(dashboard.place()).size());
@@ -45,7 +45,7 @@ TEST_F(DashboardTest, LastKnownDataRoundTripAndBadCachesAreIgnored)
         EXPECT_TRUE(next.model().section(name).fromCache) << sectionName(name).toStdString();
         EXPECT_TRUE(next.model().section(name).stale()) << sectionName(name).toStdString();
     }
-    EXPECT_EQ(sections::statusLine(next.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 3시간 전 · 저장된 자료"));
+    EXPECT_EQ(status::statusLine(next.model(), Clock::nowUtc()), QStringLiteral("14:07 갱신 · 3시간 전 · 저장된 자료"));
     // The first refresh replaces it.
     next.refresh(PositionService::resolve());
     ASSERT_TRUE(test::settle());
@@ -258,8 +258,8 @@ TEST_F(DashboardTest, CacheFromTheFutureAgesFromNow)
     for (const Section name : kSections)
         EXPECT_EQ(next.model().section(name).updatedAt, Clock::nowUtc()) << sectionName(name).toStdString();
     Clock::setFixed(kFixturesNow.addSecs(2 * 3600));
-    EXPECT_TRUE(sections::statusLine(next.model(), Clock::nowUtc()).contains(QStringLiteral("2시간 전")))
-        << sections::statusLine(next.model(), Clock::nowUtc()).toStdString();
+    EXPECT_TRUE(status::statusLine(next.model(), Clock::nowUtc()).contains(QStringLiteral("2시간 전")))
+        << status::statusLine(next.model(), Clock::nowUtc()).toStdString();
 }
 
 // The cache lives only in a regular file of ours: whatever else stands at its path (a FIFO, a
@@ -339,8 +339,8 @@ TEST_F(DashboardTest, TheWeatherForecastComesBackFromTheCache)
     Dashboard next{ServiceConfig::current()};
     ASSERT_TRUE(dashboard_cache::restore(next, path));
     const QDate today(2026, 12, 13);
-    EXPECT_EQ(sections::hoursLine(reads::weatherStrip(next.place()), 12, today), sections::hoursLine(reads::weatherStrip(dashboard.place()), 12, today));
-    EXPECT_EQ(sections::dailyJson(reads::weatherDays(next.place())), sections::dailyJson(reads::weatherDays(dashboard.place())));
+    EXPECT_EQ(weather::hoursLine(reads::weatherStrip(next.place()), 12, today), weather::hoursLine(reads::weatherStrip(dashboard.place()), 12, today));
+    EXPECT_EQ(weather::dailyJson(reads::weatherDays(next.place())), weather::dailyJson(reads::weatherDays(dashboard.place())));
     server.clearRequests();
     next.refresh(Coordinate{37.5665, 126.978});
     ASSERT_TRUE(test::settle());

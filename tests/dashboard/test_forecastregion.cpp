@@ -71,7 +71,7 @@ TEST(ForecastRegions, FromTheAddress)
         {"", "", nullptr, nullptr, nullptr},
     };
     for (const auto &c : cases) {
-        const auto region = sections::forecastRegion(QString::fromUtf8(c.province), QString::fromUtf8(c.city));
+        const auto region = outlook::forecastRegion(QString::fromUtf8(c.province), QString::fromUtf8(c.city));
         if (!c.daily) {
             EXPECT_FALSE(region) << c.province;
             continue;
@@ -81,9 +81,9 @@ TEST(ForecastRegions, FromTheAddress)
         EXPECT_EQ(region->weekly, QString::fromUtf8(c.weekly)) << c.province << " " << c.city;
         EXPECT_EQ(region->district, QString::fromUtf8(c.district)) << c.province << " " << c.city;
     }
-    EXPECT_EQ(sections::forecastRegionNames().size(), 19);
-    EXPECT_EQ(sections::forecastRegionNamed(QStringLiteral("영동"))->weekly, QStringLiteral("강원영동"));
-    EXPECT_FALSE(sections::forecastRegionNamed(QStringLiteral("평양")));
+    EXPECT_EQ(outlook::forecastRegionNames().size(), 19);
+    EXPECT_EQ(outlook::forecastRegionNamed(QStringLiteral("영동"))->weekly, QStringLiteral("강원영동"));
+    EXPECT_FALSE(outlook::forecastRegionNamed(QStringLiteral("평양")));
 }
 
 // What the dashboard shows of a forecast for a region: the newest issue's grade for today and
@@ -92,42 +92,42 @@ TEST(ForecastRegions, FromTheAddress)
 TEST(ForecastRegions, LinesBannerAndWeek)
 {
     const auto parse = [](const char *name) { return QJsonDocument::fromJson(test::fixture(QString::fromLatin1(name))).object(); };
-    sections::AirOutlook outlook;
+    outlook::AirOutlook outlook;
     outlook.daily.insert(forecast::Pollutant::PM10,
                          forecast::newestByDay(forecast::decodeDaily(parse("airkorea/forecast-daily.json"))->body.items, forecast::Pollutant::PM10));
     outlook.weekly = forecast::weekDays(forecast::decodeWeekly(parse("airkorea/forecast-weekly.json"))->body.items);
     outlook.advisories = forecast::decodeAdvisories(parse("airkorea/advisories.json"))->body.items;
     const QDate today(2026, 12, 13);
 
-    const auto seoul = *sections::forecastRegion(QStringLiteral("서울특별시"), QStringLiteral("중구"));
-    const auto lines = sections::forecastLines(outlook, seoul, today);
+    const auto seoul = *outlook::forecastRegion(QStringLiteral("서울특별시"), QStringLiteral("중구"));
+    const auto lines = outlook::forecastLines(outlook, seoul, today);
     ASSERT_EQ(lines.size(), 1);
     ASSERT_EQ(lines[0].days.size(), 3);
     EXPECT_EQ(lines[0].days[0].grade, QStringLiteral("좋음"));
     EXPECT_EQ(lines[0].days[1].grade, QStringLiteral("나쁨"));
-    EXPECT_EQ(lines[0].days[1].dot, sections::forecastGradeDot(QStringLiteral("나쁨")));
+    EXPECT_EQ(lines[0].days[1].dot, outlook::forecastGradeDot(QStringLiteral("나쁨")));
     EXPECT_EQ(lines[0].days[2].label, QStringLiteral("모레"));
     EXPECT_EQ(lines[0].issued, QStringLiteral("12-13 11시 발표"));
-    EXPECT_EQ(sections::tomorrowText(lines), QStringLiteral("내일 미세먼지 나쁨"));
+    EXPECT_EQ(outlook::tomorrowText(lines), QStringLiteral("내일 미세먼지 나쁨"));
 
-    const auto jeju = *sections::forecastRegion(QStringLiteral("제주특별자치도"), QStringLiteral("서귀포시"));
-    const auto jejuLines = sections::forecastLines(outlook, jeju, today);
+    const auto jeju = *outlook::forecastRegion(QStringLiteral("제주특별자치도"), QStringLiteral("서귀포시"));
+    const auto jejuLines = outlook::forecastLines(outlook, jeju, today);
     EXPECT_EQ(jejuLines[0].days[1].grade, QStringLiteral("예보없음"));
     EXPECT_FALSE(jejuLines[0].days[1].dot);
     EXPECT_EQ(jejuLines[0].days[2].grade, QStringLiteral("-"));
 
-    EXPECT_EQ(sections::weekText(outlook, seoul, today), QStringLiteral("12-16 높음 · 12-17 낮음 · 12-18 낮음 · 12-19 낮음"));
-    EXPECT_EQ(sections::weekText(outlook, seoul, QDate(2026, 12, 15)), QStringLiteral("12-18 낮음 · 12-19 낮음"));
-    const auto gangneung = *sections::forecastRegion(QStringLiteral("강원특별자치도"), QStringLiteral("강릉시"));
-    EXPECT_TRUE(sections::weekText(outlook, gangneung, today).contains(QStringLiteral("12-17 높음")));
+    EXPECT_EQ(outlook::weekText(outlook, seoul, today), QStringLiteral("12-16 높음 · 12-17 낮음 · 12-18 낮음 · 12-19 낮음"));
+    EXPECT_EQ(outlook::weekText(outlook, seoul, QDate(2026, 12, 15)), QStringLiteral("12-18 낮음 · 12-19 낮음"));
+    const auto gangneung = *outlook::forecastRegion(QStringLiteral("강원특별자치도"), QStringLiteral("강릉시"));
+    EXPECT_TRUE(outlook::weekText(outlook, gangneung, today).contains(QStringLiteral("12-17 높음")));
 
-    const auto inSeoul = sections::advisoriesInForce(outlook, seoul);
+    const auto inSeoul = outlook::advisoriesInForce(outlook, seoul);
     ASSERT_EQ(inSeoul.size(), 1); // the cleared PM10 one is not
-    EXPECT_EQ(sections::advisoryText(inSeoul[0], today), QStringLiteral("초미세먼지 주의보 발령 중 · 서울 · 13:00부터"));
-    EXPECT_EQ(sections::advisoryText(inSeoul[0], today.addDays(1)), QStringLiteral("초미세먼지 주의보 발령 중 · 서울 · 12-13 13:00부터"));
-    const auto suwon = *sections::forecastRegion(QStringLiteral("경기도"), QStringLiteral("수원시"));
-    EXPECT_EQ(sections::advisoriesInForce(outlook, suwon).size(), 1);
-    EXPECT_TRUE(sections::advisoriesInForce(outlook, jeju).isEmpty());
+    EXPECT_EQ(outlook::advisoryText(inSeoul[0], today), QStringLiteral("초미세먼지 주의보 발령 중 · 서울 · 13:00부터"));
+    EXPECT_EQ(outlook::advisoryText(inSeoul[0], today.addDays(1)), QStringLiteral("초미세먼지 주의보 발령 중 · 서울 · 12-13 13:00부터"));
+    const auto suwon = *outlook::forecastRegion(QStringLiteral("경기도"), QStringLiteral("수원시"));
+    EXPECT_EQ(outlook::advisoriesInForce(outlook, suwon).size(), 1);
+    EXPECT_TRUE(outlook::advisoriesInForce(outlook, jeju).isEmpty());
 }
 
 // The forecasts at the providers' rhythm: the daily one again once the next of its four issues
@@ -151,7 +151,7 @@ TEST(ForecastRegions, AskedOncePerIssue)
         {at(14, 9, 0), at(14, 8, 0), true, true},         // a clock set back
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(sections::dailyForecastDue(c.last, c.now), c.daily) << c.last.toString().toStdString() << " → " << c.now.toString().toStdString();
-        EXPECT_EQ(sections::weeklyForecastDue(c.last, c.now), c.weekly) << c.last.toString().toStdString() << " → " << c.now.toString().toStdString();
+        EXPECT_EQ(outlook::dailyForecastDue(c.last, c.now), c.daily) << c.last.toString().toStdString() << " → " << c.now.toString().toStdString();
+        EXPECT_EQ(outlook::weeklyForecastDue(c.last, c.now), c.weekly) << c.last.toString().toStdString() << " → " << c.now.toString().toStdString();
     }
 }

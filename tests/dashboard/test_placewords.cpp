@@ -47,13 +47,13 @@ TEST(Sections, HealthLevels)
         {71, "경고", StatusDot::PartiallyAvailable}, {54, "관심", StatusDot::Available}, {55, "주의", StatusDot::None},
     };
     for (const auto &[value, name, dot] : food)
-        EXPECT_EQ(sections::foodPoisoningLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
+        EXPECT_EQ(levels::foodPoisoningLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
     const std::tuple<qint64, const char *, StatusDot> cold[] = {
         {0, "낮음", StatusDot::Available}, {1, "보통", StatusDot::None}, {2, "높음", StatusDot::PartiallyAvailable},
         {3, "매우높음", StatusDot::Unavailable}, {4, "낮음", StatusDot::Available}, {-1, "낮음", StatusDot::Available},
     };
     for (const auto &[value, name, dot] : cold)
-        EXPECT_EQ(sections::commonColdLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
+        EXPECT_EQ(levels::commonColdLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
     // The live indices: UV 0-2, 3-5, 6-7, 8-10, 11 and above; pollen 0 to 3.
     const std::tuple<qint64, const char *, StatusDot> uv[] = {
         {0, "낮음", StatusDot::Available}, {2, "낮음", StatusDot::Available}, {3, "보통", StatusDot::None},
@@ -61,13 +61,13 @@ TEST(Sections, HealthLevels)
         {8, "매우높음", StatusDot::Unavailable}, {10, "매우높음", StatusDot::Unavailable}, {11, "위험", StatusDot::Unavailable},
     };
     for (const auto &[value, name, dot] : uv)
-        EXPECT_EQ(sections::uvLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
+        EXPECT_EQ(levels::uvLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
     const std::tuple<qint64, const char *, StatusDot> pollen[] = {
         {0, "낮음", StatusDot::Available}, {1, "보통", StatusDot::None}, {2, "높음", StatusDot::PartiallyAvailable},
         {3, "매우높음", StatusDot::Unavailable},
     };
     for (const auto &[value, name, dot] : pollen)
-        EXPECT_EQ(sections::pollenLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
+        EXPECT_EQ(levels::pollenLevel(value), std::make_pair(QString::fromUtf8(name), dot)) << value;
     EXPECT_TRUE(healthRow(HealthRowId::OakPollen).inSeason(QDate(2026, 3, 1)));
     EXPECT_FALSE(healthRow(HealthRowId::PinePollen).inSeason(QDate(2026, 7, 1)));
     EXPECT_TRUE(healthRow(HealthRowId::WeedsPollen).inSeason(QDate(2026, 10, 31)));

@@ -159,7 +159,7 @@ TEST_F(DashboardTest, AsksOnlyForWhatIsDue)
     EXPECT_EQ(model.section(Section::Address).updatedAt, start.toUTC());
     EXPECT_FALSE(model.section(Section::Address).stale());
     EXPECT_EQ(model.section(Section::Weather).updatedAt, start.addSecs(16 * 60).toUTC());
-    EXPECT_EQ(sections::statusLine(model, Clock::nowUtc()), QStringLiteral("15:32 갱신 · 방금"));
+    EXPECT_EQ(status::statusLine(model, Clock::nowUtc()), QStringLiteral("15:32 갱신 · 방금"));
 
     // 50 m north: nothing; 2 km north: the place's four requests (and the weather of the new place).
     EXPECT_EQ(refreshAt(start.addSecs(17 * 60), Coordinate{37.5670, 126.978}), QStringList());
@@ -246,7 +246,7 @@ TEST_F(DashboardTest, WarningsAreAskedByZoneAndShown)
 
     // Kept in the cache with the place, read back as it was.
     const PlaceState back = PlaceState::fromJson(dashboard.wholePlace().toJson(), dashboard.providers().config());
-    EXPECT_EQ(sections::warningsInForce(back.warnings.value(QStringLiteral("L1100000")), {QStringLiteral("L1100000")}).size(), 4);
+    EXPECT_EQ(warnings::warningsInForce(back.warnings.value(QStringLiteral("L1100000")), {QStringLiteral("L1100000")}).size(), 4);
     Clock::release();
 }
 

@@ -73,5 +73,5 @@ TEST(DashboardAges, PeopleReadThemAndAClockGoingBackIsJustNow)
         {86399, "23시간 전"}, {86400 * 3, "3일 전"}, {-600, "방금"},
     };
     for (const auto &[secondsAgo, text] : cases)
-        EXPECT_EQ(sections::ageText(now.addSecs(-secondsAgo), now), QString::fromUtf8(text)) << secondsAgo;
+        EXPECT_EQ(status::ageText(now.addSecs(-secondsAgo), now), QString::fromUtf8(text)) << secondsAgo;
 }

@@ -42,8 +42,8 @@ QList<warnings::Announcement> announcements(std::initializer_list<A> list)
 QString inForceText(const QList<warnings::Announcement> &list, const QStringList &zones = {QStringLiteral("L1100000")})
 {
     QStringList out;
-    for (const sections::Warning &w : sections::warningsInForce(list, zones))
-        out << sections::warningWhat(w.kind, w.level);
+    for (const warnings::Warning &w : warnings::warningsInForce(list, zones))
+        out << warnings::warningWhat(w.kind, w.level);
     return out.join(QLatin1Char(','));
 }
 
@@ -52,9 +52,9 @@ QDateTime seoul(int day, int hour)
     return QDateTime(QDate(2026, 12, day), QTime(hour, 0), QTimeZone("Asia/Seoul"));
 }
 
-sections::HourForecast hour(const QDateTime &at, int rainType, std::optional<int> probability)
+weather::HourForecast hour(const QDateTime &at, int rainType, std::optional<int> probability)
 {
-    sections::HourForecast h;
+    weather::HourForecast h;
     h.at = at;
     h.rainType = rainType;
     h.probability = probability;
@@ -114,13 +114,13 @@ TEST(WarningsInForce, AnAddressLiesInItsZone)
         {"제주특별자치도", "서귀포시", "L1091400", {QStringLiteral("L1091400"), QStringLiteral("L1090000")}},
     };
     for (const auto &c : cases) {
-        const auto zone = sections::warningZone(QString::fromUtf8(c.province), QString::fromUtf8(c.city));
+        const auto zone = warnings::warningZone(QString::fromUtf8(c.province), QString::fromUtf8(c.city));
         ASSERT_TRUE(zone) << c.province << " " << c.city;
         EXPECT_EQ(zone->code, QString::fromLatin1(c.code)) << c.province << " " << c.city;
         EXPECT_EQ(zone->codes, c.codes) << c.province << " " << c.city;
     }
-    EXPECT_FALSE(sections::warningZone(QStringLiteral("Tokyo"), QString()));
-    EXPECT_FALSE(sections::isWarningZone(QStringLiteral("../../etc")));
+    EXPECT_FALSE(warnings::warningZone(QStringLiteral("Tokyo"), QString()));
+    EXPECT_FALSE(warnings::isWarningZone(QStringLiteral("../../etc")));
 }
 
 // A warning is told once per announcement, across starts: an issue and a raise to 경보 are told,
@@ -133,7 +133,7 @@ TEST(WarningNotices, OncePerAnnouncementAndLiftsQuietly)
     const auto issued = announcements({{s, 3, 0, 1, 0, "202612141630", 10}, {s, 4, 0, 1, 0, "202612130530", 3}, {s, 4, 0, 3, 0, "202612141500", 8}});
     const QStringList zones{QStringLiteral("L1100000")};
     const auto placeWarnings = [&](const QList<warnings::Announcement> &list, const QString &name = {}) {
-        return AlertPolicy::PlaceWarnings{name, sections::warningsInForce(list, zones), sections::warningsLifted(list, zones)};
+        return AlertPolicy::PlaceWarnings{name, warnings::warningsInForce(list, zones), warnings::warningsLifted(list, zones)};
     };
     AlertPolicy policy;
     QList<AlertPolicy::Alert> alerts = policy.warningAlerts({placeWarnings(issued)}, now, false);
@@ -194,7 +194,7 @@ TEST(RainNotice, OncePerSpell)
 {
     AlertPolicy policy;
     const QDateTime t0 = seoul(14, 13);
-    QList<sections::HourForecast> hours;
+    QList<weather::HourForecast> hours;
     for (int h = 13; h < 24; ++h)
         hours << hour(seoul(14, h), h >= 15 && h <= 19 ? 1 : 0, h >= 15 && h <= 19 ? 70 : 20);
     auto alert = policy.rainAlert(hours, t0);
@@ -204,11 +204,11 @@ TEST(RainNotice, OncePerSpell)
     EXPECT_FALSE(policy.rainAlert(hours.mid(1), t0.addSecs(3600)));
     EXPECT_FALSE(policy.rainAlert(hours.mid(3), t0.addSecs(3 * 3600)));
     // The forecast moves the start an hour: the same spell.
-    QList<sections::HourForecast> moved = hours.mid(1);
+    QList<weather::HourForecast> moved = hours.mid(1);
     moved[1] = hour(seoul(14, 15), 0, 30);
     EXPECT_FALSE(policy.rainAlert(moved, t0.addSecs(3600)));
     // Beyond three hours, nothing yet.
-    QList<sections::HourForecast> dayAfter;
+    QList<weather::HourForecast> dayAfter;
     for (int h = 8; h < 20; ++h)
         dayAfter << hour(seoul(16, h), h == 13 ? 3 : 0, h == 13 ? 80 : (h == 14 ? 60 : 10));
     EXPECT_FALSE(policy.rainAlert(dayAfter, seoul(16, 8)));

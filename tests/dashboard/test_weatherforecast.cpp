@@ -55,7 +55,7 @@ TEST(WeatherHours, TheUltraShortForecastWinsWhereBothHaveAnHour)
 {
     const QTimeZone seoul("Asia/Seoul");
     const auto hour = [&seoul](int h, std::optional<double> temperature, int sky, int rainType, std::optional<int> probability, bool ultra) {
-        sections::HourForecast out;
+        weather::HourForecast out;
         out.at = QDateTime(QDate(2026, 12, 13), QTime(h, 0), seoul);
         out.temperature = temperature;
         out.sky = sky;
@@ -64,9 +64,9 @@ TEST(WeatherHours, TheUltraShortForecastWinsWhereBothHaveAnHour)
         out.ultraShort = ultra;
         return out;
     };
-    const QList<sections::HourForecast> ultra{hour(8, -1.0, 3, 0, std::nullopt, true), hour(9, 0.0, 4, 1, std::nullopt, true),
+    const QList<weather::HourForecast> ultra{hour(8, -1.0, 3, 0, std::nullopt, true), hour(9, 0.0, 4, 1, std::nullopt, true),
                                               hour(10, std::nullopt, 4, 1, std::nullopt, true)};
-    const QList<sections::HourForecast> shortTerm{hour(7, -3.0, 1, 0, 0, false), hour(8, -2.0, 1, 0, 10, false), hour(9, 1.0, 3, 0, 30, false),
+    const QList<weather::HourForecast> shortTerm{hour(7, -3.0, 1, 0, 0, false), hour(8, -2.0, 1, 0, 10, false), hour(9, 1.0, 3, 0, 30, false),
                                                   hour(10, 2.0, 3, 0, 60, false), hour(11, 3.0, 4, 1, 80, false)};
     const struct {
         int hour;
@@ -81,7 +81,7 @@ TEST(WeatherHours, TheUltraShortForecastWinsWhereBothHaveAnHour)
         {10, 2.0, 4, 1, 60, true},  // no ultra-short temperature: the short-term one
         {11, 3.0, 4, 1, 80, false}, // beyond the ultra-short hours
     };
-    const auto merged = sections::mergeHours(ultra, shortTerm, QDateTime(QDate(2026, 12, 13), QTime(7, 0), seoul));
+    const auto merged = weather::mergeHours(ultra, shortTerm, QDateTime(QDate(2026, 12, 13), QTime(7, 0), seoul));
     ASSERT_EQ(merged.size(), std::size(expected));
     for (qsizetype i = 0; i < merged.size(); ++i) {
         const auto &e = expected[i];
@@ -93,13 +93,13 @@ TEST(WeatherHours, TheUltraShortForecastWinsWhereBothHaveAnHour)
         EXPECT_EQ(merged[i].ultraShort, e.ultraShort) << e.hour;
     }
     // The strip: every hour for the first six, then every third, to 24 hours ahead.
-    QList<sections::HourForecast> day;
+    QList<weather::HourForecast> day;
     for (int h = 1; h <= 30; ++h)
         day << hour(0, 1.0, 1, 0, 0, false);
     for (int h = 0; h < day.size(); ++h)
         day[h].at = QDateTime(QDate(2026, 12, 13), QTime(7, 0), seoul).addSecs(3600LL * (h + 1));
     QStringList hours;
-    for (const auto &h : sections::stripHours(day, QDateTime(QDate(2026, 12, 13), QTime(7, 20), seoul)))
+    for (const auto &h : weather::stripHours(day, QDateTime(QDate(2026, 12, 13), QTime(7, 20), seoul)))
         hours << h.at.toString(QStringLiteral("HH"));
     EXPECT_EQ(hours.join(QLatin1Char(' ')), QStringLiteral("08 09 10 11 12 13 15 18 21 00 03 06"));
 }
@@ -218,7 +218,7 @@ TEST_F(DashboardTest, BeforeFiveTheForecastIsTheLastOfTheDayBefore)
     ASSERT_FALSE(server.requestsTo(daily).isEmpty());
     for (const auto &request : server.requestsTo(daily))
         EXPECT_EQ(QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("searchDate")), QStringLiteral("2026-12-13"));
-    const QList<sections::ForecastLine> lines = reads::forecastLines(dashboard.place());
+    const QList<outlook::ForecastLine> lines = reads::forecastLines(dashboard.place());
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.first().days.size(), 2); // today (the 14th) and tomorrow
     EXPECT_EQ(lines.first().days.first().day, QDate(2026, 12, 14));
@@ -233,5 +233,5 @@ TEST_F(DashboardTest, BeforeFiveTheForecastIsTheLastOfTheDayBefore)
     ASSERT_TRUE(test::settle());
     EXPECT_TRUE(reads::forecastLines(dashboard.place()).isEmpty());
     EXPECT_EQ(snapshot::toJson(dashboard, *PositionService::resolve(), {}).value(QStringLiteral("airForecast")).toObject().value(QStringLiteral("reason")).toString(),
-              sections::noForecastYet());
+              status::noForecastYet());
 }

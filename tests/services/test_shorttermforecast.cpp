@@ -149,46 +149,46 @@ TEST_F(ShortTermForecastTest, TheThreeOperationsReadIntoHoursDaysAndTheObservati
     EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[VilageFcst] Success, Receive [798 Count] is Short-term Forecast API.")});
     EXPECT_EQ(queryAfterKey(Operation::ShortTerm), "&pageNo=1&numOfRows=1000&dataType=JSON&base_date=20261213&base_time=0500&nx=60&ny=127");
     EXPECT_EQ(issueText(reply->issue), QStringLiteral("20261213 0500"));
-    const auto hours = sections::hoursOf(reply->items, false);
+    const auto hours = weather::hoursOf(reply->items, false);
     ASSERT_EQ(hours.size(), 66); // 06 today to 23 the day after tomorrow
     const auto at = [&hours](int day, int hour) {
         const QDateTime when(QDate(2026, 12, 13 + day), QTime(hour, 0), QTimeZone("Asia/Seoul"));
         for (const auto &h : hours)
             if (h.at == when)
                 return h;
-        return sections::HourForecast{};
+        return weather::HourForecast{};
     };
     EXPECT_FALSE(at(0, 10).temperature) << "-999 is missing";
     EXPECT_FALSE(at(0, 11).probability) << "900 is missing";
     EXPECT_EQ(at(0, 9).temperature, -2.0);
     EXPECT_EQ(at(1, 10).rain.kind, kma::Amount::Kind::Less);
     EXPECT_EQ(at(1, 12).rainType, 4);
-    EXPECT_EQ(sections::conditionText(at(1, 12).sky, at(1, 12).rainType), QStringLiteral("소나기"));
+    EXPECT_EQ(weather::conditionText(at(1, 12).sky, at(1, 12).rainType), QStringLiteral("소나기"));
     EXPECT_EQ(at(1, 13).rain.kind, kma::Amount::Kind::AtLeast);
     EXPECT_EQ(at(2, 13).snow.kind, kma::Amount::Kind::Less);
     EXPECT_EQ(at(2, 22).rain.kind, kma::Amount::Kind::Words);
-    EXPECT_EQ(sections::hourText(at(1, 11), QDate(2026, 12, 13)), QStringLiteral("11시 비 0° 80% 2.5mm"));
+    EXPECT_EQ(weather::hourText(at(1, 11), QDate(2026, 12, 13)), QStringLiteral("11시 비 0° 80% 2.5mm"));
 
-    const auto days = sections::daysOf(reply->items);
+    const auto days = weather::daysOf(reply->items);
     ASSERT_EQ(days.size(), 3);
     EXPECT_EQ(days[1].minimum, -7.0); // TMN over the hours' lowest
     EXPECT_EQ(days[1].maximum, 5.0);
     EXPECT_EQ(days[1].probability, 80);
     EXPECT_EQ(days[1].sky, 4);
     EXPECT_EQ(days[1].rainType, 2); // 비/눈 is the worst of 비, 소나기 and 비/눈
-    EXPECT_EQ(sections::dayText(days[2], QDate(2026, 12, 13)), QStringLiteral("모레 -8°/6° 눈 70%"));
+    EXPECT_EQ(weather::dayText(days[2], QDate(2026, 12, 13)), QStringLiteral("모레 -8°/6° 눈 70%"));
 
     reply = call(Operation::UltraShort, Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-fcst.json"))), now, &outcome);
     ASSERT_TRUE(reply);
     EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[UltraSrtFcst] Success, Receive [60 Count] is Ultra Short-term Forecast API.")});
     EXPECT_EQ(queryAfterKey(Operation::UltraShort), "&pageNo=1&numOfRows=100&dataType=JSON&base_date=20261213&base_time=0630&nx=60&ny=127");
-    EXPECT_EQ(sections::hoursOf(reply->items, true).size(), 6);
+    EXPECT_EQ(weather::hoursOf(reply->items, true).size(), 6);
 
     reply = call(Operation::Nowcast, Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json"))), now, &outcome);
     ASSERT_TRUE(reply);
     EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[UltraSrtNcst] Success, Receive [8 Count] is Ultra Short-term Observation API.")});
     EXPECT_EQ(queryAfterKey(Operation::Nowcast), "&pageNo=1&numOfRows=20&dataType=JSON&base_date=20261213&base_time=0600&nx=60&ny=127");
-    const auto observation = sections::observationOf(reply->items);
+    const auto observation = weather::observationOf(reply->items);
     ASSERT_TRUE(observation);
     EXPECT_EQ(observation->temperature, -3.4);
     EXPECT_EQ(observation->humidity, 81.0);

@@ -59,25 +59,25 @@ TEST_F(WeatherWarningsTest, AReplyReadsIntoTheWarningsInForce)
 
     // The unknown kind is said in the log once, when a reply has it, however often it is shown.
     test::LogCapture capture;
-    sections::sayUnknownKinds(reply->items);
-    const QList<sections::Warning> inForce = sections::warningsInForce(reply->items, kSeoul);
+    warnings::sayUnknownKinds(reply->items);
+    const QList<warnings::Warning> inForce = warnings::warningsInForce(reply->items, kSeoul);
     QStringList what;
-    for (const sections::Warning &w : inForce)
-        what << sections::warningWhat(w.kind, w.level);
+    for (const warnings::Warning &w : inForce)
+        what << warnings::warningWhat(w.kind, w.level);
     EXPECT_EQ(what, (QStringList{QStringLiteral("대설경보"), QStringLiteral("한파주의보"), QStringLiteral("황사주의보"), QStringLiteral("특보 13 주의보")}));
     EXPECT_TRUE(inForce.at(0).raised);
-    EXPECT_EQ(sections::warningText(inForce.at(1)), QStringLiteral("한파주의보 · 서울 · 12-14 21:00부터"));
+    EXPECT_EQ(warnings::warningText(inForce.at(1)), QStringLiteral("한파주의보 · 서울 · 12-14 21:00부터"));
     // The extension keeps the start and says its end.
     EXPECT_EQ(inForce.at(2).since, QDateTime(QDate(2026, 12, 14), QTime(9, 0), QTimeZone("Asia/Seoul")));
     EXPECT_EQ(inForce.at(2).until, QDateTime(QDate(2026, 12, 15), QTime(18, 0), QTimeZone("Asia/Seoul")));
     EXPECT_FALSE(inForce.at(1).until.isValid());
 
-    const QList<sections::Lifted> lifted = sections::warningsLifted(reply->items, kSeoul);
+    const QList<warnings::Lifted> lifted = warnings::warningsLifted(reply->items, kSeoul);
     ASSERT_EQ(lifted.size(), 1);
-    EXPECT_EQ(sections::warningWhat(lifted.front().kind, lifted.front().level), QStringLiteral("건조주의보"));
+    EXPECT_EQ(warnings::warningWhat(lifted.front().kind, lifted.front().level), QStringLiteral("건조주의보"));
 
-    sections::warningText(inForce.at(3));
-    sections::sayUnknownKinds(reply->items);
+    warnings::warningText(inForce.at(3));
+    warnings::sayUnknownKinds(reply->items);
     int said = 0;
     for (const auto &line : capture.lines())
         said += line.message.contains(QStringLiteral("Unknown Warning Kind 13")) ? 1 : 0;
@@ -95,8 +95,8 @@ TEST(WarningKinds, UnknownKindsOfAReplyAreOneLine)
         announcements << a << a;
     }
     test::LogCapture capture;
-    sections::sayUnknownKinds(announcements);
-    sections::sayUnknownKinds(announcements);
+    warnings::sayUnknownKinds(announcements);
+    warnings::sayUnknownKinds(announcements);
     ASSERT_EQ(capture.lines().size(), std::size_t(1));
     EXPECT_EQ(capture.lines().front().message,
               QStringLiteral("[WthrWrnInfo] Warning, 800 Unknown Warning Kinds (200, 201, 202, 203, 204, …) Are Shown By Their Codes."));

@@ -130,7 +130,7 @@ TEST_F(GuiTest, ProviderTextIsText)
 // makes no giant tooltip.
 TEST_F(GuiTest, WeatherStripToolTipIsText)
 {
-    sections::HourForecast hour;
+    weather::HourForecast hour;
     hour.at = QDateTime(QDate(2026, 12, 13), QTime(15, 0), QTimeZone("Asia/Seoul"));
     hour.temperature = 5.0;
     hour.probability = 60;
@@ -463,7 +463,7 @@ TEST_F(GuiTest, WeatherFromTheObservationWithTheNextHoursAndDays)
     ASSERT_TRUE(strip);
     EXPECT_FALSE(strip->isHidden());
     EXPECT_GE(strip->shownColumns(), 6);
-    EXPECT_EQ(sections::hourText(strip->hours().first(), QDate(2026, 12, 13)), QStringLiteral("08시 구름많음 -1° 20%"));
+    EXPECT_EQ(weather::hourText(strip->hours().first(), QDate(2026, 12, 13)), QStringLiteral("08시 구름많음 -1° 20%"));
     QStringList days;
     for (const QLabel *label : view.weatherForecastPanel()->findChildren<QLabel *>())
         days << label->text();

@@ -261,10 +261,10 @@ TEST(Pointer, ChartPointShowsItsTimeAndValue)
     if (qEnvironmentVariable("SORVEL_TEST_SCREENS") != QLatin1String("1") || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "run by scripts/screens-e2e.sh, on Xvfb with xdotool";
     const double t0 = double(QDateTime(QDate(2026, 12, 14), QTime(9, 0)).toSecsSinceEpoch());
-    sections::ChartLine pm10{QStringLiteral("pm10"), QStringLiteral("미세먼지 [PM10]"), {{t0, 38}, {t0 + 3600, 64}, {t0 + 7200, 51}},
+    charts::ChartLine pm10{QStringLiteral("pm10"), QStringLiteral("미세먼지 [PM10]"), {{t0, 38}, {t0 + 3600, 64}, {t0 + 7200, 51}},
                              QStringLiteral("미세먼지 (PM10) · ㎍/㎥"), {100.0, QStringLiteral("24시간 기준 100 ㎍/㎥")}, {}};
     ChartDialog chart;
-    chart.setInformation(sections::ChartKind::AirPollution);
+    chart.setInformation(charts::ChartKind::AirPollution);
     chart.setLineChart(pm10, pm10.title, Qt::blue, false);
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));

@@ -151,7 +151,7 @@ TEST(Alerts, TogetherInOneNoticeAndOnceAcrossStarts)
     advisory.issueTime = QStringLiteral("13:00");
     advisory.dataDate = QStringLiteral("2026-12-13");
     ASSERT_TRUE(advisory.inForce());
-    sections::ForecastLine tomorrow{forecast::Pollutant::PM10, QStringLiteral("미세먼지"),
+    outlook::ForecastLine tomorrow{forecast::Pollutant::PM10, QStringLiteral("미세먼지"),
                                     {{t0.date().addDays(1), QStringLiteral("내일"), QStringLiteral("나쁨"), StatusDot::PartiallyAvailable}},
                                     QStringLiteral("12-13 17시 발표"), t0.addSecs(-3600), {}};
 
@@ -202,10 +202,10 @@ TEST(Alerts, AdvisoriesOnceAndTheEveningNotice)
     forecast::AlarmItem seen = pm25;
     seen.issueTime = QStringLiteral("15:00");
     const auto line = [&](int issueHour, const char *tomorrow) {
-        sections::ForecastLine l{forecast::Pollutant::PM10, QStringLiteral("미세먼지"), {}, {}, QDateTime(day, QTime(issueHour, 0), seoul), {}};
+        outlook::ForecastLine l{forecast::Pollutant::PM10, QStringLiteral("미세먼지"), {}, {}, QDateTime(day, QTime(issueHour, 0), seoul), {}};
         l.days = {{day, QStringLiteral("오늘"), QStringLiteral("보통"), std::nullopt},
-                  {day.addDays(1), QStringLiteral("내일"), QString::fromUtf8(tomorrow), sections::forecastGradeDot(QString::fromUtf8(tomorrow))}};
-        return QList<sections::ForecastLine>{l};
+                  {day.addDays(1), QStringLiteral("내일"), QString::fromUtf8(tomorrow), outlook::forecastGradeDot(QString::fromUtf8(tomorrow))}};
+        return QList<outlook::ForecastLine>{l};
     };
     AlertPolicy policy;
     const auto at = [&](int hour, int minute) { return QDateTime(day, QTime(hour, minute), seoul).toUTC(); };

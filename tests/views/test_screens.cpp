@@ -107,7 +107,7 @@ TEST_F(GuiTest, LiveRowsDetailScreensMatchTheirRows)
     ASSERT_EQ(infos[0]->addtionData().items().size(), qsizetype(std::size(uvSteps)));
     for (std::size_t i = 0; i < std::size(uvSteps); ++i) {
         const auto &step = infos[0]->addtionData().items()[qsizetype(i)];
-        const auto [name, dot] = sections::uvLevel(uvSteps[i].first);
+        const auto [name, dot] = levels::uvLevel(uvSteps[i].first);
         EXPECT_EQ(step.stepValue, name) << i;
         EXPECT_EQ(step.stepImage, DotImage(dot)) << i;
         EXPECT_EQ(step.indexRangeValue, QString::fromUtf8(uvSteps[i].second)) << i;
@@ -123,7 +123,7 @@ TEST_F(GuiTest, LiveRowsDetailScreensMatchTheirRows)
         const auto &items = infos[0]->addtionData().items();
         ASSERT_EQ(items.size(), 4) << pollen;
         for (const auto &step : items) {
-            const auto [name, dot] = sections::pollenLevel(step.indexRangeValue.toLongLong());
+            const auto [name, dot] = levels::pollenLevel(step.indexRangeValue.toLongLong());
             EXPECT_EQ(step.stepValue, name) << pollen;
             EXPECT_EQ(step.stepImage, DotImage(dot)) << pollen;
         }
@@ -142,7 +142,7 @@ TEST_F(GuiTest, ChartButtonsOpenTheirChartsFilled)
     const QDateTime issued(QDate::currentDate(), QTime(5, 0));
     place.weather.shortTermIssue = issued;
     for (int h = 1; h <= 30; ++h) {
-        sections::HourForecast hour;
+        weather::HourForecast hour;
         hour.at = QDateTime(QDate::currentDate(), QTime(QTime::currentTime().hour(), 0)).addSecs(h * 3600);
         hour.temperature = -3.0 + h % 9;
         hour.probability = h % 3 * 30;
@@ -269,11 +269,11 @@ TEST_F(GuiTest, ChartAxisShowsTimesOfDay)
 TEST_F(GuiTest, ChartsShowValuesUnitsAndTheStandard)
 {
     const double t0 = double(QDateTime(QDate(2026, 12, 14), QTime(9, 0)).toSecsSinceEpoch());
-    sections::ChartLine pm25{QStringLiteral("pm25"), QStringLiteral("초미세먼지 [PM2.5]"),
+    charts::ChartLine pm25{QStringLiteral("pm25"), QStringLiteral("초미세먼지 [PM2.5]"),
                              {{t0 + 7200, 30}, {t0, 12}, {t0 + 3600, 48}}, QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"),
                              {35.0, QStringLiteral("24시간 기준 35 ㎍/㎥")}, {}};
     ChartDialog chart;
-    chart.setInformation(sections::ChartKind::AirPollution);
+    chart.setInformation(charts::ChartKind::AirPollution);
     chart.setLineChart(pm25, pm25.title, Qt::blue, false);
     EXPECT_EQ(chart.ui().topChartBox->title(), QStringLiteral("초미세먼지 (PM2.5) · ㎍/㎥"));
     QChart *drawn = chart.ui().topChartView->chart();
@@ -299,7 +299,7 @@ TEST_F(GuiTest, ChartsShowValuesUnitsAndTheStandard)
     EXPECT_EQ(values->labelFormat(), QStringLiteral("%.0f"));
 
     // Lead of a few ng/㎥: ticks of a half are written with their decimal ("0, 1, 1, 2, 2" once).
-    sections::ChartLine lead{QStringLiteral("lead"), QStringLiteral("납"), {{t0, 0.8}, {t0 + 3600, 1.6}, {t0 + 7200, 1.2}},
+    charts::ChartLine lead{QStringLiteral("lead"), QStringLiteral("납"), {{t0, 0.8}, {t0 + 3600, 1.6}, {t0 + 7200, 1.2}},
                              QStringLiteral("납 · ng/㎥"), {}, {}};
     chart.setLineChart(lead, lead.title, Qt::blue, true);
     const auto *small = qobject_cast<QValueAxis *>(chart.ui().bottomChartView->chart()->axes(Qt::Vertical).value(0));
@@ -308,7 +308,7 @@ TEST_F(GuiTest, ChartsShowValuesUnitsAndTheStandard)
     EXPECT_LT(step, 1.0);
     EXPECT_NE(small->labelFormat(), QStringLiteral("%.0f")) << step;
 
-    sections::ChartLine empty = pm25;
+    charts::ChartLine empty = pm25;
     empty.points.clear();
     chart.setLineChart(empty, empty.title, Qt::blue, true);
     EXPECT_EQ(chart.ui().bottomChartView->chart()->title(), QStringLiteral("자료 없음"));
@@ -385,12 +385,12 @@ TEST_F(GuiTest, TimesAreSeoulsWhateverTheDesktopsZone)
     EXPECT_EQ(dashboard.airTable().cell(QStringLiteral("COL_MEASURE_DATE"), 0)->text.right(5), QStringLiteral("08:00"));
     EXPECT_EQ(dashboard.airTable().getTodayMeasureValues(true).size(), 1); // Seoul's today
     dashboard.model().sectionSucceeded(Section::Air, moment.addSecs(-60));
-    const QString header = sections::statusLine(dashboard.model(), moment);
+    const QString header = status::statusLine(dashboard.model(), moment);
     EXPECT_TRUE(header.startsWith(QStringLiteral("08:29 KST 갱신 · "))) << header.toStdString();
     EXPECT_EQ(header.count(QStringLiteral("KST")), 1);
 
     seoulHere("Asia/Seoul");
     EXPECT_FALSE(Clock::desktopZoneDiffers());
-    EXPECT_FALSE(sections::statusLine(dashboard.model(), moment).contains(QStringLiteral("KST")));
+    EXPECT_FALSE(status::statusLine(dashboard.model(), moment).contains(QStringLiteral("KST")));
     Clock::release();
 }

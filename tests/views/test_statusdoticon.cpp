@@ -77,7 +77,7 @@ TEST_F(GuiTest, AirGradesInKoreanColours)
         int hueLow, hueHigh;
     } grades[] = {{1, 195, 235}, {2, 110, 150}, {3, 38, 60}, {4, 0, 10}};
     for (const auto &g : grades) {
-        const QColor colour = dotColor(*sections::gradeDot(g.grade), DotScale::AirGrade);
+        const QColor colour = dotColor(*levels::gradeDot(g.grade), DotScale::AirGrade);
         EXPECT_GE(colour.hue(), g.hueLow) << g.grade;
         EXPECT_LE(colour.hue(), g.hueHigh) << g.grade;
     }

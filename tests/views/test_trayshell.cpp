@@ -309,7 +309,7 @@ TEST_F(GuiTest, EveryAirGradeReadsTheSameHour)
     for (const auto &c : cases) {
         dashboard.airTable().setItems(c.rows);
         const QString inParens = QLatin1Char('(') + names.at(int(c.grade) - 1) + QLatin1Char(')');
-        EXPECT_EQ(shell.trayBadge(), int(*sections::gradeDot(c.grade))) << c.name;
+        EXPECT_EQ(shell.trayBadge(), int(*levels::gradeDot(c.grade))) << c.name;
         EXPECT_TRUE(shell.trayIcon()->toolTip().contains(inParens)) << c.name << ": " << shell.trayIcon()->toolTip().toStdString();
         EXPECT_EQ(waybar::toWaybar(dashboard).value(QStringLiteral("class")).toString(), QLatin1String(c.cssClass)) << c.name;
         // The text panel's line at a glance, under its heading.
