@@ -1793,7 +1793,7 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     </message>
 </context>
 <context>
-    <name>sorvel::AdditionStepModel</name>
+    <name>sorvel::HealthStepTableModel</name>
     <message>
         <source>단계</source>
         <translation>Level</translation>

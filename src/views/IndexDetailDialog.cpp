@@ -12,39 +12,6 @@
 #include <QScreen>
 
 namespace sorvel {
-QString bulletsForDisplay(QString text)
-{
-    return text.replace(QChar(0xF8FF), QChar(0x2022));
-}
-
-AdditionStepModel::AdditionStepModel()
-    : ItemTableModel({QStringLiteral("AdditionStepColumn"), QStringLiteral("AdditionIndexRangeColumn"), QStringLiteral("AdditionRespondColumn")},
-                      {tr("단계"), tr("지수 범위"), tr("대응 요령")})
-{
-}
-
-QVariant AdditionStepModel::data(const QModelIndex &index, int role) const
-{
-    if (role == Qt::DisplayRole)
-        return bulletsForDisplay(CellTableModel::data(index, role).toString());
-    return CellTableModel::data(index, role);
-}
-
-Cell AdditionStepModel::makeCell(int column, int row) const
-{
-    const HealthStep &step = m_items.at(row);
-    switch (column) {
-    case 0: return Cell{step.stepValue, true, step.stepImage};
-    case 1: return Cell{step.indexRangeValue, false, std::nullopt};
-    default: return Cell{step.respondValue, false, std::nullopt};
-    }
-}
-
-void AdditionStepModel::reportUnknownColumn() const
-{
-    SV_ERROR("[AdditionInformationViewController] Error, Could't Get NSTableColumn Identifier.");
-}
-
 IndexDetailDialog::IndexDetailDialog(QWidget *parent)
     : Screen(parent)
     , m_ui(std::make_unique<Ui::IndexDetailDialog>())

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "views/Screen.h"
-#include "dashboard/HealthRowDetails.h"
-#include "dashboard/CellTableModel.h"
+#include "dashboard/HealthStepTableModel.h"
 #include "views/DotDecorationModel.h"
 
 #include <QList>
@@ -15,23 +14,6 @@ class IndexDetailDialog;
 }
 
 namespace sorvel {
-
-// The step table of the index detail screen.
-class AdditionStepModel : public ItemTableModel<HealthStep>
-{
-    Q_OBJECT
-public:
-    AdditionStepModel();
-    QVariant data(const QModelIndex &index, int role) const override;
-
-protected:
-    Cell makeCell(int column, int row) const override;
-    void reportUnknownColumn() const override;
-};
-
-// The bullet character of the advice and explanation texts. Linux fonts have no glyph for this
-// private-use character, so views draw it as a bullet.
-QString bulletsForDisplay(QString text);
 
 // The screen that explains a health index step by step.
 class IndexDetailDialog : public Screen
@@ -45,7 +27,7 @@ public:
     void setAdditionInformation(HealthRowId row);
 
     Ui::IndexDetailDialog &ui() { return *m_ui; }
-    AdditionStepModel &addtionData() { return m_model; }
+    HealthStepTableModel &addtionData() { return m_model; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -55,7 +37,7 @@ private:
     void fitRows();
 
     std::unique_ptr<Ui::IndexDetailDialog> m_ui;
-    AdditionStepModel m_model;
+    HealthStepTableModel m_model;
     DotDecorationModel *m_proxy = nullptr;
 };
 
