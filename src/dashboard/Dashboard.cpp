@@ -269,18 +269,4 @@ void Dashboard::showWords()
         older.weatherIcon.reset();
 }
 
-void Dashboard::setForecastPlace(const QString &province, const QString &city)
-{
-    const bool changed = province != m_place.address.province || city != m_place.address.city;
-    const auto zoneBefore = reads::warningZone(m_place);
-    m_place.address.province = province;
-    m_place.address.city = city;
-    if (changed) // the lines now read another region's grades
-        emit outlookChanged();
-    // A place in another warning zone: its warnings are asked now, in the refresh under way.
-    const auto zone = reads::warningZone(m_place);
-    if (m_current && zone && (!zoneBefore || zoneBefore->code != zone->code))
-        askWarnings();
-}
-
 } // namespace sorvel

@@ -42,6 +42,7 @@
 namespace sorvel {
 
 class HealthSteps;
+class OutlookSteps;
 class MeasurementSteps;
 class WeatherSteps;
 
@@ -162,6 +163,7 @@ private:
     friend class RefreshStep;
     friend class HealthSteps;
     friend class MeasurementSteps;
+    friend class OutlookSteps;
     friend class WeatherSteps;
     Providers m_providers;
     const ServiceConfig &config() const { return m_providers.config(); }
@@ -207,10 +209,6 @@ private:
 
     // The steps of a refresh, each asking for its data sets (when due) and applying the replies.
     void askAddress(const std::shared_ptr<Run> &run, const Coordinate &here);
-    // `fresh`: the area code is new, so every shown index is asked whatever its rhythm.
-    void askAirOutlook();
-    // The weather warnings of the place's zone and of the other saved places' zones, each when due.
-    void askWarnings();
 
     void showAddress(const QList<TransformRoadAddress::KakaoAKDocuments> &documents);
     // Shows the words of the place's values (the address, the current weather with today's low
@@ -239,14 +237,13 @@ private:
     QDateTime m_lastReload;
     std::shared_ptr<Run> m_current;        // the refresh whose end is awaited
     std::optional<Coordinate> m_fallbackPosition;
-    QStringList m_otherWarningZones;
     quint64 m_changes = 0;
-    bool m_warningsAtOnce = false;
     bool m_anythingNew = false; // a section succeeded since the last refresh ended
     // The steps of a refresh that ask for the measurements and the weather.
     std::unique_ptr<MeasurementSteps> m_measurements;
     std::unique_ptr<HealthSteps> m_health;
     std::unique_ptr<WeatherSteps> m_weather;
+    std::unique_ptr<OutlookSteps> m_outlook;
 };
 
 // One refresh: how many of its requests have not handed in their outcome yet, and the place it

@@ -7,6 +7,8 @@
 #include "dashboard/DashboardSteps.h"
 #include "dashboard/HealthSteps.h"
 #include "dashboard/MeasurementSteps.h"
+#include "dashboard/OutlookSteps.h"
+#include "dashboard/PlaceReads.h"
 #include "dashboard/Places.h"
 #include "dashboard/WeatherSteps.h"
 #include "location/PositionService.h"
@@ -19,6 +21,7 @@ Dashboard::Dashboard(ServiceConfig providers, QObject *parent)
     , m_measurements(std::make_unique<MeasurementSteps>(*this))
     , m_health(std::make_unique<HealthSteps>(*this))
     , m_weather(std::make_unique<WeatherSteps>(*this))
+    , m_outlook(std::make_unique<OutlookSteps>(*this))
 {
     connect(&m_model, &DashboardModel::sectionChanged, this, [this](Section section) {
         const DashboardModel::SectionState state = m_model.section(section);
@@ -71,9 +74,28 @@ bool Dashboard::refresh(std::optional<Coordinate> coordinate, Ask ask)
     m_weather->askWeatherForecast(here);
     m_measurements->askLead();
     m_measurements->askWaterQuality();
-    askAirOutlook();
+    m_outlook->askAirOutlook();
     finishRequest(run);
     return true;
+}
+
+void Dashboard::watchWarnings(const QStringList &otherZones, bool atOnce)
+{
+    m_outlook->watchWarnings(otherZones, atOnce);
+}
+
+void Dashboard::setForecastPlace(const QString &province, const QString &city)
+{
+    const bool changed = province != m_place.address.province || city != m_place.address.city;
+    const auto zoneBefore = reads::warningZone(m_place);
+    m_place.address.province = province;
+    m_place.address.city = city;
+    if (changed) // the lines now read another region's grades
+        emit outlookChanged();
+    // A place in another warning zone: its warnings are asked now, in the refresh under way.
+    const auto zone = reads::warningZone(m_place);
+    if (m_current && zone && (!zoneBefore || zoneBefore->code != zone->code))
+        m_outlook->askWarnings();
 }
 
 } // namespace sorvel
