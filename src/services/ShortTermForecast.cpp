@@ -104,11 +104,12 @@ QDateTime previousIssue(Operation operation, const QDateTime &issue)
     return issue.toTimeZone(Clock::seoulZone()).addSecs(operation == Operation::ShortTerm ? -3 * 3600 : -3600);
 }
 
-QString requestUrl(const ServiceConfig &providers, Operation operation, GridPoint point, const QDateTime &issue, const QString &serviceKey)
+QString requestUrl(const ServiceConfig &providers, Operation operation, GridPoint point, const QDateTime &issue, const QString &serviceKey, int page)
 {
     const QDateTime local = issue.toTimeZone(Clock::seoulZone());
     return providers.portalBaseUrl + providers.kmaForecastPath + QLatin1Char('/') + operationName(operation)
-           + QStringLiteral("?serviceKey=") + serviceKey + QStringLiteral("&pageNo=1&numOfRows=") + QString::number(row(operation).rows)
+           + QStringLiteral("?serviceKey=") + serviceKey + QStringLiteral("&pageNo=") + QString::number(page) + QStringLiteral("&numOfRows=")
+           + QString::number(row(operation).rows)
            + QStringLiteral("&dataType=JSON&base_date=") + local.toString(QStringLiteral("yyyyMMdd"))
            + QStringLiteral("&base_time=") + local.toString(QStringLiteral("HHmm")) + QStringLiteral("&nx=") + QString::number(point.nx)
            + QStringLiteral("&ny=") + QString::number(point.ny);
@@ -128,6 +129,50 @@ std::optional<Reply> decodeReply(const QJsonValue &value, QString *error)
 
 namespace {
 
+// An issue longer than a page (the short-term forecast's later issues reach a fifth day, well
+// over a thousand rows) is read whole: the next pages, one after the other, up to kMaxPages.
+constexpr int kMaxPages = 4;
+
+struct IssueRead {
+    ServiceConfig providers;
+    Operation operation;
+    GridPoint point;
+    QDateTime issue;
+    QString key;
+    Reply reply;
+    services::Handler<Reply> handler;
+};
+
+void finishIssue(const std::shared_ptr<IssueRead> &read)
+{
+    const Row &op = row(read->operation);
+    SV_LOG_SITE(spdlog::level::info, __FILE__, __LINE__, op.function, services::countedLine(op.successPrefix, read->reply.items.size(), op.successSuffix));
+    if (read->handler)
+        read->handler(std::move(read->reply));
+}
+
+void readNextPage(const std::shared_ptr<IssueRead> &read, int page)
+{
+    const Row &op = row(read->operation);
+    const qint64 have = read->reply.items.size();
+    if (have >= read->reply.totalCount || page > kMaxPages || have < qint64(page - 1) * op.rows)
+        return finishIssue(read);
+    const services::CallSite site{__FILE__, __LINE__, op.function, op.service, services::Service::KmaForecast};
+    const services::LogLines lines{op.receiveLine, spdlog::level::err, op.decodingLine, nullptr};
+    services::fetch<Reply>(
+        site, lines, requestUrl(read->providers, read->operation, read->point, read->issue, read->key, page), {}, net::BodyKind::Json,
+        [](const net::Response &response, QString *error) { return decodeReply(response.json, error); },
+        [read, page](services::Outcome<Reply> outcome) {
+            if (!outcome) {
+                if (read->handler)
+                    read->handler(outcome.failure());
+                return;
+            }
+            read->reply.items.append(std::move(outcome.value().items));
+            readNextPage(read, page + 1);
+        });
+}
+
 void requestIssue(const ServiceConfig &providers, Operation operation, GridPoint point, const QDateTime &issue, bool firstTry, services::Handler<Reply> handler)
 {
     const Row &op = row(operation);
@@ -137,20 +182,23 @@ void requestIssue(const ServiceConfig &providers, Operation operation, GridPoint
     if (!key)
         return services::failNow(handler, key.failure());
     services::fetch<Reply>(
-        site, lines, requestUrl(providers, operation, point, issue, *key), {}, net::BodyKind::Json,
+        site, lines, requestUrl(providers, operation, point, issue, *key, 1), {}, net::BodyKind::Json,
         [](const net::Response &response, QString *error) { return decodeReply(response.json, error); },
-        [providers, operation, point, issue, firstTry, handler](services::Outcome<Reply> outcome) {
+        [providers, operation, point, issue, firstTry, key = *key, handler](services::Outcome<Reply> outcome) {
             if (outcome && outcome->noData && firstTry) {
+                const Row &op = row(operation);
+                SV_LOG_SITE(spdlog::level::info, __FILE__, __LINE__, op.function, services::countedLine(op.successPrefix, 0, op.successSuffix));
                 requestIssue(providers, operation, point, previousIssue(operation, issue), false, handler);
                 return;
             }
-            if (outcome)
-                outcome.value().issue = issue;
-            if (handler)
-                handler(std::move(outcome));
-        },
-        [operation](const Reply &reply) {
-            return services::countedLine(row(operation).successPrefix, reply.items.size(), row(operation).successSuffix);
+            if (!outcome) {
+                if (handler)
+                    handler(std::move(outcome));
+                return;
+            }
+            auto read = std::make_shared<IssueRead>(IssueRead{providers, operation, point, issue, key, std::move(outcome).value(), handler});
+            read->reply.issue = issue;
+            readNextPage(read, 2);
         });
 }
 

@@ -59,7 +59,7 @@ struct Reply {
 QDateTime latestIssue(Operation operation, const QDateTime &now);
 QDateTime previousIssue(Operation operation, const QDateTime &issue);
 
-QString requestUrl(const ServiceConfig &providers, Operation operation, GridPoint point, const QDateTime &issue, const QString &serviceKey);
+QString requestUrl(const ServiceConfig &providers, Operation operation, GridPoint point, const QDateTime &issue, const QString &serviceKey, int page = 1);
 // The reply; code 03 and an empty page as a reply with noData; any other code but 00 does not
 // decode (the failure is then the provider's code and message).
 std::optional<Reply> decodeReply(const QJsonValue &reply, QString *error = nullptr);

@@ -10,6 +10,10 @@
 
 #include <QTimeZone>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -219,6 +223,46 @@ TEST_F(ShortTermForecastTest, AnUnpublishedIssueFallsBackOnce)
     ASSERT_TRUE(reply);
     EXPECT_TRUE(reply->noData);
     EXPECT_EQ(server.requestsTo(path).size(), 2);
+}
+
+// A later issue over more rows than a page (it reaches a fifth day) is read whole, page after
+// page: the last day is not cut off, and the line counts every row.
+TEST_F(ShortTermForecastTest, AnIssueLongerThanAPageIsReadWhole)
+{
+    const QJsonObject fixture = QJsonDocument::fromJson(test::fixture(QStringLiteral("kma/vilage-fcst.json"))).object();
+    const QJsonArray rows = fixture.value(QLatin1String("response")).toObject().value(QLatin1String("body")).toObject()
+                                .value(QLatin1String("items")).toObject().value(QLatin1String("item")).toArray();
+    // The same rows again for the fourth and fifth days: 1,596 rows, over two pages of 1,000.
+    QJsonArray all = rows;
+    for (const QJsonValue &value : rows) {
+        QJsonObject row = value.toObject();
+        const QDate day = QDate::fromString(row.value(QLatin1String("fcstDate")).toString(), QStringLiteral("yyyyMMdd"));
+        row.insert(QStringLiteral("fcstDate"), day.addDays(3).toString(QStringLiteral("yyyyMMdd")));
+        all.append(row);
+    }
+    const auto page = [&](int number, qsizetype from, qsizetype count) {
+        QJsonObject body{{QStringLiteral("dataType"), QStringLiteral("JSON")}, {QStringLiteral("pageNo"), number},
+                         {QStringLiteral("numOfRows"), 1000}, {QStringLiteral("totalCount"), all.size()},
+                         {QStringLiteral("items"), QJsonObject{{QStringLiteral("item"), QJsonArray::fromVariantList(all.toVariantList().mid(from, count))}}}};
+        QJsonObject root = fixture;
+        QJsonObject response = root.value(QLatin1String("response")).toObject();
+        response.insert(QStringLiteral("body"), body);
+        root.insert(QStringLiteral("response"), response);
+        return Reply::json(QJsonDocument(root).toJson());
+    };
+    const QString path = kBase + QStringLiteral("getVilageFcst");
+    server.enqueueReply(path, page(1, 0, 1000));
+    Outcome outcome;
+    const auto reply = call(Operation::ShortTerm, page(2, 1000, all.size() - 1000), seoulTime(2026, 12, 13, 7, 0), &outcome);
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(server.requestsTo(path).size(), 2);
+    EXPECT_TRUE(queryAfterKey(Operation::ShortTerm, 0).startsWith("&pageNo=1&numOfRows=1000&"));
+    EXPECT_TRUE(queryAfterKey(Operation::ShortTerm, 1).startsWith("&pageNo=2&numOfRows=1000&"));
+    EXPECT_EQ(reply->items.size(), all.size());
+    EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[VilageFcst] Success, Receive [1596 Count] is Short-term Forecast API.")});
+    const auto days = weather::daysOf(reply->items);
+    ASSERT_EQ(days.size(), 6);
+    EXPECT_EQ(days.last().day, QDate(2026, 12, 18));
 }
 
 // The portal's error documents are failures with their code; a row that does not fit is a
