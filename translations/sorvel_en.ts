@@ -1076,6 +1076,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
 <context>
     <name>KeyCheck</name>
     <message>
+        <source>기상청 중기예보</source>
+        <translation>KMA mid-term forecast</translation>
+    </message>
+    <message>
         <source>카카오 로컬 (좌표 변환)</source>
         <translation>Kakao Local (coordinates)</translation>
     </message>

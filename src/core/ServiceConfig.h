@@ -35,6 +35,9 @@ struct ServiceConfig {
     QString kmaForecastPath = QStringLiteral("/1360000/VilageFcstInfoService_2.0");
     // The weather service's warnings by warning zone (getPwnCd) below the portal's base address.
     QString kmaWarningPath = QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd");
+    // The weather service's mid-term forecast below the portal's base address: its two
+    // operations (getMidLandFcst, getMidTa) follow it.
+    QString kmaMidtermPath = QStringLiteral("/1360000/MidFcstInfoService");
 
     QString applicationId = QStringLiteral("kr.sorvel.Sorvel");
     // The remote log collector: "tls://host:port" (or "tcp://host:port" to this machine); empty:

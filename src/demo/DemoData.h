@@ -98,6 +98,7 @@ Reply dailyForecast(const QUrlQuery &q);
 Reply weeklyForecast();
 Reply advisories();
 Reply kmaForecast(const QString &operation, const QUrlQuery &q);
+Reply midTermForecast(const QString &operation, const QUrlQuery &q);
 Reply weatherWarnings(const QUrlQuery &q);
 Reply keywordSearch(const QUrlQuery &q);
 Reply addressSearch(const QUrlQuery &q);

@@ -334,6 +334,68 @@ Reply kmaForecast(const QString &operation, const QUrlQuery &q)
     return Reply::json(jsonBytes(portalEnvelope(rows.items, int(rows.items.size()))));
 }
 
+// --- the weather service's mid-term forecast ----------------------------------------------
+
+namespace {
+
+// The sky of a half day in the service's words: "맑음", "구름많음", "흐림", "구름많고 비", "흐리고 눈", …
+QString midTermSky(const DemoHour &h)
+{
+    static const char *const falls[] = {"", "비", "비/눈", "눈", "소나기"};
+    const QString sky = h.sky == 1 ? QStringLiteral("맑음") : h.sky == 3 ? QStringLiteral("구름많음") : QStringLiteral("흐림");
+    if (h.rainType <= 0 || h.rainType > 4)
+        return sky;
+    return (h.sky == 3 ? QStringLiteral("구름많고 ") : QStringLiteral("흐리고 ")) + QString::fromUtf8(falls[h.rainType]);
+}
+
+} // namespace
+
+// getMidLandFcst and getMidTa for any region, drawn from the same weather as the short-term
+// forecast (at Seoul's square): the 06:00 issue from its fourth day, the 18:00 issue from its
+// fifth, the halves of a day to the seventh; an issue not out yet answers 03.
+Reply midTermForecast(const QString &operation, const QUrlQuery &q)
+{
+    const QString regionId = q.queryItemValue(QStringLiteral("regId")).left(12);
+    const QDateTime issue = QDateTime::fromString(q.queryItemValue(QStringLiteral("tmFc")), QStringLiteral("yyyyMMddHHmm"));
+    const QDateTime local(issue.date(), issue.time(), Clock::seoulZone());
+    const auto header = [](const char *code, const char *message) {
+        return QJsonObject{{QStringLiteral("response"),
+                            QJsonObject{{QStringLiteral("header"), QJsonObject{{QStringLiteral("resultCode"), QLatin1String(code)},
+                                                                               {QStringLiteral("resultMsg"), QLatin1String(message)}}}}}};
+    };
+    if (!local.isValid() || regionId.isEmpty())
+        return Reply::json(jsonBytes(header("10", "INVALID_REQUEST_PARAMETER_ERROR")));
+    if (local.addSecs(10 * 60) > Clock::now() || local.secsTo(Clock::now()) > 24 * 3600)
+        return Reply::json(jsonBytes(header("03", "NO_DATA")));
+    const int first = local.time().hour() < 12 ? 4 : 5;
+    QJsonObject item{{QStringLiteral("regId"), regionId}};
+    for (int n = first; n <= 10; ++n) {
+        const QDate day = local.date().addDays(n);
+        const DemoHour morning = demoHour(60, 127, QDateTime(day, QTime(9, 0), Clock::seoulZone()));
+        const DemoHour afternoon = demoHour(60, 127, QDateTime(day, QTime(15, 0), Clock::seoulZone()));
+        const QByteArray number = QByteArray::number(n);
+        if (operation == QLatin1String("getMidTa")) {
+            const double low = std::round(demoHour(60, 127, QDateTime(day, QTime(6, 0), Clock::seoulZone())).temperature);
+            const double high = std::round(afternoon.temperature);
+            item.insert(QLatin1String("taMin" + number), low);
+            item.insert(QLatin1String("taMin" + number + "Low"), low - 2);
+            item.insert(QLatin1String("taMin" + number + "High"), low + 2);
+            item.insert(QLatin1String("taMax" + number), high);
+            item.insert(QLatin1String("taMax" + number + "Low"), high - 2);
+            item.insert(QLatin1String("taMax" + number + "High"), high + 2);
+        } else if (n <= 7) {
+            item.insert(QLatin1String("wf" + number + "Am"), midTermSky(morning));
+            item.insert(QLatin1String("wf" + number + "Pm"), midTermSky(afternoon));
+            item.insert(QLatin1String("rnSt" + number + "Am"), morning.probability);
+            item.insert(QLatin1String("rnSt" + number + "Pm"), afternoon.probability);
+        } else {
+            item.insert(QLatin1String("wf" + number), midTermSky(afternoon));
+            item.insert(QLatin1String("rnSt" + number), std::max(morning.probability, afternoon.probability));
+        }
+    }
+    return Reply::json(jsonBytes(portalEnvelope(QJsonArray{item}, 1)));
+}
+
 } // namespace sorvel::demo::detail
 
 namespace sorvel::demo::detail {

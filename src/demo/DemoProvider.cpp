@@ -93,6 +93,8 @@ std::optional<Reply> DemoProvider::reply(const Request &request) const
     }
     if (path == QLatin1String("/1360000/WthrWrnInfoService/getPwnCd"))
         return weatherWarnings(q);
+    if (path == QLatin1String("/1360000/MidFcstInfoService/getMidLandFcst") || path == QLatin1String("/1360000/MidFcstInfoService/getMidTa"))
+        return midTermForecast(path.section(QLatin1Char('/'), -1), q);
     if (path == QLatin1String("/B500001/rwis/waterQuality/fcltylist/codelist"))
         return facilityList();
     if (path == QLatin1String("/B500001/rwis/waterQuality/list"))

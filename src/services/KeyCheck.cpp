@@ -19,6 +19,7 @@
 #include "services/OpenWeather.h"
 #include "services/ServiceCall.h"
 #include "services/WaterFcltyList.h"
+#include "services/MidTermForecast.h"
 #include "services/WeatherWarnings.h"
 
 #include <QCoreApplication>
@@ -91,6 +92,10 @@ const QList<Probe> &probes()
          }},
         {Service::KmaWarning, &ServiceConfig::portalServiceKey,
          [](const ServiceConfig &providers, const QString &key) { return warnings::requestUrl(providers, QStringLiteral("L1100000"), Clock::today(), portalKeyForUrl(key)); }},
+        {Service::KmaMidTerm, &ServiceConfig::portalServiceKey,
+         [](const ServiceConfig &providers, const QString &key) {
+             return midterm::requestUrl(providers, midterm::Operation::Temperature, QStringLiteral("11B10101"), midterm::latestIssue(Clock::now()), portalKeyForUrl(key));
+         }},
     };
     return list;
 }

@@ -27,6 +27,7 @@ Entry entry(Service service)
     case Service::KmaForecast: return {"kma-forecast", QT_TRANSLATE_NOOP("KeyCheck", "기상청 단기예보 (초단기실황·예보)")};
     case Service::Health: return {"health", QT_TRANSLATE_NOOP("KeyCheck", "기상청 보건기상지수 (식중독·감기)")};
     case Service::KmaWarning: return {"kma-warning", QT_TRANSLATE_NOOP("KeyCheck", "기상청 기상특보")};
+    case Service::KmaMidTerm: return {"kma-midterm", QT_TRANSLATE_NOOP("KeyCheck", "기상청 중기예보")};
     }
     return {"", ""};
 }

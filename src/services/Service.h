@@ -24,13 +24,14 @@ enum class Service {
     KmaForecast,      // UltraSrtNcst, UltraSrtFcst, VilageFcst (ShortTermForecast)
     Health,           // FoodPoisoning, CommonCold (HealthWeatherIndex)
     KmaWarning,       // WthrWrnInfo (WeatherWarnings)
+    KmaMidTerm,       // MidLandFcst, MidTa (MidTermForecast)
 };
 
 // Every service, in the order the key check and the about box list them.
 inline constexpr Service kServices[] = {
     Service::Kakao, Service::OpenWeather, Service::AirKorea, Service::AirKoreaRealtime, Service::Metal, Service::Water,
     Service::Uv, Service::Pollen, Service::AirKoreaForecast, Service::AirKoreaAdvisory, Service::KmaForecast, Service::Health,
-    Service::KmaWarning,
+    Service::KmaWarning, Service::KmaMidTerm,
 };
 
 // The service's name where it leaves the program: the key check's output, the day's counts file

@@ -66,7 +66,7 @@ TEST(RequestRhythm, EachDataSetAtItsProvidersRhythm)
 TEST(RequestRhythm, EveryServiceIsListedOnceByAName)
 {
     using services::Service;
-    constexpr int count = int(Service::KmaWarning) + 1;
+    constexpr int count = int(Service::KmaMidTerm) + 1;
     EXPECT_EQ(int(std::size(services::kServices)), count);
     QSet<QString> names;
     for (int i = 0; i < count; ++i) {

@@ -30,6 +30,7 @@ const QString kForecast = QStringLiteral("/openapi/services/rest/ArpltnInforInqi
 const QString kAdvisory = QStringLiteral("/openapi/services/rest/UlfptcaAlarmInqireSvc/getUlfptcaAlarmInfo");
 const QString kNowcast = QStringLiteral("/1360000/VilageFcstInfoService_2.0/getUltraSrtNcst");
 const QString kWarnings = QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd");
+const QString kMidTerm = QStringLiteral("/1360000/MidFcstInfoService/getMidTa");
 
 QByteArray portalError(int code, const char *message)
 {
@@ -57,6 +58,7 @@ protected:
         server.setReply(kNowcast, Reply::json(test::fixture(QStringLiteral("kma/ultra-srt-ncst.json"))));
         // No warning announced (03): the key works.
         server.setReply(kWarnings, Reply::json(test::fixture(QStringLiteral("kma/no-data.json"))));
+        server.setReply(kMidTerm, Reply::json(test::fixture(QStringLiteral("kma/mid-ta-0600.json"))));
     }
 
     QList<key_check::Outcome> check()
@@ -83,9 +85,9 @@ TEST_F(KeyCheckTest, EveryServiceWorksWithOneRequestEach)
 {
     serveAllGood();
     const auto outcomes = check();
-    ASSERT_EQ(outcomes.size(), 13);
+    ASSERT_EQ(outcomes.size(), 14);
     EXPECT_TRUE(key_check::allWork(outcomes));
-    for (const QString &path : {kTranscoord, kWeather, kNearby, kRealtime, kMetal, kFacilities, kUv, kPollen, kHealth, kForecast, kAdvisory, kNowcast, kWarnings})
+    for (const QString &path : {kTranscoord, kWeather, kNearby, kRealtime, kMetal, kFacilities, kUv, kPollen, kHealth, kForecast, kAdvisory, kNowcast, kWarnings, kMidTerm})
         EXPECT_EQ(server.requestsTo(path).size(), 1) << path.toStdString();
     EXPECT_EQ(server.requestsTo(kTranscoord).front().header("Authorization"), QByteArray("KakaoAK ") + test::kKakaoKey);
     // One page of one row is enough to know the key works.
@@ -127,7 +129,7 @@ TEST_F(KeyCheckTest, EachFailureSaysWhy)
         int working = 0;
         for (const auto &o : outcomes)
             working += o.works ? 1 : 0;
-        EXPECT_EQ(working, 12) << c.id;
+        EXPECT_EQ(working, int(outcomes.size()) - 1) << c.id;
         // Nothing handed on carries a key.
         const QByteArray json = QJsonDocument(key_check::toJson(outcomes)).toJson();
         for (const char *key : {test::kKakaoKey, test::kOpenWeatherAppId, test::kPortalKey, "TEST+KEY"})
@@ -142,7 +144,7 @@ TEST_F(KeyCheckTest, EveryOperationIsChecked)
     const std::pair<const char *, QString> operations[] = {{"airkorea", kNearby}, {"airkorea-realtime", kRealtime}, {"metal", kMetal},
                                                            {"water", kFacilities}, {"uv", kUv}, {"pollen", kPollen}, {"health", kHealth},
                                                            {"airkorea-forecast", kForecast}, {"airkorea-advisory", kAdvisory},
-                                                           {"kma-warning", kWarnings}};
+                                                           {"kma-warning", kWarnings}, {"kma-midterm", kMidTerm}};
     const std::pair<int, const char *> codes[] = {{22, "오늘 호출 한도를 넘었습니다"}, {30, "활용 신청이 필요합니다"}, {12, "제공이 끝난 서비스입니다"}};
     for (const auto &[id, path] : operations) {
         for (const auto &[code, reason] : codes) {

@@ -274,6 +274,8 @@ void serveRefresh(fake::FakeProviderServer &server, const QHash<QString, fake::F
         {"/1360000/VilageFcstInfoService_2.0/getUltraSrtNcst", "kma/ultra-srt-ncst.json", true},
         {"/1360000/VilageFcstInfoService_2.0/getUltraSrtFcst", "kma/ultra-srt-fcst.json", true},
         {"/1360000/VilageFcstInfoService_2.0/getVilageFcst", "kma/vilage-fcst.json", true},
+        {"/1360000/MidFcstInfoService/getMidLandFcst", "kma/mid-land-0600.json", true},
+        {"/1360000/MidFcstInfoService/getMidTa", "kma/mid-ta-0600.json", true},
     };
     for (const auto &[path, file, json] : routes) {
         const QString route = QString::fromLatin1(path);
