@@ -52,6 +52,7 @@ std::optional<DataSet> dataSetOf(const fake::FakeProviderServer::Request &reques
         {"getMinuDustWeekFrcstDspth", DataSet::WeeklyForecast}, {"getUlfptcaAlarmInfo", DataSet::Advisories},
         {"getUltraSrtNcst", DataSet::Nowcast},     {"getUltraSrtFcst", DataSet::UltraShort},
         {"getVilageFcst", DataSet::ShortTerm},     {"getPwnCd", DataSet::Warnings},
+        {"MidFcstInfoService", DataSet::MidTerm},
     };
     if (path.contains(QLatin1String("MetalService"))) {
         const QUrlQuery query(QString::fromUtf8(request.query));

@@ -344,6 +344,10 @@
 <context>
     <name>Dashboard</name>
     <message>
+        <source>중기예보</source>
+        <translation>mid-term</translation>
+    </message>
+    <message>
         <source>초단기예보</source>
         <translation>next hours</translation>
     </message>

@@ -72,6 +72,7 @@ bool Dashboard::refresh(std::optional<Coordinate> coordinate, Ask ask)
     m_health->askHealth(run, here);
     m_weather->askCurrentWeather(run, here);
     m_weather->askWeatherForecast(here);
+    m_weather->askMidTerm();
     m_measurements->askLead();
     m_measurements->askWaterQuality();
     m_outlook->askAirOutlook();
@@ -92,6 +93,9 @@ void Dashboard::setForecastPlace(const QString &province, const QString &city)
     m_place.address.city = city;
     if (changed) // the lines now read another region's grades
         emit outlookChanged();
+    // The mid-term forecast follows the region too, in the refresh under way.
+    if (m_current && changed)
+        m_weather->askMidTerm();
     // A place in another warning zone: its warnings are asked now, in the refresh under way.
     const auto zone = reads::warningZone(m_place);
     if (m_current && zone && (!zoneBefore || zoneBefore->code != zone->code))

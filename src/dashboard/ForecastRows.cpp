@@ -127,6 +127,7 @@ QList<DayForecast> daysOf(const QList<kma::Item> &items)
         } else if (category == QLatin1String("TMX")) {
             given[day.day].second = value;
         } else if (category == QLatin1String("TMP") && value) {
+            ++day.hours;
             day.minimum = std::min(day.minimum.value_or(*value), *value);
             day.maximum = std::max(day.maximum.value_or(*value), *value);
         } else if (category == QLatin1String("SKY")) {
@@ -253,6 +254,76 @@ QList<DayForecast> threeDays(const QList<DayForecast> &days, const QDate &today)
             out.append(day);
     }
     return out;
+}
+
+HalfDay midTermSky(const QString &words)
+{
+    HalfDay half;
+    const QString text = words.simplified();
+    half.sky = text.startsWith(QStringLiteral("맑")) ? 1 : text.startsWith(QStringLiteral("구름")) ? 3 : text.startsWith(QStringLiteral("흐")) ? 4 : 0;
+    if (text.contains(QStringLiteral("소나기")))
+        half.rainType = 4;
+    else if (text.contains(QStringLiteral("비/눈")) || text.contains(QStringLiteral("눈/비")))
+        half.rainType = 2;
+    else if (text.endsWith(QStringLiteral("눈")))
+        half.rainType = 3;
+    else if (text.endsWith(QStringLiteral("비")))
+        half.rainType = 1;
+    else if (half.sky > 0)
+        half.rainType = 0;
+    return half;
+}
+
+QList<DayForecast> midTermDays(const QDate &issueDate, const QList<midterm::LandDay> &land, const QList<midterm::TemperatureDay> &temperatures)
+{
+    QList<DayForecast> out;
+    for (const midterm::LandDay &sky : land) {
+        const auto temperature = std::find_if(temperatures.cbegin(), temperatures.cend(),
+                                              [&sky](const midterm::TemperatureDay &t) { return t.offset == sky.offset; });
+        if (temperature == temperatures.cend())
+            continue;
+        DayForecast day;
+        day.day = issueDate.addDays(sky.offset);
+        day.source = DayForecast::Source::MidTerm;
+        day.minimum = temperature->minimum ? std::optional<double>(std::round(*temperature->minimum)) : std::nullopt;
+        day.maximum = temperature->maximum ? std::optional<double>(std::round(*temperature->maximum)) : std::nullopt;
+        if (sky.skyMorning || sky.skyAfternoon) {
+            HalfDay morning = midTermSky(sky.skyMorning.value_or(QString()));
+            morning.probability = sky.rainMorning;
+            HalfDay afternoon = midTermSky(sky.skyAfternoon.value_or(QString()));
+            afternoon.probability = sky.rainAfternoon;
+            day.morning = morning;
+            day.afternoon = afternoon;
+            day.sky = afternoon.sky;
+            day.rainType = afternoon.rainType;
+            if (sky.rainMorning || sky.rainAfternoon)
+                day.probability = std::max(sky.rainMorning.value_or(0), sky.rainAfternoon.value_or(0));
+        } else {
+            const HalfDay whole = midTermSky(sky.sky.value_or(QString()));
+            day.sky = whole.sky;
+            day.rainType = whole.rainType;
+            day.probability = sky.rain;
+        }
+        out.append(day);
+    }
+    return out;
+}
+
+QList<DayForecast> forecastDays(const QList<DayForecast> &shortTerm, const QList<DayForecast> &midTerm, const QDate &today, int last)
+{
+    QMap<QDate, DayForecast> byDay;
+    for (const DayForecast &day : midTerm) {
+        if (day.day >= today && day.day <= today.addDays(last))
+            byDay.insert(day.day, day);
+    }
+    for (const DayForecast &day : shortTerm) {
+        // A day the short-term forecast holds only the first hours of (its last one) is the
+        // mid-term's, when that has it.
+        const bool whole = day.day <= today.addDays(2) || day.hours >= 24 || (day.hours == 0 && !byDay.contains(day.day));
+        if (day.day >= today && day.day <= today.addDays(last) && (whole || !byDay.contains(day.day)))
+            byDay.insert(day.day, day);
+    }
+    return byDay.values();
 }
 
 } // namespace sorvel::weather

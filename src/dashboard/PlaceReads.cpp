@@ -141,18 +141,24 @@ QList<weather::DayForecast> weatherDays(const PlaceState &place)
     return weather::threeDays(place.weather.days, Clock::today());
 }
 
+QList<weather::DayForecast> forecastDays(const PlaceState &place)
+{
+    return weather::forecastDays(place.weather.days, place.weather.midTerm, Clock::today());
+}
+
 QStringList weatherForecastReasons(const DashboardModel &model)
 {
     const QList<std::pair<Row, QString>> parts{
         {Row::of(rhythm::DataSet::UltraShort), QCoreApplication::translate("Dashboard", "초단기예보")},
         {Row::of(rhythm::DataSet::ShortTerm), QCoreApplication::translate("Dashboard", "단기예보")},
+        {Row::of(rhythm::DataSet::MidTerm), QCoreApplication::translate("Dashboard", "중기예보")},
     };
     const auto [reasons, captions, asked] = reasonsByPart(model, parts);
     Q_UNUSED(asked);
     QStringList out;
     for (const QString &reason : reasons)
         out << QCoreApplication::translate("Dashboard", "날씨 예보")
-                   + (captions.value(reason).size() == 2 ? QString() : QStringLiteral(" (") + captions.value(reason).join(QStringLiteral(", ")) + QLatin1Char(')'))
+                   + (captions.value(reason).size() == parts.size() ? QString() : QStringLiteral(" (") + captions.value(reason).join(QStringLiteral(", ")) + QLatin1Char(')'))
                    + QStringLiteral(": ") + reason;
     return out;
 }

@@ -47,6 +47,9 @@ QStringList outlookReasons(const DashboardModel &model);
 QList<weather::HourForecast> forecastHours(const PlaceState &place);
 QList<weather::HourForecast> weatherStrip(const PlaceState &place);
 QList<weather::DayForecast> weatherDays(const PlaceState &place);
+// Every day the forecasts give, today first and up to ten days ahead: the short-term's, then
+// the mid-term's.
+QList<weather::DayForecast> forecastDays(const PlaceState &place);
 // Why parts of the weather forecast are missing or old, one line per reason, naming the parts.
 QStringList weatherForecastReasons(const DashboardModel &model);
 

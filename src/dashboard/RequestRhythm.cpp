@@ -61,6 +61,8 @@ const QList<Rule> &table()
          "the short-term forecast ten minutes after 02, 05, … 23"},
         {DataSet::Warnings, "warnings", "warnings", Panel::Outlook, Service::KmaWarning, Kind::Interval, 30, {},
          "warnings are announced as issued, at any hour: asked every 30 minutes, and at once for a new zone or after a start"},
+        {DataSet::MidTerm, "midTerm", "weatherMidTerm", Panel::WeatherForecast, Service::KmaMidTerm, Kind::Issues, 10, {6, 18},
+         "the mid-term forecast is issued at 06 and 18 (land and temperatures, per region)"},
     };
     return rules;
 }

@@ -37,6 +37,7 @@ enum class DataSet {
     UltraShort,     // its ultra-short forecast
     ShortTerm,      // its short-term forecast
     Warnings,       // its weather warnings, per warning zone
+    MidTerm,        // its mid-term forecast (the days after the short-term's), per region
 };
 
 // Where a data set's values are shown: as its section's whole, or as a row (dashboard/Row.h)

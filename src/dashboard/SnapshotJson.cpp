@@ -193,7 +193,7 @@ static QJsonObject weatherForecastJson(const Dashboard &dashboard)
                                               : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("currentSource"), words::weatherSource(dashboard.place()).isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(words::weatherSource(dashboard.place()))},
         {QStringLiteral("hourly"), weather::hourlyJson(reads::forecastHours(dashboard.place()))},
-        {QStringLiteral("daily"), weather::dailyJson(reads::weatherDays(dashboard.place()))},
+        {QStringLiteral("daily"), weather::dailyJson(reads::forecastDays(dashboard.place()))},
         {QStringLiteral("reasons"), QJsonArray::fromStringList(reads::weatherForecastReasons(dashboard.model()))},
         {QStringLiteral("rows"), weatherRowsJson(dashboard.model())},
     };

@@ -77,6 +77,66 @@ QList<HourForecast> hoursFromCache(const QJsonValue &value, bool ultraShort)
     return out;
 }
 
+QJsonValue halfToCache(const std::optional<HalfDay> &half)
+{
+    if (!half)
+        return QJsonValue::Null;
+    return QJsonObject{{QStringLiteral("sky"), half->sky}, {QStringLiteral("rainType"), half->rainType},
+                       {QStringLiteral("probability"), json_values::orNull(half->probability)}};
+}
+
+std::optional<HalfDay> halfFromCache(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    return HalfDay{readInt(object, "sky").value_or(0), readInt(object, "rainType").value_or(-1), readInt(object, "probability")};
+}
+
+QJsonArray daysToCache(const QList<DayForecast> &days)
+{
+    QJsonArray out;
+    for (const DayForecast &day : days) {
+        QJsonObject object{{QStringLiteral("day"), day.day.toString(Qt::ISODate)},
+                           {QStringLiteral("minimum"), json_values::orNull(day.minimum)},
+                           {QStringLiteral("maximum"), json_values::orNull(day.maximum)},
+                           {QStringLiteral("sky"), day.sky},
+                           {QStringLiteral("rainType"), day.rainType},
+                           {QStringLiteral("probability"), json_values::orNull(day.probability)}};
+        if (day.hours > 0)
+            object.insert(QStringLiteral("hours"), day.hours);
+        if (day.morning || day.afternoon) {
+            object.insert(QStringLiteral("morning"), halfToCache(day.morning));
+            object.insert(QStringLiteral("afternoon"), halfToCache(day.afternoon));
+        }
+        out.append(object);
+    }
+    return out;
+}
+
+QList<DayForecast> daysFromCache(const QJsonValue &value, DayForecast::Source source)
+{
+    QList<DayForecast> out;
+    for (const QJsonValue &entry : value.toArray()) {
+        const QJsonObject object = entry.toObject();
+        DayForecast day;
+        day.day = QDate::fromString(object.value(QLatin1String("day")).toString(), Qt::ISODate);
+        if (!day.day.isValid() || out.size() >= 16)
+            continue;
+        day.minimum = readNumber(object, "minimum");
+        day.maximum = readNumber(object, "maximum");
+        day.sky = readInt(object, "sky").value_or(0);
+        day.rainType = readInt(object, "rainType").value_or(-1);
+        day.probability = readInt(object, "probability");
+        day.hours = std::clamp(readInt(object, "hours").value_or(0), 0, 24);
+        day.source = source;
+        day.morning = halfFromCache(object.value(QLatin1String("morning")));
+        day.afternoon = halfFromCache(object.value(QLatin1String("afternoon")));
+        out.append(day);
+    }
+    return out;
+}
+
 } // namespace
 
 QJsonObject observationToJson(const Observation &o)
@@ -116,15 +176,12 @@ QJsonObject weatherOutlookToJson(const WeatherOutlook &outlook)
                     {QStringLiteral("shortTerm"), hoursToCache(outlook.shortTerm)}};
     if (outlook.grid)
         out.insert(QStringLiteral("grid"), QJsonArray{outlook.grid->nx, outlook.grid->ny});
-    QJsonArray days;
-    for (const DayForecast &day : outlook.days)
-        days.append(QJsonObject{{QStringLiteral("day"), day.day.toString(Qt::ISODate)},
-                                {QStringLiteral("minimum"), json_values::orNull(day.minimum)},
-                                {QStringLiteral("maximum"), json_values::orNull(day.maximum)},
-                                {QStringLiteral("sky"), day.sky},
-                                {QStringLiteral("rainType"), day.rainType},
-                                {QStringLiteral("probability"), json_values::orNull(day.probability)}});
-    out.insert(QStringLiteral("days"), days);
+    out.insert(QStringLiteral("days"), daysToCache(outlook.days));
+    if (outlook.midTermIssue.isValid()) {
+        out.insert(QStringLiteral("midTermIssue"), json_values::seoulTimeText(outlook.midTermIssue));
+        out.insert(QStringLiteral("midTermRegion"), outlook.midTermRegion);
+        out.insert(QStringLiteral("midTerm"), daysToCache(outlook.midTerm));
+    }
     if (const auto &o = outlook.observation)
         out.insert(QStringLiteral("observation"), observationToJson(*o));
     return out;
@@ -141,18 +198,11 @@ WeatherOutlook weatherOutlookFromJson(const QJsonObject &json)
     out.shortTermIssue = readTime(json, "shortTermIssue");
     out.ultraShort = hoursFromCache(json.value(QLatin1String("ultraShort")), true);
     out.shortTerm = hoursFromCache(json.value(QLatin1String("shortTerm")), false);
-    for (const QJsonValue &entry : json.value(QLatin1String("days")).toArray()) {
-        const QJsonObject object = entry.toObject();
-        DayForecast day;
-        day.day = QDate::fromString(object.value(QLatin1String("day")).toString(), Qt::ISODate);
-        if (!day.day.isValid())
-            continue;
-        day.minimum = readNumber(object, "minimum");
-        day.maximum = readNumber(object, "maximum");
-        day.sky = readInt(object, "sky").value_or(0);
-        day.rainType = readInt(object, "rainType").value_or(-1);
-        day.probability = readInt(object, "probability");
-        out.days.append(day);
+    out.days = daysFromCache(json.value(QLatin1String("days")), DayForecast::Source::ShortTerm);
+    out.midTermIssue = readTime(json, "midTermIssue");
+    if (out.midTermIssue.isValid()) {
+        out.midTermRegion = json.value(QLatin1String("midTermRegion")).toString().left(40);
+        out.midTerm = daysFromCache(json.value(QLatin1String("midTerm")), DayForecast::Source::MidTerm);
     }
     out.observation = observationFromJson(json.value(QLatin1String("observation")).toObject());
     return out;

@@ -34,13 +34,28 @@ struct HourForecast {
     bool ultraShort = false;        // from the ultra-short forecast
 };
 
+// Half a day of the mid-term forecast: its sky, its rain and its chance of rain.
+struct HalfDay {
+    int sky = 0;
+    int rainType = -1;
+    std::optional<int> probability;
+    friend bool operator==(const HalfDay &, const HalfDay &) = default;
+};
+
 struct DayForecast {
     QDate day;
     std::optional<double> minimum; // TMN, else the lowest hourly temperature of the day
     std::optional<double> maximum; // TMX, else the highest
-    int sky = 0;                   // the cloudiest of the day
+    int sky = 0;                   // the cloudiest of the day (a mid-term day: its afternoon's)
     int rainType = -1;             // the worst of the day
     std::optional<int> probability; // the highest of the day
+    // Which forecast says it; the short-term's hours it was read from (0: not known).
+    enum class Source { ShortTerm, MidTerm };
+    Source source = Source::ShortTerm;
+    int hours = 0;
+    // A mid-term day with a morning and an afternoon has both; the later days have neither.
+    std::optional<HalfDay> morning;
+    std::optional<HalfDay> afternoon;
 };
 
 struct Observation {
@@ -64,6 +79,11 @@ struct WeatherOutlook {
     QList<HourForecast> ultraShort;
     QList<HourForecast> shortTerm;
     QList<DayForecast> days;
+    // The mid-term forecast's days for the place's regions (MidTermRegion::key), and the issue
+    // they are of.
+    QDateTime midTermIssue;
+    QString midTermRegion;
+    QList<DayForecast> midTerm;
 };
 
 // An observation as the cache keeps it, and read back (nothing without a valid hour).

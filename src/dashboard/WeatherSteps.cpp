@@ -9,6 +9,7 @@
 #include "core/SunTimes.h"
 #include "core/ServiceConfig.h"
 #include "dashboard/DashboardSteps.h"
+#include "dashboard/MidTermRegions.h"
 #include "dashboard/PlaceReads.h"
 #include "dashboard/StatusTexts.h"
 
@@ -207,6 +208,69 @@ void WeatherSteps::showForecast(kma::Operation operation, const kma::GridPoint &
         settleWeather();
     else if (m_d.m_place.weatherFromObservation)
         applyObservation(); // the sky of the hour, today's minimum and maximum
+}
+
+// The two replies of one mid-term forecast, as they come.
+struct WeatherSteps::MidTermRound {
+    weather::MidTermRegion region;
+    int open = 2;
+    std::optional<midterm::Reply> land, temperatures;
+    std::optional<services::Failure> failure;
+};
+
+void WeatherSteps::askMidTerm()
+{
+    const PlaceState &place = m_d.m_place;
+    const auto region = weather::midTermRegion(place.address.province, place.address.city, place.position);
+    if (!region)
+        return;
+    const weather::WeatherOutlook &outlook = place.weather;
+    const QDateTime now = Clock::now();
+    // Once per issue for the same regions; a failure leaves it due.
+    if (!m_d.m_askEverything && outlook.midTermRegion == region->key() && outlook.midTermIssue.isValid()
+        && midterm::latestIssue(now) <= outlook.midTermIssue)
+        return;
+    const std::shared_ptr<Run> run = m_d.holdRun();
+    auto round = std::make_shared<MidTermRound>();
+    round->region = *region;
+    for (const auto &[operation, code] : {std::pair{midterm::Operation::Land, region->land}, std::pair{midterm::Operation::Temperature, region->temperature}}) {
+        midterm::request(m_d.config(), operation, code, now, m_d.track<midterm::Reply>(run, [this, round, operation](services::Outcome<midterm::Reply> outcome) {
+            if (!outcome)
+                round->failure = outcome.failure();
+            else
+                (operation == midterm::Operation::Land ? round->land : round->temperatures) = std::move(outcome).value();
+            if (--round->open == 0)
+                settleMidTerm(round);
+        }));
+    }
+    m_d.finishRequest(run);
+}
+
+void WeatherSteps::settleMidTerm(const std::shared_ptr<MidTermRound> &round)
+{
+    const Row row = Row::of(rhythm::DataSet::MidTerm);
+    if (round->failure)
+        return m_d.rowFailed(row, *round->failure);
+    if (round->land->noData || round->temperatures->noData) {
+        // Neither the newest issue nor the one before: said on the row, asked again next time.
+        static constexpr const char *line = "[PopOverViewController] Error, No Mid-term Forecast For The Issue Yet.";
+        SV_STEP_LOG("measureWeatherForecast(_:)", spdlog::level::warn, line);
+        return m_d.rowFailed(row, services::report({services::Failure::Kind::Provider, QStringLiteral("MidFcstInfo"), QStringLiteral("getMidLandFcst"),
+                                                    QStringLiteral("no item for this issue or the one before"), QString::fromUtf8(line), {},
+                                                    QStringLiteral("03"), {}}));
+    }
+    // The two replies may be of two issues (one fell back): each day on its own issue's date.
+    const QDate landDay = round->land->issue.toTimeZone(Clock::seoulZone()).date();
+    const QDate temperatureDay = round->temperatures->issue.toTimeZone(Clock::seoulZone()).date();
+    QList<midterm::TemperatureDay> temperatures = round->temperatures->temperatures;
+    for (midterm::TemperatureDay &day : temperatures)
+        day.offset += int(landDay.daysTo(temperatureDay));
+    weather::WeatherOutlook &outlook = m_d.m_place.weather;
+    outlook.midTerm = weather::midTermDays(landDay, round->land->land, temperatures);
+    outlook.midTermIssue = std::min(round->land->issue, round->temperatures->issue).toUTC();
+    outlook.midTermRegion = round->region.key();
+    m_d.m_model.rowSucceeded(row, Clock::nowUtc());
+    emit m_d.weatherForecastChanged();
 }
 
 } // namespace sorvel

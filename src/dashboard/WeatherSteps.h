@@ -6,6 +6,7 @@
 #include "dashboard/Dashboard.h"
 #include "dashboard/RefreshStep.h"
 #include "services/Failure.h"
+#include "services/MidTermForecast.h"
 #include "services/OpenWeather.h"
 #include "services/ShortTermForecast.h"
 
@@ -24,6 +25,9 @@ public:
 
     void askCurrentWeather(const std::shared_ptr<Run> &run, const Coordinate &here);
     void askWeatherForecast(const Coordinate &here);
+    // The mid-term forecast of the place's regions (once the address has told them), once per
+    // issue, and at once for other regions.
+    void askMidTerm();
     void showWeather(const OpenWeather::OpenWeatherResponse &weather);
 
 private:
@@ -31,6 +35,8 @@ private:
     // The current weather once OpenWeatherMap's outcome and the observation's are in.
     void settleWeather();
     bool applyObservation();
+    struct MidTermRound;
+    void settleMidTerm(const std::shared_ptr<MidTermRound> &round);
 
     // This refresh's current weather: whether OpenWeatherMap's and the observation's outcomes
     // are in, and their failures.

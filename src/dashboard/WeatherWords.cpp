@@ -166,15 +166,26 @@ QJsonArray hourlyJson(const QList<HourForecast> &hours)
 
 QJsonArray dailyJson(const QList<DayForecast> &days)
 {
+    const auto skyJson = [](int sky, int rainType) {
+        const QString condition = conditionText(sky, rainType);
+        return condition.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(condition);
+    };
+    const auto halfJson = [&skyJson](const std::optional<HalfDay> &half) {
+        return half ? QJsonValue(QJsonObject{{QStringLiteral("sky"), skyJson(half->sky, half->rainType)},
+                                             {QStringLiteral("probability"), json_values::orNull(half->probability)}})
+                    : QJsonValue(QJsonValue::Null);
+    };
     QJsonArray out;
     for (const DayForecast &day : days) {
-        const QString condition = conditionText(day.sky, day.rainType);
         out.append(QJsonObject{
             {QStringLiteral("date"), day.day.toString(Qt::ISODate)},
             {QStringLiteral("minimum"), json_values::orNull(day.minimum)},
             {QStringLiteral("maximum"), json_values::orNull(day.maximum)},
-            {QStringLiteral("sky"), condition.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(condition)},
+            {QStringLiteral("sky"), skyJson(day.sky, day.rainType)},
             {QStringLiteral("probability"), json_values::orNull(day.probability)},
+            {QStringLiteral("source"), day.source == DayForecast::Source::MidTerm ? QStringLiteral("midTerm") : QStringLiteral("shortTerm")},
+            {QStringLiteral("morning"), halfJson(day.morning)},
+            {QStringLiteral("afternoon"), halfJson(day.afternoon)},
         });
     }
     return out;

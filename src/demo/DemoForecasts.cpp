@@ -280,7 +280,8 @@ void ultraShortRows(KmaRows &rows, const QDateTime &base)
 // from 17 o'clock): 800 to 950 rows, as the service's issues.
 void shortTermRows(KmaRows &rows, const QDateTime &base)
 {
-    const QDate last = base.date().addDays(base.time().hour() >= 17 ? 3 : 2);
+    // Since the end of 2024 the issues reach the third day, those from 17 o'clock the fourth.
+    const QDate last = base.date().addDays(base.time().hour() >= 17 ? 4 : 3);
     for (QDateTime at = base.addSecs(3600); at.date() <= last; at = at.addSecs(3600)) {
         const DemoHour h = demoHour(rows.nx, rows.ny, at);
         const auto [u, v] = windParts(h);

@@ -34,6 +34,8 @@ TEST(RequestRhythm, EachDataSetAtItsProvidersRhythm)
         {DataSet::Pollen, seoul(13, 18, 10), seoul(14, 6, 9), false},            // 06 and 18
         {DataSet::Pollen, seoul(13, 18, 10), seoul(14, 6, 10), true},
         {DataSet::ShortTerm, seoul(14, 5, 10), seoul(14, 8, 9), false},          // 02, 05, 08 …
+        {DataSet::MidTerm, seoul(14, 6, 10), seoul(14, 18, 9), false},           // 06 and 18
+        {DataSet::MidTerm, seoul(14, 6, 10), seoul(14, 18, 10), true},
         {DataSet::Address, seoul(1, 0, 0), seoul(14, 9, 0), false},              // only where the place moves
     };
     for (const char *zone : {"Asia/Seoul", "UTC", "America/Los_Angeles"}) {
@@ -58,7 +60,7 @@ TEST(RequestRhythm, EachDataSetAtItsProvidersRhythm)
         EXPECT_NE(std::find(std::begin(services::kServices), std::end(services::kServices), rhythm::table().at(i).service), std::end(services::kServices))
             << rhythm::table().at(i).name;
     }
-    EXPECT_EQ(rhythm::table().size(), int(DataSet::Warnings) + 1);
+    EXPECT_EQ(rhythm::table().size(), int(DataSet::MidTerm) + 1);
 }
 
 // The list of services holds each of the enumeration's once, and each has a name of its own
@@ -108,6 +110,7 @@ TEST(RequestRhythm, EachRowHasTheNameTheFilesSay)
         {Row::of(DataSet::Nowcast), "weatherNowcast", "nowcast", Panel::WeatherForecast},
         {Row::of(DataSet::UltraShort), "weatherUltraShort", "ultraShort", Panel::WeatherForecast},
         {Row::of(DataSet::ShortTerm), "weatherShortTerm", "shortTerm", Panel::WeatherForecast},
+        {Row::of(DataSet::MidTerm), "weatherMidTerm", "midTerm", Panel::WeatherForecast},
     };
     ASSERT_EQ(allRows().size(), qsizetype(std::size(cases)));
     for (const auto &c : cases) {

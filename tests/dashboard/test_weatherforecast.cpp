@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What is coming: the air forecasts and the weather service's observation and forecasts.
 #include "DashboardTest.h"
+#include "dashboard/WeatherWords.h"
 #include "dashboard/ForecastRows.h"
 
 #include <QUrlQuery>
@@ -148,7 +149,7 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     for (const char *key : {"temperature", "sky", "rainType", "probability", "amount"})
         EXPECT_TRUE(first.contains(QLatin1String(key))) << key;
     const QJsonArray daily = forecast.value(QStringLiteral("daily")).toArray();
-    ASSERT_EQ(daily.size(), 3);
+    ASSERT_GE(daily.size(), 3);
     EXPECT_EQ(daily.at(1).toObject().value(QStringLiteral("minimum")).toDouble(), -7.0);
     EXPECT_EQ(daily.at(1).toObject().value(QStringLiteral("probability")).toInt(), 80);
     const QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false);
@@ -187,6 +188,60 @@ TEST_F(DashboardTest, WeatherFromTheObservationAndForecastsOncePerIssue)
     const auto weather = dashboard.model().section(Section::Weather);
     ASSERT_TRUE(weather.failure);
     EXPECT_EQ(weather.failure->service, QStringLiteral("OpenWeather"));
+}
+
+// Ten days and today in one list: the short-term forecast's days, then the mid-term's (the 06:00
+// issue: halves to the seventh day, one value each after); the mid-term's planted earlier days do
+// not replace the short-term's. Asked once per issue, one request for each of its two parts.
+TEST_F(DashboardTest, TenDaysFromTheShortAndTheMidTermForecasts)
+{
+    const QDateTime seven(QDate(2026, 12, 13), QTime(7, 0), QTimeZone("Asia/Seoul"));
+    Clock::setFixed(seven);
+    dashboard.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    const QJsonObject forecast = snapshot::toJson(dashboard, Coordinate{37.5665, 126.978}, {}).value(QStringLiteral("weatherForecast")).toObject();
+    const QJsonArray daily = forecast.value(QStringLiteral("daily")).toArray();
+    ASSERT_EQ(daily.size(), 11);
+    for (qsizetype i = 0; i < daily.size(); ++i) {
+        const QJsonObject day = daily.at(i).toObject();
+        SCOPED_TRACE(day.value(QStringLiteral("date")).toString().toStdString());
+        EXPECT_EQ(day.value(QStringLiteral("date")).toString(), QDate(2026, 12, 13).addDays(i).toString(Qt::ISODate));
+        EXPECT_EQ(day.value(QStringLiteral("source")).toString(), i < 3 ? QStringLiteral("shortTerm") : QStringLiteral("midTerm"));
+        const bool halves = i >= 3 && i <= 7;
+        EXPECT_EQ(day.value(QStringLiteral("morning")).isObject(), halves);
+        EXPECT_EQ(day.value(QStringLiteral("afternoon")).isObject(), halves);
+    }
+    EXPECT_NE(daily.at(2).toObject().value(QStringLiteral("minimum")).toDouble(), -20.0); // the planted day
+    const QJsonObject fourth = daily.at(4).toObject(); // 12-17: 맑음 10 % · 구름많음 20 %, -6° / 3°
+    EXPECT_EQ(fourth.value(QStringLiteral("minimum")).toDouble(), -6.0);
+    EXPECT_EQ(fourth.value(QStringLiteral("maximum")).toDouble(), 3.0);
+    EXPECT_EQ(fourth.value(QStringLiteral("probability")).toInt(), 20);
+    EXPECT_EQ(fourth.value(QStringLiteral("sky")).toString(), QStringLiteral("구름많음"));
+    EXPECT_EQ(fourth.value(QStringLiteral("morning")).toObject().value(QStringLiteral("sky")).toString(), QStringLiteral("맑음"));
+    EXPECT_EQ(daily.at(9).toObject().value(QStringLiteral("maximum")), QJsonValue(QJsonValue::Null)); // 12-22: no high given
+    EXPECT_EQ(daily.at(9).toObject().value(QStringLiteral("sky")).toString(), QStringLiteral("소나기"));
+    EXPECT_FALSE(dashboard.model().row(Row::of(rhythm::DataSet::MidTerm)).failure);
+    // The cache keeps them, with their issue and region: the next start shows the same days.
+    QTemporaryDir dir;
+    ASSERT_EQ(dashboard_cache::save(dashboard, dir.filePath(QStringLiteral("dashboard.json"))), dashboard_cache::SaveResult::Saved);
+    Dashboard next{ServiceConfig::current()};
+    ASSERT_TRUE(dashboard_cache::restore(next, dir.filePath(QStringLiteral("dashboard.json"))));
+    EXPECT_EQ(weather::dailyJson(reads::forecastDays(next.place())), daily);
+    EXPECT_EQ(next.place().weather.midTermRegion, QStringLiteral("11B00000/11B10101"));
+
+    const auto asked = [this](const char *part) { return server.requestsTo(QStringLiteral("/1360000/MidFcstInfoService/") + QLatin1String(part)).size(); };
+    for (const QDateTime &at : {seven.addSecs(75 * 60), seven.addSecs(11 * 3600)}) { // 08:15 (same issue), 18:00 (not out yet)
+        Clock::setFixed(at);
+        dashboard.refresh(Coordinate{37.5665, 126.978});
+        ASSERT_TRUE(test::settle());
+        EXPECT_EQ(asked("getMidLandFcst"), 1);
+        EXPECT_EQ(asked("getMidTa"), 1);
+    }
+    Clock::setFixed(seven.addSecs(11 * 3600 + 15 * 60)); // 18:15: the evening issue
+    dashboard.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(asked("getMidLandFcst"), 2);
+    EXPECT_EQ(asked("getMidTa"), 2);
 }
 
 // Before the day's first issue (05 o'clock) the fine-dust forecast is the day before's last

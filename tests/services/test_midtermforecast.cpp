@@ -67,7 +67,7 @@ TEST(MidTermIssues, TheNewestIssueOutInSeoul)
     EXPECT_EQ(issueText(midterm::previousIssue(seoulTime(2026, 12, 13, 6, 0))), QStringLiteral("202612121800"));
 }
 
-// The 06:00 issue's land reply: its days from the fourth (and a third it still carries), the
+// The 06:00 issue's land reply: its days from the fourth (and a second and third it still carries), the
 // halves to the seventh, one value each to the tenth; chances of rain as numbers and as texts.
 // The 18:00 issue's starts at the fifth. The query: the key first, the region and the issue.
 TEST_F(MidTermForecastTest, LandRepliesOfEitherIssueAreReadForTheDaysTheyCarry)
@@ -76,21 +76,21 @@ TEST_F(MidTermForecastTest, LandRepliesOfEitherIssueAreReadForTheDaysTheyCarry)
     auto reply = call(Operation::Land, QStringLiteral("11B00000"), Reply::json(test::fixture(QStringLiteral("kma/mid-land-0600.json"))),
                       seoulTime(2026, 12, 13, 7, 0), &outcome);
     ASSERT_TRUE(reply);
-    EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[MidLandFcst] Success, Receive [8 Count] is Mid-term Land Forecast API.")});
+    EXPECT_EQ(outcome.lines, QStringList{QStringLiteral("[MidLandFcst] Success, Receive [9 Count] is Mid-term Land Forecast API.")});
     const QByteArray q = query(Operation::Land);
     EXPECT_TRUE(q.startsWith("serviceKey=")) << q.constData();
     EXPECT_TRUE(q.endsWith("&pageNo=1&numOfRows=10&dataType=JSON&regId=11B00000&tmFc=202612130600")) << q.constData();
     EXPECT_EQ(issueText(reply->issue), QStringLiteral("202612130600"));
-    ASSERT_EQ(reply->land.size(), 8);
-    EXPECT_EQ(reply->land.first().offset, 3);
-    const midterm::LandDay &fourth = reply->land.at(1);
+    ASSERT_EQ(reply->land.size(), 9);
+    EXPECT_EQ(reply->land.first().offset, 2);
+    const midterm::LandDay &fourth = reply->land.at(2);
     EXPECT_EQ(fourth.offset, 4);
     EXPECT_EQ(fourth.skyMorning, QStringLiteral("맑음"));
     EXPECT_EQ(fourth.skyAfternoon, QStringLiteral("구름많음"));
     EXPECT_EQ(fourth.rainMorning, 10);
-    EXPECT_EQ(reply->land.at(2).rainMorning, 20); // written as a text
-    EXPECT_EQ(reply->land.at(3).rainAfternoon, 70);
-    const midterm::LandDay &ninth = reply->land.at(6);
+    EXPECT_EQ(reply->land.at(3).rainMorning, 20); // written as a text
+    EXPECT_EQ(reply->land.at(4).rainAfternoon, 70);
+    const midterm::LandDay &ninth = reply->land.at(7);
     EXPECT_EQ(ninth.offset, 9);
     EXPECT_FALSE(ninth.skyMorning);
     EXPECT_EQ(ninth.sky, QStringLiteral("흐리고 소나기"));
@@ -112,13 +112,14 @@ TEST_F(MidTermForecastTest, TemperatureRepliesReadEachDaysLowAndHigh)
     const auto reply = call(Operation::Temperature, QStringLiteral("11B10101"), Reply::json(test::fixture(QStringLiteral("kma/mid-ta-0600.json"))),
                             seoulTime(2026, 12, 13, 7, 0));
     ASSERT_TRUE(reply);
-    ASSERT_EQ(reply->temperatures.size(), 7);
-    EXPECT_EQ(reply->temperatures.first().offset, 4);
-    EXPECT_EQ(reply->temperatures.first().minimum, -6.0);
-    EXPECT_EQ(reply->temperatures.first().maximum, 3.0);
-    EXPECT_EQ(reply->temperatures.at(5).offset, 9);
-    EXPECT_FALSE(reply->temperatures.at(5).maximum); // null
-    EXPECT_EQ(reply->temperatures.at(5).minimum, -7.0);
+    ASSERT_EQ(reply->temperatures.size(), 9);
+    EXPECT_EQ(reply->temperatures.first().offset, 2);
+    EXPECT_EQ(reply->temperatures.at(2).offset, 4);
+    EXPECT_EQ(reply->temperatures.at(2).minimum, -6.0);
+    EXPECT_EQ(reply->temperatures.at(2).maximum, 3.0);
+    EXPECT_EQ(reply->temperatures.at(7).offset, 9);
+    EXPECT_FALSE(reply->temperatures.at(7).maximum); // null
+    EXPECT_EQ(reply->temperatures.at(7).minimum, -7.0);
     EXPECT_EQ(reply->temperatures.last().minimum, -4.0); // "-4"
 }
 
