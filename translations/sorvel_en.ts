@@ -383,6 +383,25 @@
 <context>
     <name>DashboardWindow</name>
     <message>
+        <source>오전 %1</source>
+        <extracomment>Half a day of the week ahead, before its sky in words: &quot;오전 맑음&quot; (morning: clear).</extracomment>
+        <translation>Morning %1</translation>
+    </message>
+    <message>
+        <source>오후 %1</source>
+        <translation>Afternoon %1</translation>
+    </message>
+    <message>
+        <source>주간 날씨 · 초미세먼지</source>
+        <translation>The week · PM2.5</translation>
+    </message>
+    <message>
+        <source>주간 날씨
+초미세먼지</source>
+        <translation>The week
+PM2.5</translation>
+    </message>
+    <message>
         <source>Sorvel</source>
         <translation>Sorvel</translation>
     </message>
@@ -1688,6 +1707,34 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
 </context>
 <context>
     <name>WeatherForecast</name>
+    <message>
+        <source>월</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>화</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>수</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>목</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>금</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>토</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>일</source>
+        <translation>Sun</translation>
+    </message>
     <message>
         <source>맑음</source>
         <translation>Clear</translation>

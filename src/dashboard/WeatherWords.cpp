@@ -136,6 +136,17 @@ QString dayLabel(const QDate &day, const QDate &today)
     }
 }
 
+QString weekdayLabel(const QDate &day)
+{
+    static const char *const names[] = {QT_TRANSLATE_NOOP("WeatherForecast", "월"), QT_TRANSLATE_NOOP("WeatherForecast", "화"),
+                                        QT_TRANSLATE_NOOP("WeatherForecast", "수"), QT_TRANSLATE_NOOP("WeatherForecast", "목"),
+                                        QT_TRANSLATE_NOOP("WeatherForecast", "금"), QT_TRANSLATE_NOOP("WeatherForecast", "토"),
+                                        QT_TRANSLATE_NOOP("WeatherForecast", "일")};
+    if (!day.isValid())
+        return QString();
+    return QCoreApplication::translate("WeatherForecast", names[day.dayOfWeek() - 1]) + QLatin1Char(' ') + day.toString(QStringLiteral("MM-dd"));
+}
+
 QString dayText(const DayForecast &day, const QDate &today)
 {
     QStringList parts{dayLabel(day.day, today), degreesText(day.minimum) + QLatin1Char('/') + degreesText(day.maximum)};

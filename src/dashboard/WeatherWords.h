@@ -39,6 +39,8 @@ QString hourText(const HourForecast &hour, const QDate &today);
 QString hoursLine(const QList<HourForecast> &strip, int count, const QDate &today);
 // "오늘 -3°/5° 구름많음 20%".
 QString dayLabel(const QDate &day, const QDate &today);
+// "목 12-17": a day of the week ahead, by its weekday and date.
+QString weekdayLabel(const QDate &day);
 QString dayText(const DayForecast &day, const QDate &today);
 
 // The snapshot's hourly and daily arrays.

@@ -46,6 +46,14 @@ WeatherForecastPanel::WeatherForecastPanel(const Dashboard &dashboard, QWidget *
     daysBox->addStretch(1);
     row->addLayout(daysBox);
     outer->addLayout(row);
+    m_weekBox = new QWidget(this);
+    m_weekBox->setObjectName(QStringLiteral("weatherWeek"));
+    m_weekBox->setAccessibleName(QCoreApplication::translate("DashboardWindow", "주간 날씨 · 초미세먼지"));
+    m_week = new QGridLayout(m_weekBox);
+    m_week->setContentsMargins(0, 4, 0, 0);
+    m_week->setHorizontalSpacing(10);
+    m_week->setVerticalSpacing(1);
+    outer->addWidget(m_weekBox);
     m_reasons = new QLabel(this);
     m_reasons->setObjectName(QStringLiteral("weatherForecastReasons"));
     m_reasons->setTextFormat(Qt::PlainText);
@@ -90,11 +98,92 @@ void WeatherForecastPanel::updatePanel(bool guideShown)
         m_days->addWidget(rain, row, 3);
         ++row;
     }
+    updateWeek(today);
     m_chartButton->setVisible(!strip.isEmpty() || !days.isEmpty());
     const QStringList reasons = reads::weatherForecastReasons(m_dashboard.model());
     m_reasons->setText(reasons.join(QLatin1Char('\n')));
     m_reasons->setVisible(!reasons.isEmpty());
     setVisible(!guideShown && (!strip.isEmpty() || !days.isEmpty() || !reasons.isEmpty()));
+}
+
+void WeatherForecastPanel::updateWeek(const QDate &today)
+{
+    while (QLayoutItem *item = m_week->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (int c = 0; c < m_week->columnCount(); ++c)
+        m_week->setColumnStretch(c, 0);
+    QList<weather::DayForecast> week;
+    for (const weather::DayForecast &day : reads::forecastDays(m_dashboard.place())) {
+        if (day.day > today.addDays(2))
+            week << day;
+    }
+    m_weekBox->setVisible(!week.isEmpty());
+    if (week.isEmpty())
+        return;
+    const auto plain = [this](const QString &text, bool quiet = false) {
+        auto *label = new QLabel(text, m_weekBox);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        if (quiet)
+            label->setForegroundRole(QPalette::PlaceholderText);
+        return label;
+    };
+    auto *caption = plain(QCoreApplication::translate("DashboardWindow", "주간 날씨\n초미세먼지"), true);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_week->addWidget(caption, 0, 0, 5, 1);
+    const QList<outlook::WeekDay> dust = reads::forecastWeek(m_dashboard.place());
+    int column = 1;
+    for (const weather::DayForecast &day : week) {
+        const QString tip = weather::dayText(day, today);
+        auto *name = plain(weather::weekdayLabel(day.day), true);
+        // A mid-term day with halves shows its morning and its afternoon.
+        auto *pictures = new QWidget(m_weekBox);
+        auto *pair = new QHBoxLayout(pictures);
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->setSpacing(0);
+        const auto picture = [this, pictures, pair](int sky, int rainType, const QString &name) {
+            auto *icon = new QLabel(pictures);
+            const QString resource = weather::iconResource(weather::iconName(sky, rainType, false));
+            if (!resource.isEmpty())
+                icon->setPixmap(resourceIcon(resource).pixmap(QSize(18, 18), devicePixelRatioF()));
+            icon->setAccessibleName(name);
+            pair->addWidget(icon);
+        };
+        if (day.morning && day.afternoon) {
+            //: Half a day of the week ahead, before its sky in words: "오전 맑음" (morning: clear).
+            picture(day.morning->sky, day.morning->rainType,
+                    QCoreApplication::translate("DashboardWindow", "오전 %1").arg(weather::conditionText(day.morning->sky, day.morning->rainType)));
+            picture(day.afternoon->sky, day.afternoon->rainType,
+                    QCoreApplication::translate("DashboardWindow", "오후 %1").arg(weather::conditionText(day.afternoon->sky, day.afternoon->rainType)));
+        } else {
+            picture(day.sky, day.rainType, tip);
+        }
+        pictures->setAccessibleName(tip);
+        auto *range = plain(weather::degreesText(day.minimum) + QStringLiteral("/") + weather::degreesText(day.maximum));
+        auto *rain = plain(day.probability ? QStringLiteral("☂") + QString::number(*day.probability) + QLatin1Char('%') : QString(), true);
+        QString dustText;
+        bool high = false;
+        for (const outlook::WeekDay &d : dust) {
+            if (d.day == day.day) {
+                dustText = d.text;
+                high = d.high.value_or(false);
+            }
+        }
+        auto *pm25 = plain(dustText, !high);
+        if (high)
+            pm25->setStyleSheet(QStringLiteral("QLabel { color: #d35400; font-weight: bold; }"));
+        for (QWidget *cell : std::initializer_list<QWidget *>{name, pictures, range, rain, pm25})
+            cell->setToolTip(tip);
+        m_week->addWidget(name, 0, column, Qt::AlignCenter);
+        m_week->addWidget(pictures, 1, column, Qt::AlignCenter);
+        m_week->addWidget(range, 2, column, Qt::AlignCenter);
+        m_week->addWidget(rain, 3, column, Qt::AlignCenter);
+        m_week->addWidget(pm25, 4, column, Qt::AlignCenter);
+        ++column;
+    }
+    m_week->setColumnStretch(column, 1);
 }
 
 } // namespace sorvel

@@ -13,7 +13,9 @@ class Dashboard;
 class WeatherStrip;
 
 // The next hours and days under the current weather: the strip of the next 24 hours, the three
-// days (icon, low and high, chance of rain), the chart button, and why parts are missing.
+// days (icon, low and high, chance of rain), the week after them ("주간 날씨 · 초미세먼지": each
+// day's weekday, its morning's and afternoon's pictures, low and high, chance of rain, and the
+// week's PM2.5 forecast under the days it covers), the chart button, and why parts are missing.
 class WeatherForecastPanel : public QWidget
 {
     Q_OBJECT
@@ -30,7 +32,12 @@ public:
 private:
     const Dashboard &m_dashboard;
     WeatherStrip *m_strip = nullptr;
+    // The days after the three: the week ahead, with the week's PM2.5 under the days it covers.
+    void updateWeek(const QDate &today);
+
     QGridLayout *m_days = nullptr;
+    QWidget *m_weekBox = nullptr;
+    QGridLayout *m_week = nullptr;
     QLabel *m_reasons = nullptr;
     QToolButton *m_chartButton = nullptr;
 };

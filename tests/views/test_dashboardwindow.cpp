@@ -480,3 +480,45 @@ TEST_F(GuiTest, WeatherFromTheObservationWithTheNextHoursAndDays)
     EXPECT_EQ(view.weatherForecastReasons()->text(), QStringLiteral("날씨 예보 (단기예보): 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다 · 1시간 전 자료"));
     view.hide();
 }
+
+// The week after the three days: each day by its weekday, a mid-term day with halves by its
+// morning's and its afternoon's pictures, and the week's PM2.5 word under the days it covers;
+// nothing of it without days after the three.
+TEST_F(GuiTest, TheWeekAfterTheThreeDaysWithItsFineDust)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(14, 0), QTimeZone("Asia/Seoul")));
+    Dashboard dashboard{ServiceConfig::current()};
+    DashboardWindow view(dashboard);
+    view.show();
+    PlaceState place = dashboard.wholePlace();
+    place.address.province = QStringLiteral("서울특별시");
+    place.address.city = QStringLiteral("중구");
+    for (int i = 0; i < 3; ++i)
+        place.weather.days << weather::DayForecast{QDate(2026, 12, 13).addDays(i), -3.0, 4.0, 1, 0, 10};
+    dashboard.showPlace(place);
+    auto *week = view.findChild<QWidget *>(QStringLiteral("weatherWeek"));
+    ASSERT_TRUE(week);
+    EXPECT_TRUE(week->isHidden());
+
+    weather::DayForecast halves{QDate(2026, 12, 16), -5.0, 2.0, 3, 1, 60};
+    halves.source = weather::DayForecast::Source::MidTerm;
+    halves.morning = weather::HalfDay{1, 0, 10};
+    halves.afternoon = weather::HalfDay{3, 1, 60};
+    weather::DayForecast whole{QDate(2026, 12, 21), -7.0, 1.0, 4, 0, 30};
+    whole.source = weather::DayForecast::Source::MidTerm;
+    place.weather.midTerm = {halves, whole};
+    place.outlook.weekly = forecast::weekDays(
+        forecast::decodeWeekly(QJsonDocument::fromJson(test::fixture(QStringLiteral("airkorea/forecast-weekly.json"))).object())->body.items);
+    dashboard.showPlace(place);
+    ASSERT_FALSE(week->isHidden());
+    QStringList texts;
+    for (const QLabel *label : week->findChildren<QLabel *>())
+        texts << label->text();
+    for (const char *text : {"수 12-16", "-5°/2°", "☂60%", "높음", "월 12-21", "-7°/1°"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text << ": " << texts.join(QLatin1Char('|')).toStdString();
+    // Two pictures for the day with halves, one for the other.
+    int pictures = 0;
+    for (const QLabel *label : week->findChildren<QLabel *>())
+        pictures += label->pixmap().isNull() ? 0 : 1;
+    EXPECT_EQ(pictures, 3);
+}
