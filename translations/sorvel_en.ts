@@ -1551,6 +1551,10 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
 <context>
     <name>TextPanel</name>
     <message>
+        <source>주간</source>
+        <translation>Week</translation>
+    </message>
+    <message>
         <source>  (없음)
 </source>
         <translation>  (none)

@@ -13,6 +13,8 @@
 #include "dashboard/StatusTexts.h"
 
 #include <QCoreApplication>
+
+#include <utility>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -187,7 +189,8 @@ static QString weatherText(const Dashboard &dashboard, const QString &bold, cons
     int captionWidth = 0;
     for (const auto &[name, outlet] : weather)
         captionWidth = std::max(captionWidth, displayWidth(QCoreApplication::translate("TextPanel", name)));
-    for (const char *name : {QT_TRANSLATE_NOOP("TextPanel", "출처"), QT_TRANSLATE_NOOP("TextPanel", "예보"), QT_TRANSLATE_NOOP("TextPanel", "사흘")})
+    for (const char *name : {QT_TRANSLATE_NOOP("TextPanel", "출처"), QT_TRANSLATE_NOOP("TextPanel", "예보"), QT_TRANSLATE_NOOP("TextPanel", "사흘"),
+                             QT_TRANSLATE_NOOP("TextPanel", "주간")})
         captionWidth = std::max(captionWidth, displayWidth(QCoreApplication::translate("TextPanel", name)));
     captionWidth = std::max(captionWidth + 2, 6);
     for (const auto &[name, outlet] : weather)
@@ -203,6 +206,14 @@ static QString weatherText(const Dashboard &dashboard, const QString &bold, cons
         days << weather::dayText(day, seoulToday);
     if (!days.isEmpty())
         out += QStringLiteral("  ") + padded(QCoreApplication::translate("TextPanel", "사흘"), captionWidth) + terminalSafe(days.join(QStringLiteral(" · "))) + QLatin1Char('\n');
+    // The week after them, a day a line ("일 12-20 -5°/7° 구름많음 20%"), under one caption.
+    QString caption = QCoreApplication::translate("TextPanel", "주간");
+    for (const weather::DayForecast &day : reads::forecastDays(dashboard.place())) {
+        if (day.day <= seoulToday.addDays(2))
+            continue;
+        out += QStringLiteral("  ") + padded(std::exchange(caption, QString()), captionWidth) + terminalSafe(weather::weekDayText(day, seoulToday))
+               + QLatin1Char('\n');
+    }
     for (const QString &reason : reads::weatherForecastReasons(dashboard.model()))
         out += QStringLiteral("  ") + terminalSafe(reason) + QLatin1Char('\n');
 

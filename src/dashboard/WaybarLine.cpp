@@ -41,6 +41,18 @@ QStringList addressAndWeather(const DashboardModel &model, const QString &temper
 
 } // namespace
 
+// The next days, tomorrow on, in short: "내일 -8°/4° 비 60% · 모레 … · 일 12-20 …".
+static QString nextDaysLine(const PlaceState &place)
+{
+    QStringList days;
+    const QDate today = Clock::today();
+    for (const weather::DayForecast &day : reads::forecastDays(place)) {
+        if (day.day > today && days.size() < 5)
+            days << weather::weekDayText(day, today);
+    }
+    return days.join(QStringLiteral(" · "));
+}
+
 QJsonObject toWaybar(const Dashboard &dashboard, const QString &placeName)
 {
     const DashboardModel &model = dashboard.model();
@@ -74,6 +86,8 @@ QJsonObject toWaybar(const Dashboard &dashboard, const QString &placeName)
     if (const QString hours = weather::hoursLine(reads::weatherStrip(dashboard.place()), 6, Clock::today());
         !hours.isEmpty())
         tooltip << hours;
+    if (const QString days = nextDaysLine(dashboard.place()); !days.isEmpty())
+        tooltip << days;
     const auto &dust = dashboard.airTable();
     if (dust.rowCount() > 0) {
         QStringList pollutants;

@@ -147,6 +147,14 @@ QString weekdayLabel(const QDate &day)
     return QCoreApplication::translate("WeatherForecast", names[day.dayOfWeek() - 1]) + QLatin1Char(' ') + day.toString(QStringLiteral("MM-dd"));
 }
 
+QString weekDayText(const DayForecast &day, const QDate &today)
+{
+    QString text = dayText(day, today);
+    if (today.daysTo(day.day) > 2)
+        text.replace(0, text.indexOf(QLatin1Char(' ')), weekdayLabel(day.day));
+    return text;
+}
+
 QString dayText(const DayForecast &day, const QDate &today)
 {
     QStringList parts{dayLabel(day.day, today), degreesText(day.minimum) + QLatin1Char('/') + degreesText(day.maximum)};

@@ -42,6 +42,8 @@ QString dayLabel(const QDate &day, const QDate &today);
 // "목 12-17": a day of the week ahead, by its weekday and date.
 QString weekdayLabel(const QDate &day);
 QString dayText(const DayForecast &day, const QDate &today);
+// The same with a day after the three named by its weekday: "일 12-20 -5°/7° 구름많음 20%".
+QString weekDayText(const DayForecast &day, const QDate &today);
 
 // The snapshot's hourly and daily arrays.
 QJsonArray hourlyJson(const QList<HourForecast> &hours);

@@ -212,6 +212,14 @@ TEST_F(DashboardTest, TenDaysFromTheShortAndTheMidTermForecasts)
         EXPECT_EQ(day.value(QStringLiteral("afternoon")).isObject(), halves);
     }
     EXPECT_NE(daily.at(2).toObject().value(QStringLiteral("minimum")).toDouble(), -20.0); // the planted day
+    // The text panel: the week after the three days, a day a line.
+    const QString panel = text_panel::toText(dashboard, Coordinate{37.5665, 126.978}, false);
+    EXPECT_TRUE(panel.contains(QStringLiteral("  주간  수 12-16 "))) << panel.toStdString();
+    EXPECT_TRUE(panel.contains(QStringLiteral("        목 12-17 -6°/3° 구름많음 20%\n"))) << panel.toStdString();
+    // The waybar tooltip names the next days, tomorrow on.
+    const QString tooltip = waybar::toWaybar(dashboard).value(QStringLiteral("tooltip")).toString();
+    EXPECT_TRUE(tooltip.contains(QStringLiteral("내일 -7°/"))) << tooltip.toStdString();
+    EXPECT_TRUE(tooltip.contains(QStringLiteral(" · 목 12-17 -6°/3° 구름많음 20%"))) << tooltip.toStdString();
     const QJsonObject fourth = daily.at(4).toObject(); // 12-17: 맑음 10 % · 구름많음 20 %, -6° / 3°
     EXPECT_EQ(fourth.value(QStringLiteral("minimum")).toDouble(), -6.0);
     EXPECT_EQ(fourth.value(QStringLiteral("maximum")).toDouble(), 3.0);
