@@ -27,8 +27,8 @@ struct ServiceConfig {
     QString portalBaseUrl = QStringLiteral("https://apis.data.go.kr");
     QString openWeatherBaseUrl = QStringLiteral("https://api.openweathermap.org");
     QString openWeatherIconBaseUrl = QStringLiteral("https://openweathermap.org");
-    // The UV index operation below the portal's base address; the earlier
-    // "/1360000/LivingWthrIdxServiceV4/getUVIdxV4" answers the same query in the same form.
+    // The UV index operation below the portal's base address (the living-weather index service's
+    // V5; its V4 is the earlier version).
     QString uvIndexPath = QStringLiteral("/1360000/LivingWthrIdxServiceV5/getUVIdxV5");
     // The weather service's short-term forecast below the portal's base address: its three
     // operations (getUltraSrtNcst, getUltraSrtFcst, getVilageFcst) follow it.
