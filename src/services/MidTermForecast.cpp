@@ -8,8 +8,6 @@
 #include <QJsonObject>
 
 #include <cmath>
-#include <tuple>
-#include <utility>
 
 namespace sorvel::midterm {
 namespace {
@@ -166,28 +164,33 @@ QString requestUrl(const ServiceConfig &providers, Operation operation, const QS
            + issue.toTimeZone(Clock::seoulZone()).toString(QStringLiteral("yyyyMMddHHmm"));
 }
 
+namespace {
+
+// The region's item of either operation into the reply: its region and its days.
+template<class Item, class Day> bool readItem(const QJsonValue &value, Reply &reply, QList<Day> &days, QString *error)
+{
+    auto response = portal::decodeJsonOrNoData<Item>(value, &reply.noData, error, kRows);
+    if (!response)
+        return false;
+    reply.header = response->header;
+    if (response->body.items.isEmpty()) {
+        reply.noData = true;
+    } else {
+        reply.regionId = response->body.items.first().regId;
+        days = response->body.items.first().days;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<Reply> decodeReply(Operation operation, const QJsonValue &value, QString *error)
 {
     Reply reply;
-    if (operation == Operation::Land) {
-        auto response = portal::decodeJsonOrNoData<LandItem>(value, &reply.noData, error, kRows);
-        if (!response)
-            return std::nullopt;
-        reply.header = response->header;
-        if (response->body.items.isEmpty())
-            reply.noData = true;
-        else
-            std::tie(reply.regionId, reply.land) = std::pair{response->body.items.first().regId, response->body.items.first().days};
-    } else {
-        auto response = portal::decodeJsonOrNoData<TemperatureItem>(value, &reply.noData, error, kRows);
-        if (!response)
-            return std::nullopt;
-        reply.header = response->header;
-        if (response->body.items.isEmpty())
-            reply.noData = true;
-        else
-            std::tie(reply.regionId, reply.temperatures) = std::pair{response->body.items.first().regId, response->body.items.first().days};
-    }
+    const bool read = operation == Operation::Land ? readItem<LandItem>(value, reply, reply.land, error)
+                                                   : readItem<TemperatureItem>(value, reply, reply.temperatures, error);
+    if (!read)
+        return std::nullopt;
     return reply;
 }
 
