@@ -233,8 +233,9 @@ void WeatherSteps::askMidTerm()
     const std::shared_ptr<Run> run = m_d.holdRun();
     auto round = std::make_shared<MidTermRound>();
     round->region = *region;
-    for (const auto &[operation, code] : {std::pair{midterm::Operation::Land, region->land}, std::pair{midterm::Operation::Temperature, region->temperature}}) {
-        midterm::request(m_d.config(), operation, code, now, m_d.track<midterm::Reply>(run, [this, round, operation](services::Outcome<midterm::Reply> outcome) {
+    for (const auto &part : {std::pair{midterm::Operation::Land, region->land}, std::pair{midterm::Operation::Temperature, region->temperature}}) {
+        const midterm::Operation operation = part.first;
+        midterm::request(m_d.config(), operation, part.second, now, m_d.track<midterm::Reply>(run, [this, round, operation](services::Outcome<midterm::Reply> outcome) {
             if (!outcome)
                 round->failure = outcome.failure();
             else
