@@ -12,11 +12,6 @@
 namespace sorvel {
 namespace {
 
-std::optional<double> numberOf(const QJsonValue &value)
-{
-    return value.isDouble() && std::isfinite(value.toDouble()) ? std::optional<double>(value.toDouble()) : std::nullopt;
-}
-
 // Seconds since 1970 as the reply gives them: a whole number within the years a reply can name.
 qint64 secondsOf(const QJsonValue &value)
 {
@@ -37,7 +32,7 @@ std::optional<OpenWeatherNow::Fall> fallFrom(const QJsonValue &value)
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject json = value.toObject();
-    return OpenWeatherNow::Fall{numberOf(json.value(QLatin1String("oneHour"))), numberOf(json.value(QLatin1String("threeHour")))};
+    return OpenWeatherNow::Fall{json_values::finiteNumber(json.value(QLatin1String("oneHour"))), json_values::finiteNumber(json.value(QLatin1String("threeHour")))};
 }
 
 std::optional<OpenWeatherNow::Fall> fallOf(const std::optional<OpenWeather::OpenWeatherRain> &amount)
@@ -45,13 +40,6 @@ std::optional<OpenWeatherNow::Fall> fallOf(const std::optional<OpenWeather::Open
     if (!amount)
         return std::nullopt;
     return OpenWeatherNow::Fall{amount->oneHour, amount->threeHour};
-}
-
-// An icon code goes into the picture's address: letters and digits only.
-QString iconCode(const QString &text)
-{
-    static const QRegularExpression code(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
-    return code.match(text).hasMatch() ? text : QString();
 }
 
 } // namespace
@@ -112,23 +100,24 @@ std::optional<OpenWeatherNow> OpenWeatherNow::fromJson(const QJsonValue &value)
 {
     const QJsonObject json = value.toObject();
     OpenWeatherNow now;
-    const auto temperature = numberOf(json.value(QLatin1String("temperature")));
-    const auto humidity = numberOf(json.value(QLatin1String("humidity")));
-    const auto windSpeed = numberOf(json.value(QLatin1String("windSpeed")));
+    const auto temperature = json_values::finiteNumber(json.value(QLatin1String("temperature")));
+    const auto humidity = json_values::finiteNumber(json.value(QLatin1String("humidity")));
+    const auto windSpeed = json_values::finiteNumber(json.value(QLatin1String("windSpeed")));
     if (!temperature || !humidity || !windSpeed)
         return std::nullopt;
     now.temperature = *temperature;
     now.humidity = *humidity;
     now.windSpeed = *windSpeed;
-    now.windDirection = numberOf(json.value(QLatin1String("windDirection")));
+    now.windDirection = json_values::finiteNumber(json.value(QLatin1String("windDirection")));
     now.at = QDateTime::fromString(json.value(QLatin1String("at")).toString().left(40), Qt::ISODate);
     // The first files kept the numbers only.
     now.whole = json.contains(QLatin1String("sunrise"));
     if (json.value(QLatin1String("condition")).isString())
         now.condition = json.value(QLatin1String("condition")).toString().left(200);
-    now.icon = iconCode(json.value(QLatin1String("icon")).toString());
+    // Checked where it goes into the picture's address (openWeatherIconAddress).
+    now.icon = json.value(QLatin1String("icon")).toString().left(8);
     for (const QJsonValue &code : json.value(QLatin1String("conditions")).toArray()) {
-        if (const auto number = numberOf(code); number && std::abs(*number) < 1e6 && now.conditions.size() < 10)
+        if (const auto number = json_values::finiteNumber(code); number && std::abs(*number) < 1e6 && now.conditions.size() < 10)
             now.conditions << qint64(*number);
     }
     now.sunrise = secondsOf(json.value(QLatin1String("sunrise")));

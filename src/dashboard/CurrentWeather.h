@@ -31,7 +31,7 @@ struct OpenWeatherNow {
         friend bool operator==(const Fall &, const Fall &) = default;
     };
     std::optional<QString> condition; // the last weather's description; nothing: no weather in the reply
-    QString icon;                     // its icon code ("04d"): letters and digits
+    QString icon;                     // its icon code ("04d"), as given (a picture only when letters and digits)
     QList<qint64> conditions;         // every weather's condition code (a dry hour is told by them)
     qint64 sunrise = 0;               // seconds since 1970, as given
     qint64 sunset = 0;
@@ -44,7 +44,7 @@ struct OpenWeatherNow {
 
     static OpenWeatherNow from(const OpenWeather::OpenWeatherResponse &reply, const QDateTime &received);
     QJsonObject toJson() const;
-    // Read back when the file has the numbers; every text bounded, an icon code checked.
+    // Read back when the file has the numbers; every text bounded.
     static std::optional<OpenWeatherNow> fromJson(const QJsonValue &value);
 };
 

@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <cmath>
 #include <optional>
 
 // How the snapshot's JSON writes a value that may be missing: null, never a made-up 0 or "".
@@ -38,6 +39,18 @@ inline QString seoulTimeText(const QDateTime &at)
 inline QJsonValue seoulTime(const QDateTime &at)
 {
     return at.isValid() ? QJsonValue(seoulTimeText(at)) : QJsonValue(QJsonValue::Null);
+}
+
+// A number that is one (finite); nothing for anything else.
+inline std::optional<double> finiteNumber(const QJsonValue &value)
+{
+    return value.isDouble() && std::isfinite(value.toDouble()) ? std::optional<double>(value.toDouble()) : std::nullopt;
+}
+
+// A dot's name ("available", …), or null for none.
+inline QJsonValue dotValue(const std::optional<DotImage> &dot)
+{
+    return dot && *dot ? QJsonValue(statusDotName(**dot)) : QJsonValue(QJsonValue::Null);
 }
 
 // A grade's name ("good" … "veryBad"), or null.

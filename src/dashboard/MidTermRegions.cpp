@@ -5,10 +5,9 @@
 #include "dashboard/MidTermRegions.h"
 
 #include "dashboard/ForecastRegion.h"
+#include "dashboard/RequestRhythm.h"
 
-#include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace sorvel::weather {
 namespace {
@@ -55,15 +54,6 @@ constexpr City kCities[] = {
     {"서귀포", 33.25, 126.56, "11G00401", "11G00000"},
 };
 
-// Kilometres between two positions (the haversine), enough to tell the nearest city.
-double distanceKm(double lat1, double lon1, double lat2, double lon2)
-{
-    constexpr double radians = std::numbers::pi / 180.0;
-    const double dLat = (lat2 - lat1) * radians, dLon = (lon2 - lon1) * radians;
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(lat1 * radians) * std::cos(lat2 * radians) * std::sin(dLon / 2) * std::sin(dLon / 2);
-    return 2 * 6371.0 * std::asin(std::sqrt(a));
-}
-
 } // namespace
 
 std::optional<MidTermRegion> midTermRegion(const QString &province, const QString &city, const std::optional<Coordinate> &position)
@@ -84,7 +74,7 @@ std::optional<MidTermRegion> midTermRegion(const QString &province, const QStrin
     for (const City &c : kCities) {
         if (qstrcmp(c.land, land) != 0)
             continue;
-        const double km = position ? distanceKm(position->latitude, position->longitude, c.latitude, c.longitude) : 0.0;
+        const double km = position ? rhythm::metresBetween(*position, Coordinate{c.latitude, c.longitude}) : 0.0;
         if (!best || km < nearest) {
             best = &c;
             nearest = km;

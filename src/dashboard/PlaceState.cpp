@@ -322,7 +322,7 @@ QJsonObject olderWordsJson(const DashboardModel::Words &words)
     }
     QJsonObject images;
     for (auto it = words.images.cbegin(); it != words.images.cend(); ++it)
-        images.insert(it.key(), *it ? QJsonValue(statusDotName(**it)) : QJsonValue());
+        images.insert(it.key(), json_values::dotValue(*it));
     QJsonObject out{{QStringLiteral("labels"), labels}, {QStringLiteral("images"), images}};
     if (words.weatherIcon)
         out.insert(QStringLiteral("weatherIcon"), *words.weatherIcon);

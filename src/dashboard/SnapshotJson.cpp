@@ -21,12 +21,8 @@ namespace sorvel::snapshot {
 namespace {
 
 using json_values::gradeValue;
+using json_values::dotValue;
 using json_values::orNull;
-
-QJsonValue dotValue(const std::optional<DotImage> &dot)
-{
-    return dot && *dot ? QJsonValue(statusDotName(**dot)) : QJsonValue(QJsonValue::Null);
-}
 
 
 // Each cell's text, dot, and (in a table of grades) the dot's grade.

@@ -20,8 +20,7 @@ namespace {
 
 std::optional<double> readNumber(const QJsonObject &object, const char *key)
 {
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isDouble() && std::isfinite(value.toDouble()) ? std::optional<double>(value.toDouble()) : std::nullopt;
+    return json_values::finiteNumber(object.value(QLatin1String(key)));
 }
 
 std::optional<int> readInt(const QJsonObject &object, const char *key)
