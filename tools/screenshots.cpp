@@ -325,13 +325,20 @@ void shootCharts(const QString &folder, const QString &suffix, bool &ok, const s
 
 void shootWeatherStrip(const QString &folder, const QString &suffix, bool &ok, sorvel::DashboardWindow &popover)
 {
-    // The current weather with the next hours and the three days, cut from the dashboard.
+    // The current weather with the next hours, the three days and the week, cut from the dashboard.
     if (QWidget *panel = popover.weatherForecastPanel()) {
         popover.ui().tablesTabWidget->setCurrentIndex(0);
         popover.show();
         settle();
-        const QRect top = popover.ui().weatherStatusStackView->geometry().united(panel->geometry()).adjusted(-8, -6, 8, 6);
-        const bool saved = popover.grab(top).save(folder + QStringLiteral("/weather-strip") + suffix + QStringLiteral(".png"));
+        const QPixmap whole = popover.grab();
+        const auto inPopover = [&popover](const QWidget *w) { return QRect(w->mapTo(&popover, QPoint()), w->size()); };
+        QRect top = inPopover(popover.ui().weatherStatusStackView).united(inPopover(panel));
+        if (const auto *week = popover.findChild<QWidget *>(QStringLiteral("weatherWeek")); week && week->isVisible())
+            top = top.united(inPopover(week));
+        top.adjust(-8, -6, 8, 10);
+        const qreal scale = whole.devicePixelRatio();
+        const QRect pixels(top.topLeft() * scale, top.size() * scale);
+        const bool saved = whole.copy(pixels).save(folder + QStringLiteral("/weather-strip") + suffix + QStringLiteral(".png"));
         std::fprintf(stderr, "%s weather-strip%s\n", saved ? "wrote" : "FAILED", qPrintable(suffix));
         ok &= saved;
     }

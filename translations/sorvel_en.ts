@@ -321,8 +321,20 @@
         <translation>24-hour standard 35 ㎍/㎥</translation>
     </message>
     <message>
-        <source>날씨 예보 [3일]</source>
-        <translation>Weather forecast [3 days]</translation>
+        <source>날씨 예보 [10일]</source>
+        <translation>Weather forecast [10 days]</translation>
+    </message>
+    <message>
+        <source>최고기온</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>최저기온</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>단기예보 | 중기예보</source>
+        <translation>Short-term | mid-term forecast</translation>
     </message>
     <message>
         <source>기온</source>
@@ -558,12 +570,12 @@ PM2.5</translation>
         <translation>  ⚠ no new measurement for over 3 hours</translation>
     </message>
     <message>
-        <source>3일 예보 차트</source>
-        <translation>3-day chart</translation>
+        <source>10일 예보 차트</source>
+        <translation>10-day chart</translation>
     </message>
     <message>
-        <source>사흘 동안의 시간별 기온과 강수확률</source>
-        <translation>Hourly temperature and chance of rain over three days</translation>
+        <source>열흘 동안의 최저·최고 기온과 강수확률</source>
+        <translation>Lows, highs and chance of rain over ten days</translation>
     </message>
     <message>
         <source>대기오염 측정값, 시간별</source>
@@ -1915,14 +1927,22 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>No data</translation>
     </message>
     <message>
-        <source>3일 예보</source>
-        <translation>3-day forecast</translation>
+        <source>10일 예보</source>
+        <translation>10-day forecast</translation>
     </message>
     <message>
-        <source>시간별 기온과 강수확률입니다. 처음 여섯 시간은 매시간 발표되는 초단기예보, 그 뒤는 하루 여덟 번 발표되는 단기예보를 따릅니다.
- 강수확률 : 그 시간에 1mm 이상의 비나 눈이 올 확률</source>
-        <translation>Hourly temperature and chance of rain. The first six hours follow the ultra-short forecast, issued every hour; the rest the short-term forecast, issued eight times a day.
- Chance of rain: the probability of 1 mm or more of rain or snow in that hour</translation>
+        <source>단기 %1</source>
+        <translation>short-term %1</translation>
+    </message>
+    <message>
+        <source>중기 %1</source>
+        <translation>mid-term %1</translation>
+    </message>
+    <message>
+        <source>날마다의 최저·최고 기온과 강수확률입니다. 처음 사나흘은 하루 여덟 번 발표되는 단기예보, 그 뒤는 하루 두 번(06시, 18시) 발표되는 중기예보를 따릅니다.
+ 강수확률 : 그날 1mm 이상의 비나 눈이 올 확률 가운데 가장 높은 것 (중기예보는 오전과 오후 가운데 높은 쪽)</source>
+        <translation>Each day's low, high and chance of rain. The first three or four days follow the short-term forecast, issued eight times a day; the later ones the mid-term forecast, issued twice a day (06:00 and 18:00).
+ Chance of rain: the highest chance that day of 1 mm or more of rain or snow (for the mid-term forecast, the higher of the morning's and the afternoon's)</translation>
     </message>
     <message>
         <source>%1 발표</source>

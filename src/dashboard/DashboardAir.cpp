@@ -3,7 +3,6 @@
 // the charts.
 #include "dashboard/Dashboard.h"
 
-#include "core/Clock.h"
 #include "core/SettingsStore.h"
 #include "dashboard/DashboardSteps.h"
 #include "dashboard/PlaceReads.h"
@@ -43,13 +42,7 @@ charts::Chart Dashboard::chart(ChartKind kind) const
     switch (kind) {
     case ChartKind::HeavyMetal: return charts::heavyMetalChart(m_metal, metalStation());
     case ChartKind::AirPollution: return charts::airPollutionChart(m_air);
-    case ChartKind::WeatherForecast: {
-        // Three days, as its title says: the short-term forecast's later issues reach further.
-        const QDateTime end(Clock::today().addDays(3), QTime(0, 0), Clock::seoulZone());
-        QList<weather::HourForecast> hours = reads::forecastHours(m_place);
-        hours.removeIf([&end](const weather::HourForecast &hour) { return hour.at >= end; });
-        return charts::weatherForecastChart(hours);
-    }
+    case ChartKind::WeatherForecast: return charts::weatherForecastChart(reads::forecastDays(m_place));
     }
     return {};
 }

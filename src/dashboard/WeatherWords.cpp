@@ -136,7 +136,7 @@ QString dayLabel(const QDate &day, const QDate &today)
     }
 }
 
-QString weekdayLabel(const QDate &day)
+QString weekdayName(const QDate &day)
 {
     static const char *const names[] = {QT_TRANSLATE_NOOP("WeatherForecast", "월"), QT_TRANSLATE_NOOP("WeatherForecast", "화"),
                                         QT_TRANSLATE_NOOP("WeatherForecast", "수"), QT_TRANSLATE_NOOP("WeatherForecast", "목"),
@@ -144,7 +144,14 @@ QString weekdayLabel(const QDate &day)
                                         QT_TRANSLATE_NOOP("WeatherForecast", "일")};
     if (!day.isValid())
         return QString();
-    return QCoreApplication::translate("WeatherForecast", names[day.dayOfWeek() - 1]) + QLatin1Char(' ') + day.toString(QStringLiteral("MM-dd"));
+    return QCoreApplication::translate("WeatherForecast", names[day.dayOfWeek() - 1]);
+}
+
+QString weekdayLabel(const QDate &day)
+{
+    if (!day.isValid())
+        return QString();
+    return weekdayName(day) + QLatin1Char(' ') + day.toString(QStringLiteral("MM-dd"));
 }
 
 QString weekDayText(const DayForecast &day, const QDate &today)

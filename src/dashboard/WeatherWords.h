@@ -41,6 +41,8 @@ QString hoursLine(const QList<HourForecast> &strip, int count, const QDate &toda
 QString dayLabel(const QDate &day, const QDate &today);
 // "목 12-17": a day of the week ahead, by its weekday and date.
 QString weekdayLabel(const QDate &day);
+// "목": the day's weekday alone.
+QString weekdayName(const QDate &day);
 QString dayText(const DayForecast &day, const QDate &today);
 // The same with a day after the three named by its weekday: "일 12-20 -5°/7° 구름많음 20%".
 QString weekDayText(const DayForecast &day, const QDate &today);

@@ -9,6 +9,7 @@
 #include "core/UrlText.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/MetalTableModel.h"
+#include "dashboard/WeatherWords.h"
 #include "views/IndexDetailDialog.h"
 
 #include <QAreaSeries>
@@ -67,7 +68,7 @@ QString ChartDialog::titleText(charts::ChartKind kind)
     case charts::ChartKind::HeavyMetal: return tr("중금속 대기정보 - 납 [Lead, Pb]");
     case charts::ChartKind::WeatherForecast: break;
     }
-    return tr("3일 예보");
+    return tr("10일 예보");
 }
 
 QString ChartDialog::sourceText(charts::ChartKind kind)
@@ -80,8 +81,9 @@ QString ChartDialog::contentsText(charts::ChartKind kind)
 {
     if (kind == charts::ChartKind::WeatherForecast) {
         // Short: the two charts need the room.
-        return tr("시간별 기온과 강수확률입니다. 처음 여섯 시간은 매시간 발표되는 초단기예보, 그 뒤는 하루 여덟 번 발표되는 단기예보를 따릅니다.\n"
-                  "\uF8FF 강수확률 : 그 시간에 1mm 이상의 비나 눈이 올 확률");
+        return tr("날마다의 최저·최고 기온과 강수확률입니다. 처음 사나흘은 하루 여덟 번 발표되는 단기예보, 그 뒤는 하루 두 번(06시, 18시) "
+                  "발표되는 중기예보를 따릅니다.\n"
+                  "\uF8FF 강수확률 : 그날 1mm 이상의 비나 눈이 올 확률 가운데 가장 높은 것 (중기예보는 오전과 오후 가운데 높은 쪽)");
     }
     if (kind == charts::ChartKind::AirPollution) {
         return tr("미세먼지는 천식 같은 호흡기 질병을 악화시키고 폐 기능을 떨어뜨립니다. 초미세먼지는 입자가 매우 작아 코 점막에서 "
@@ -98,26 +100,31 @@ QString ChartDialog::contentsText(charts::ChartKind kind)
                           "* 납 대기환경기준 : 한국 500 ng/㎥ (연간), 세계보건기구·유럽연합 500 ng/㎥ (연간), 미국 150 ng/㎥ (3개월)");
 }
 
-QString ChartDialog::summaryText(const QList<QPointF> &values, const QString &unit, const QString &standard, bool withDay)
+QString ChartDialog::summaryText(const QList<QPointF> &values, const QString &unit, const QString &standard, Moment moment)
 {
     if (values.isEmpty())
         return tr("자료 없음");
     const auto lowest = std::min_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); });
     const auto highest = std::max_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); });
-    QStringList parts{tr("최근 %1").arg(hoverText(values.last(), unit, withDay)), tr("가장 낮음 %1").arg(hoverText(*lowest, unit, withDay)),
-                      tr("가장 높음 %1").arg(hoverText(*highest, unit, withDay))};
+    QStringList parts{tr("가장 낮음 %1").arg(hoverText(*lowest, unit, moment)), tr("가장 높음 %1").arg(hoverText(*highest, unit, moment))};
+    // Measurements end with the latest; days ahead have none.
+    if (moment != Moment::Day)
+        parts.prepend(tr("최근 %1").arg(hoverText(values.last(), unit, moment)));
     if (!standard.isEmpty())
         parts << standard;
     return parts.join(QStringLiteral(", "));
 }
 
-QString ChartDialog::hoverText(const QPointF &point, const QString &unit, bool withDay)
+QString ChartDialog::hoverText(const QPointF &point, const QString &unit, Moment moment, const QString &name)
 {
     const double value = point.y();
     // Whole values as they are measured (fine dust), others as the table writes them.
     const QString number = value == std::floor(value) ? fixedText(value, 0) : measuredText(value);
-    const QString day = withDay ? formatDate(QDateTime::fromSecsSinceEpoch(qint64(point.x())), QStringLiteral("MM-dd ")) : QString();
-    return day + transformTimeInterval(point.x()) + QStringLiteral(" · ") + number + QLatin1Char(' ') + unit;
+    const QString reading = (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + number + QLatin1Char(' ') + unit;
+    if (moment == Moment::Day)
+        return weather::weekdayLabel(QDateTime::fromSecsSinceEpoch(qint64(point.x()), Clock::seoulZone()).date()) + QStringLiteral(" · ") + reading;
+    const QString day = moment == Moment::DayAndHour ? formatDate(QDateTime::fromSecsSinceEpoch(qint64(point.x())), QStringLiteral("MM-dd ")) : QString();
+    return day + transformTimeInterval(point.x()) + QStringLiteral(" · ") + reading;
 }
 
 void ChartDialog::hoverPoint(const QPointF &point, bool over, bool isBottom)
@@ -131,7 +138,9 @@ void ChartDialog::hoverPoint(const QPointF &point, bool over, bool isBottom)
     // Shown while the pointer stays near the point, however long it rests there.
     const int reach = int(kHoverReach);
     constexpr int kRestingMs = 10 * 60 * 1000;
-    QToolTip::showText(view->mapToGlobal(at) + QPoint(8, -24), hoverText(point, unit(isBottom), m_withDay[isBottom ? 1 : 0]), view,
+    const QList<QPointF> &values = drawnValues(isBottom);
+    const QString name = m_pointNames[isBottom ? 1 : 0].value(values.indexOf(point));
+    QToolTip::showText(view->mapToGlobal(at) + QPoint(8, -24), hoverText(point, unit(isBottom), m_moments[isBottom ? 1 : 0], name), view,
                        QRect(at - QPoint(reach, reach), QSize(2 * reach, 2 * reach)), kRestingMs);
 }
 
@@ -217,11 +226,21 @@ QString ChartDialog::subtitleText(charts::ChartKind kind, const About &about) co
         if (!about.station.isEmpty())
             parts << tr("%1 측정소").arg(about.station);
         break;
-    case charts::ChartKind::WeatherForecast:
+    case charts::ChartKind::WeatherForecast: {
         parts << about.place;
+        // Each forecast's issue: its time today, else its day and time ("단기 05:00 · 중기 12-16 18:00 발표").
+        const auto issue = [](const QDateTime &at) {
+            return formatDate(at, at.toTimeZone(Clock::seoulZone()).date() == Clock::today() ? QStringLiteral("HH:mm") : QStringLiteral("MM-dd HH:mm"));
+        };
+        QStringList issues;
         if (about.issued.isValid())
-            parts << tr("%1 발표").arg(formatDate(about.issued, QStringLiteral("MM-dd HH:mm")));
+            issues << tr("단기 %1").arg(issue(about.issued));
+        if (about.midTermIssued.isValid())
+            issues << tr("중기 %1").arg(issue(about.midTermIssued));
+        if (!issues.isEmpty())
+            parts << tr("%1 발표").arg(issues.join(QStringLiteral(" · ")));
         break;
+    }
     }
     parts.removeAll(QString());
     QStringList lines{parts.join(QStringLiteral(" · "))};
@@ -240,8 +259,10 @@ ChartDialog::About ChartDialog::aboutOf(const Dashboard &dashboard, const QStrin
         about.station = MetalTableModel::getMeasureStation(MetalMeasuring::rawValue(dashboard.metalStation()));
     else if (kind == charts::ChartKind::AirPollution)
         about.station = dashboard.airTable().station().name;
-    else
-        about.issued = std::max(dashboard.place().weather.ultraShortIssue, dashboard.place().weather.shortTermIssue);
+    else if (kind == charts::ChartKind::WeatherForecast) {
+        about.issued = dashboard.place().weather.shortTermIssue;
+        about.midTermIssued = dashboard.place().weather.midTermIssue;
+    }
     return about;
 }
 
@@ -251,11 +272,24 @@ void ChartDialog::showChart(const charts::Chart &contents, charts::ChartKind kin
     m_standardsOff.clear();
     const QList<QColor> colours = kind == charts::ChartKind::AirPollution ? QList<QColor>{Qt::blue, QColor(0xff, 0x95, 0x00)}
                                   : kind == charts::ChartKind::HeavyMetal ? QList<QColor>{Qt::red}
-                                                                            : QList<QColor>{QColor(0xe5, 0x39, 0x35), QColor(0x1e, 0x88, 0xe5)};
+                                                                            : QList<QColor>{QColor(0xe5, 0x39, 0x35), QColor(0x1e, 0x88, 0xe5), QColor(0x42, 0xa5, 0xf5)};
+    // The first line and those drawn with it above, the next below.
+    QList<charts::ChartLine> boxes[2];
+    QList<QColor> boxColours[2];
+    int box = -1;
     for (qsizetype i = 0; i < contents.lines.size(); ++i) {
         const auto &line = contents.lines[i];
-        setLineChart(line, line.title, colours.value(i, Qt::gray), i > 0);
+        if (box < 0 || !line.withPrevious)
+            box = std::min(box + 1, 1);
+        boxes[box] << line;
+        boxColours[box] << colours.value(i, Qt::gray);
     }
+    for (const int b : {0, 1}) {
+        if (!boxes[b].isEmpty())
+            setBoxChart(boxes[b], boxes[b].first().title, boxColours[b], b > 0, contents.axis);
+    }
+    if (boxes[1].isEmpty())
+        m_ui->bottomChartBox->setVisible(false);
     const QString subtitle = subtitleText(kind, about);
     m_ui->subtitleLabel->setText(subtitle);
     m_ui->subtitleLabel->setVisible(!subtitle.isEmpty());
@@ -292,39 +326,61 @@ QList<std::pair<double, QString>> ChartDialog::timeAxisTicks(double minimum, dou
     return ticks;
 }
 
+QList<std::pair<double, QString>> ChartDialog::dayAxisTicks(double minimum, double maximum)
+{
+    QList<std::pair<double, QString>> ticks;
+    if (!(maximum > minimum))
+        return ticks;
+    const QDate first = QDateTime::fromSecsSinceEpoch(qint64(std::floor(minimum)), Clock::seoulZone()).date();
+    for (QDate day = first;; day = day.addDays(1)) {
+        const double noon = double(QDateTime(day, QTime(12, 0), Clock::seoulZone()).toSecsSinceEpoch());
+        if (noon > maximum)
+            break;
+        if (noon >= minimum)
+            ticks.append({noon, weather::weekdayName(day) + QStringLiteral("<br>") + QString::number(day.day())});
+    }
+    return ticks;
+}
+
 namespace {
 
-// Where a chart's points lie: their first and last time (an hour wide at least), their lowest
-// and highest value.
+// Where a chart's points lie: their first and last time (an hour wide at least; a day's point
+// half a day either side), their lowest and highest value.
 struct Extent {
     double minX = 0, maxX = 1, minY = 0, maxY = 0;
 };
 
-Extent extentOf(const QList<QPointF> &values)
+Extent extentOf(QList<QPointF> values, bool daily)
 {
     Extent extent;
     if (values.isEmpty())
         return extent;
+    std::sort(values.begin(), values.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
     extent.minX = values.first().x();
     extent.maxX = values.last().x();
     extent.maxY = std::max_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); })->y();
     extent.minY = std::min_element(values.begin(), values.end(), [](auto a, auto b) { return a.y() < b.y(); })->y();
+    if (daily) {
+        extent.minX -= 12 * 3600.0;
+        extent.maxX += 12 * 3600.0;
+    }
     if (extent.maxX <= extent.minX)
         extent.maxX = extent.minX + 3600;
     return extent;
 }
 
 // The time axis below and the value axis on the left, attached to every series of the chart.
-void addAxes(QChart *chart, const Extent &extent, std::optional<double> standard, const QString &boxUnit)
+QValueAxis *addAxes(QChart *chart, const Extent &extent, std::optional<double> standard, const QString &boxUnit, bool daily)
 {
     auto *axisX = new QCategoryAxis;
     axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axisX->setRange(extent.minX, extent.maxX);
     axisX->setStartValue(extent.minX);
-    for (const auto &[x, text] : ChartDialog::timeAxisTicks(extent.minX, extent.maxX)) {
+    for (const auto &[x, text] : daily ? ChartDialog::dayAxisTicks(extent.minX, extent.maxX) : ChartDialog::timeAxisTicks(extent.minX, extent.maxX)) {
         if (x > extent.minX)
             axisX->append(text, x);
     }
+
     // Values on the left, in the chart's unit, from zero (or a little below the lowest point,
     // for temperatures under zero) up to a little above the highest point or the standard drawn,
     // whichever is higher; a probability from 0 to 100 %.
@@ -350,20 +406,111 @@ void addAxes(QChart *chart, const Extent &extent, std::optional<double> standard
         series->attachAxis(axisX);
         series->attachAxis(axisY);
     }
+    return axisY;
+}
+
+// How wide a day's bar is, either side of its noon: most of the day, a gap between days.
+constexpr double kHalfBar = 7 * 3600.0;
+
+// A line's own series, added to the chart: the area under its segments or its segments alone,
+// with a circle at each point; or a bar at each point.
+void addLine(QChart *chart, const QList<QPointF> &values, const charts::ChartLine &line, const QColor &color)
+{
+    auto *edge = new QLineSeries;
+    if (line.shape == charts::Shape::Bars) {
+        // One outline rising to each value and back to zero: the area under it is the bars.
+        for (const QPointF &p : values) {
+            edge->append(p.x() - kHalfBar, 0);
+            edge->append(p.x() - kHalfBar, p.y());
+            edge->append(p.x() + kHalfBar, p.y());
+            edge->append(p.x() + kHalfBar, 0);
+        }
+    } else {
+        // Straight segments from point to point (a curve would dip below what was measured).
+        for (const QPointF &p : values)
+            edge->append(p);
+    }
+    QAbstractSeries *drawn = edge;
+    if (line.shape == charts::Shape::Line) {
+        edge->setPen(QPen(color, 2.0));
+    } else {
+        auto *area = new QAreaSeries(edge);
+        // An area series does not own its boundary line.
+        edge->setParent(area);
+        QColor fill = color;
+        fill.setAlphaF(line.shape == charts::Shape::Bars ? 0.55 : 0.22);
+        area->setBrush(fill);
+        area->setPen(QPen(color, line.shape == charts::Shape::Bars ? 1.0 : 2.0));
+        drawn = area;
+    }
+    drawn->setName(line.label);
+    chart->addSeries(drawn);
+}
+
+// A line's standard, dashed across the whole chart with its label in the legend; false where
+// it is many times the highest value and would flatten the values at the axis's foot (then
+// hidden, and named under the title instead).
+bool addStandard(QChart *chart, const QList<QPointF> &values, const charts::ChartLine &line, const Extent &extent)
+{
+    const Extent own = extentOf(values, false);
+    const bool shown = line.standard.value > 0.0 && !(own.maxY >= 0.0 && !values.isEmpty() && line.standard.value > kFarAbove * own.maxY);
+    if (line.shape != charts::Shape::Area)
+        return shown;
+    auto *standard = new QLineSeries;
+    standard->setName(line.standard.label);
+    standard->append(extent.minX, line.standard.value);
+    standard->append(extent.maxX, line.standard.value);
+    standard->setPen(QPen(QColor(0xc6, 0x28, 0x28), 1.2, Qt::DashLine));
+    chart->addSeries(standard);
+    if (!shown) {
+        chart->legend()->markers(standard).first()->setVisible(false);
+        standard->setVisible(false);
+    }
+    return shown;
+}
+
+QScatterSeries *circlesOf(const QList<QPointF> &values, const QColor &color)
+{
+    auto *circles = new QScatterSeries;
+    circles->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    circles->setMarkerSize(6.0); // radius 3
+    circles->setBrush(Qt::white);
+    circles->setPen(QPen(color, 1.5));
+    for (const QPointF &p : values)
+        circles->append(p);
+    return circles;
 }
 
 } // namespace
 
 void ChartDialog::setLineChart(const charts::ChartLine &line, const QString &boxTitle, const QColor &color, bool isBottom)
 {
+    setBoxChart({line}, boxTitle, {color}, isBottom);
+}
+
+void ChartDialog::setBoxChart(const QList<charts::ChartLine> &lines, const QString &boxTitle, const QList<QColor> &colours, bool isBottom,
+                              const charts::TimeAxis &axis)
+{
+    const int b = isBottom ? 1 : 0;
     QGroupBox *box = isBottom ? m_ui->bottomChartBox : m_ui->topChartBox;
     QChartView *view = isBottom ? m_ui->bottomChartView : m_ui->topChartView;
-    QList<QPointF> values = line.points;
-    std::sort(values.begin(), values.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
-    (isBottom ? m_bottomValues : m_topValues) = values;
-    m_boxUnits[isBottom ? 1 : 0] = line.unit.isEmpty() ? m_unit : line.unit;
-    m_withDay[isBottom ? 1 : 0] = values.size() > 1 && values.last().x() - values.first().x() > 24 * 3600.0;
-    const QString boxUnit = m_boxUnits[isBottom ? 1 : 0];
+    QList<QList<QPointF>> sorted;
+    QList<QPointF> drawn;
+    m_pointNames[b].clear();
+    for (const charts::ChartLine &line : lines) {
+        QList<QPointF> values = line.points;
+        std::sort(values.begin(), values.end(), [](const QPointF &p, const QPointF &q) { return p.x() < q.x(); });
+        sorted << values;
+        drawn += values;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            m_pointNames[b] << (lines.size() > 1 ? line.label : QString());
+    }
+    (isBottom ? m_bottomValues : m_topValues) = drawn;
+    const charts::ChartLine first = lines.value(0);
+    m_boxUnits[b] = first.unit.isEmpty() ? m_unit : first.unit;
+    const Extent extent = extentOf(drawn, axis.daily);
+    m_moments[b] = axis.daily ? Moment::Day : drawn.size() > 1 && extent.maxX - extent.minX > 24 * 3600.0 ? Moment::DayAndHour : Moment::Hour;
+    const QString boxUnit = m_boxUnits[b];
     if (isBottom)
         box->setVisible(true);
     box->setTitle(boxTitle);
@@ -375,58 +522,50 @@ void ChartDialog::setLineChart(const charts::ChartLine &line, const QString &box
     chart->setPlotAreaBackgroundBrush(Qt::white);
     chart->legend()->setAlignment(Qt::AlignTop);
 
-    // Straight segments from point to point (a curve would dip below what was measured), the
-    // area under them, and a circle at each measurement.
-    auto *edge = new QLineSeries;
-    for (const QPointF &p : values)
-        edge->append(p);
-    auto *area = new QAreaSeries(edge);
-    // An area series does not own its boundary line.
-    edge->setParent(area);
-    area->setName(line.label);
-    QColor fill = color;
-    fill.setAlphaF(0.22);
-    area->setBrush(fill);
-    area->setPen(QPen(color, 2.0));
-    auto *circles = new QScatterSeries;
-    circles->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    circles->setMarkerSize(6.0); // radius 3
-    circles->setBrush(Qt::white);
-    circles->setPen(QPen(color, 1.5));
-    for (const QPointF &p : values)
-        circles->append(p);
-
-    const Extent extent = extentOf(values);
-    // A standard many times the highest value would flatten the values at the axis's foot: it
-    // is left off and named under the title instead.
-    const bool standardDrawn = line.standard.value > 0.0 && !(extent.maxY >= 0.0 && !values.isEmpty() && line.standard.value > kFarAbove * extent.maxY);
-    if (line.standard.value > 0.0 && !standardDrawn && !m_standardsOff.contains(line.standard.label))
-        m_standardsOff << line.standard.label;
-    const double minX = extent.minX, maxX = extent.maxX;
-    // The standard, dashed across the whole chart, with its label in the legend.
-    auto *standard = new QLineSeries;
-    standard->setName(line.standard.label);
-    standard->append(minX, line.standard.value);
-    standard->append(maxX, line.standard.value);
-    QPen dashed(QColor(0xc6, 0x28, 0x28), 1.2, Qt::DashLine);
-    standard->setPen(dashed);
-
-    chart->addSeries(area);
-    chart->addSeries(standard);
-    chart->addSeries(circles);
-    chart->legend()->markers(circles).first()->setVisible(false);
-    if (!standardDrawn) {
-        chart->legend()->markers(standard).first()->setVisible(false);
-        standard->setVisible(false);
+    std::optional<double> standardDrawn;
+    QStringList summaries;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const charts::ChartLine &line = lines[i];
+        const QList<QPointF> &values = sorted[i];
+        const QColor color = colours.value(i, Qt::gray);
+        addLine(chart, values, line, color);
+        const bool standardShown = addStandard(chart, values, line, extent);
+        if (line.standard.value > 0.0 && !standardShown && !m_standardsOff.contains(line.standard.label))
+            m_standardsOff << line.standard.label;
+        if (standardShown)
+            standardDrawn = std::max(standardDrawn.value_or(0.0), line.standard.value);
+        if (line.shape != charts::Shape::Bars) {
+            QScatterSeries *circles = circlesOf(values, color);
+            chart->addSeries(circles);
+            chart->legend()->markers(circles).first()->setVisible(false);
+        }
+        const QString summary = summaryText(values, boxUnit, line.standard.value > 0.0 ? line.standard.label : QString(), m_moments[b]);
+        summaries << (lines.size() > 1 ? line.label + QStringLiteral(": ") + summary : summary);
     }
-    if (values.isEmpty())
+    // Where one forecast hands over to the next, a dotted line across the box (named once, above).
+    QLineSeries *boundary = nullptr;
+    if (axis.boundary && !drawn.isEmpty()) {
+        boundary = new QLineSeries;
+        boundary->setName(axis.boundaryLabel);
+        boundary->setPen(QPen(QColor(0x75, 0x75, 0x75), 1.2, Qt::DotLine));
+        chart->addSeries(boundary);
+        if (isBottom)
+            chart->legend()->markers(boundary).first()->setVisible(false);
+    }
+    // Bars alone need no legend: the box's title names them.
+    if (lines.size() == 1 && first.shape == charts::Shape::Bars)
+        chart->legend()->setVisible(false);
+    if (drawn.isEmpty())
         chart->setTitle(tr("자료 없음"));
     // What a screen reader says of the chart, since its points cannot be read one by one.
     view->setAccessibleName(boxTitle);
-    view->setAccessibleDescription(summaryText(values, boxUnit, line.standard.value > 0.0 ? line.standard.label : QString(),
-                                               m_withDay[isBottom ? 1 : 0]));
+    view->setAccessibleDescription(summaries.join(QStringLiteral("; ")));
 
-    addAxes(chart, extent, standardDrawn ? std::optional(line.standard.value) : std::nullopt, boxUnit);
+    const QValueAxis *values = addAxes(chart, extent, standardDrawn, boxUnit, axis.daily);
+    if (boundary) {
+        boundary->append(*axis.boundary, values->min());
+        boundary->append(*axis.boundary, values->max());
+    }
     QChart *old = view->chart();
     view->setChart(chart);
     delete old;

@@ -40,8 +40,8 @@ WeatherForecastPanel::WeatherForecastPanel(const Dashboard &dashboard, QWidget *
     m_chartButton = new QToolButton(this);
     m_chartButton->setObjectName(QStringLiteral("weatherChartButton"));
     setAccessibleName(QCoreApplication::translate("DashboardWindow", "다음 시간과 사흘"));
-    m_chartButton->setText(QCoreApplication::translate("DashboardWindow", "3일 예보 차트"));
-    m_chartButton->setToolTip(QCoreApplication::translate("DashboardWindow", "사흘 동안의 시간별 기온과 강수확률"));
+    m_chartButton->setText(QCoreApplication::translate("DashboardWindow", "10일 예보 차트"));
+    m_chartButton->setToolTip(QCoreApplication::translate("DashboardWindow", "열흘 동안의 최저·최고 기온과 강수확률"));
     daysBox->addWidget(m_chartButton, 0, Qt::AlignRight);
     daysBox->addStretch(1);
     row->addLayout(daysBox);

@@ -2,6 +2,12 @@
 // The screens the dashboard opens: the index details and the charts; the image download.
 #include "views/GuiTest.h"
 
+#include "dashboard/WeatherWords.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QLineSeries>
+
 namespace {
 
 // A lead table of two stations and today's two hours of fine dust; station 3 is chosen for the place.
@@ -131,11 +137,12 @@ TEST_F(GuiTest, LiveRowsDetailScreensMatchTheirRows)
     EXPECT_TRUE(infos[0]->ui().informationLabel->text().contains(QStringLiteral("8월부터 10월까지")));
 }
 
-// Each chart button opens its own chart: its title, its text, the line under the title (the
-// place, the station, the forecast's issue, a standard left off), its source and its boxes.
-TEST_F(GuiTest, ChartButtonsOpenTheirChartsFilled)
+namespace {
+
+// A place in 중구 with the short-term forecast's hours and three days from its 05:00 issue, then
+// the mid-term's days from its 06:00 issue, ten days in all.
+void showForecastPlace(Dashboard &dashboard)
 {
-    Dashboard dashboard{ServiceConfig::current()};
     PlaceState place;
     place.address.province = QStringLiteral("서울특별시");
     place.address.city = QStringLiteral("중구");
@@ -148,7 +155,29 @@ TEST_F(GuiTest, ChartButtonsOpenTheirChartsFilled)
         hour.probability = h % 3 * 30;
         place.weather.shortTerm << hour;
     }
+    // Three days of the short-term forecast, then the mid-term's from its 06:00 issue.
+    const QDate today = QDate::currentDate();
+    for (int d = 0; d < 10; ++d) {
+        weather::DayForecast day;
+        day.day = today.addDays(d);
+        day.minimum = -6.0 + d;
+        day.maximum = 2.0 + d;
+        day.probability = d * 10;
+        day.source = d < 3 ? weather::DayForecast::Source::ShortTerm : weather::DayForecast::Source::MidTerm;
+        (d < 3 ? place.weather.days : place.weather.midTerm) << day;
+    }
+    place.weather.midTermIssue = QDateTime(today, QTime(6, 0));
     dashboard.showPlace(place);
+}
+
+} // namespace
+
+// Each chart button opens its own chart: its title, its text, the line under the title (the
+// place, the station, the forecasts' issues, a standard left off), its source and its boxes.
+TEST_F(GuiTest, ChartButtonsOpenTheirChartsFilled)
+{
+    Dashboard dashboard{ServiceConfig::current()};
+    showForecastPlace(dashboard);
     fillForDetails(dashboard);
     dashboard.airTable().setStation({QStringLiteral("중구"), 1.2});
     DashboardWindow view(dashboard);
@@ -166,9 +195,8 @@ TEST_F(GuiTest, ChartButtonsOpenTheirChartsFilled)
         {ui.airMetalChartButton, "중금속 대기정보 - 납 [Lead, Pb]", "납은 오랫동안", lead + QStringLiteral("\n연간 기준 500 ng/㎥: 값보다 훨씬 높아 그래프 밖에 있습니다"),
          "한국환경공단", "납 (Pb) · ng/㎥", nullptr},
         {ui.airDustChartButton, "대기오염 측정정보", "미세먼지는 천식", QStringLiteral("중구 · 중구 측정소"), "한국환경공단", "미세먼지 (PM10) · ㎍/㎥", "초미세먼지 (PM2.5) · ㎍/㎥"},
-        {view.findChild<QToolButton *>(QStringLiteral("weatherChartButton")), "3일 예보", "시간별 기온과 강수확률",
-         QStringLiteral("중구 · %1 발표").arg(issued.toString(QStringLiteral("MM-dd HH:mm"))),
-         "기상청", "기온 · ℃", "강수확률 · %"},
+        {view.findChild<QToolButton *>(QStringLiteral("weatherChartButton")), "10일 예보", "최저·최고 기온과 강수확률",
+         QStringLiteral("중구 · 단기 05:00 · 중기 06:00 발표"), "기상청", "기온 · ℃", "강수확률 · %"},
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(c.button) << c.title;
@@ -212,6 +240,54 @@ TEST_F(GuiTest, ChartButtonsOpenTheirChartsFilled)
     EXPECT_EQ(charts[0]->ui().bottomChartView->chart()->series().size(), 3);
     // The dust standards lie near their values: drawn.
     EXPECT_TRUE(charts[0]->ui().bottomChartView->chart()->series().value(1)->isVisible());
+}
+
+// Ten days: the highs and the lows above, one point a day at its noon, the chances of rain
+// below as bars, and the mid-term's first day marked off in both boxes.
+TEST_F(GuiTest, TheTenDayChartDrawsLowsHighsAndChancesOfRain)
+{
+    Dashboard dashboard{ServiceConfig::current()};
+    showForecastPlace(dashboard);
+    DashboardWindow view(dashboard);
+    view.show();
+    QCoreApplication::processEvents();
+    const QDate today = QDate::currentDate();
+    press(view.findChild<QToolButton *>(QStringLiteral("weatherChartButton")));
+    const auto charts = topLevel<ChartDialog>();
+    ASSERT_EQ(charts.size(), 1);
+    const QDateTime noon(today, QTime(12, 0));
+    const QList<QPointF> &days = charts[0]->drawnValues(false);
+    ASSERT_EQ(days.size(), 20);
+    EXPECT_EQ(days[0], QPointF(double(noon.toSecsSinceEpoch()), 2.0));
+    EXPECT_EQ(days[10], QPointF(double(noon.toSecsSinceEpoch()), -6.0));
+    EXPECT_EQ(days[19].x(), double(noon.addDays(9).toSecsSinceEpoch()));
+    EXPECT_EQ(charts[0]->drawnValues(true).size(), 10);
+    const double handOver = double(QDateTime(today.addDays(3), QTime(0, 0)).toSecsSinceEpoch());
+    for (QChartView *box : {charts[0]->ui().topChartView, charts[0]->ui().bottomChartView}) {
+        const auto series = box->chart()->series();
+        const auto *mark = qobject_cast<QLineSeries *>(series.last());
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->pen().style(), Qt::DotLine);
+        ASSERT_EQ(mark->count(), 2);
+        EXPECT_EQ(mark->at(0).x(), handOver);
+        EXPECT_EQ(mark->at(1).x(), handOver);
+    }
+    const auto *bars = qobject_cast<QAreaSeries *>(charts[0]->ui().bottomChartView->chart()->series().first());
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->upperSeries()->count(), 40); // four corners a day
+    EXPECT_EQ(bars->name(), QStringLiteral("강수확률"));
+    // A day's readout names the day and, where two lines share a box, the line.
+    charts[0]->hoverPoint(days[10], true, false);
+    EXPECT_EQ(QToolTip::text(), weather::weekdayLabel(today) + QStringLiteral(" · 최저기온 -6 ℃"));
+    charts[0]->hoverPoint(days[10], false, false);
+    const QString spoken = charts[0]->ui().topChartView->accessibleDescription();
+    EXPECT_TRUE(spoken.startsWith(QStringLiteral("최고기온: 가장 낮음 ") + weather::weekdayLabel(today))) << spoken.toStdString();
+    EXPECT_TRUE(spoken.contains(QStringLiteral("; 최저기온: "))) << spoken.toStdString();
+    // Its axis names each day by its weekday and day of the month.
+    auto *axis = qobject_cast<QCategoryAxis *>(charts[0]->ui().topChartView->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(axis);
+    EXPECT_EQ(axis->categoriesLabels().size(), 10);
+    EXPECT_EQ(axis->categoriesLabels().first(), weather::weekdayName(today) + QStringLiteral("<br>") + QString::number(today.day()));
 }
 
 // Hovering a point of the dust chart says its time and value (scripts/screens-e2e.sh moves a
