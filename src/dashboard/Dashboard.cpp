@@ -37,6 +37,8 @@ PlaceState Dashboard::wholePlace() const
 
 void Dashboard::showPlace(PlaceState place)
 {
+    // What the place before knew of the mid-term forecast: none of its regions asked again.
+    weather::carryMidTerm(m_place.weather, place.weather);
     PlaceState::Records &records = place.records;
     if (records.fromCells) {
         m_air.setSnapshot(records.airCells);

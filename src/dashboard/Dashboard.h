@@ -8,6 +8,7 @@
 #include "dashboard/AirTableModel.h"
 #include "dashboard/DashboardModel.h"
 #include "dashboard/MetalTableModel.h"
+#include "dashboard/MidTermRegions.h"
 #include "dashboard/AirSummary.h"
 #include "dashboard/ChartSeries.h"
 #include "dashboard/HealthRows.h"
@@ -117,10 +118,15 @@ public:
     // Where to look when no position is known at all: only the demo started from the first-start
     // guide sets one (Seoul), so that a look at the demo writes nothing into the settings.
     void setFallbackPosition(std::optional<Coordinate> position) { m_fallbackPosition = position; }
-    // The warning zones of the other saved places, asked with the place's own in each refresh
-    // (when due). `atOnce`: the next refresh asks every zone whatever its rhythm (the resident
-    // application's start; the one-shot modes keep the rhythm).
-    void watchWarnings(const QStringList &otherZones, bool atOnce);
+    // The other saved places' warning zones and mid-term regions, asked with the place's own in
+    // each refresh (when due; a region the place shares, not twice). `atOnce`: the next refresh
+    // asks every zone whatever its rhythm (the resident application's start; the one-shot modes
+    // keep the rhythm).
+    struct Elsewhere {
+        QStringList warningZones;
+        QList<weather::MidTermRegion> midTermRegions;
+    };
+    void watchElsewhere(const Elsewhere &others, bool atOnce);
     // Counts the outcomes applied (replies and failures): the place's state changed when it moved.
     quint64 changes() const { return m_changes; }
     // Whether outcomes of the last refresh are still to come.

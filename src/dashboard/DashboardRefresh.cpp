@@ -80,9 +80,10 @@ bool Dashboard::refresh(std::optional<Coordinate> coordinate, Ask ask)
     return true;
 }
 
-void Dashboard::watchWarnings(const QStringList &otherZones, bool atOnce)
+void Dashboard::watchElsewhere(const Elsewhere &others, bool atOnce)
 {
-    m_outlook->watchWarnings(otherZones, atOnce);
+    m_outlook->watchWarnings(others.warningZones, atOnce);
+    m_weather->watchMidTerm(others.midTermRegions);
 }
 
 void Dashboard::setForecastPlace(const QString &province, const QString &city)

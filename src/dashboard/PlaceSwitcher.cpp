@@ -185,4 +185,17 @@ QList<std::pair<places::Place, warnings::WarningZone>> PlaceSwitcher::warningZon
     return out;
 }
 
+QList<weather::MidTermRegion> PlaceSwitcher::midTermRegionsElsewhere() const
+{
+    QList<weather::MidTermRegion> out;
+    for (const places::Place &saved : m_list.saved) {
+        if (saved.id == m_list.current || saved.province.isEmpty() || !isInSouthKorea(saved.position))
+            continue;
+        const auto region = weather::midTermRegion(saved.province, saved.city, saved.position);
+        if (region && !out.contains(*region))
+            out.append(*region);
+    }
+    return out;
+}
+
 } // namespace sorvel

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "dashboard/MidTermRegions.h"
 #include "dashboard/Places.h"
 #include "dashboard/Warnings.h"
 #include "services/AirForecast.h"
@@ -62,6 +63,8 @@ public:
     // The warning zones of the saved places other than the current one (their weather warnings
     // are asked by zone, with the current place's).
     QList<std::pair<places::Place, warnings::WarningZone>> warningZonesElsewhere() const;
+    // The mid-term forecast's regions of the saved places other than the current one, each once.
+    QList<weather::MidTermRegion> midTermRegionsElsewhere() const;
 
     // What the dashboard's address says of the place `id` (its region; its name while that is the
     // program's), kept in the list; true when that changed it.

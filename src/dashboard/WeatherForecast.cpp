@@ -181,6 +181,11 @@ QJsonObject weatherOutlookToJson(const WeatherOutlook &outlook)
         out.insert(QStringLiteral("midTermRegion"), outlook.midTermRegion);
         out.insert(QStringLiteral("midTerm"), daysToCache(outlook.midTerm));
     }
+    QJsonObject elsewhere;
+    for (auto it = outlook.midTermElsewhere.cbegin(); it != outlook.midTermElsewhere.cend(); ++it)
+        elsewhere.insert(it.key(), QJsonObject{{QStringLiteral("issue"), json_values::seoulTimeText(it->issue)}, {QStringLiteral("days"), daysToCache(it->days)}});
+    if (!elsewhere.isEmpty())
+        out.insert(QStringLiteral("midTermElsewhere"), elsewhere);
     if (const auto &o = outlook.observation)
         out.insert(QStringLiteral("observation"), observationToJson(*o));
     return out;
@@ -203,8 +208,32 @@ WeatherOutlook weatherOutlookFromJson(const QJsonObject &json)
         out.midTermRegion = json.value(QLatin1String("midTermRegion")).toString().left(40);
         out.midTerm = daysFromCache(json.value(QLatin1String("midTerm")), DayForecast::Source::MidTerm);
     }
+    const QJsonObject elsewhere = json.value(QLatin1String("midTermElsewhere")).toObject();
+    for (auto it = elsewhere.begin(); it != elsewhere.end() && out.midTermElsewhere.size() < 40; ++it) {
+        const QJsonObject kept = it.value().toObject();
+        MidTermDays region{readTime(kept, "issue"), daysFromCache(kept.value(QLatin1String("days")), DayForecast::Source::MidTerm)};
+        if (region.issue.isValid() && it.key().size() <= 40)
+            out.midTermElsewhere.insert(it.key(), region);
+    }
     out.observation = observationFromJson(json.value(QLatin1String("observation")).toObject());
     return out;
+}
+
+void carryMidTerm(const WeatherOutlook &left, WeatherOutlook &next)
+{
+    QHash<QString, MidTermDays> known = left.midTermElsewhere;
+    if (left.midTermIssue.isValid() && !left.midTermRegion.isEmpty())
+        known.insert(left.midTermRegion, {left.midTermIssue, left.midTerm});
+    for (auto it = known.cbegin(); it != known.cend(); ++it) {
+        if (it.key() == next.midTermRegion) {
+            if (it->issue > next.midTermIssue) {
+                next.midTermIssue = it->issue;
+                next.midTerm = it->days;
+            }
+        } else if (!next.midTermElsewhere.contains(it.key()) || next.midTermElsewhere.value(it.key()).issue < it->issue) {
+            next.midTermElsewhere.insert(it.key(), *it);
+        }
+    }
 }
 
 } // namespace sorvel::weather

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -68,6 +69,12 @@ struct Observation {
     int rainType = -1;                 // PTY
 };
 
+// A region's mid-term days and the issue they are of.
+struct MidTermDays {
+    QDateTime issue;
+    QList<DayForecast> days;
+};
+
 // Everything received, as the cache keeps it: the grid point it is for, the issue each
 // operation's rows are of, the hours of each forecast and the days.
 struct WeatherOutlook {
@@ -84,7 +91,14 @@ struct WeatherOutlook {
     QDateTime midTermIssue;
     QString midTermRegion;
     QList<DayForecast> midTerm;
+    // The other saved places' regions' days, asked with the place's (by MidTermRegion::key).
+    QHash<QString, MidTermDays> midTermElsewhere;
 };
+
+// What the place left knew of the mid-term forecast, carried to the next place shown: its own
+// region's days where newer than the next one's, and every other region's newest (none asked
+// twice in one issue for a switch).
+void carryMidTerm(const WeatherOutlook &left, WeatherOutlook &next);
 
 // An observation as the cache keeps it, and read back (nothing without a valid hour).
 QJsonObject observationToJson(const Observation &observation);

@@ -139,9 +139,12 @@ void WeatherSteps::askWeatherForecast(const Coordinate &here)
         return;
     }
     if (m_d.m_place.weather.grid != grid) {
-        // Another square: what was received is of another place.
-        m_d.m_place.weather = {};
-        m_d.m_place.weather.grid = grid;
+        // Another square: what was received is of another place; the mid-term forecast is of
+        // regions, kept by region (the place's own again if its region is the same).
+        weather::WeatherOutlook fresh;
+        fresh.grid = grid;
+        weather::carryMidTerm(m_d.m_place.weather, fresh);
+        m_d.m_place.weather = std::move(fresh);
         emit m_d.weatherForecastChanged();
     }
     const std::shared_ptr<Run> run = m_d.holdRun();
@@ -220,20 +223,52 @@ struct WeatherSteps::MidTermRound {
 
 void WeatherSteps::askMidTerm()
 {
+    weather::WeatherOutlook &outlook = m_d.m_place.weather;
     const PlaceState &place = m_d.m_place;
-    const auto region = weather::midTermRegion(place.address.province, place.address.city, place.position);
-    if (!region)
-        return;
-    const weather::WeatherOutlook &outlook = place.weather;
-    const QDateTime now = Clock::now();
-    // Once per issue for the same regions; a failure leaves it due.
-    if (!m_d.m_askEverything && outlook.midTermRegion == region->key() && outlook.midTermIssue.isValid()
-        && midterm::latestIssue(now) <= outlook.midTermIssue)
-        return;
+    const auto own = weather::midTermRegion(place.address.province, place.address.city, place.position);
+    const QDateTime latest = midterm::latestIssue(Clock::now());
+    // Days another place's refresh brought for this place's region (kept, or carried over a
+    // switch) are the place's own where newer.
+    if (own) {
+        const auto kept = outlook.midTermElsewhere.constFind(own->key());
+        if (kept != outlook.midTermElsewhere.cend() && (outlook.midTermRegion != own->key() || kept->issue > outlook.midTermIssue)) {
+            outlook.midTermRegion = own->key();
+            outlook.midTermIssue = kept->issue;
+            outlook.midTerm = kept->days;
+            emit m_d.weatherForecastChanged();
+        }
+        outlook.midTermElsewhere.remove(own->key());
+    }
+    // The regions no saved place is in any longer are not kept.
+    outlook.midTermElsewhere.removeIf([this](const auto &kept) {
+        return std::none_of(m_otherRegions.cbegin(), m_otherRegions.cend(), [&kept](const auto &region) { return region.key() == kept.key(); });
+    });
+    // Once per issue for each region; a failure leaves it due.
+    const auto due = [this, &latest](const QDateTime &issue) { return m_d.m_askEverything || !issue.isValid() || latest > issue; };
     const std::shared_ptr<Run> run = m_d.holdRun();
+    if (own && (outlook.midTermRegion != own->key() || due(outlook.midTermIssue)))
+        askMidTermRegion(run, *own);
+    for (const weather::MidTermRegion &other : m_otherRegions) {
+        if ((!own || other.key() != own->key()) && due(outlook.midTermElsewhere.value(other.key()).issue))
+            askMidTermRegion(run, other);
+    }
+    m_d.finishRequest(run);
+}
+
+void WeatherSteps::askMidTermRegion(const std::shared_ptr<Run> &run, const weather::MidTermRegion &region)
+{
+    // A region already asked in this refresh (the address told it again) is not asked twice.
+    if (m_midTermRun.lock() != run) { // a new refresh: what an earlier one awaited is not coming
+        m_midTermAsking.clear();
+        m_midTermRun = run;
+    }
+    if (m_midTermAsking.contains(region.key()))
+        return;
+    m_midTermAsking.insert(region.key());
     auto round = std::make_shared<MidTermRound>();
-    round->region = *region;
-    for (const auto &part : {std::pair{midterm::Operation::Land, region->land}, std::pair{midterm::Operation::Temperature, region->temperature}}) {
+    round->region = region;
+    const QDateTime now = Clock::now();
+    for (const auto &part : {std::pair{midterm::Operation::Land, region.land}, std::pair{midterm::Operation::Temperature, region.temperature}}) {
         const midterm::Operation operation = part.first;
         midterm::request(m_d.config(), operation, part.second, now, m_d.track<midterm::Reply>(run, [this, round, operation](services::Outcome<midterm::Reply> outcome) {
             if (!outcome)
@@ -244,15 +279,23 @@ void WeatherSteps::askMidTerm()
                 settleMidTerm(round);
         }));
     }
-    m_d.finishRequest(run);
 }
 
 void WeatherSteps::settleMidTerm(const std::shared_ptr<MidTermRound> &round)
 {
+    m_midTermAsking.remove(round->region.key());
     const Row row = Row::of(rhythm::DataSet::MidTerm);
+    // The place's own region as the address now tells it (it may have come while this was out).
+    const PlaceState &place = m_d.m_place;
+    const auto ownRegion = weather::midTermRegion(place.address.province, place.address.city, place.position);
+    const bool own = ownRegion && ownRegion->key() == round->region.key();
+    const bool missing = !round->failure && (round->land->noData || round->temperatures->noData);
+    // Another place's region that failed is asked again next time, quietly: its place is not shown.
+    if (!own && (round->failure || missing))
+        return;
     if (round->failure)
         return m_d.rowFailed(row, *round->failure);
-    if (round->land->noData || round->temperatures->noData) {
+    if (missing) {
         // Neither the newest issue nor the one before: said on the row, asked again next time.
         static constexpr const char *line = "[PopOverViewController] Error, No Mid-term Forecast For The Issue Yet.";
         SV_STEP_LOG("measureWeatherForecast(_:)", spdlog::level::warn, line);
@@ -266,9 +309,15 @@ void WeatherSteps::settleMidTerm(const std::shared_ptr<MidTermRound> &round)
     QList<midterm::TemperatureDay> temperatures = round->temperatures->temperatures;
     for (midterm::TemperatureDay &day : temperatures)
         day.offset += int(landDay.daysTo(temperatureDay));
+    const weather::MidTermDays days{std::min(round->land->issue, round->temperatures->issue).toUTC(),
+                                    weather::midTermDays(landDay, round->land->land, temperatures)};
     weather::WeatherOutlook &outlook = m_d.m_place.weather;
-    outlook.midTerm = weather::midTermDays(landDay, round->land->land, temperatures);
-    outlook.midTermIssue = std::min(round->land->issue, round->temperatures->issue).toUTC();
+    if (!own) {
+        outlook.midTermElsewhere.insert(round->region.key(), days);
+        return;
+    }
+    outlook.midTerm = days.days;
+    outlook.midTermIssue = days.issue;
     outlook.midTermRegion = round->region.key();
     m_d.m_model.rowSucceeded(row, Clock::nowUtc());
     emit m_d.weatherForecastChanged();

@@ -4,11 +4,14 @@
 #include "core/Coordinate.h"
 #include "core/KmaGrid.h"
 #include "dashboard/Dashboard.h"
+#include "dashboard/MidTermRegions.h"
 #include "dashboard/RefreshStep.h"
 #include "services/Failure.h"
 #include "services/MidTermForecast.h"
 #include "services/OpenWeather.h"
 #include "services/ShortTermForecast.h"
+
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -28,6 +31,8 @@ public:
     // The mid-term forecast of the place's regions (once the address has told them), once per
     // issue, and at once for other regions.
     void askMidTerm();
+    // The other saved places' regions, asked with the place's own where they differ.
+    void watchMidTerm(const QList<weather::MidTermRegion> &others) { m_otherRegions = others; }
     void showWeather(const OpenWeather::OpenWeatherResponse &weather);
 
 private:
@@ -37,6 +42,11 @@ private:
     bool applyObservation();
     struct MidTermRound;
     void settleMidTerm(const std::shared_ptr<MidTermRound> &round);
+    // Asks one region's two parts; the place's own region's row says how it went.
+    void askMidTermRegion(const std::shared_ptr<Run> &run, const weather::MidTermRegion &region);
+    QList<weather::MidTermRegion> m_otherRegions;
+    QSet<QString> m_midTermAsking; // the regions whose replies are awaited in the refresh below
+    std::weak_ptr<Run> m_midTermRun;
 
     // This refresh's current weather: whether OpenWeatherMap's and the observation's outcomes
     // are in, and their failures.

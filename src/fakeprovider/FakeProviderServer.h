@@ -77,6 +77,8 @@ public:
 
     // The reply for every request to this path (the path without the query).
     void setReply(const QString &path, const Reply &reply);
+    // The path's fixed reply gone: the handler answers it.
+    void clearReply(const QString &path) { m_replies.remove(path); }
     // Replies used once each, in order, before the fixed reply of the path.
     void enqueueReply(const QString &path, const Reply &reply);
     void setHandler(Handler handler);

@@ -29,20 +29,23 @@ void AlertCentre::start()
     m_notifier = new DesktopNotifier(QDBusConnection::sessionBus(), this);
     connect(m_notifier, &DesktopNotifier::activated, this, &AlertCentre::activated);
     connect(&m_dashboard, &Dashboard::refreshFinished, this, &AlertCentre::send);
-    // The warnings of every saved place are asked with the current one's: at once after a start.
-    watchWarningZones(true);
+    // The warnings of every saved place are asked with the current one's: at once after a start;
+    // their mid-term forecasts too, so that a switch finds its days.
+    watchElsewhere(true);
     if (m_places) {
-        connect(m_places, &PlaceSwitcher::listChanged, this, [this] { watchWarningZones(false); });
-        connect(m_places, &PlaceSwitcher::switched, this, [this] { watchWarningZones(false); });
+        connect(m_places, &PlaceSwitcher::listChanged, this, [this] { watchElsewhere(false); });
+        connect(m_places, &PlaceSwitcher::switched, this, [this] { watchElsewhere(false); });
     }
 }
 
-void AlertCentre::watchWarningZones(bool atOnce)
+void AlertCentre::watchElsewhere(bool atOnce)
 {
-    QStringList zones;
+    Dashboard::Elsewhere others;
     for (const auto &[place, zone] : m_places ? m_places->warningZonesElsewhere() : QList<std::pair<places::Place, warnings::WarningZone>>{})
-        zones << zone.code;
-    m_dashboard.watchWarnings(zones, atOnce);
+        others.warningZones << zone.code;
+    if (m_places)
+        others.midTermRegions = m_places->midTermRegionsElsewhere();
+    m_dashboard.watchElsewhere(others, atOnce);
 }
 
 QList<AlertPolicy::Alert> AlertCentre::weatherAlerts()

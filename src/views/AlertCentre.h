@@ -36,7 +36,7 @@ signals:
 private:
     void send();
     // The other saved places' warning zones to the dashboard; `atOnce`: asked in the next refresh.
-    void watchWarningZones(bool atOnce);
+    void watchElsewhere(bool atOnce);
     // The weather warnings' and the rain's notices of this refresh (each as its switch allows).
     QList<AlertPolicy::Alert> weatherAlerts();
 

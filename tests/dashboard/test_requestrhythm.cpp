@@ -230,7 +230,7 @@ TEST_F(DashboardTest, WarningsAreAskedByZoneAndShown)
     EXPECT_EQ(zonesAskedAt(start), QStringList{QStringLiteral("L1100000")});
     EXPECT_EQ(zonesAskedAt(start.addSecs(20 * 60)), QStringList{});
     EXPECT_EQ(zonesAskedAt(start.addSecs(31 * 60)), QStringList{QStringLiteral("L1100000")});
-    dashboard.watchWarnings({QStringLiteral("L1011900")}, true);
+    dashboard.watchElsewhere({{QStringLiteral("L1011900")}, {}}, true);
     EXPECT_EQ(zonesAskedAt(start.addSecs(35 * 60)), (QStringList{QStringLiteral("L1100000"), QStringLiteral("L1011900")}));
     EXPECT_TRUE(dashboard.place().warnings.contains(QStringLiteral("L1011900")));
 

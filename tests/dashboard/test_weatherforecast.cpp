@@ -3,6 +3,7 @@
 #include "DashboardTest.h"
 #include "dashboard/WeatherWords.h"
 #include "dashboard/ForecastRows.h"
+#include "dashboard/MidTermRegions.h"
 
 #include <QUrlQuery>
 
@@ -297,4 +298,71 @@ TEST_F(DashboardTest, BeforeFiveTheForecastIsTheLastOfTheDayBefore)
     EXPECT_TRUE(reads::forecastLines(dashboard.place()).isEmpty());
     EXPECT_EQ(snapshot::toJson(dashboard, *PositionService::resolve(), {}).value(QStringLiteral("airForecast")).toObject().value(QStringLiteral("reason")).toString(),
               status::noForecastYet());
+}
+
+// The other saved places' regions are asked with the place's own, once per issue each (a region
+// the place shares, not twice), and kept in the cache; the place shown next finds its days.
+TEST_F(DashboardTest, OtherPlacesRegionsAreAskedOnceAnIssueAndASwitchFindsThem)
+{
+    const QString land = QStringLiteral("/1360000/MidFcstInfoService/getMidLandFcst");
+    const QString temperature = QStringLiteral("/1360000/MidFcstInfoService/getMidTa");
+    // Each region answered as asked: the 06:00 fixtures under the region's own code.
+    server.clearReply(land);
+    server.clearReply(temperature);
+    server.setHandler([temperature](const fake::FakeProviderServer::Request &request) -> std::optional<Reply> {
+        const QByteArray id = QUrlQuery(QString::fromLatin1(request.query)).queryItemValue(QStringLiteral("regId")).toLatin1();
+        const bool temperatures = request.path == temperature;
+        QByteArray body = test::fixture(temperatures ? QStringLiteral("kma/mid-ta-0600.json") : QStringLiteral("kma/mid-land-0600.json"));
+        return Reply::json(body.replace(temperatures ? "11B10101" : "11B00000", id));
+    });
+    const auto regionsAsked = [this](const QString &path) {
+        QStringList ids;
+        for (const auto &request : server.requestsTo(path))
+            ids << QUrlQuery(QString::fromLatin1(request.query)).queryItemValue(QStringLiteral("regId"));
+        ids.sort();
+        return ids;
+    };
+    const auto seoul = weather::midTermRegion(QStringLiteral("서울특별시"), QStringLiteral("중구"), Coordinate{37.5665, 126.978});
+    const auto busan = weather::midTermRegion(QStringLiteral("부산광역시"), QStringLiteral("해운대구"), Coordinate{35.163, 129.164});
+    ASSERT_TRUE(seoul && busan);
+    const QDateTime seven(QDate(2026, 12, 13), QTime(7, 0), QTimeZone("Asia/Seoul"));
+    Clock::setFixed(seven);
+    dashboard.watchElsewhere({{}, {*busan, *seoul}}, false);
+    dashboard.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(regionsAsked(land), (QStringList{QStringLiteral("11B00000"), QStringLiteral("11H20000")}));
+    EXPECT_EQ(regionsAsked(temperature), (QStringList{QStringLiteral("11B10101"), QStringLiteral("11H20201")}));
+    const auto &elsewhere = dashboard.place().weather.midTermElsewhere;
+    ASSERT_EQ(elsewhere.keys(), QStringList{busan->key()});
+    EXPECT_EQ(elsewhere.value(busan->key()).issue, QDateTime(QDate(2026, 12, 13), QTime(6, 0), QTimeZone("Asia/Seoul")));
+    EXPECT_EQ(elsewhere.value(busan->key()).days.size(), 9);
+    // The same issue: nothing asked again.
+    Clock::setFixed(seven.addSecs(75 * 60));
+    dashboard.refresh(Coordinate{37.5665, 126.978});
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(land).size() + server.requestsTo(temperature).size(), 4);
+    // The cache keeps the other regions' days.
+    QTemporaryDir dir;
+    ASSERT_EQ(dashboard_cache::save(dashboard, dir.filePath(QStringLiteral("dashboard.json"))), dashboard_cache::SaveResult::Saved);
+    Dashboard restored{ServiceConfig::current()};
+    ASSERT_TRUE(dashboard_cache::restore(restored, dir.filePath(QStringLiteral("dashboard.json"))));
+    EXPECT_EQ(weather::dailyJson(restored.place().weather.midTermElsewhere.value(busan->key()).days), weather::dailyJson(elsewhere.value(busan->key()).days));
+
+    // Busan shown (its own file held no mid-term days; its address is not asked again): its week
+    // at once, Seoul's kept for the way back, nothing asked.
+    server.setReply(QStringLiteral("/v2/local/geo/coord2address.json"), Reply::text("down", "text/plain", 500));
+    PlaceState there;
+    there.address.province = QStringLiteral("부산광역시");
+    there.address.city = QStringLiteral("해운대구");
+    there.position = Coordinate{35.163, 129.164};
+    dashboard.leavePlace();
+    dashboard.showPlace(there);
+    dashboard.watchElsewhere({{}, {*seoul}}, false);
+    dashboard.refresh(Coordinate{35.163, 129.164});
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(land).size() + server.requestsTo(temperature).size(), 4);
+    EXPECT_EQ(dashboard.place().weather.midTermRegion, busan->key());
+    const QList<weather::DayForecast> days = reads::forecastDays(dashboard.place());
+    EXPECT_TRUE(std::any_of(days.begin(), days.end(), [](const auto &day) { return day.source == weather::DayForecast::Source::MidTerm; }));
+    EXPECT_EQ(dashboard.place().weather.midTermElsewhere.keys(), QStringList{seoul->key()});
 }
