@@ -1115,6 +1115,14 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
         <translation>KMA mid-term forecast</translation>
     </message>
     <message>
+        <source>기상청 지진정보</source>
+        <translation>KMA earthquakes</translation>
+    </message>
+    <message>
+        <source>기상청 태풍정보</source>
+        <translation>KMA typhoons</translation>
+    </message>
+    <message>
         <source>카카오 로컬 (좌표 변환)</source>
         <translation>Kakao Local (coordinates)</translation>
     </message>

@@ -30,6 +30,8 @@ const ServiceConfig::Field kFields[] = {
     {"kma_forecast_path", "SORVEL_KMA_FORECAST_PATH", &ServiceConfig::kmaForecastPath, ServiceConfig::Kind::Path},
     {"kma_warning_path", "SORVEL_KMA_WARNING_PATH", &ServiceConfig::kmaWarningPath, ServiceConfig::Kind::Path},
     {"kma_midterm_path", "SORVEL_KMA_MIDTERM_PATH", &ServiceConfig::kmaMidtermPath, ServiceConfig::Kind::Path},
+    {"kma_earthquake_path", "SORVEL_KMA_EARTHQUAKE_PATH", &ServiceConfig::kmaEarthquakePath, ServiceConfig::Kind::Path},
+    {"kma_typhoon_path", "SORVEL_KMA_TYPHOON_PATH", &ServiceConfig::kmaTyphoonPath, ServiceConfig::Kind::Path},
     {"application_id", "SORVEL_APPLICATION_ID", &ServiceConfig::applicationId, ServiceConfig::Kind::Text},
     {"log_collector", "SORVEL_LOG_COLLECTOR", &ServiceConfig::logCollector, ServiceConfig::Kind::Text},
     {"log_collector_ca", "SORVEL_LOG_COLLECTOR_CA", &ServiceConfig::logCollectorCa, ServiceConfig::Kind::Text},

@@ -38,6 +38,10 @@ struct ServiceConfig {
     // The weather service's mid-term forecast below the portal's base address: its two
     // operations (getMidLandFcst, getMidTa) follow it.
     QString kmaMidtermPath = QStringLiteral("/1360000/MidFcstInfoService");
+    // The weather service's earthquake notices (getEqkMsg), and its typhoon bulletins (their two
+    // operations, getTyphoonInfo and getTyphoonFcst, follow the path), below the portal's base.
+    QString kmaEarthquakePath = QStringLiteral("/1360000/EqkInfoService/getEqkMsg");
+    QString kmaTyphoonPath = QStringLiteral("/1360000/TyphoonInfoService");
 
     QString applicationId = QStringLiteral("kr.sorvel.Sorvel");
     // The remote log collector: "tls://host:port" (or "tcp://host:port" to this machine); empty:

@@ -139,6 +139,26 @@ qint64 Reader::integerOrText(const char *key)
     return 0;
 }
 
+std::optional<double> Reader::optionalNumberOrText(const char *key)
+{
+    const auto value = optional(key);
+    if (!value || value->isNull())
+        return std::nullopt;
+    if (value->isDouble() && std::isfinite(value->toDouble()))
+        return value->toDouble();
+    if (value->isString()) {
+        const QString text = value->toString().trimmed().left(kShortText);
+        if (text.isEmpty())
+            return std::nullopt;
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (ok && std::isfinite(number))
+            return number;
+    }
+    fail(pathOf(key) + QStringLiteral(": not a number"));
+    return std::nullopt;
+}
+
 double Reader::decimal(const char *key)
 {
     if (auto value = required(key)) {

@@ -55,6 +55,9 @@ public:
     template<class T> QList<T> listOrOne(const char *key, qsizetype most = std::numeric_limits<qsizetype>::max());
     // An integer that a provider writes as a number or as a text of digits ("333").
     qint64 integerOrText(const char *key);
+    // A number the provider writes as a JSON number or as a text ("4.1", " 36.88 "); absent, null
+    // or an empty text: none; anything else (or not finite) a failure.
+    std::optional<double> optionalNumberOrText(const char *key);
 
     // The value itself, for fields with rules of their own. Absent when the key is missing.
     std::optional<QJsonValue> raw(const char *key) const;

@@ -20,6 +20,8 @@
 #include "services/ServiceCall.h"
 #include "services/WaterFcltyList.h"
 #include "services/MidTermForecast.h"
+#include "services/Earthquakes.h"
+#include "services/Typhoons.h"
 #include "services/WeatherWarnings.h"
 
 #include <QCoreApplication>
@@ -96,6 +98,10 @@ const QList<Probe> &probes()
          [](const ServiceConfig &providers, const QString &key) {
              return midterm::requestUrl(providers, midterm::Operation::Temperature, QStringLiteral("11B10101"), midterm::latestIssue(Clock::now()), portalKeyForUrl(key));
          }},
+        {Service::KmaEarthquake, &ServiceConfig::portalServiceKey,
+         [](const ServiceConfig &providers, const QString &key) { return quakes::requestUrl(providers, Clock::today(), portalKeyForUrl(key)); }},
+        {Service::KmaTyphoon, &ServiceConfig::portalServiceKey,
+         [](const ServiceConfig &providers, const QString &key) { return typhoons::infoUrl(providers, Clock::today(), portalKeyForUrl(key)); }},
     };
     return list;
 }

@@ -28,6 +28,8 @@ Entry entry(Service service)
     case Service::Health: return {"health", QT_TRANSLATE_NOOP("KeyCheck", "기상청 보건기상지수 (식중독·감기)")};
     case Service::KmaWarning: return {"kma-warning", QT_TRANSLATE_NOOP("KeyCheck", "기상청 기상특보")};
     case Service::KmaMidTerm: return {"kma-midterm", QT_TRANSLATE_NOOP("KeyCheck", "기상청 중기예보")};
+    case Service::KmaEarthquake: return {"kma-earthquake", QT_TRANSLATE_NOOP("KeyCheck", "기상청 지진정보")};
+    case Service::KmaTyphoon: return {"kma-typhoon", QT_TRANSLATE_NOOP("KeyCheck", "기상청 태풍정보")};
     }
     return {"", ""};
 }

@@ -25,13 +25,15 @@ enum class Service {
     Health,           // FoodPoisoning, CommonCold (HealthWeatherIndex)
     KmaWarning,       // WthrWrnInfo (WeatherWarnings)
     KmaMidTerm,       // MidLandFcst, MidTa (MidTermForecast)
+    KmaEarthquake,    // EqkInfo (Earthquakes)
+    KmaTyphoon,       // TyphoonInfo, TyphoonFcst (Typhoons)
 };
 
 // Every service, in the order the key check and the about box list them.
 inline constexpr Service kServices[] = {
     Service::Kakao, Service::OpenWeather, Service::AirKorea, Service::AirKoreaRealtime, Service::Metal, Service::Water,
     Service::Uv, Service::Pollen, Service::AirKoreaForecast, Service::AirKoreaAdvisory, Service::KmaForecast, Service::Health,
-    Service::KmaWarning, Service::KmaMidTerm,
+    Service::KmaWarning, Service::KmaMidTerm, Service::KmaEarthquake, Service::KmaTyphoon,
 };
 
 // The service's name where it leaves the program: the key check's output, the day's counts file

@@ -3,6 +3,7 @@
 
 #include "core/ServiceConfig.h"
 #include "core/UrlText.h"
+#include "services/KmaTimes.h"
 #include "services/ServiceCall.h"
 
 #include <QJsonObject>
@@ -15,31 +16,6 @@ namespace {
 // The announcements one request asks for (a zone's few days hold a few dozen at most), and the
 // most a reply is read for.
 constexpr int kRows = 100;
-
-// A time or an office that the portal writes as a number or as a text of digits: its digits,
-// or empty for none (absent, null, or 0).
-QString digitsOf(json::Reader &r, const char *key)
-{
-    const auto value = r.raw(key);
-    if (!value || value->isNull())
-        return {};
-    QString text;
-    if (value->isString()) {
-        text = value->toString().trimmed().left(json::kShortText);
-    } else if (const auto number = json::toInteger(*value)) {
-        text = QString::number(*number);
-    } else {
-        r.fail(QStringLiteral("%1: not a number").arg(QLatin1String(key)));
-        return {};
-    }
-    for (const QChar c : text) {
-        if (!c.isDigit()) {
-            r.fail(QStringLiteral("%1: not a number").arg(QLatin1String(key)));
-            return {};
-        }
-    }
-    return text == QLatin1String("0") ? QString() : text;
-}
 
 // A code that may be absent: 0.
 int codeOf(json::Reader &r, const char *key)
@@ -61,11 +37,11 @@ void decode(json::Reader &r, Announcement &out)
     out.warnStress = codeOf(r, "warnStress");
     out.command = int(std::clamp<qint64>(r.integerOrText("command"), 0, 1000));
     out.cancel = codeOf(r, "cancel");
-    out.startTime = digitsOf(r, "startTime");
-    out.endTime = digitsOf(r, "endTime");
-    out.allEndTime = digitsOf(r, "allEndTime");
-    out.stnId = digitsOf(r, "stnId");
-    out.tmFc = digitsOf(r, "tmFc");
+    out.startTime = kma_times::digits(r, "startTime");
+    out.endTime = kma_times::digits(r, "endTime");
+    out.allEndTime = kma_times::digits(r, "allEndTime");
+    out.stnId = kma_times::digits(r, "stnId");
+    out.tmFc = kma_times::digits(r, "tmFc");
     if (out.tmFc.size() != 12)
         r.fail(QStringLiteral("tmFc: not yyyyMMddHHmm"));
     out.tmSeq = r.raw("tmSeq") && !r.raw("tmSeq")->isNull() ? std::clamp<qint64>(r.integerOrText("tmSeq"), 0, 1000000000) : 0;

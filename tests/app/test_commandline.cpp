@@ -273,7 +273,7 @@ TEST(CommandLine, CheckKeysSaysWhichServiceWorks)
     Result result = runSorvel({QStringLiteral("--check-keys")}, home, providerEnvironment(server));
     EXPECT_EQ(result.exitCode, 0) << result.out.constData() << result.err.constData();
     const QStringList lines = QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 14) << result.out.constData();
+    ASSERT_EQ(lines.size(), qsizetype(std::size(services::kServices))) << result.out.constData();
     // The verdicts start in one column.
     const auto column = displayWidth(lines.first().left(lines.first().indexOf(QStringLiteral("OK"))));
     for (const QString &line : lines)
@@ -285,7 +285,7 @@ TEST(CommandLine, CheckKeysSaysWhichServiceWorks)
     const QJsonObject json = parseWhole(result.out);
     EXPECT_FALSE(json.value(QStringLiteral("allWork")).toBool());
     const QJsonArray services = json.value(QStringLiteral("services")).toArray();
-    ASSERT_EQ(services.size(), 14);
+    ASSERT_EQ(services.size(), qsizetype(std::size(services::kServices)));
     for (const QJsonValue &service : services) {
         const QJsonObject o = service.toObject();
         const bool metal = o.value(QStringLiteral("id")).toString() == QLatin1String("metal");

@@ -68,7 +68,7 @@ TEST(RequestRhythm, EachDataSetAtItsProvidersRhythm)
 TEST(RequestRhythm, EveryServiceIsListedOnceByAName)
 {
     using services::Service;
-    constexpr int count = int(Service::KmaMidTerm) + 1;
+    constexpr int count = int(Service::KmaTyphoon) + 1;
     EXPECT_EQ(int(std::size(services::kServices)), count);
     QSet<QString> names;
     for (int i = 0; i < count; ++i) {

@@ -31,6 +31,8 @@ const QString kAdvisory = QStringLiteral("/openapi/services/rest/UlfptcaAlarmInq
 const QString kNowcast = QStringLiteral("/1360000/VilageFcstInfoService_2.0/getUltraSrtNcst");
 const QString kWarnings = QStringLiteral("/1360000/WthrWrnInfoService/getPwnCd");
 const QString kMidTerm = QStringLiteral("/1360000/MidFcstInfoService/getMidTa");
+const QString kQuakes = QStringLiteral("/1360000/EqkInfoService/getEqkMsg");
+const QString kTyphoons = QStringLiteral("/1360000/TyphoonInfoService/getTyphoonInfo");
 
 QByteArray portalError(int code, const char *message)
 {
@@ -59,6 +61,9 @@ protected:
         // No warning announced (03): the key works.
         server.setReply(kWarnings, Reply::json(test::fixture(QStringLiteral("kma/no-data.json"))));
         server.setReply(kMidTerm, Reply::json(test::fixture(QStringLiteral("kma/mid-ta-0600.json"))));
+        // No quake or typhoon in the days asked (03): the key works.
+        server.setReply(kQuakes, Reply::json(test::fixture(QStringLiteral("kma/no-data.json"))));
+        server.setReply(kTyphoons, Reply::json(test::fixture(QStringLiteral("kma/typhoon-info.json"))));
     }
 
     QList<key_check::Outcome> check()
@@ -85,9 +90,9 @@ TEST_F(KeyCheckTest, EveryServiceWorksWithOneRequestEach)
 {
     serveAllGood();
     const auto outcomes = check();
-    ASSERT_EQ(outcomes.size(), 14);
+    ASSERT_EQ(outcomes.size(), 16);
     EXPECT_TRUE(key_check::allWork(outcomes));
-    for (const QString &path : {kTranscoord, kWeather, kNearby, kRealtime, kMetal, kFacilities, kUv, kPollen, kHealth, kForecast, kAdvisory, kNowcast, kWarnings, kMidTerm})
+    for (const QString &path : {kTranscoord, kWeather, kNearby, kRealtime, kMetal, kFacilities, kUv, kPollen, kHealth, kForecast, kAdvisory, kNowcast, kWarnings, kMidTerm, kQuakes, kTyphoons})
         EXPECT_EQ(server.requestsTo(path).size(), 1) << path.toStdString();
     EXPECT_EQ(server.requestsTo(kTranscoord).front().header("Authorization"), QByteArray("KakaoAK ") + test::kKakaoKey);
     // One page of one row is enough to know the key works.
@@ -144,7 +149,8 @@ TEST_F(KeyCheckTest, EveryOperationIsChecked)
     const std::pair<const char *, QString> operations[] = {{"airkorea", kNearby}, {"airkorea-realtime", kRealtime}, {"metal", kMetal},
                                                            {"water", kFacilities}, {"uv", kUv}, {"pollen", kPollen}, {"health", kHealth},
                                                            {"airkorea-forecast", kForecast}, {"airkorea-advisory", kAdvisory},
-                                                           {"kma-warning", kWarnings}, {"kma-midterm", kMidTerm}};
+                                                           {"kma-warning", kWarnings}, {"kma-midterm", kMidTerm},
+                                                           {"kma-earthquake", kQuakes}, {"kma-typhoon", kTyphoons}};
     const std::pair<int, const char *> codes[] = {{22, "오늘 호출 한도를 넘었습니다"}, {30, "활용 신청이 필요합니다"}, {12, "제공이 끝난 서비스입니다"}};
     for (const auto &[id, path] : operations) {
         for (const auto &[code, reason] : codes) {

@@ -276,6 +276,9 @@ void serveRefresh(fake::FakeProviderServer &server, const QHash<QString, fake::F
         {"/1360000/VilageFcstInfoService_2.0/getVilageFcst", "kma/vilage-fcst.json", true},
         {"/1360000/MidFcstInfoService/getMidLandFcst", "kma/mid-land-0600.json", true},
         {"/1360000/MidFcstInfoService/getMidTa", "kma/mid-ta-0600.json", true},
+        // No quake and no typhoon in the days asked (code 03): the tests that need one set it.
+        {"/1360000/EqkInfoService/getEqkMsg", "kma/no-data.json", true},
+        {"/1360000/TyphoonInfoService/getTyphoonInfo", "kma/no-data.json", true},
     };
     for (const auto &[path, file, json] : routes) {
         const QString route = QString::fromLatin1(path);

@@ -84,7 +84,7 @@ TEST_F(GuiTest, SettingsKeyCheckListsEachService)
     EXPECT_TRUE(ui.checkKeysButton->isEnabled());
     EXPECT_FALSE(ui.keyCheckTableView->isHidden());
     const auto &results = screen.keyCheckResults();
-    ASSERT_EQ(results.rowCount(), 14);
+    ASSERT_EQ(results.rowCount(), int(std::size(services::kServices)));
     QStringList failing;
     for (int row = 0; row < results.rowCount(); ++row) {
         const Cell dot = *results.cell(QStringLiteral("COL_KEY_STATUS"), row);
