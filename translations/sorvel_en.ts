@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ko">
 <context>
+    <name>Hazards</name>
+    <message>
+        <source>여기서 %1 km</source>
+        <translation>%1 km from here</translation>
+    </message>
+    <message>
+        <source>%1에서 %2 km</source>
+        <translation>%2 km from %1</translation>
+    </message>
+    <message>
+        <source>기상청 지진정보 · 조기경보가 아닙니다</source>
+        <translation>The weather service's earthquake notice · not an early warning</translation>
+    </message>
+    <message>
+        <source>⚠ 지진 규모 %1</source>
+        <translation>⚠ Earthquake M%1</translation>
+    </message>
+    <message>
+        <source>⚠ 지진</source>
+        <translation>⚠ Earthquake</translation>
+    </message>
+    <message>
+        <source>🌀 태풍 제%1호 %2</source>
+        <translation>🌀 Typhoon No. %1 %2</translation>
+    </message>
+    <message>
+        <source>%1일 %2시</source>
+        <translation>day %1, %2:00</translation>
+    </message>
+    <message>
+        <source>여기에 가장 가까이: %1 %2 km</source>
+        <translation>closest to here: %1, %2 km</translation>
+    </message>
+    <message>
+        <source>%1에 가장 가까이: %2 %3 km</source>
+        <translation>closest to %1: %2, %3 km</translation>
+    </message>
+</context>
+<context>
     <name>AirOutlook</name>
     <message>
         <source>외 %1건</source>
