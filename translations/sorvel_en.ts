@@ -430,6 +430,14 @@
         <source>기상특보</source>
         <translation>Weather warnings</translation>
     </message>
+    <message>
+        <source>지진정보</source>
+        <translation>Earthquakes</translation>
+    </message>
+    <message>
+        <source>태풍정보</source>
+        <translation>Typhoons</translation>
+    </message>
 </context>
 <context>
     <name>DashboardWindow</name>

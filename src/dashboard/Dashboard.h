@@ -44,6 +44,7 @@ namespace sorvel {
 
 class HealthSteps;
 class OutlookSteps;
+class HazardSteps;
 class MeasurementSteps;
 class WeatherSteps;
 
@@ -170,6 +171,7 @@ private:
     friend class HealthSteps;
     friend class MeasurementSteps;
     friend class OutlookSteps;
+    friend class HazardSteps;
     friend class WeatherSteps;
     Providers m_providers;
     const ServiceConfig &config() const { return m_providers.config(); }
@@ -250,6 +252,7 @@ private:
     std::unique_ptr<HealthSteps> m_health;
     std::unique_ptr<WeatherSteps> m_weather;
     std::unique_ptr<OutlookSteps> m_outlook;
+    std::unique_ptr<HazardSteps> m_hazards;
 };
 
 // One refresh: how many of its requests have not handed in their outcome yet, and the place it

@@ -7,6 +7,7 @@
 #include "dashboard/DashboardSteps.h"
 #include "dashboard/HealthSteps.h"
 #include "dashboard/MeasurementSteps.h"
+#include "dashboard/HazardSteps.h"
 #include "dashboard/OutlookSteps.h"
 #include "dashboard/PlaceReads.h"
 #include "dashboard/Places.h"
@@ -22,6 +23,7 @@ Dashboard::Dashboard(ServiceConfig providers, QObject *parent)
     , m_health(std::make_unique<HealthSteps>(*this))
     , m_weather(std::make_unique<WeatherSteps>(*this))
     , m_outlook(std::make_unique<OutlookSteps>(*this))
+    , m_hazards(std::make_unique<HazardSteps>(*this))
 {
     connect(&m_model, &DashboardModel::sectionChanged, this, [this](Section section) {
         const DashboardModel::SectionState state = m_model.section(section);
@@ -76,6 +78,7 @@ bool Dashboard::refresh(std::optional<Coordinate> coordinate, Ask ask)
     m_measurements->askLead();
     m_measurements->askWaterQuality();
     m_outlook->askAirOutlook();
+    m_hazards->askHazards();
     finishRequest(run);
     return true;
 }

@@ -298,6 +298,13 @@ bool hasQuakeInForce(const Kept &kept, const Where &where, const QDateTime &now)
                        [&](const quakes::Report &r) { return r.at.secsTo(now) <= kQuakeShownHours * 3600 && seen(r, where).relevant; });
 }
 
+bool hasTyphoonInForce(const Kept &kept, const Where &where, const QDateTime &now)
+{
+    return std::any_of(kept.typhoons.cbegin(), kept.typhoons.cend(), [&](const typhoons::Bulletin &b) {
+        return isInForce(b, now) && seen(b, kept.tracks.value(b.number), where).relevant;
+    });
+}
+
 QJsonArray quakesJson(const Kept &kept, const Where &where, const QDate &today)
 {
     QJsonArray out;

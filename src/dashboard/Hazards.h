@@ -89,6 +89,7 @@ QString quakeSource();
 inline constexpr int kQuakeShownHours = 12;
 QStringList alertLines(const Kept &kept, const Where &where, const QDateTime &now);
 bool hasQuakeInForce(const Kept &kept, const Where &where, const QDateTime &now);
+bool hasTyphoonInForce(const Kept &kept, const Where &where, const QDateTime &now);
 
 // The snapshot's lists, for the place, newest quake first, typhoons by number.
 QJsonArray quakesJson(const Kept &kept, const Where &where, const QDate &today);

@@ -101,7 +101,12 @@ QStringList alertLines(const PlaceState &place)
     QStringList advisories;
     for (const forecast::AlarmItem &advisory : advisoriesInForce(place))
         advisories << outlook::advisoryText(advisory, Clock::today());
-    return warnings::alertLines(warningsInForce(place), advisories);
+    return hazards::alertLines(place.hazards, hazardsWhere(place), Clock::nowUtc()) + warnings::alertLines(warningsInForce(place), advisories);
+}
+
+hazards::Where hazardsWhere(const PlaceState &place, std::optional<Coordinate> position)
+{
+    return {position ? position : place.position, place.address.province, place.choices.name};
 }
 
 QStringList outlookReasons(const DashboardModel &model)
@@ -112,6 +117,8 @@ QStringList outlookReasons(const DashboardModel &model)
     parts.append({Row::of(rhythm::DataSet::WeeklyForecast), QCoreApplication::translate("Dashboard", "주간 예보")});
     parts.append({Row::of(rhythm::DataSet::Advisories), QCoreApplication::translate("Dashboard", "경보")});
     parts.append({Row::of(rhythm::DataSet::Warnings), QCoreApplication::translate("Dashboard", "기상특보")});
+    parts.append({Row::of(rhythm::DataSet::Earthquakes), QCoreApplication::translate("Dashboard", "지진정보")});
+    parts.append({Row::of(rhythm::DataSet::Typhoons), QCoreApplication::translate("Dashboard", "태풍정보")});
     const auto [reasons, captions, asked] = reasonsByPart(model, parts);
     // Every part failing alike is one line for them all; otherwise each reason names its parts.
     if (reasons.size() == 1 && captions.value(reasons.first()).size() == asked)

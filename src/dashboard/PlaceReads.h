@@ -36,8 +36,11 @@ QList<forecast::AlarmItem> advisoriesInForce(const PlaceState &place);
 // weather warnings in force there, worst first.
 std::optional<warnings::WarningZone> warningZone(const PlaceState &place);
 QList<warnings::Warning> warningsInForce(const PlaceState &place);
-// The lines of what is in force: the warnings, then the advisories ("⚠ …", then "⚠ 외 N건").
+// The lines of what is in force: the earthquakes and typhoons that concern the place, the
+// warnings, then the advisories ("⚠ …", then "⚠ 외 N건").
 QStringList alertLines(const PlaceState &place);
+// The place as the quakes and typhoons are told for it (at `position` where given).
+hazards::Where hazardsWhere(const PlaceState &place, std::optional<Coordinate> position = std::nullopt);
 // Why parts of the outlook are missing or old, one line per reason with its age: "예보·경보:
 // …" when every part asked failed alike, else naming the parts ("경보: 활용 신청이 필요합니다").
 QStringList outlookReasons(const DashboardModel &model);

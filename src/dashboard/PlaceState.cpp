@@ -363,6 +363,7 @@ QJsonObject PlaceState::toJson() const
     QJsonObject out{
         {QStringLiteral("outlook"), outlookJson},
         {QStringLiteral("warnings"), warnings::warningsToJson(warnings)},
+        {QStringLiteral("hazards"), hazards.toJson()},
         // The next hours and days, with the issues they are of and the grid square they are for.
         {QStringLiteral("weatherOutlook"), weather::weatherOutlookToJson(weather)},
         // What was asked when and where, and the records behind the tables.
@@ -435,6 +436,7 @@ PlaceState PlaceState::fromJson(const QJsonObject &root, const ServiceConfig &pr
     place.address.province = outlook.value(QLatin1String("province")).toString().left(kMaxText);
     place.address.city = outlook.value(QLatin1String("city")).toString().left(kMaxText);
     place.weather = weather::weatherOutlookFromJson(root.value(QLatin1String("weatherOutlook")).toObject());
+    place.hazards = hazards::Kept::fromJson(root.value(QLatin1String("hazards")).toObject());
     place.openWeatherNow = OpenWeatherNow::fromJson(root.value(QLatin1String("openWeatherNow")));
     place.observedNow = ObservedNow::fromJson(root.value(QLatin1String("observedNow")));
     place.healthLevels = healthLevelsFrom(root.value(QLatin1String("healthLevels")));

@@ -6,6 +6,7 @@
 #include "dashboard/AirTableModel.h"
 #include "dashboard/CurrentWeather.h"
 #include "dashboard/DashboardModel.h"
+#include "dashboard/Hazards.h"
 #include "dashboard/HealthRows.h"
 #include "dashboard/RequestRhythm.h"
 #include "dashboard/Warnings.h"
@@ -63,6 +64,7 @@ struct PlaceState {
         std::optional<qint64> metalStation; // the heavy-metal station's code; nothing: the province's
         qint64 waterFacility = 0;           // the water facility's code (0: none)
         QString forecastRegion;             // empty: the address's region
+        QString name;                       // the saved place's name; empty: "현재 위치"
         friend bool operator==(const Choices &, const Choices &) = default;
     };
     Choices choices;
@@ -100,6 +102,8 @@ struct PlaceState {
     // place's zone and the other saved places' (each zone is asked on its own).
     QHash<QString, QList<warnings::Announcement>> warnings;
     weather::WeatherOutlook weather;
+    // The earthquakes and typhoons of the last days (country-wide: every place's).
+    hazards::Kept hazards;
 
     // --- the sections' and rows' ages, as shown ----------------------------------------------
     struct Shown {

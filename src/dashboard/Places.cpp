@@ -370,8 +370,10 @@ void save(const List &list)
 PlaceState::Choices currentChoices()
 {
     const UserSettings settings = UserSettings::load();
+    const List list = load();
+    const Place *current = list.currentPlace();
     return PlaceState::Choices{settings.metalStationChosen ? std::optional<qint64>(settings.metalStation) : std::nullopt, settings.waterFacility,
-                               settings.forecastRegion};
+                               settings.forecastRegion, current ? current->name : QString()};
 }
 
 QJsonObject toJson(const List &list, std::optional<Coordinate> here)

@@ -63,6 +63,10 @@ const QList<Rule> &table()
          "warnings are announced as issued, at any hour: asked every 30 minutes, and at once for a new zone or after a start"},
         {DataSet::MidTerm, "midTerm", "weatherMidTerm", Panel::WeatherForecast, Service::KmaMidTerm, Kind::Issues, 10, {6, 18},
          "the mid-term forecast is issued at 06 and 18 (land and temperatures, per region)"},
+        {DataSet::Earthquakes, "earthquakes", "earthquakes", Panel::Outlook, Service::KmaEarthquake, Kind::Interval, 10, {},
+         "earthquake notices come at any time, minutes after a quake: asked every 10 minutes (one reply for every place)"},
+        {DataSet::Typhoons, "typhoons", "typhoons", Panel::Outlook, Service::KmaTyphoon, Kind::Interval, 60, {},
+         "typhoon bulletins come four times a day, three-hourly when close: asked hourly, every 30 minutes while one is in force"},
     };
     return rules;
 }

@@ -38,6 +38,8 @@ enum class DataSet {
     ShortTerm,      // its short-term forecast
     Warnings,       // its weather warnings, per warning zone
     MidTerm,        // its mid-term forecast (the days after the short-term's), per region
+    Earthquakes,    // its earthquake notices, country-wide
+    Typhoons,       // its typhoon bulletins, country-wide
 };
 
 // Where a data set's values are shown: as its section's whole, or as a row (dashboard/Row.h)

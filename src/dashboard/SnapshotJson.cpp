@@ -235,6 +235,7 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
             notice += QStringLiteral(" — ") + dashboard.model().positionProblem();
     }
     const DashboardModel &model = dashboard.model();
+    const hazards::Where hazardsAt = reads::hazardsWhere(dashboard.place(), isKnownPosition(coordinate) ? std::optional(coordinate) : std::nullopt);
     QJsonObject charts;
     QJsonObject series;
     for (const auto &[name, kind] : {std::pair{"heavyMetal", Dashboard::ChartKind::HeavyMetal},
@@ -276,6 +277,8 @@ QJsonObject toJson(const Dashboard &dashboard, const Coordinate &coordinate, con
         {QStringLiteral("airForecast"), forecastJson(dashboard)},
         {QStringLiteral("advisories"), advisoriesJson(dashboard)},
         {QStringLiteral("weatherWarnings"), warningsJson(dashboard)},
+        {QStringLiteral("earthquakes"), hazards::quakesJson(dashboard.place().hazards, hazardsAt, Clock::today())},
+        {QStringLiteral("typhoons"), hazards::typhoonsJson(dashboard.place().hazards, hazardsAt)},
         {QStringLiteral("weatherForecast"), weatherForecastJson(dashboard)},
         // The measurements as numbers, for scripts.
         {QStringLiteral("values"), valuesJson(dashboard)},

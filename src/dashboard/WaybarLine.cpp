@@ -53,6 +53,20 @@ static QString nextDaysLine(const PlaceState &place)
     return days.join(QStringLiteral(" · "));
 }
 
+// A quake or a typhoon that concerns the place outranks a weather warning in force, which
+// outranks an air advisory, which outranks the grade: a style can make them stand out.
+QString alertClass(const PlaceState &place, qint64 worstGrade)
+{
+    const hazards::Where where = reads::hazardsWhere(place);
+    if (hazards::hasQuakeInForce(place.hazards, where, Clock::nowUtc()))
+        return QStringLiteral("earthquake");
+    if (hazards::hasTyphoonInForce(place.hazards, where, Clock::nowUtc()))
+        return QStringLiteral("typhoon");
+    if (!reads::warningsInForce(place).isEmpty())
+        return QStringLiteral("warning");
+    return reads::advisoriesInForce(place).isEmpty() ? gradeClass(worstGrade) : QStringLiteral("advisory");
+}
+
 QJsonObject toWaybar(const Dashboard &dashboard, const QString &placeName)
 {
     const DashboardModel &model = dashboard.model();
@@ -69,11 +83,7 @@ QJsonObject toWaybar(const Dashboard &dashboard, const QString &placeName)
         text += QStringLiteral("PM2.5 ") + QString::number(*air.pm25) + QLatin1Char(' ') + levels::gradeName(air.pm25Grade);
     else
         text += QStringLiteral("PM10 -");
-    // A weather warning in force outranks an air advisory, which outranks the grade: a style can
-    // make them stand out.
-    const QList<forecast::AlarmItem> advisories = reads::advisoriesInForce(dashboard.place());
-    const bool warning = !reads::warningsInForce(dashboard.place()).isEmpty();
-    const QString cssClass = warning ? QStringLiteral("warning") : advisories.isEmpty() ? gradeClass(air.worstGrade) : QStringLiteral("advisory");
+    const QString cssClass = alertClass(dashboard.place(), air.worstGrade);
     const int percentage = air.pm10 ? int(std::clamp<qint64>(*air.pm10 * 100 / 150, 0, 100)) : 0;
 
     QStringList tooltip;

@@ -79,6 +79,10 @@ constexpr double kTmOriginX = 200000.0, kTmOriginY = 500000.0, kMetresPerDegree 
 
 // The public data portal's JSON envelope around `items`.
 QJsonObject portalEnvelope(const QJsonArray &items, int rows);
+// The weather service's earthquake notices and typhoon bulletins (DemoHazards.cpp).
+Reply earthquakes(const QUrlQuery &query);
+Reply typhoonInfo(const QUrlQuery &query);
+Reply typhoonTrack(const QUrlQuery &query);
 
 // --- the replies ---
 Reply transcoord(const QUrlQuery &q);

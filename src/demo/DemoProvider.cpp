@@ -95,9 +95,12 @@ std::optional<Reply> DemoProvider::reply(const Request &request) const
         return weatherWarnings(q);
     if (path == QLatin1String("/1360000/MidFcstInfoService/getMidLandFcst") || path == QLatin1String("/1360000/MidFcstInfoService/getMidTa"))
         return midTermForecast(path.section(QLatin1Char('/'), -1), q);
-    // No quake and no typhoon in the demo's days (the service's 03).
-    if (path == QLatin1String("/1360000/EqkInfoService/getEqkMsg") || path.startsWith(QLatin1String("/1360000/TyphoonInfoService/")))
-        return Reply::json(QByteArrayLiteral(R"({"response":{"header":{"resultCode":"03","resultMsg":"NO_DATA"}}})"));
+    if (path == QLatin1String("/1360000/EqkInfoService/getEqkMsg"))
+        return earthquakes(q);
+    if (path == QLatin1String("/1360000/TyphoonInfoService/getTyphoonInfo"))
+        return typhoonInfo(q);
+    if (path == QLatin1String("/1360000/TyphoonInfoService/getTyphoonFcst"))
+        return typhoonTrack(q);
     if (path == QLatin1String("/B500001/rwis/waterQuality/fcltylist/codelist"))
         return facilityList();
     if (path == QLatin1String("/B500001/rwis/waterQuality/list"))

@@ -158,3 +158,66 @@ TEST(Hazards, InForceLinesAndTheCachesCopy)
     EXPECT_TRUE(q.value(QStringLiteral("relevant")).toBool());
     EXPECT_EQ(q.value(QStringLiteral("distanceKm")).toInt(), 11);
 }
+
+// The notices as a data set: asked with the refresh, a quake's reports as one quake in the
+// snapshot (for the place of the run), the waybar's class and the text panel's line; asked again
+// after ten minutes, not before; the typhoon's track asked for its bulletin, the bulletins every
+// 30 minutes while it is in force; all kept in the cache.
+TEST_F(DashboardTest, QuakesAndTyphoonsAreAskedAtTheirRhythmAndTold)
+{
+    const QString quakesPath = QStringLiteral("/1360000/EqkInfoService/getEqkMsg");
+    const QString info = QStringLiteral("/1360000/TyphoonInfoService/getTyphoonInfo");
+    const QString track = QStringLiteral("/1360000/TyphoonInfoService/getTyphoonFcst");
+    server.setReply(quakesPath, Reply::json(test::fixture(QStringLiteral("kma/eqk-reports.json"))));
+    Clock::setFixed(seoulAt(2022, 10, 29, 9, 0));
+    const Coordinate daejeon{36.35, 127.38};
+    dashboard.refresh(daejeon);
+    ASSERT_TRUE(test::settle());
+    const QJsonArray quakes = snapshot::toJson(dashboard, daejeon, {}).value(QStringLiteral("earthquakes")).toArray();
+    ASSERT_EQ(quakes.size(), 5);
+    const QJsonObject goesan = quakes.first().toObject();
+    EXPECT_EQ(goesan.value(QStringLiteral("magnitude")).toDouble(), 4.1);
+    EXPECT_EQ(goesan.value(QStringLiteral("distanceKm")).toInt(), 74);
+    EXPECT_TRUE(goesan.value(QStringLiteral("relevant")).toBool());
+    EXPECT_TRUE(goesan.value(QStringLiteral("domestic")).toBool());
+    EXPECT_EQ(waybar::toWaybar(dashboard).value(QStringLiteral("class")).toString(), QStringLiteral("earthquake"));
+    const QString panel = text_panel::toText(dashboard, daejeon, false);
+    EXPECT_TRUE(panel.contains(QStringLiteral("⚠ 지진 규모 4.1 · 충북 괴산군 북동쪽 11km · 08:27 · 여기서 74 km · 최대진도 Ⅴ(충북)"))) << panel.toStdString();
+    EXPECT_TRUE(snapshot::toJson(dashboard, daejeon, {}).value(QStringLiteral("typhoons")).toArray().isEmpty());
+
+    Clock::setFixed(seoulAt(2022, 10, 29, 9, 9));
+    dashboard.refresh(daejeon);
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(quakesPath).size(), 1);
+    Clock::setFixed(seoulAt(2022, 10, 29, 9, 10));
+    dashboard.refresh(daejeon);
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(quakesPath).size(), 2);
+    EXPECT_EQ(server.requestsTo(info).size(), 1); // hourly without a typhoon
+
+    // 힌남노 in force: its track asked once for its bulletin, the bulletins again after 30 minutes.
+    server.setReply(info, Reply::json(test::fixture(QStringLiteral("kma/typhoon-info.json"))));
+    server.setReply(track, Reply::json(test::fixture(QStringLiteral("kma/typhoon-track.json"))));
+    const Coordinate busan{35.18, 129.08};
+    Clock::setFixed(seoulAt(2022, 9, 5, 6, 0));
+    dashboard.refresh(busan, Dashboard::Ask::Everything);
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(server.requestsTo(track).size(), 2); // 힌남노's and 무이파's
+    const QJsonArray typhoons = snapshot::toJson(dashboard, busan, {}).value(QStringLiteral("typhoons")).toArray();
+    ASSERT_EQ(typhoons.size(), 2);
+    EXPECT_EQ(typhoons.first().toObject().value(QStringLiteral("closest")).toObject().value(QStringLiteral("distanceKm")).toInt(),
+              hazards::seen(hinnamnor(), hinnamnorTrack(), {busan, {}, {}}).closest->distanceKm);
+    for (const auto &[minutes, asked] : {std::pair{29, 2}, std::pair{31, 3}}) {
+        Clock::setFixed(seoulAt(2022, 9, 5, 6, 0).addSecs(minutes * 60));
+        dashboard.refresh(busan);
+        ASSERT_TRUE(test::settle());
+        EXPECT_EQ(server.requestsTo(info).size(), asked) << minutes;
+    }
+    EXPECT_EQ(server.requestsTo(track).size(), 2); // the same bulletins: their tracks are known
+
+    QTemporaryDir dir;
+    ASSERT_EQ(dashboard_cache::save(dashboard, dir.filePath(QStringLiteral("dashboard.json"))), dashboard_cache::SaveResult::Saved);
+    Dashboard next{ServiceConfig::current()};
+    ASSERT_TRUE(dashboard_cache::restore(next, dir.filePath(QStringLiteral("dashboard.json"))));
+    EXPECT_EQ(snapshot::toJson(next, busan, {}).value(QStringLiteral("typhoons")), QJsonValue(typhoons));
+}

@@ -316,7 +316,7 @@ TEST_F(PlaceSwitching, EachPlaceKeepsItsChoicesAndTheDashboardReadsThePlaces)
     dashboard.setChoices({.metalStation = 3, .waterFacility = 0, .forecastRegion = QStringLiteral("제주")});
     UserSettings::savePlaceChoices({3, 0, QStringLiteral("제주"), UserSettings::placeChoices().fixedPosition}); // as the settings screen saves them
     showAndRefresh(office);
-    EXPECT_EQ(dashboard.place().choices, PlaceState::Choices{});
+    EXPECT_EQ(dashboard.place().choices, PlaceState::Choices{.name = QStringLiteral("회사")}); // and its name
     EXPECT_EQ(reads::forecastRegion(dashboard.place())->daily, QStringLiteral("서울")); // Gangnam's own, by its address
     EXPECT_EQ(dashboard.metalStation(), MetalMeasuring::MeasuringStation::SeoulMetropolitan);
     // A settings key changed behind the dashboard's back is not read by it.

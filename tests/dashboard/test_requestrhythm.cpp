@@ -36,6 +36,10 @@ TEST(RequestRhythm, EachDataSetAtItsProvidersRhythm)
         {DataSet::ShortTerm, seoul(14, 5, 10), seoul(14, 8, 9), false},          // 02, 05, 08 …
         {DataSet::MidTerm, seoul(14, 6, 10), seoul(14, 18, 9), false},           // 06 and 18
         {DataSet::MidTerm, seoul(14, 6, 10), seoul(14, 18, 10), true},
+        {DataSet::Earthquakes, seoul(14, 9, 0), seoul(14, 9, 9), false},         // every 10 minutes
+        {DataSet::Earthquakes, seoul(14, 9, 0), seoul(14, 9, 10), true},
+        {DataSet::Typhoons, seoul(14, 9, 0), seoul(14, 9, 50), false},           // hourly
+        {DataSet::Typhoons, seoul(14, 9, 0), seoul(14, 10, 0), true},
         {DataSet::Address, seoul(1, 0, 0), seoul(14, 9, 0), false},              // only where the place moves
     };
     for (const char *zone : {"Asia/Seoul", "UTC", "America/Los_Angeles"}) {
@@ -60,7 +64,7 @@ TEST(RequestRhythm, EachDataSetAtItsProvidersRhythm)
         EXPECT_NE(std::find(std::begin(services::kServices), std::end(services::kServices), rhythm::table().at(i).service), std::end(services::kServices))
             << rhythm::table().at(i).name;
     }
-    EXPECT_EQ(rhythm::table().size(), int(DataSet::MidTerm) + 1);
+    EXPECT_EQ(rhythm::table().size(), int(DataSet::Typhoons) + 1);
 }
 
 // The list of services holds each of the enumeration's once, and each has a name of its own
@@ -111,6 +115,8 @@ TEST(RequestRhythm, EachRowHasTheNameTheFilesSay)
         {Row::of(DataSet::UltraShort), "weatherUltraShort", "ultraShort", Panel::WeatherForecast},
         {Row::of(DataSet::ShortTerm), "weatherShortTerm", "shortTerm", Panel::WeatherForecast},
         {Row::of(DataSet::MidTerm), "weatherMidTerm", "midTerm", Panel::WeatherForecast},
+        {Row::of(DataSet::Earthquakes), "earthquakes", "earthquakes", Panel::Outlook},
+        {Row::of(DataSet::Typhoons), "typhoons", "typhoons", Panel::Outlook},
     };
     ASSERT_EQ(allRows().size(), qsizetype(std::size(cases)));
     for (const auto &c : cases) {
@@ -156,8 +162,8 @@ TEST_F(DashboardTest, AsksOnlyForWhatIsDue)
         EXPECT_TRUE(first.contains(path)) << path.toStdString();
     EXPECT_EQ(first.count(kMetalPath), 2); // yesterday, then today
 
-    // Sixteen minutes later: only the weather.
-    EXPECT_EQ(refreshAt(start.addSecs(16 * 60)), QStringList{kWeatherPath});
+    // Sixteen minutes later: only the weather, and the earthquake notices of every ten minutes.
+    EXPECT_EQ(refreshAt(start.addSecs(16 * 60)), (QStringList{kWeatherPath, QStringLiteral("/1360000/EqkInfoService/getEqkMsg")}));
     const DashboardModel &model = dashboard.model();
     EXPECT_EQ(model.section(Section::Address).updatedAt, start.toUTC());
     EXPECT_FALSE(model.section(Section::Address).stale());

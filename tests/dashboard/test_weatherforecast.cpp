@@ -43,7 +43,8 @@ TEST_F(DashboardTest, OutlookReasonsNameTheirParts)
     ASSERT_TRUE(test::settle());
     EXPECT_EQ(reads::outlookReasons(dashboard.model()), QStringList{QStringLiteral("경보: 오늘 호출 한도를 넘었습니다 · 자정 이후 다시 요청합니다")});
     for (const char *path : {"/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustFrcstDspth",
-                             "/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth", "/1360000/WthrWrnInfoService/getPwnCd"})
+                             "/openapi/services/rest/ArpltnInforInqireSvc/getMinuDustWeekFrcstDspth", "/1360000/WthrWrnInfoService/getPwnCd",
+                             "/1360000/EqkInfoService/getEqkMsg", "/1360000/TyphoonInfoService/getTyphoonInfo"})
         server.setReply(QString::fromLatin1(path), Reply::xml(test::fixture(QStringLiteral("portal/error-22.xml"))));
     Dashboard fresh{ServiceConfig::current()};
     fresh.refresh(PositionService::resolve());
