@@ -4,6 +4,26 @@
 <context>
     <name>Hazards</name>
     <message>
+        <source>현재 위치</source>
+        <translation>Current location</translation>
+    </message>
+    <message>
+        <source>진도 %1</source>
+        <translation>intensity %1</translation>
+    </message>
+    <message>
+        <source> · 지금 강풍 반경 안</source>
+        <translation> · within its strong winds now</translation>
+    </message>
+    <message>
+        <source> · 강풍 반경이 닿을 예정</source>
+        <translation> · its strong winds are to reach it</translation>
+    </message>
+    <message>
+        <source>기상청 태풍정보</source>
+        <translation>The weather service's typhoon bulletin</translation>
+    </message>
+    <message>
         <source>여기서 %1 km</source>
         <translation>%1 km from here</translation>
     </message>
@@ -2125,6 +2145,14 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>비 소식 알림 (3시간 안에 비나 눈이 올 때)</source>
         <translation>Rain notices (rain or snow within three hours)</translation>
+    </message>
+    <message>
+        <source>지진 알림 (저장한 장소 가까이, 규모 4.0 이상)</source>
+        <translation>Earthquake notices (near a saved place, or magnitude 4.0 or more)</translation>
+    </message>
+    <message>
+        <source>태풍 알림 (저장한 장소에 강풍 반경이 닿거나 가까이 올 때)</source>
+        <translation>Typhoon notices (when its strong winds reach a saved place or it comes close)</translation>
     </message>
 </context>
 <context>

@@ -33,6 +33,10 @@ inline constexpr const char *SV_EVENING_FORECAST_KEY = "SV_EVENING_FORECAST_KEY"
 // and of rain or snow on the way within three hours (and tomorrow's, in the evening's notice).
 inline constexpr const char *SV_WARNING_NOTICES_KEY = "SV_WARNING_NOTICES_KEY";
 inline constexpr const char *SV_RAIN_NOTICE_KEY = "SV_RAIN_NOTICE_KEY";
+// Whether the desktop is told of an earthquake that concerns a saved place, and of a typhoon
+// whose winds or track come near one.
+inline constexpr const char *SV_QUAKE_NOTICES_KEY = "SV_QUAKE_NOTICES_KEY";
+inline constexpr const char *SV_TYPHOON_NOTICES_KEY = "SV_TYPHOON_NOTICES_KEY";
 // The air forecast's region chosen by hand ("서울", "경기북부", …); none: by the address.
 inline constexpr const char *SV_FORECAST_REGION_KEY = "SV_FORECAST_REGION_KEY";
 // The language of the texts: "auto" (the desktop's), "ko" or "en".
@@ -77,6 +81,10 @@ inline constexpr SettingKey kSettingKeys[] = {
     {SV_WARNING_NOTICES_KEY, SettingType::Boolean, 1.0, "whether a notification is sent when a weather warning is issued, raised to 경보 or lifted at a saved place"},
     {SV_RAIN_NOTICE_KEY, SettingType::Boolean, 1.0,
      "whether a notification is sent when rain or snow is expected within three hours after a dry spell (and the evening's notice says tomorrow's rain)"},
+    {SV_QUAKE_NOTICES_KEY, SettingType::Boolean, 1.0,
+     "whether a notification is sent for an earthquake that concerns a saved place (near it, felt in its province, or of magnitude 4 or more)"},
+    {SV_TYPHOON_NOTICES_KEY, SettingType::Boolean, 1.0,
+     "whether a notification is sent when a typhoon's 15 m/s winds reach a saved place, or it is to pass within 300 km in the next 48 hours"},
     {SV_FORECAST_REGION_KEY, SettingType::Text, 0.0,
      "the air forecast's region chosen by hand (one of the 19 forecast regions); empty or unknown: the address's"},
     {SV_LANGUAGE_KEY, SettingType::Text, 0.0, "the language of the texts: auto (the desktop's: English for en_*, else Korean), ko or en"},

@@ -17,6 +17,8 @@ UserSettings UserSettings::load()
     settings.eveningForecast = store.booleanValue(SV_EVENING_FORECAST_KEY);
     settings.warningNotices = store.booleanValue(SV_WARNING_NOTICES_KEY);
     settings.rainNotice = store.booleanValue(SV_RAIN_NOTICE_KEY);
+    settings.quakeNotices = store.booleanValue(SV_QUAKE_NOTICES_KEY);
+    settings.typhoonNotices = store.booleanValue(SV_TYPHOON_NOTICES_KEY);
     settings.forecastRegion = store.textValue(SV_FORECAST_REGION_KEY).value_or(QString()).trimmed();
     settings.language = store.textValue(SV_LANGUAGE_KEY).value_or(QString()).trimmed();
     // The health rows' switches: the switches of the settings table named SV_HEALTH_….
@@ -47,6 +49,8 @@ void UserSettings::save(const UserSettings &loaded) const
         {SV_EVENING_FORECAST_KEY, &UserSettings::eveningForecast},
         {SV_WARNING_NOTICES_KEY, &UserSettings::warningNotices},
         {SV_RAIN_NOTICE_KEY, &UserSettings::rainNotice},
+        {SV_QUAKE_NOTICES_KEY, &UserSettings::quakeNotices},
+        {SV_TYPHOON_NOTICES_KEY, &UserSettings::typhoonNotices},
     };
     for (const auto &[key, member] : switches) {
         if (this->*member != loaded.*member)

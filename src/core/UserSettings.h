@@ -20,6 +20,8 @@ struct UserSettings {
     bool eveningForecast = false; // SV_EVENING_FORECAST_KEY: tomorrow's fine dust in the evening
     bool warningNotices = false;  // SV_WARNING_NOTICES_KEY: the saved places' weather warnings
     bool rainNotice = false;      // SV_RAIN_NOTICE_KEY: rain or snow within three hours
+    bool quakeNotices = false;    // SV_QUAKE_NOTICES_KEY: earthquakes that concern a saved place
+    bool typhoonNotices = false;  // SV_TYPHOON_NOTICES_KEY: typhoons coming near one
     QString forecastRegion;       // SV_FORECAST_REGION_KEY: empty for the address's region
     QString language;             // SV_LANGUAGE_KEY: "auto", "ko", "en"
     QHash<QString, bool> shown; // the health rows' switches, by their setting key

@@ -101,6 +101,17 @@ public:
     // open or not (its banner is the current place's).
     std::optional<Alert> placeAdvisoryAlert(const QList<forecast::AlarmItem> &inForce, const QString &placeId, const QString &placeName);
 
+    // The earthquakes and typhoons that concern the saved places (the current one first), each
+    // told once across starts. A quake of the last hours once per magnitude reported (a revised
+    // magnitude edits the same notice, key "quake-<time>"), critical within kQuakeCriticalKm of a
+    // place or at intensity Ⅳ or more in its province; a typhoon once per place when its 15 m/s
+    // winds reach it (now or on the track) or it is to pass within kTyphoonNoticeKm in the next
+    // 48 hours (key "typhoon-<number>", critical when the winds reach one).
+    QList<Alert> quakeAlerts(const hazards::Kept &kept, const QList<hazards::Where> &places, const QDateTime &now);
+    QList<Alert> typhoonAlerts(const hazards::Kept &kept, const QList<hazards::Where> &places, const QDateTime &now);
+    static constexpr int kQuakeCriticalKm = 100;
+    static constexpr int kTyphoonNoticeKm = 300;
+
 private:
     // The advisories not told yet, remembered as told from now on.
     QList<forecast::AlarmItem> untold(const QList<forecast::AlarmItem> &inForce);

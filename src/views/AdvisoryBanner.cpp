@@ -64,9 +64,12 @@ AdvisoryBanner::AdvisoryBanner(const Dashboard &dashboard, QWidget *parent)
 void AdvisoryBanner::updatePanel(bool guideShown)
 {
     const QList<forecast::AlarmItem> inForce = reads::advisoriesInForce(m_dashboard.place());
-    // The weather's warnings first (worst first), then the air's advisories.
+    // A quake or a typhoon first, the weather's warnings (worst first), then the air's advisories.
     const QStringList advisories = reads::alertLines(m_dashboard.place());
     QStringList details;
+    // A quake is the service's notice, minutes late: never an early warning.
+    if (hazards::hasQuakeInForce(m_dashboard.place().hazards, reads::hazardsWhere(m_dashboard.place()), Clock::nowUtc()))
+        details << hazards::quakeSource();
     for (const warnings::Warning &warning : reads::warningsInForce(m_dashboard.place())) {
         const QString until = warning.until.isValid()
                                   ? QCoreApplication::translate("DashboardWindow", " · %1까지").arg(formatDate(warning.until, QStringLiteral("MM-dd HH:mm")))

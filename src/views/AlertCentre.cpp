@@ -68,6 +68,18 @@ QList<AlertPolicy::Alert> AlertCentre::weatherAlerts()
         }
         out << m_alerts.warningAlerts(places, now, m_dashboardShown());
     }
+    // The quakes and typhoons, for every saved place (the current one first): one reply for all.
+    QList<hazards::Where> everywhere{reads::hazardsWhere(here)};
+    if (m_places) {
+        for (const places::Place &saved : m_places->list().saved) {
+            if (saved.id != m_places->list().current)
+                everywhere.append({saved.position, saved.province, saved.name});
+        }
+    }
+    if (SettingsStore::shared().booleanValue(SV_QUAKE_NOTICES_KEY))
+        out << m_alerts.quakeAlerts(here.hazards, everywhere, now);
+    if (SettingsStore::shared().booleanValue(SV_TYPHOON_NOTICES_KEY))
+        out << m_alerts.typhoonAlerts(here.hazards, everywhere, now);
     if (SettingsStore::shared().booleanValue(SV_RAIN_NOTICE_KEY)) {
         if (const auto rain = m_alerts.rainAlert(reads::forecastHours(here), now))
             out << *rain;

@@ -24,6 +24,9 @@ DesktopPanel::DesktopPanel(UserSettings &settings, QWidget *parent)
     // The weather's notices: its warnings at the saved places, and rain on the way.
     addSwitch(tr("기상특보 알림 (저장한 장소의 특보 발표·해제)"), "warningNoticesCheck", &UserSettings::warningNotices);
     addSwitch(tr("비 소식 알림 (3시간 안에 비나 눈이 올 때)"), "rainNoticeCheck", &UserSettings::rainNotice);
+    // The weather service's earthquake and typhoon notices, for the saved places.
+    addSwitch(tr("지진 알림 (저장한 장소 가까이, 규모 4.0 이상)"), "quakeNoticesCheck", &UserSettings::quakeNotices);
+    addSwitch(tr("태풍 알림 (저장한 장소에 강풍 반경이 닿거나 가까이 올 때)"), "typhoonNoticesCheck", &UserSettings::typhoonNotices);
     buildAutostart();
 }
 

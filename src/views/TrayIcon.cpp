@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/TrayIcon.h"
 
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/Levels.h"
@@ -131,8 +132,12 @@ void TrayIcon::updateBadge()
     if (!m_dashboard || !m_menu)
         return;
     const DotImage badge = levels::gradeDot(m_dashboard->airSummary().worstGrade);
-    // An advisory or a weather warning in force marks the icon, whatever the hour's grade.
-    const bool advisory = !reads::advisoriesInForce(m_dashboard->place()).isEmpty() || !reads::warningsInForce(m_dashboard->place()).isEmpty();
+    // An advisory, a weather warning, or a quake or typhoon that concerns the place marks the
+    // icon, whatever the hour's grade.
+    const PlaceState &place = m_dashboard->place();
+    const hazards::Where where = reads::hazardsWhere(place);
+    const bool advisory = !reads::advisoriesInForce(place).isEmpty() || !reads::warningsInForce(place).isEmpty()
+                          || hazards::hasQuakeInForce(place.hazards, where, Clock::nowUtc()) || hazards::hasTyphoonInForce(place.hazards, where, Clock::nowUtc());
     if (badge == m_badge && advisory == m_advisoryMark)
         return;
     m_badge = badge;

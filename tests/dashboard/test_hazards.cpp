@@ -2,6 +2,7 @@
 // Earthquakes and typhoons as they concern a place: distance, relevance, the closest approach on
 // the forecast track, the lines and lists said of them, and the cache's copy.
 #include "DashboardTest.h"
+#include "dashboard/AlertPolicy.h"
 #include "dashboard/Hazards.h"
 
 namespace {
@@ -220,4 +221,34 @@ TEST_F(DashboardTest, QuakesAndTyphoonsAreAskedAtTheirRhythmAndTold)
     Dashboard next{ServiceConfig::current()};
     ASSERT_TRUE(dashboard_cache::restore(next, dir.filePath(QStringLiteral("dashboard.json"))));
     EXPECT_EQ(snapshot::toJson(next, busan, {}).value(QStringLiteral("typhoons")), QJsonValue(typhoons));
+}
+
+// A typhoon is told once per place whose way it comes (its winds reach 부산 and 서울 on the
+// track), not for a place it passes far from, and not again for the next bulletin.
+TEST(Hazards, ATyphoonIsToldOncePerPlaceOnItsWay)
+{
+    hazards::Kept kept;
+    kept.typhoons = {hinnamnor()};
+    kept.tracks.insert(11, hinnamnorTrack());
+    const QList<hazards::Where> places{{Coordinate{37.5665, 126.978}, QStringLiteral("서울특별시"), QString()},
+                                       {Coordinate{35.18, 129.08}, QStringLiteral("부산광역시"), QStringLiteral("부모님 댁")}};
+    AlertPolicy policy;
+    const QDateTime now = seoulAt(2022, 9, 5, 5, 0);
+    const auto told = policy.typhoonAlerts(kept, places, now);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().key, QStringLiteral("typhoon-11"));
+    EXPECT_EQ(told.first().level, 4);
+    EXPECT_EQ(told.first().title, QStringLiteral("🌀 태풍 제11호 힌남노"));
+    // Both: its winds (over 300 km wide) reach 서울 too as it passes 320 km away.
+    const QStringList lines = told.first().body.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << told.first().body.toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("여기에 가장 가까이: "))) << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("부모님 댁에 가장 가까이: "))) << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral(" · 강풍 반경이 닿을 예정"))) << lines.at(1).toStdString();
+    EXPECT_EQ(lines.at(2), QStringLiteral("기상청 태풍정보"));
+    // A place it passes far from is not told.
+    const QList<hazards::Where> far{{Coordinate{40.0, 124.0}, QString(), QStringLiteral("신의주")}};
+    EXPECT_TRUE(AlertPolicy().typhoonAlerts(kept, far, now).isEmpty());
+    kept.typhoons.first().issued = seoulAt(2022, 9, 5, 10, 0);
+    EXPECT_TRUE(policy.typhoonAlerts(kept, places, now.addSecs(6 * 3600)).isEmpty());
 }

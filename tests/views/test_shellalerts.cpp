@@ -278,3 +278,52 @@ TEST_F(ShellAlerts, AFloodOfAdvisoriesIsOneNotice)
     EXPECT_EQ(fake.service.calls.size(), 1);
 }
 
+
+// An earthquake of magnitude 4 reaches the desktop once, each saved place by its distance and
+// what was felt in its province, with the service's own word that this is no early warning
+// (critical: 부모님 댁 is within 100 km); its revised magnitude edits the same notice; a restart
+// tells nothing again.
+TEST_F(ShellAlerts, AQuakeIsToldOnceAndARevisionEditsTheNotice)
+{
+    if (!sessionBus())
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    savePlaceInSuwon(QStringLiteral("부모님 댁"));
+    Clock::setFixed(QDateTime(QDate(2022, 10, 29), QTime(8, 31), QTimeZone("Asia/Seoul")));
+    const QString path = QStringLiteral("/1360000/EqkInfoService/getEqkMsg");
+    // First the quick report alone (magnitude 4.3), then the analysis (4.1) too.
+    QByteArray quick = test::fixture(QStringLiteral("kma/eqk-one.json"));
+    quick.replace("\"fcTp\": 3", "\"fcTp\": 14").replace("\"mt\": 4.1", "\"mt\": 4.3").replace("\"tmFc\": 202210290835", "\"tmFc\": 202210290829");
+    server.setReply(path, fake::FakeProviderServer::Reply::json(quick));
+    FakeNotificationService fake;
+    ASSERT_TRUE(fake.start());
+    const auto quakeCalls = [&fake] { return fake.callsTitled(QStringLiteral("⚠ 지진")); };
+    TrayShell shell(ServiceConfig::current());
+    ASSERT_TRUE(launchWithAdvisories(shell));
+    ASSERT_TRUE(test::waitUntil([&] { return !quakeCalls().isEmpty(); }, 10000));
+    ASSERT_TRUE(test::settle());
+    ASSERT_EQ(quakeCalls().size(), 1);
+    const auto told = quakeCalls().front();
+    EXPECT_EQ(told.summary, QStringLiteral("⚠ 지진 규모 4.3 · 충북 괴산군 북동쪽 11km · 08:27"));
+    EXPECT_TRUE(told.body.startsWith(QStringLiteral("고정 위치 · 110 km\n부모님 댁 · 87 km · 진도 Ⅲ\n"))) << told.body.toStdString();
+    EXPECT_TRUE(told.body.contains(QStringLiteral("기상청 지진정보 · 조기경보가 아닙니다"))) << told.body.toStdString();
+    EXPECT_EQ(told.hints.value(QStringLiteral("urgency")).toInt(), 2);
+    EXPECT_EQ(told.replacesId, 0u);
+
+    // Eleven minutes on, the analysis: the same notice, its magnitude revised.
+    server.setReply(path, fake::FakeProviderServer::Reply::json(test::fixture(QStringLiteral("kma/eqk-reports.json"))));
+    Clock::setFixed(QDateTime(QDate(2022, 10, 29), QTime(8, 42), QTimeZone("Asia/Seoul")));
+    ASSERT_TRUE(shell.dashboard()->refresh(PositionService::resolve()));
+    ASSERT_TRUE(test::waitUntil([&] { return quakeCalls().size() == 2; }, 10000));
+    EXPECT_TRUE(quakeCalls().last().summary.startsWith(QStringLiteral("⚠ 지진 규모 4.1 · ")));
+    EXPECT_NE(quakeCalls().last().replacesId, 0u);
+
+    // The next start: nothing again.
+    QFile::remove(dashboard_cache::filePath());
+    QDir(cacheDir() + QStringLiteral("/places")).removeRecursively();
+    TrayShell next(ServiceConfig::current());
+    ASSERT_TRUE(launchWithAdvisories(next));
+    ASSERT_TRUE(test::waitUntil([&] { return next.dashboard() && !next.dashboard()->isRefreshing() && !next.dashboard()->place().hazards.quakes.isEmpty(); }, 10000));
+    ASSERT_TRUE(test::settle());
+    EXPECT_EQ(quakeCalls().size(), 2);
+    Clock::release();
+}
