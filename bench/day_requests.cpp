@@ -7,7 +7,8 @@
 // what the providers' daily limits count (the portal's development keys: 500 a day per service).
 //     build/bench/day_requests [YYYY-MM-DD, default 2026-05-14, when every pollen and ozone is in season]
 // Targets: at the default period at most 1.25 times the minimum in all; at the shortest period no
-// service above 20 % of 500 a day.
+// scheduled service above 20 % of 500 a day, and the polled ones (the earthquake and typhoon
+// notices, which come at any time) within their stated budget: one request per interval.
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/ServiceConfig.h"
@@ -52,7 +53,8 @@ std::optional<DataSet> dataSetOf(const fake::FakeProviderServer::Request &reques
         {"getMinuDustWeekFrcstDspth", DataSet::WeeklyForecast}, {"getUlfptcaAlarmInfo", DataSet::Advisories},
         {"getUltraSrtNcst", DataSet::Nowcast},     {"getUltraSrtFcst", DataSet::UltraShort},
         {"getVilageFcst", DataSet::ShortTerm},     {"getPwnCd", DataSet::Warnings},
-        {"MidFcstInfoService", DataSet::MidTerm},
+        {"MidFcstInfoService", DataSet::MidTerm},  {"getEqkMsg", DataSet::Earthquakes},
+        {"TyphoonInfoService", DataSet::Typhoons},
     };
     if (path.contains(QLatin1String("MetalService"))) {
         const QUrlQuery query(QString::fromUtf8(request.query));
@@ -118,6 +120,29 @@ DayResult simulateDay(demo::DemoProvider &provider, const QDate &day, int period
     return out;
 }
 
+// The requests per service; the highest share of 500 a day among the scheduled services, and
+// whether the polled ones kept to their budget: one request per interval (typhoons: twice as
+// often while one is in force).
+std::pair<double, bool> printServices(const DayResult &r)
+{
+    std::printf("  requests per service (share of 500 a day):\n");
+    double highest = 0;
+    bool polledWithin = true;
+    for (auto it = r.perService.begin(); it != r.perService.end(); ++it) {
+        std::printf("    %-18s %5d  %5.1f %%\n", qPrintable(it.key()), it.value(), 100.0 * it.value() / 500.0);
+        std::optional<int> budget;
+        for (const rhythm::DataSet polled : {rhythm::DataSet::Earthquakes, rhythm::DataSet::Typhoons}) {
+            if (services::serviceName(rhythm::rule(polled).service) == it.key())
+                budget = rhythm::publicationsPerDay(polled) * (polled == rhythm::DataSet::Typhoons ? 2 : 1);
+        }
+        if (budget)
+            polledWithin = polledWithin && it.value() <= *budget;
+        else
+            highest = std::max(highest, 100.0 * it.value() / 500.0);
+    }
+    return {highest, polledWithin};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -172,20 +197,16 @@ int main(int argc, char **argv)
         }
         const double ratio = minimum > 0 ? total / minimum : 0.0;
         std::printf("  %-15s %8s %8s %9d %9.0f   ratio %.2f\n", "all", "", "", total, minimum, ratio);
-        std::printf("  requests per service (share of 500 a day):\n");
-        double highest = 0;
-        for (auto it = r.perService.begin(); it != r.perService.end(); ++it) {
-            std::printf("    %-18s %5d  %5.1f %%\n", qPrintable(it.key()), it.value(), 100.0 * it.value() / 500.0);
-            highest = std::max(highest, 100.0 * it.value() / 500.0);
-        }
+        const auto [highest, polledWithin] = printServices(r);
         if (period == 60) {
             const bool ok = ratio <= 1.25;
             met = met && ok;
             std::printf("  target: at most 1.25 times the minimum: %s\n", ok ? "met" : "MISSED");
         } else {
             const bool ok = highest <= 20.0;
-            met = met && ok;
-            std::printf("  target: no service above 20 %% of 500 a day (highest %.1f %%): %s\n", highest, ok ? "met" : "MISSED");
+            met = met && ok && polledWithin;
+            std::printf("  target: no scheduled service above 20 %% of 500 a day (highest %.1f %%): %s\n", highest, ok ? "met" : "MISSED");
+            std::printf("  target: the polled notices within one request per interval: %s\n", polledWithin ? "met" : "MISSED");
         }
     }
     // For comparison: every data set asked at every refresh, as before the rhythm.
