@@ -13,7 +13,7 @@ QList<AlertPolicy::Alert> AlertPolicy::quakeAlerts(const hazards::Kept &kept, co
     QList<Alert> out;
     const QDate today = now.toTimeZone(Clock::seoulZone()).date();
     for (const quakes::Report &report : kept.quakes) {
-        if (report.at.secsTo(now) > hazards::kQuakeShownHours * 3600 || report.at > now.addSecs(3600))
+        if (report.at.secsTo(now) > hazards::kQuakeShownHours * 3600 || report.at > now.addSecs(10 * 60))
             continue;
         QStringList lines;
         bool critical = false;

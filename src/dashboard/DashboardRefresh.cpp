@@ -9,6 +9,8 @@
 #include "dashboard/MeasurementSteps.h"
 #include "dashboard/HazardSteps.h"
 #include "dashboard/OutlookSteps.h"
+
+#include <utility>
 #include "dashboard/PlaceReads.h"
 #include "dashboard/Places.h"
 #include "dashboard/WeatherSteps.h"
@@ -67,7 +69,9 @@ bool Dashboard::refresh(std::optional<Coordinate> coordinate, Ask ask)
     m_askEverything = ask == Ask::Everything;
     m_asked.clear();
     const std::shared_ptr<Run> run = holdRun();
-    m_place.position = here;
+    // The quakes' and typhoons' distances are the position's: a restored place learns it here.
+    if (std::exchange(m_place.position, here) != here)
+        emit outlookChanged();
 
     askAddress(run, here);
     m_measurements->askAir(run, here);

@@ -2,6 +2,7 @@
 #include "dashboard/Hazards.h"
 
 #include "core/Clock.h"
+#include "core/Language.h"
 #include "core/NumberText.h"
 #include "dashboard/ForecastRegion.h"
 #include "dashboard/RequestRhythm.h"
@@ -121,6 +122,23 @@ QString withoutTail(QString text)
             return text.chopped(QString::fromUtf8(tail).size());
     }
     return text;
+}
+
+// A typhoon's heading as the service writes it (16 points, "북북동"), in the reader's language.
+QString directionText(const QString &direction)
+{
+    static const char *const points[] = {
+        QT_TRANSLATE_NOOP("Hazards", "북"),   QT_TRANSLATE_NOOP("Hazards", "북북동"), QT_TRANSLATE_NOOP("Hazards", "북동"),
+        QT_TRANSLATE_NOOP("Hazards", "동북동"), QT_TRANSLATE_NOOP("Hazards", "동"),   QT_TRANSLATE_NOOP("Hazards", "동남동"),
+        QT_TRANSLATE_NOOP("Hazards", "남동"), QT_TRANSLATE_NOOP("Hazards", "남남동"), QT_TRANSLATE_NOOP("Hazards", "남"),
+        QT_TRANSLATE_NOOP("Hazards", "남남서"), QT_TRANSLATE_NOOP("Hazards", "남서"), QT_TRANSLATE_NOOP("Hazards", "서남서"),
+        QT_TRANSLATE_NOOP("Hazards", "서"),   QT_TRANSLATE_NOOP("Hazards", "서북서"), QT_TRANSLATE_NOOP("Hazards", "북서"),
+        QT_TRANSLATE_NOOP("Hazards", "북북서")};
+    for (const char *point : points) {
+        if (direction == QString::fromUtf8(point))
+            return QCoreApplication::translate("Hazards", point);
+    }
+    return direction;
 }
 
 } // namespace
@@ -257,13 +275,16 @@ QString typhoonText(const TyphoonSeen &typhoon, const Where &where)
 {
     const typhoons::Bulletin &b = typhoon.bulletin;
     QStringList parts;
-    parts << QCoreApplication::translate("Hazards", "🌀 태풍 제%1호 %2").arg(b.number).arg(b.name.isEmpty() ? b.nameEn : b.name).trimmed();
+    // The name the service gives in the reader's language (its English one in English).
+    const bool english = language::current() == language::Language::English;
+    const QString name = (english && !b.nameEn.isEmpty()) || b.name.isEmpty() ? b.nameEn : b.name;
+    parts << QCoreApplication::translate("Hazards", "🌀 태풍 제%1호 %2").arg(b.number).arg(name).trimmed();
     if (!b.location.isEmpty())
         parts << withoutTail(b.location);
     if (b.pressure)
         parts << QStringLiteral("%1 hPa").arg(fixedText(*b.pressure, 0));
     if (!b.direction.isEmpty() || b.speedKmh)
-        parts << (b.direction + (b.speedKmh ? QStringLiteral(" %1 km/h").arg(fixedText(*b.speedKmh, 0)) : QString())).trimmed();
+        parts << (directionText(b.direction) + (b.speedKmh ? QStringLiteral(" %1 km/h").arg(fixedText(*b.speedKmh, 0)) : QString())).trimmed();
     if (typhoon.closest) {
         const QDateTime at = typhoon.closest->at.toTimeZone(Clock::seoulZone());
         const QString when = QCoreApplication::translate("Hazards", "%1일 %2시").arg(at.date().day()).arg(at.time().hour(), 2, 10, QLatin1Char('0'));
@@ -273,12 +294,23 @@ QString typhoonText(const TyphoonSeen &typhoon, const Where &where)
     return parts.join(QStringLiteral(" · "));
 }
 
+namespace {
+
+// A quake of the last hours (one ahead of the clock by more than a few minutes is not one yet).
+bool isRecent(const quakes::Report &report, const QDateTime &now)
+{
+    const qint64 age = report.at.secsTo(now);
+    return age >= -10 * 60 && age <= kQuakeShownHours * 3600;
+}
+
+} // namespace
+
 QStringList alertLines(const Kept &kept, const Where &where, const QDateTime &now)
 {
     QStringList out;
     const QDate today = now.toTimeZone(Clock::seoulZone()).date();
     for (const quakes::Report &report : kept.quakes) {
-        if (report.at.secsTo(now) > kQuakeShownHours * 3600)
+        if (!isRecent(report, now))
             continue;
         if (const QuakeSeen quake = seen(report, where); quake.relevant)
             out << quakeText(quake, where, today);
@@ -295,7 +327,7 @@ QStringList alertLines(const Kept &kept, const Where &where, const QDateTime &no
 bool hasQuakeInForce(const Kept &kept, const Where &where, const QDateTime &now)
 {
     return std::any_of(kept.quakes.cbegin(), kept.quakes.cend(),
-                       [&](const quakes::Report &r) { return r.at.secsTo(now) <= kQuakeShownHours * 3600 && seen(r, where).relevant; });
+                       [&](const quakes::Report &r) { return isRecent(r, now) && seen(r, where).relevant; });
 }
 
 bool hasTyphoonInForce(const Kept &kept, const Where &where, const QDateTime &now)

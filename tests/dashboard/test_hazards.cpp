@@ -5,6 +5,8 @@
 #include "dashboard/AlertPolicy.h"
 #include "dashboard/Hazards.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 QDateTime seoulAt(int y, int m, int d, int h, int min, int s = 0)
@@ -221,6 +223,14 @@ TEST_F(DashboardTest, QuakesAndTyphoonsAreAskedAtTheirRhythmAndTold)
     Dashboard next{ServiceConfig::current()};
     ASSERT_TRUE(dashboard_cache::restore(next, dir.filePath(QStringLiteral("dashboard.json"))));
     EXPECT_EQ(snapshot::toJson(next, busan, {}).value(QStringLiteral("typhoons")), QJsonValue(typhoons));
+    // Read back, the place learns its position at the next refresh, though nothing is due: the
+    // banner is told, and says the distances again.
+    QSignalSpy outlook(&next, &Dashboard::outlookChanged);
+    Clock::setFixed(seoulAt(2022, 9, 5, 6, 40));
+    next.refresh(busan);
+    ASSERT_TRUE(test::settle());
+    EXPECT_GE(outlook.count(), 1);
+    EXPECT_TRUE(reads::alertLines(next.place()).first().contains(QStringLiteral("여기에 가장 가까이: "))) << reads::alertLines(next.place()).first().toStdString();
 }
 
 // A typhoon is told once per place whose way it comes (its winds reach 부산 and 서울 on the
