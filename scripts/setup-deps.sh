@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xauth trayer xdotool x11-utils time locales fonts-nanum fonts-noto-color-emoji fontconfig
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream python3
-  dbus-daemon dbus-bin dunst xfce4-panel openbox weston qt6-wayland qt6-translations-l10n
+  dbus-daemon dbus-bin libglib2.0-bin dunst xfce4-panel openbox weston qt6-wayland qt6-translations-l10n
   rsyslog rsyslog-gnutls openssl
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )

@@ -13,6 +13,7 @@
 #include "services/HttpClient.h"
 #include "remotelog/LogCollector.h"
 #include "views/Screen.h"
+#include "views/DBusService.h"
 #include "views/SingleInstance.h"
 
 #include <QApplication>
@@ -138,6 +139,9 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
         }
         return demoProvider->configuration();
     });
+    // The running application on the session bus, once the shell is up.
+    sorvel::DBusService dbus(shell);
+    QObject::connect(&shell, &sorvel::TrayShell::launched, &dbus, [&dbus] { dbus.start(); });
     shell.launch();
     if (demoFailed) {
         printTo(stderr, QStringLiteral("sorvel: the demo provider could not listen on 127.0.0.1\n"));

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The running application on the session bus, as another program meets it: gdbus calling its
+// methods and watching its signal, on the test's own bus.
+#include "views/DBusService.h"
+#include "views/NotificationTest.h"
+
+#include <QDBusPendingReply>
+#include <QJsonDocument>
+#include <QProcess>
+
+using namespace sorvel;
+using sorvel::test::ShellAlerts;
+
+namespace {
+
+// gdbus's answer to a call (its standard output, or its error), the event loop running meanwhile.
+struct Answer {
+    bool ok = false;
+    QString out;
+};
+
+Answer gdbusCall(const QString &method, const QStringList &arguments = {})
+{
+    QProcess gdbus;
+    gdbus.start(QStringLiteral("gdbus"), QStringList{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("kr.sorvel.Sorvel"),
+                                                     QStringLiteral("--object-path"), QStringLiteral("/kr/sorvel/Sorvel"), QStringLiteral("--method"), method}
+                                             + arguments);
+    test::waitUntil([&gdbus] { return gdbus.state() == QProcess::NotRunning; }, 10000);
+    return {gdbus.exitStatus() == QProcess::NormalExit && gdbus.exitCode() == 0,
+            QString::fromUtf8(gdbus.readAllStandardOutput() + gdbus.readAllStandardError()).trimmed()};
+}
+
+} // namespace
+
+// Places, the snapshot (no key in it), a place shown by its id and the dashboard with it, an
+// unknown place or action refused, and Changed after a refresh with news.
+TEST_F(ShellAlerts, TheApplicationAnswersOnTheSessionBus)
+{
+    if (!test::sessionBus() || QStandardPaths::findExecutable(QStringLiteral("gdbus")).isEmpty())
+        GTEST_SKIP() << "no session bus or no gdbus (run under dbus-run-session, with libglib2.0-bin)";
+    savePlaceInSuwon(QStringLiteral("부모님 댁"));
+    const QString parents = places::load().saved.last().id;
+    TrayShell shell(ServiceConfig::current());
+    DBusService service(shell);
+    QObject::connect(&shell, &TrayShell::launched, &service, [&service] { service.start(); });
+    ASSERT_TRUE(launchWithAdvisories(shell));
+    ASSERT_TRUE(test::settle());
+
+    const Answer listed = gdbusCall(QStringLiteral("kr.sorvel.Sorvel1.Places"));
+    ASSERT_TRUE(listed.ok) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("('%1', '부모님 댁', false)").arg(parents))) << listed.out.toStdString();
+
+    const Answer snapshot = gdbusCall(QStringLiteral("kr.sorvel.Sorvel1.Snapshot"));
+    ASSERT_TRUE(snapshot.ok) << snapshot.out.toStdString();
+    for (const char *key : {test::kKakaoKey, test::kOpenWeatherAppId, test::kPortalKey})
+        EXPECT_FALSE(snapshot.out.contains(QLatin1String(key))) << key;
+    // The document itself, through a client connection of its own (the answer comes over the bus).
+    QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("sorvel-test-client"));
+    QDBusPendingCall pending = client.asyncCall(QDBusMessage::createMethodCall(QStringLiteral("kr.sorvel.Sorvel"), QStringLiteral("/kr/sorvel/Sorvel"),
+                                                                                QStringLiteral("kr.sorvel.Sorvel1"), QStringLiteral("Snapshot")));
+    ASSERT_TRUE(test::waitUntil([&pending] { return pending.isFinished(); }));
+    const QJsonObject json = QJsonDocument::fromJson(QDBusPendingReply<QString>(pending).value().toUtf8()).object();
+    // As --once --json prints it: the place shown, where it is, what the dashboard says.
+    EXPECT_EQ(json.value(QStringLiteral("place")).toObject().value(QStringLiteral("name")).toString(), shell.places()->list().currentPlace()->name);
+    EXPECT_DOUBLE_EQ(json.value(QStringLiteral("coordinate")).toObject().value(QStringLiteral("latitude")).toDouble(), 37.5665);
+    EXPECT_TRUE(json.value(QStringLiteral("labels")).isObject());
+    QDBusConnection::disconnectFromBus(QStringLiteral("sorvel-test-client"));
+
+    QProcess monitor;
+    monitor.start(QStringLiteral("gdbus"), {QStringLiteral("monitor"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("kr.sorvel.Sorvel")});
+    ASSERT_TRUE(monitor.waitForStarted());
+    QTest::qWait(300);
+    ASSERT_TRUE(gdbusCall(QStringLiteral("kr.sorvel.Sorvel1.ShowPlace"), {parents}).ok);
+    ASSERT_TRUE(test::waitUntil([&] { return shell.places()->list().current == parents; }));
+    EXPECT_TRUE(shell.isDashboardShown());
+    ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 10000));
+    // The place's first refresh brought news: Changed.
+    EXPECT_TRUE(test::waitUntil([&] { return monitor.readAllStandardOutput().contains("kr.sorvel.Sorvel1.Changed"); }, 5000));
+    monitor.kill();
+    monitor.waitForFinished();
+
+    const Answer unknown = gdbusCall(QStringLiteral("kr.sorvel.Sorvel1.ShowPlace"), {QStringLiteral("부모님 댁")});
+    EXPECT_FALSE(unknown.ok);
+    EXPECT_TRUE(unknown.out.contains(QStringLiteral("kr.sorvel.Sorvel1.Error.UnknownPlace"))) << unknown.out.toStdString();
+    const Answer action = gdbusCall(QStringLiteral("org.freedesktop.Application.ActivateAction"), {QStringLiteral("quit"), QStringLiteral("[]"), QStringLiteral("{}")});
+    EXPECT_FALSE(action.ok);
+    EXPECT_TRUE(gdbusCall(QStringLiteral("org.freedesktop.Application.ActivateAction"), {QStringLiteral("show-place"), QStringLiteral("[<'here'>]"), QStringLiteral("{}")}).ok);
+    EXPECT_TRUE(test::waitUntil([&] { return shell.places()->list().current == places::kHereId; }));
+}
