@@ -30,9 +30,13 @@ dpkg -x "$DEB" "$WORK/root"
 "$WORK/root/usr/bin/sorvel" --version | grep -q "^sorvel " || { echo "check-package: --version failed"; exit 1; }
 for f in usr/share/applications/kr.sorvel.Sorvel.desktop usr/share/metainfo/kr.sorvel.Sorvel.metainfo.xml \
          usr/share/man/man1/sorvel.1.gz usr/share/doc/sorvel/copyright usr/share/doc/sorvel/changelog.gz \
-         usr/share/icons/hicolor/scalable/apps/kr.sorvel.Sorvel.svg usr/share/icons/hicolor/256x256/apps/kr.sorvel.Sorvel.png; do
+         usr/share/icons/hicolor/scalable/apps/kr.sorvel.Sorvel.svg usr/share/icons/hicolor/256x256/apps/kr.sorvel.Sorvel.png \
+         usr/share/gnome-shell/search-providers/kr.sorvel.Sorvel.search-provider.ini usr/share/krunner/dbusplugins/kr.sorvel.Sorvel.desktop \
+         usr/share/dbus-1/services/kr.sorvel.Sorvel.service; do
   [ -f "$WORK/root/$f" ] || { echo "check-package: $f is missing"; exit 1; }
 done
+grep -qx "Exec=/usr/bin/sorvel" "$WORK/root/usr/share/dbus-1/services/kr.sorvel.Sorvel.service" \
+  || { echo "check-package: the bus name's activation does not start the installed binary"; exit 1; }
 mkdir -p "$WORK/home"
 XDG_CONFIG_HOME="$WORK/home/config" XDG_STATE_HOME="$WORK/home/state" XDG_CACHE_HOME="$WORK/home/cache" \
   TZ=Asia/Seoul QT_QPA_PLATFORM=offscreen \

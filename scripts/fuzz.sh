@@ -24,7 +24,7 @@ fi
 
 seeds_for() {
   case "$1" in
-    json)       echo tests/fixtures/kakao tests/fixtures/openweather tests/fixtures/portal ;;
+    json)       echo tests/fixtures/kakao tests/fixtures/openweather tests/fixtures/portal tests/fixtures/kma ;;
     xml)        echo tests/fixtures/airkorea ;;
     portal)     echo tests/fixtures/portal tests/fixtures/airkorea ;;
     date)       echo fuzz/seeds/date ;;

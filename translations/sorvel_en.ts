@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ko">
 <context>
+    <name>Search</name>
+    <message>
+        <source>비 소식 없음</source>
+        <translation>no rain ahead</translation>
+    </message>
+    <message>
+        <source>이 장소 보기</source>
+        <translation>show this place</translation>
+    </message>
+    <message>
+        <source>미세먼지 %1 %2</source>
+        <translation>PM10 %1 %2</translation>
+    </message>
+    <message>
+        <source>초미세먼지 %1 %2</source>
+        <translation>PM2.5 %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>Hazards</name>
     <message>
         <source>북</source>

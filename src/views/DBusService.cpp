@@ -7,6 +7,7 @@
 #include "dashboard/PlaceSwitcher.h"
 #include "dashboard/Places.h"
 #include "dashboard/SnapshotJson.h"
+#include "views/DesktopSearch.h"
 #include "views/TrayShell.h"
 
 #include <QDBusAbstractAdaptor>
@@ -142,6 +143,10 @@ bool DBusService::start(QDBusConnection bus)
         SV_WARN(QStringLiteral("[DBus] Error, Couldn't Register The Object."));
         return false;
     }
+    // The desktop's search, below the same object.
+    auto *desktopSearch = new DesktopSearch(m_shell, this);
+    if (!desktopSearch->start(bus, objectPath(id)))
+        SV_WARN(QStringLiteral("[DBus] Error, Couldn't Register The Search Providers."));
     if (!bus.registerService(name)) {
         SV_WARN(QStringLiteral("[DBus] Error, The Name Is Taken."));
         bus.unregisterObject(objectPath(id));

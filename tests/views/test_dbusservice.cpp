@@ -87,3 +87,62 @@ TEST_F(ShellAlerts, TheApplicationAnswersOnTheSessionBus)
     EXPECT_TRUE(gdbusCall(QStringLiteral("org.freedesktop.Application.ActivateAction"), {QStringLiteral("show-place"), QStringLiteral("[<'here'>]"), QStringLiteral("{}")}).ok);
     EXPECT_TRUE(test::waitUntil([&] { return shell.places()->list().current == places::kHereId; }));
 }
+
+namespace {
+
+Answer gdbusCallAt(const QString &path, const QString &method, const QStringList &arguments)
+{
+    QProcess gdbus;
+    gdbus.start(QStringLiteral("gdbus"), QStringList{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("kr.sorvel.Sorvel"),
+                                                     QStringLiteral("--object-path"), path, QStringLiteral("--method"), method}
+                                             + arguments);
+    test::waitUntil([&gdbus] { return gdbus.state() == QProcess::NotRunning; }, 10000);
+    return {gdbus.exitStatus() == QProcess::NormalExit && gdbus.exitCode() == 0,
+            QString::fromUtf8(gdbus.readAllStandardOutput() + gdbus.readAllStandardError()).trimmed()};
+}
+
+} // namespace
+
+// GNOME Shell's search provider and KRunner's runner, as the shells call them: results for
+// "미세먼지" at the place shown and at a saved place (from its cache file), their metas with the
+// grade's icon, and activating one shows that place.
+TEST_F(ShellAlerts, TheDesktopsSearchFindsThePlaces)
+{
+    if (!test::sessionBus() || QStandardPaths::findExecutable(QStringLiteral("gdbus")).isEmpty())
+        GTEST_SKIP() << "no session bus or no gdbus (run under dbus-run-session, with libglib2.0-bin)";
+    savePlaceInSuwon(QStringLiteral("부모님 댁"));
+    const QString parents = places::load().saved.last().id;
+    TrayShell shell(ServiceConfig::current());
+    DBusService service(shell);
+    QObject::connect(&shell, &TrayShell::launched, &service, [&service] { service.start(); });
+    ASSERT_TRUE(launchWithAdvisories(shell));
+    ASSERT_TRUE(test::settle());
+    const QString provider = QStringLiteral("/kr/sorvel/Sorvel/SearchProvider");
+    const QString shown = shell.places()->list().current;
+
+    const Answer found = gdbusCallAt(provider, QStringLiteral("org.gnome.Shell.SearchProvider2.GetInitialResultSet"), {QStringLiteral("['미세먼지']")});
+    ASSERT_TRUE(found.ok) << found.out.toStdString();
+    // 부모님 댁 has shown nothing yet: no air of its own.
+    EXPECT_EQ(found.out, QStringLiteral("(['%1|air'],)").arg(shown));
+    const Answer metas = gdbusCallAt(provider, QStringLiteral("org.gnome.Shell.SearchProvider2.GetResultMetas"), {QStringLiteral("['%1|air']").arg(shown)});
+    ASSERT_TRUE(metas.ok) << metas.out.toStdString();
+    EXPECT_TRUE(metas.out.contains(QStringLiteral("· 미세먼지 보통 "))) << metas.out.toStdString();
+    EXPECT_TRUE(metas.out.contains(QStringLiteral("search-grade-2.png"))) << metas.out.toStdString();
+    EXPECT_TRUE(gdbusCallAt(provider, QStringLiteral("org.gnome.Shell.SearchProvider2.GetInitialResultSet"), {QStringLiteral("['hello']")}).out.contains(QStringLiteral("[]")));
+
+    const Answer matches = gdbusCallAt(QStringLiteral("/kr/sorvel/Sorvel/KRunner"), QStringLiteral("org.kde.krunner1.Match"), {QStringLiteral("부모님")});
+    ASSERT_TRUE(matches.ok) << matches.out.toStdString();
+    EXPECT_TRUE(matches.out.contains(QStringLiteral("'%1|summary', '부모님 댁 · 이 장소 보기'").arg(parents))) << matches.out.toStdString();
+    ASSERT_TRUE(gdbusCallAt(QStringLiteral("/kr/sorvel/Sorvel/KRunner"), QStringLiteral("org.kde.krunner1.Run"), {parents + QStringLiteral("|summary"), QString()}).ok);
+    EXPECT_TRUE(test::waitUntil([&] { return shell.places()->list().current == parents; }));
+    EXPECT_TRUE(shell.isDashboardShown());
+    ASSERT_TRUE(test::waitUntil([&] { return !shell.dashboard()->isRefreshing(); }, 10000));
+
+    // Shown once, it has its own air: both places answer now.
+    EXPECT_EQ(gdbusCallAt(provider, QStringLiteral("org.gnome.Shell.SearchProvider2.GetInitialResultSet"), {QStringLiteral("['dust']")}).out,
+              QStringLiteral("(['%1|air', '%2|air'],)").arg(parents, shown));
+    ASSERT_TRUE(gdbusCallAt(provider, QStringLiteral("org.gnome.Shell.SearchProvider2.ActivateResult"),
+                            {shown + QStringLiteral("|air"), QStringLiteral("['미세먼지']"), QStringLiteral("0")})
+                    .ok);
+    EXPECT_TRUE(test::waitUntil([&] { return shell.places()->list().current == shown; }));
+}
