@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ko">
 <context>
+    <name>sorvel::NoTrayPanel</name>
+    <message>
+        <source>GNOME 상단 표시줄에 아이콘을 보이려면 AppIndicator 확장이 필요합니다.</source>
+        <translation>To show the icon in GNOME's top bar, the AppIndicator extension is needed.</translation>
+    </message>
+    <message>
+        <source>AppIndicator 확장 켜기</source>
+        <translation>Turn on the AppIndicator extension</translation>
+    </message>
+    <message>
+        <source>확장을 켜지 못했습니다. GNOME 확장 앱에서 AppIndicator를 켜 주세요.</source>
+        <translation>The extension could not be turned on. Turn on AppIndicator in GNOME's Extensions app.</translation>
+    </message>
+    <message>
+        <source>확장을 설치하는 명령</source>
+        <translation>The command that installs the extension</translation>
+    </message>
+    <message>
+        <source>창을 닫아도 알림 받기</source>
+        <translation>Keep getting notifications after closing the window</translation>
+    </message>
+    <message>
+        <source>창을 닫아도 Sorvel은 알림을 보내며 계속 실행됩니다. 다시 열려면 프로그램 메뉴에서 Sorvel을 고르거나 sorvel을 실행하세요.</source>
+        <translation>Closing the window leaves Sorvel running for its notifications. To open it again, choose Sorvel in the applications menu or run sorvel.</translation>
+    </message>
+    <message>
+        <source>트레이가 없어 이 창을 닫으면 Sorvel이 끝납니다.</source>
+        <translation>There is no tray: closing this window quits Sorvel.</translation>
+    </message>
+</context>
+<context>
     <name>Search</name>
     <message>
         <source>비 소식 없음</source>
@@ -2144,10 +2175,6 @@ Source: Doopedia, &quot;Common cold index&quot;</translation>
     <message>
         <source>지금 새로 고침</source>
         <translation>Refresh now</translation>
-    </message>
-    <message>
-        <source>트레이가 없어 이 창을 닫으면 Sorvel이 끝납니다.</source>
-        <translation>There is no tray: closing this window quits Sorvel.</translation>
     </message>
     <message>
         <source>현재 날씨: %1</source>

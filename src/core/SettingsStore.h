@@ -37,6 +37,8 @@ inline constexpr const char *SV_RAIN_NOTICE_KEY = "SV_RAIN_NOTICE_KEY";
 // whose winds or track come near one.
 inline constexpr const char *SV_QUAKE_NOTICES_KEY = "SV_QUAKE_NOTICES_KEY";
 inline constexpr const char *SV_TYPHOON_NOTICES_KEY = "SV_TYPHOON_NOTICES_KEY";
+// Without a tray: whether closing the dashboard's window keeps Sorvel running for its notifications.
+inline constexpr const char *SV_KEEP_RUNNING_KEY = "SV_KEEP_RUNNING_KEY";
 // The air forecast's region chosen by hand ("서울", "경기북부", …); none: by the address.
 inline constexpr const char *SV_FORECAST_REGION_KEY = "SV_FORECAST_REGION_KEY";
 // The language of the texts: "auto" (the desktop's), "ko" or "en".
@@ -85,6 +87,8 @@ inline constexpr SettingKey kSettingKeys[] = {
      "whether a notification is sent for an earthquake that concerns a saved place (near it, felt in its province, or of magnitude 4 or more)"},
     {SV_TYPHOON_NOTICES_KEY, SettingType::Boolean, 1.0,
      "whether a notification is sent when a typhoon's 15 m/s winds reach a saved place, or it is to pass within 300 km in the next 48 hours"},
+    {SV_KEEP_RUNNING_KEY, SettingType::Boolean, 0.0,
+     "without a tray: whether closing the dashboard's window keeps Sorvel running for its notifications (a later start or the menu opens it)"},
     {SV_FORECAST_REGION_KEY, SettingType::Text, 0.0,
      "the air forecast's region chosen by hand (one of the 19 forecast regions); empty or unknown: the address's"},
     {SV_LANGUAGE_KEY, SettingType::Text, 0.0, "the language of the texts: auto (the desktop's: English for en_*, else Korean), ko or en"},

@@ -4,6 +4,8 @@
 
 #include "ui_DashboardWindow.h"
 
+#include "views/NoTrayPanel.h"
+
 #include <QLabel>
 #include <QShortcut>
 
@@ -58,14 +60,11 @@ bool DashboardWindow::focusNextPrevChild(bool next)
 
 void DashboardWindow::sayClosingQuits()
 {
-    // Without a tray nothing stays behind when the window goes: said at its foot.
-    if (findChild<QLabel *>(QStringLiteral("closingQuitsLabel")))
+    // Without a tray nothing stays behind when the window goes: said at its foot, with what can
+    // be done about it.
+    if (findChild<NoTrayPanel *>())
         return;
-    auto *note = new QLabel(tr("트레이가 없어 이 창을 닫으면 Sorvel이 끝납니다."), this);
-    note->setObjectName(QStringLiteral("closingQuitsLabel"));
-    note->setForegroundRole(QPalette::PlaceholderText);
-    note->setWordWrap(true);
-    m_ui->rootLayout->addWidget(note);
+    m_ui->rootLayout->addWidget(new NoTrayPanel(this));
 }
 
 } // namespace sorvel

@@ -24,6 +24,7 @@
 #include "views/AccessibleApplication.h"
 #include "views/AlertCentre.h"
 #include "views/DashboardWindow.h"
+#include "views/NoTrayPanel.h"
 #include "views/TrayIcon.h"
 #include "views/FirstStartGuide.h"
 #include "views/StatusDotIcon.h"
@@ -38,6 +39,8 @@
 #include <QPalette>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QTimer>
 
 namespace sorvel {
@@ -161,6 +164,11 @@ DashboardWindow *TrayShell::makeWindow()
     }
     if (!m_hasTray) {
         connect(m_window, &DashboardWindow::closed, this, [this] {
+            // Kept running for its notifications: a later start or the menu opens it again.
+            if (m_hasTray || SettingsStore::shared().booleanValue(SV_KEEP_RUNNING_KEY)) {
+                SV_INFO("[TrayShell] Action, Keep Running, The Dashboard Window Was Closed.");
+                return;
+            }
             SV_INFO("[TrayShell] Action, Quit Sorvel, The Dashboard Window Was Closed Without A Tray.");
             emit quitRequested();
         });
@@ -183,11 +191,41 @@ void TrayShell::finishLaunching(bool trayAvailable)
         const int preferred = m_window->preferredSize().height();
         m_window->resize(QSize(760, m_window->isGuideShown() ? preferred : std::max(600, preferred)).boundedTo(room));
         m_window->show();
+        // A tray host that comes later (GNOME's AppIndicator extension switched on) takes the icon.
+        auto *watcher = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QDBusConnection::sessionBus(),
+                                                QDBusServiceWatcher::WatchForRegistration, this);
+        connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &TrayShell::adoptTray);
         startInBackground();
         emit launched();
         return;
     }
 
+    showTrayIcon();
+    // The icon reaches the tray first: the dashboard (the saved one read back, the first
+    // refresh) follows a moment later, so that a session start busy with other programs shows
+    // the icon without waiting for that work; the window is made when it is first opened.
+    QTimer::singleShot(kDashboardAfterIconMs, this, &TrayShell::followTray);
+}
+
+void TrayShell::adoptTray()
+{
+    // Qt sees the new host a moment after the bus does.
+    QTimer::singleShot(kTrayAdoptMs, this, [this] {
+        if (m_hasTray || !m_dashboard || !m_trayAvailable || !m_trayAvailable())
+            return;
+        m_hasTray = true;
+        showTrayIcon();
+        m_tray->follow(*m_dashboard, [this] { return toolTipContext(); });
+        if (m_window) {
+            if (auto *panel = m_window->findChild<NoTrayPanel *>())
+                panel->hide();
+        }
+        SV_INFO("[AppDelegate] Success, A Tray Appeared, Show The Status Item.");
+    });
+}
+
+void TrayShell::showTrayIcon()
+{
     m_tray->show([this] { return canLeaveDemo(); });
     connect(m_tray, &TrayIcon::clicked, this, &TrayShell::toggleDashboard);
     connect(m_tray, &TrayIcon::openDashboardChosen, this, &TrayShell::openDashboard);
@@ -204,43 +242,41 @@ void TrayShell::finishLaunching(bool trayAvailable)
         if (m_places)
             fillPlaceMenu(placeMenu, *m_places, [this](const QString &id) { choosePlace(id); }, [this] { openPlaces(); });
     });
+}
 
-    // The icon reaches the tray first: the dashboard (the saved one read back, the first
-    // refresh) follows a moment later, so that a session start busy with other programs shows
-    // the icon without waiting for that work; the window is made when it is first opened.
-    QTimer::singleShot(kDashboardAfterIconMs, this, [this] {
-        makeDashboard();
-        SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
-        // The tray's tooltip and badge follow the dashboard.
-        m_tray->follow(*m_dashboard, [this] { return toolTipContext(); });
+void TrayShell::followTray()
+{
+    makeDashboard();
+    SV_INFO("[AppDelegate] Success, Set ContentViewController into NSPopOver.");
+    // The tray's tooltip and badge follow the dashboard.
+    m_tray->follow(*m_dashboard, [this] { return toolTipContext(); });
 
-        startInBackground();
-        emit launched();
-        // The first start without keys, or with keys (from the environment) and nowhere to show,
-        // opens the guide by itself, once: an icon alone would not say that Sorvel needs setting up.
-        const auto step = FirstStartGuide::stepFor(m_dashboard->providers().config(), m_dashboard->model(), !m_places->list().saved.isEmpty());
-        SettingsStore &store = SettingsStore::shared();
-        if (step && !store.booleanValue(SV_GUIDE_OPENED_KEY)) {
-            store.setBoolean(SV_GUIDE_OPENED_KEY, true);
-            m_openWhenBuilt = true;
-        }
-        if (std::exchange(m_openWhenBuilt, false))
-            openDashboard();
-        // Where there is no position is known once the first refresh has looked: then the guide
-        // opens on its place card, once.
-        else if (!store.booleanValue(SV_GUIDE_OPENED_KEY)) {
-            auto once = std::make_shared<QMetaObject::Connection>();
-            *once = connect(m_dashboard.get(), &Dashboard::refreshFinished, this, [this, once] {
-                disconnect(*once);
-                SettingsStore &settings = SettingsStore::shared();
-                const auto next = FirstStartGuide::stepFor(m_dashboard->providers().config(), m_dashboard->model(), !m_places->list().saved.isEmpty());
-                if (next == FirstStartGuide::Step::Place && !settings.booleanValue(SV_GUIDE_OPENED_KEY)) {
-                    settings.setBoolean(SV_GUIDE_OPENED_KEY, true);
-                    openDashboard();
-                }
-            });
-        }
-    });
+    startInBackground();
+    emit launched();
+    // The first start without keys, or with keys (from the environment) and nowhere to show,
+    // opens the guide by itself, once: an icon alone would not say that Sorvel needs setting up.
+    const auto step = FirstStartGuide::stepFor(m_dashboard->providers().config(), m_dashboard->model(), !m_places->list().saved.isEmpty());
+    SettingsStore &store = SettingsStore::shared();
+    if (step && !store.booleanValue(SV_GUIDE_OPENED_KEY)) {
+        store.setBoolean(SV_GUIDE_OPENED_KEY, true);
+        m_openWhenBuilt = true;
+    }
+    if (std::exchange(m_openWhenBuilt, false))
+        openDashboard();
+    // Where there is no position is known once the first refresh has looked: then the guide
+    // opens on its place card, once.
+    else if (!store.booleanValue(SV_GUIDE_OPENED_KEY)) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(m_dashboard.get(), &Dashboard::refreshFinished, this, [this, once] {
+            disconnect(*once);
+            SettingsStore &settings = SettingsStore::shared();
+            const auto next = FirstStartGuide::stepFor(m_dashboard->providers().config(), m_dashboard->model(), !m_places->list().saved.isEmpty());
+            if (next == FirstStartGuide::Step::Place && !settings.booleanValue(SV_GUIDE_OPENED_KEY)) {
+                settings.setBoolean(SV_GUIDE_OPENED_KEY, true);
+                openDashboard();
+            }
+        });
+    }
 }
 
 void TrayShell::startInBackground()

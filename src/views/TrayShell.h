@@ -123,6 +123,12 @@ private:
     // Shows the dashboard window next to the icon (or, under Wayland, where the compositor puts it).
     void presentDashboard();
     void finishLaunching(bool trayAvailable);
+    // The status item, its menu's actions; the dashboard made after it and followed by it.
+    void showTrayIcon();
+    void followTray();
+    // A tray host that appeared after a start without one: the icon, from now on.
+    void adoptTray();
+    static constexpr int kTrayAdoptMs = 500;
     void makeDashboard();
     // The window over the dashboard: a popup by the icon, or an ordinary window under Wayland
     // and without a tray.

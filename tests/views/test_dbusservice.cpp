@@ -146,3 +146,54 @@ TEST_F(ShellAlerts, TheDesktopsSearchFindsThePlaces)
                     .ok);
     EXPECT_TRUE(test::waitUntil([&] { return shell.places()->list().current == shown; }));
 }
+
+// Without a tray on GNOME: the window says how to get the icon (the command, where the extension
+// is not installed), offers to keep running for the notifications (closing then does not quit),
+// and a tray host that comes later takes the icon without a restart.
+TEST_F(ShellAlerts, WithoutATrayOnGnomeTheWindowSaysHowAndTheIconFollowsLater)
+{
+    if (!test::sessionBus())
+        GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    QTemporaryDir noExtensions;
+    qputenv("XDG_DATA_DIRS", noExtensions.path().toUtf8());
+    bool trayThere = false;
+    TrayShell shell(ServiceConfig::current());
+    shell.setTrayAvailability([&trayThere] { return trayThere; });
+    shell.setTrayRetry(2, 10);
+    QSignalSpy quit(&shell, &TrayShell::quitRequested);
+    QSignalSpy launched(&shell, &TrayShell::launched);
+    shell.launch();
+    ASSERT_TRUE(launched.count() == 1 || launched.wait(3000));
+    ASSERT_FALSE(shell.hasTray());
+    DashboardWindow *window = shell.dashboardWindow();
+    ASSERT_TRUE(window);
+    const auto *hint = window->findChild<QLabel *>(QStringLiteral("gnomeHintLabel"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("AppIndicator 확장")));
+    const auto *command = window->findChild<QLabel *>(QStringLiteral("appIndicatorCommandLabel"));
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->text(), QStringLiteral("sudo apt install gnome-shell-extension-appindicator"));
+    auto *keep = window->findChild<QCheckBox *>(QStringLiteral("keepRunningCheck"));
+    ASSERT_TRUE(keep);
+    EXPECT_FALSE(keep->isChecked()); // off by default
+    keep->setChecked(true);
+    EXPECT_TRUE(SettingsStore::shared().booleanValue(SV_KEEP_RUNNING_KEY));
+    EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("closingQuitsLabel"))->text().contains(QStringLiteral("계속 실행됩니다")));
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quit.count(), 0);
+    EXPECT_TRUE(log->messages().contains(QStringLiteral("[TrayShell] Action, Keep Running, The Dashboard Window Was Closed.")));
+
+    // The extension switched on: its watcher appears on the bus, and the icon with it.
+    trayThere = true;
+    QDBusConnection watcher = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("sorvel-test-watcher"));
+    ASSERT_TRUE(watcher.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+    EXPECT_TRUE(test::waitUntil([&shell] { return shell.hasTray(); }, 5000));
+    EXPECT_TRUE(log->messages().contains(QStringLiteral("[AppDelegate] Success, A Tray Appeared, Show The Status Item.")));
+    QDBusConnection::disconnectFromBus(QStringLiteral("sorvel-test-watcher"));
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+    qputenv("XDG_DATA_DIRS", dataDirs);
+}
