@@ -19,15 +19,20 @@ struct Answer {
     QString out;
 };
 
-Answer gdbusCall(const QString &method, const QStringList &arguments = {})
+Answer gdbusCallAt(const QString &path, const QString &method, const QStringList &arguments = {})
 {
     QProcess gdbus;
     gdbus.start(QStringLiteral("gdbus"), QStringList{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("kr.sorvel.Sorvel"),
-                                                     QStringLiteral("--object-path"), QStringLiteral("/kr/sorvel/Sorvel"), QStringLiteral("--method"), method}
+                                                     QStringLiteral("--object-path"), path, QStringLiteral("--method"), method}
                                              + arguments);
     test::waitUntil([&gdbus] { return gdbus.state() == QProcess::NotRunning; }, 10000);
     return {gdbus.exitStatus() == QProcess::NormalExit && gdbus.exitCode() == 0,
             QString::fromUtf8(gdbus.readAllStandardOutput() + gdbus.readAllStandardError()).trimmed()};
+}
+
+Answer gdbusCall(const QString &method, const QStringList &arguments = {})
+{
+    return gdbusCallAt(QStringLiteral("/kr/sorvel/Sorvel"), method, arguments);
 }
 
 } // namespace
@@ -88,20 +93,6 @@ TEST_F(ShellAlerts, TheApplicationAnswersOnTheSessionBus)
     EXPECT_TRUE(test::waitUntil([&] { return shell.places()->list().current == places::kHereId; }));
 }
 
-namespace {
-
-Answer gdbusCallAt(const QString &path, const QString &method, const QStringList &arguments)
-{
-    QProcess gdbus;
-    gdbus.start(QStringLiteral("gdbus"), QStringList{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("kr.sorvel.Sorvel"),
-                                                     QStringLiteral("--object-path"), path, QStringLiteral("--method"), method}
-                                             + arguments);
-    test::waitUntil([&gdbus] { return gdbus.state() == QProcess::NotRunning; }, 10000);
-    return {gdbus.exitStatus() == QProcess::NormalExit && gdbus.exitCode() == 0,
-            QString::fromUtf8(gdbus.readAllStandardOutput() + gdbus.readAllStandardError()).trimmed()};
-}
-
-} // namespace
 
 // GNOME Shell's search provider and KRunner's runner, as the shells call them: results for
 // "미세먼지" at the place shown and at a saved place (from its cache file), their metas with the
