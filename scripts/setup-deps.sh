@@ -16,6 +16,7 @@ PACKAGES=(
   dbus-daemon dbus-bin libglib2.0-bin dunst xfce4-panel openbox weston qt6-wayland qt6-translations-l10n
   rsyslog rsyslog-gnutls openssl
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  gnome-shell mutter gnome-shell-extension-appindicator
 )
 
 missing=()

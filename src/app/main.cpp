@@ -17,6 +17,8 @@
 #include "views/SingleInstance.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QProcess>
 #include <QIcon>
 
 #include <cstdio>
@@ -116,6 +118,14 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     sorvel::TrayShell shell(sorvel::ServiceConfig{}, options.demo);
     QObject::connect(&instance, &sorvel::SingleInstance::showRequested, &shell, &sorvel::TrayShell::openDashboard);
     QObject::connect(&shell, &sorvel::TrayShell::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // A start in this one's place, once its socket and bus name are free (the dashboard's cache
+    // carries what it showed).
+    QObject::connect(&shell, &sorvel::TrayShell::restartRequested, &app, [&instance] {
+        instance.close();
+        QDBusConnection::sessionBus().unregisterService(sorvel::DBusService::busName(sorvel::ServiceConfig::current().applicationId));
+        if (QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1)))
+            QCoreApplication::quit();
+    }, Qt::QueuedConnection);
     std::unique_ptr<sorvel::demo::DemoProvider> demoProvider;
     bool demoFailed = false;
     shell.setAfterLogging([&] {

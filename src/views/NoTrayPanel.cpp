@@ -26,6 +26,7 @@ NoTrayPanel::NoTrayPanel(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     if (isGnome()) {
+        SV_INFO(QStringLiteral("[NoTrayPanel] Action, Say How To Show The Icon On GNOME."));
         m_gnome = new QLabel(tr("GNOME 상단 표시줄에 아이콘을 보이려면 AppIndicator 확장이 필요합니다."), this);
         m_gnome->setObjectName(QStringLiteral("gnomeHintLabel"));
         m_gnome->setWordWrap(true);

@@ -79,6 +79,12 @@ SingleInstance::HandOver SingleInstance::handOver(const QString &path, int timeo
     return answer.startsWith(kShowAnswer) ? HandOver::Opened : HandOver::Asked;
 }
 
+void SingleInstance::close()
+{
+    if (m_server)
+        m_server->close();
+}
+
 bool SingleInstance::listen(const QString &path, QString *error)
 {
     if (!m_server) {

@@ -36,6 +36,8 @@ public:
     // instance listens there (or the socket cannot be made; then `error` says why).
     bool listen(const QString &path, QString *error = nullptr);
     bool isListening() const;
+    // Stops listening (the socket goes), so that a start that replaces this one listens there.
+    void close();
 
     // What a request says, and the answer to it.
     static constexpr const char *kShowRequest = "show\n";

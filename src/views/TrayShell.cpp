@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QDBusConnection>
+#include <QDBusInterface>
 #include <QDBusServiceWatcher>
 #include <QTimer>
 
@@ -194,7 +195,7 @@ void TrayShell::finishLaunching(bool trayAvailable)
         // A tray host that comes later (GNOME's AppIndicator extension switched on) takes the icon.
         auto *watcher = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QDBusConnection::sessionBus(),
                                                 QDBusServiceWatcher::WatchForRegistration, this);
-        connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &TrayShell::adoptTray);
+        connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { adoptTray(); });
         startInBackground();
         emit launched();
         return;
@@ -207,12 +208,24 @@ void TrayShell::finishLaunching(bool trayAvailable)
     QTimer::singleShot(kDashboardAfterIconMs, this, &TrayShell::followTray);
 }
 
-void TrayShell::adoptTray()
+void TrayShell::adoptTray(int attemptsLeft)
 {
-    // Qt sees the new host a moment after the bus does.
-    QTimer::singleShot(kTrayAdoptMs, this, [this] {
-        if (m_hasTray || !m_dashboard || !m_trayAvailable || !m_trayAvailable())
+    // Qt sees the new host a moment after the bus does; the watcher's host registers after it.
+    QTimer::singleShot(kTrayAdoptMs, this, [this, attemptsLeft] {
+        if (m_hasTray || !m_dashboard || !m_trayAvailable)
             return;
+        if (!m_trayAvailable()) {
+            QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+                                   QStringLiteral("org.kde.StatusNotifierWatcher"));
+            if (!watcher.property("IsStatusNotifierHostRegistered").toBool()) {
+                if (attemptsLeft > 0)
+                    adoptTray(attemptsLeft - 1);
+                return;
+            }
+            SV_INFO("[AppDelegate] Action, A Tray Appeared, Start Again To Show The Status Item.");
+            emit restartRequested();
+            return;
+        }
         m_hasTray = true;
         showTrayIcon();
         m_tray->follow(*m_dashboard, [this] { return toolTipContext(); });

@@ -111,6 +111,9 @@ signals:
     // The user asked to quit: the menu's "끝내기", or closing the dashboard window when there
     // is no tray to reopen it from.
     void quitRequested();
+    // A tray host appeared that this process cannot take up (Qt decides once, at the start,
+    // whether it speaks to a StatusNotifierItem host): a new start in its place shows the icon.
+    void restartRequested();
 
 private slots:
     // logind's PrepareForSleep: true before the system sleeps, false once it has woken.
@@ -127,7 +130,7 @@ private:
     void showTrayIcon();
     void followTray();
     // A tray host that appeared after a start without one: the icon, from now on.
-    void adoptTray();
+    void adoptTray(int attemptsLeft = 10);
     static constexpr int kTrayAdoptMs = 500;
     void makeDashboard();
     // The window over the dashboard: a popup by the icon, or an ordinary window under Wayland
