@@ -108,6 +108,18 @@ wait_for "items | grep -q StatusNotifierItem" 150 || fail "the item did not regi
 echo "gnome-e2e: the icon followed the extension, no restart by hand"
 NEXT_PID=$(pgrep -n -f -- "$SORVEL --demo") || fail "no sorvel in the replaced one's place"
 kill -TERM "$NEXT_PID"; for _ in $(seq 50); do kill -0 "$NEXT_PID" 2>/dev/null || break; sleep 0.1; done
+
+# Not running, activated through its bus name (as the menu entry, DBusActivatable, and the
+# search do): the bus starts it from its service file and it shows the dashboard.
+mkdir -p "$XDG_DATA_HOME/dbus-1/services"
+printf '[D-BUS Service]\nName=kr.sorvel.Sorvel\nExec=%s --demo\n' "$(readlink -f "$SORVEL")" >"$XDG_DATA_HOME/dbus-1/services/kr.sorvel.Sorvel.service"
+gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.ReloadConfig >/dev/null
+timeout 30 gdbus call --session --dest kr.sorvel.Sorvel --object-path /kr/sorvel/Sorvel --method org.freedesktop.Application.Activate "{}" >/dev/null \
+  || fail "activation through the bus name did not start sorvel"
+ACTIVATED_PID=$(pgrep -n -f -- "$(readlink -f "$SORVEL") --demo") || fail "no sorvel after the activation"
+wait_for "xdotool search --onlyvisible --pid $ACTIVATED_PID >/dev/null 2>&1" 100 || fail "the activated sorvel showed no dashboard"
+echo "gnome-e2e: activated through its bus name, it shows the dashboard"
+kill -TERM "$ACTIVATED_PID"; for _ in $(seq 50); do kill -0 "$ACTIVATED_PID" 2>/dev/null || break; sleep 0.1; done
 kill "$SHELL_PID" 2>/dev/null
 echo "gnome-e2e: PASS"
 SESSION
