@@ -48,6 +48,9 @@ std::optional<QString> entryText(const QString &binary)
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("Exec=")))
             lines << QStringLiteral("Exec=\"") + quoted + QLatin1Char('"');
+        // The login starts this binary itself, not whatever the bus would activate.
+        else if (line.startsWith(QLatin1String("DBusActivatable=")))
+            continue;
         else if (!line.isEmpty())
             lines << line;
     }

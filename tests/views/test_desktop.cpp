@@ -103,6 +103,7 @@ TEST(Autostart, EntryWrittenRemovedAndUnwritableFolderSaid)
         const auto entryText = autostart::entryText(QString::fromUtf8(path));
         ASSERT_TRUE(entryText) << path;
         EXPECT_TRUE(entryText->split(QLatin1Char('\n')).contains(QString::fromUtf8(exec))) << path << "\n" << entryText->toStdString();
+        EXPECT_FALSE(entryText->contains(QStringLiteral("DBusActivatable"))) << path; // the login runs this binary
         if (!validator.isEmpty()) {
             ASSERT_TRUE(autostart::setEnabled(true, QString::fromUtf8(path))) << path;
             QProcess validate;
