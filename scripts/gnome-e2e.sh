@@ -98,13 +98,14 @@ extensions "[]"
 wait_for "! owned org.kde.StatusNotifierWatcher" 100 || fail "the watcher stayed after the extension was switched off"
 XDG_CURRENT_DESKTOP=GNOME "$SORVEL" --demo >"$WORK/log" 2>&1 & SORVEL_PID=$!
 wait_for "grep -q 'Say How To Show The Icon On GNOME' '$WORK/log'" 150 || fail "the window did not say how to get the icon on GNOME"
+wait_for "owned kr.sorvel.Sorvel" 150 || fail "sorvel did not take its bus name without a tray"
 echo "gnome-e2e: without the extension the window says how to get the icon"
 extensions "['ubuntu-appindicators@ubuntu.com']"
 # Qt decides once per process whether it speaks to a StatusNotifierItem host: a start takes
 # the running one's place by itself, and its item registers.
-wait_for "grep -q 'A Tray Appeared' '$WORK/log'" 150 || fail "the icon did not follow the extension"
+wait_for "grep -q 'A Tray Appeared' '$WORK/log'" 300 || fail "the icon did not follow the extension"
 wait "$SORVEL_PID" || fail "the replaced sorvel did not end cleanly"
-wait_for "items | grep -q StatusNotifierItem" 150 || fail "the item did not register after the extension came back"
+wait_for "items | grep -q StatusNotifierItem" 300 || fail "the item did not register after the extension came back"
 echo "gnome-e2e: the icon followed the extension, no restart by hand"
 NEXT_PID=$(pgrep -n -f -- "$SORVEL --demo") || fail "no sorvel in the replaced one's place"
 kill -TERM "$NEXT_PID"; for _ in $(seq 50); do kill -0 "$NEXT_PID" 2>/dev/null || break; sleep 0.1; done

@@ -85,6 +85,22 @@ void startLogCollector(const sorvel::ServiceConfig &config)
     sorvel::log::forgetStartLines();
 }
 
+// A start in this one's place, once its socket and bus name are free (the dashboard's cache
+// carries what it showed); it is told so, and does not hand over again.
+void startInThisOnesPlace(sorvel::SingleInstance &instance)
+{
+    instance.close();
+    QDBusConnection::sessionBus().unregisterService(sorvel::DBusService::busName(sorvel::ServiceConfig::current().applicationId));
+    QProcess next;
+    next.setProgram(QCoreApplication::applicationFilePath());
+    next.setArguments(QCoreApplication::arguments().mid(1));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SORVEL_REPLACED_FOR_TRAY"), QStringLiteral("1"));
+    next.setProcessEnvironment(environment);
+    if (next.startDetached())
+        QCoreApplication::quit();
+}
+
 // The resident application: the tray icon and the dashboard, until the user quits or the
 // session ends it.
 int runResident(int argc, char **argv, const sorvel::cli::Options &options)
@@ -118,14 +134,7 @@ int runResident(int argc, char **argv, const sorvel::cli::Options &options)
     sorvel::TrayShell shell(sorvel::ServiceConfig{}, options.demo);
     QObject::connect(&instance, &sorvel::SingleInstance::showRequested, &shell, &sorvel::TrayShell::openDashboard);
     QObject::connect(&shell, &sorvel::TrayShell::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    // A start in this one's place, once its socket and bus name are free (the dashboard's cache
-    // carries what it showed).
-    QObject::connect(&shell, &sorvel::TrayShell::restartRequested, &app, [&instance] {
-        instance.close();
-        QDBusConnection::sessionBus().unregisterService(sorvel::DBusService::busName(sorvel::ServiceConfig::current().applicationId));
-        if (QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1)))
-            QCoreApplication::quit();
-    }, Qt::QueuedConnection);
+    QObject::connect(&shell, &sorvel::TrayShell::restartRequested, &app, [&instance] { startInThisOnesPlace(instance); }, Qt::QueuedConnection);
     std::unique_ptr<sorvel::demo::DemoProvider> demoProvider;
     bool demoFailed = false;
     shell.setAfterLogging([&] {

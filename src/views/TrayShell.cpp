@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusServiceWatcher>
 #include <QTimer>
@@ -196,6 +197,10 @@ void TrayShell::finishLaunching(bool trayAvailable)
         auto *watcher = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QDBusConnection::sessionBus(),
                                                 QDBusServiceWatcher::WatchForRegistration, this);
         connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { adoptTray(); });
+        // One that came while the window was being made.
+        if (const QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+            bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")))
+            adoptTray();
         startInBackground();
         emit launched();
         return;
@@ -220,6 +225,12 @@ void TrayShell::adoptTray(int attemptsLeft)
             if (!watcher.property("IsStatusNotifierHostRegistered").toBool()) {
                 if (attemptsLeft > 0)
                     adoptTray(attemptsLeft - 1);
+                return;
+            }
+            // A start that already took another's place for a tray does not hand over again:
+            // no endless round where Qt cannot use the host at all.
+            if (qEnvironmentVariableIsSet("SORVEL_REPLACED_FOR_TRAY")) {
+                SV_WARN("[AppDelegate] Error, A Tray Appeared That Qt Cannot Use.");
                 return;
             }
             SV_INFO("[AppDelegate] Action, A Tray Appeared, Start Again To Show The Status Item.");
