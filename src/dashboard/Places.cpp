@@ -14,6 +14,8 @@
 #include <QLockFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace sorvel::places {
 namespace {
 
@@ -135,6 +137,11 @@ const Place *List::find(const QString &idOrName) const
             return &place;
     }
     return nullptr;
+}
+
+bool List::hasId(const QString &id) const
+{
+    return id == kHereId || std::any_of(saved.cbegin(), saved.cend(), [&id](const Place &place) { return place.id == id; });
 }
 
 const Place *List::currentPlace() const

@@ -53,6 +53,8 @@ struct List {
     Place here;      // the choices made while "현재 위치" was current
 
     const Place *find(const QString &idOrName) const;
+    // Whether `id` is one of the places by its id alone (a saved one's, or kHereId).
+    bool hasId(const QString &id) const;
     const Place *currentPlace() const; // nothing while "현재 위치" is current
     QString currentName() const;       // "현재 위치" (translated) for the location service
     // Where the current place is: a saved one's position, else the location service's stored one.

@@ -170,8 +170,7 @@ QString DBusService::snapshot() const
         return QStringLiteral("{}");
     const Coordinate at = dashboard->place().position.value_or(Coordinate{});
     QJsonObject json = snapshot::toJson(*dashboard, at, {});
-    const places::Place *current = m_shell.places() ? m_shell.places()->list().currentPlace() : nullptr;
-    json.insert(QStringLiteral("place"), QJsonObject{{QStringLiteral("name"), current ? current->name : places::hereName()},
+    json.insert(QStringLiteral("place"), QJsonObject{{QStringLiteral("name"), m_shell.places() ? m_shell.places()->list().currentName() : places::hereName()},
                                                      {QStringLiteral("latitude"), at.latitude},
                                                      {QStringLiteral("longitude"), at.longitude}});
     return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
@@ -190,11 +189,8 @@ QList<DBusPlace> DBusService::places() const
 
 bool DBusService::showPlace(const QString &id)
 {
-    if (!m_shell.places())
-        return false;
     // By its id only (a name that looks like another place's id finds nothing).
-    const auto &saved = m_shell.places()->list().saved;
-    if (id != places::kHereId && std::none_of(saved.cbegin(), saved.cend(), [&id](const places::Place &place) { return place.id == id; }))
+    if (!m_shell.places() || !m_shell.places()->list().hasId(id))
         return false;
     m_shell.choosePlace(id);
     m_shell.openDashboard();

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Paths.h"
 #include "core/ServiceConfig.h"
+#include "dashboard/AlertPolicy.h"
 #include "dashboard/Dashboard.h"
 #include "dashboard/DashboardCache.h"
 #include "dashboard/Levels.h"
@@ -148,11 +149,8 @@ bool DesktopSearch::start(QDBusConnection bus, const QString &objectPath)
     // What the place shown says after each refresh: the place's summary when it is left.
     if (const Dashboard *dashboard = m_shell.dashboard()) {
         connect(dashboard, &Dashboard::refreshFinished, this, [this] {
-            if (const PlaceSwitcher *switcher = m_shell.places()) {
-                const places::Place *current = switcher->list().currentPlace();
-                const QString id = switcher->list().current;
-                m_known.insert(id, summaryOf(*m_shell.dashboard(), id, current ? current->name : places::hereName()));
-            }
+            if (const PlaceSwitcher *switcher = m_shell.places())
+                m_known.insert(switcher->list().current, summaryOf(*m_shell.dashboard(), switcher->list().current, switcher->list().currentName()));
         });
     }
     return bus.registerObject(objectPath + QStringLiteral("/SearchProvider"), provider, QDBusConnection::ExportAdaptors)
@@ -176,7 +174,8 @@ search::PlaceSummary DesktopSearch::summaryOf(const Dashboard &dashboard, const 
     out.weather = QStringList{temperature, sky == QLatin1String("N/A") ? QString() : sky}.join(QLatin1Char(' ')).trimmed();
     const QDate today = Clock::today();
     for (const weather::HourForecast &hour : reads::weatherStrip(dashboard.place())) {
-        if (hour.rainType > 0 || hour.probability.value_or(0) >= 60) {
+        // Wet as the rain notice reads it: rain or snow, or a chance of it from the notice's level.
+        if (hour.rainType > 0 || hour.probability.value_or(0) >= AlertPolicy::kRainProbability) {
             out.rain = weather::hourText(hour, today);
             break;
         }
@@ -198,8 +197,7 @@ QList<search::PlaceSummary> DesktopSearch::summaries()
     if (!dashboard || !switcher)
         return {};
     const places::List &list = switcher->list();
-    const places::Place *current = list.currentPlace();
-    const search::PlaceSummary shown = summaryOf(*dashboard, list.current, current ? current->name : places::hereName());
+    const search::PlaceSummary shown = summaryOf(*dashboard, list.current, list.currentName());
     m_known.insert(shown.id, shown);
     QList<search::PlaceSummary> out{shown};
     for (const places::Place &place : list.saved) {
@@ -271,9 +269,7 @@ void DesktopSearch::activate(const QString &resultId)
 {
     const QString place = search::placeOf(resultId);
     const PlaceSwitcher *switcher = m_shell.places();
-    const bool known = switcher && (place == places::kHereId || std::any_of(switcher->list().saved.cbegin(), switcher->list().saved.cend(),
-                                                                             [&place](const places::Place &p) { return p.id == place; }));
-    if (known && place != switcher->list().current)
+    if (switcher && switcher->list().hasId(place) && place != switcher->list().current)
         m_shell.choosePlace(place);
     m_shell.openDashboard();
 }

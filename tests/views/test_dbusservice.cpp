@@ -35,21 +35,42 @@ Answer gdbusCall(const QString &method, const QStringList &arguments = {})
     return gdbusCallAt(QStringLiteral("/kr/sorvel/Sorvel"), method, arguments);
 }
 
+// The shell with a saved place in Suwon, on the bus as the application starts it.
+class BusShell : public ShellAlerts
+{
+protected:
+    // Returns the saved place's id.
+    QString savePlaceInSuwonAndLaunch()
+    {
+        savePlaceInSuwon(QStringLiteral("부모님 댁"));
+        // Made once the test's providers are set up.
+        m_shell = std::make_unique<TrayShell>(ServiceConfig::current());
+        m_service = std::make_unique<DBusService>(*m_shell);
+        QObject::connect(m_shell.get(), &TrayShell::launched, m_service.get(), [this] { m_service->start(); });
+        EXPECT_TRUE(launchWithAdvisories(*m_shell));
+        EXPECT_TRUE(test::settle());
+        return places::load().saved.last().id;
+    }
+    void TearDown() override
+    {
+        m_service.reset();
+        m_shell.reset();
+        ShellAlerts::TearDown();
+    }
+    std::unique_ptr<TrayShell> m_shell;
+    std::unique_ptr<DBusService> m_service;
+};
+
 } // namespace
 
 // Places, the snapshot (no key in it), a place shown by its id and the dashboard with it, an
 // unknown place or action refused, and Changed after a refresh with news.
-TEST_F(ShellAlerts, TheApplicationAnswersOnTheSessionBus)
+TEST_F(BusShell, TheApplicationAnswersOnTheSessionBus)
 {
     if (!test::sessionBus() || QStandardPaths::findExecutable(QStringLiteral("gdbus")).isEmpty())
         GTEST_SKIP() << "no session bus or no gdbus (run under dbus-run-session, with libglib2.0-bin)";
-    savePlaceInSuwon(QStringLiteral("부모님 댁"));
-    const QString parents = places::load().saved.last().id;
-    TrayShell shell(ServiceConfig::current());
-    DBusService service(shell);
-    QObject::connect(&shell, &TrayShell::launched, &service, [&service] { service.start(); });
-    ASSERT_TRUE(launchWithAdvisories(shell));
-    ASSERT_TRUE(test::settle());
+    const QString parents = savePlaceInSuwonAndLaunch();
+    TrayShell &shell = *m_shell;
 
     const Answer listed = gdbusCall(QStringLiteral("kr.sorvel.Sorvel1.Places"));
     ASSERT_TRUE(listed.ok) << listed.out.toStdString();
@@ -97,17 +118,12 @@ TEST_F(ShellAlerts, TheApplicationAnswersOnTheSessionBus)
 // GNOME Shell's search provider and KRunner's runner, as the shells call them: results for
 // "미세먼지" at the place shown and at a saved place (from its cache file), their metas with the
 // grade's icon, and activating one shows that place.
-TEST_F(ShellAlerts, TheDesktopsSearchFindsThePlaces)
+TEST_F(BusShell, TheDesktopsSearchFindsThePlaces)
 {
     if (!test::sessionBus() || QStandardPaths::findExecutable(QStringLiteral("gdbus")).isEmpty())
         GTEST_SKIP() << "no session bus or no gdbus (run under dbus-run-session, with libglib2.0-bin)";
-    savePlaceInSuwon(QStringLiteral("부모님 댁"));
-    const QString parents = places::load().saved.last().id;
-    TrayShell shell(ServiceConfig::current());
-    DBusService service(shell);
-    QObject::connect(&shell, &TrayShell::launched, &service, [&service] { service.start(); });
-    ASSERT_TRUE(launchWithAdvisories(shell));
-    ASSERT_TRUE(test::settle());
+    const QString parents = savePlaceInSuwonAndLaunch();
+    TrayShell &shell = *m_shell;
     const QString provider = QStringLiteral("/kr/sorvel/Sorvel/SearchProvider");
     const QString shown = shell.places()->list().current;
 
