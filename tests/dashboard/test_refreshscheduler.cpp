@@ -96,7 +96,8 @@ TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
     EXPECT_EQ(server.requestsTo(kWeatherPath).size(), 1);
     // Once that refresh is over (the next ones find nothing due), a quarter of an hour later: the
     // weather is due again, and the timer's next refresh asks for it.
-    ASSERT_TRUE(test::waitUntil([&] { return !dashboard.isRefreshing(); }, 5000));
+    // (a loaded machine takes its time over the refresh's two dozen requests)
+    ASSERT_TRUE(test::waitUntil([&] { return !dashboard.isRefreshing(); }, 10000));
     Clock::setFixed(kFixturesNow.addSecs(16 * 60));
     ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() >= 2; }, 15000));
     scheduler.dashboardClosed();
