@@ -101,7 +101,7 @@ TEST_F(DashboardTest, TimerSkipsWhileARefreshIsRunning)
     Clock::setFixed(kFixturesNow.addSecs(16 * 60));
     ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kWeatherPath).size() >= 2; }, 15000));
     scheduler.dashboardClosed();
-    ASSERT_TRUE(test::settle());
+    ASSERT_TRUE(test::settle(15000)); // the weather's reply is three seconds late, slower still under the sanitizers
     EXPECT_FALSE(dashboard.isRefreshing());
 }
 
